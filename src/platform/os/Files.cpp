@@ -1,0 +1,179 @@
+#include "platform/os/Files.h"
+
+#include "platform/vcl/SysUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace lumivox {
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+}  // namespace
+
+std::string mapPath(std::string_view windowsPath)
+{
+  std::string p(windowsPath);
+  for (char& c : p)
+    if (c == '\\')
+      c = '/';
+  bool drive = p.size() >= 2 && p[1] == ':' &&
+               ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
+  if (drive) {
+    p.erase(0, 2);
+    while (!p.empty() && p.front() == '/')
+      p.erase(0, 1);
+  }
+  return p;
+}
+
+fs::path programDir()
+{
+  if (const char* env = std::getenv("LUMIVOX_PROGRAM_DIR"); env && *env)
+    return fs::path(env);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec)
+    return fs::current_path();
+  return exe.parent_path();
+}
+
+std::optional<fs::path> findExisting(const fs::path& path)
+{
+  std::error_code ec;
+  if (fs::exists(path, ec))
+    return path;
+  fs::path result = path.is_absolute() ? path.root_path() : fs::path();
+  for (const fs::path& part : path.relative_path()) {
+    fs::path candidate = result / part;
+    if (part == "." || part == ".." || fs::exists(candidate, ec)) {
+      result = candidate;
+      continue;
+    }
+    fs::path dir = result.empty() ? fs::path(".") : result;
+    std::optional<fs::path> match;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (sameIgnoringCase(it->path().filename().string(), part.string())) {
+        match = result / it->path().filename();
+        break;
+      }
+    }
+    if (!match)
+      return std::nullopt;
+    result = *match;
+  }
+  return result;
+}
+
+fs::path resolveForReading(std::string_view windowsPath)
+{
+  fs::path mapped = mapPath(windowsPath);
+  if (auto found = findExisting(mapped))
+    return *found;
+  return mapped;
+}
+
+bool readFile(const fs::path& path, std::string& bytes)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad())
+    return false;
+  bytes = std::move(data);
+  return true;
+}
+
+void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
+{
+  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::random_device rd;
+  fs::path tmp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd()));
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  if (fd < 0)
+    throw EInOutError("Unable to write to " + path.string() + ": " + errnoText());
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      std::string why = errnoText();
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      throw EInOutError("Unable to write to " + path.string() + ": " + why);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    std::string why = errnoText();
+    ::unlink(tmp.c_str());
+    throw EInOutError("Unable to write to " + path.string() + ": " + why);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string why = errnoText();
+    ::unlink(tmp.c_str());
+    throw EInOutError("Unable to write to " + path.string() + ": " + why);
+  }
+}
+
+std::string toCrLf(std::string_view text)
+{
+  std::string lf = toLf(text);
+  std::string out;
+  out.reserve(lf.size() + lf.size() / 16);
+  for (char c : lf) {
+    if (c == '\n')
+      out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string toLf(std::string_view text)
+{
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace lumivox

@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Paths and whole-file I/O. The design's Windows paths are mapped here, once:
+// every caller that takes a path from the design or from data passes it
+// through mapPath (or one of the functions below, which do).
+namespace lumivox {
+
+// "\" becomes "/"; "c:\name" (a file at the root of drive c:) becomes "name"
+// in the current folder; any other drive letter is dropped the same way.
+std::string mapPath(std::string_view windowsPath);
+
+// The folder of the executable, or LUMIVOX_PROGRAM_DIR when that is set.
+std::filesystem::path programDir();
+
+// The path as given when it exists; else, walking from the first part, each
+// missing part is matched case-insensitively (ASCII letters) in its parent.
+// Data made on Windows mixes letter case. Empty when nothing matches.
+std::optional<std::filesystem::path> findExisting(const std::filesystem::path& path);
+
+// mapPath, then findExisting; the mapped path itself when nothing is found
+// (so that an error names the path that was asked for).
+std::filesystem::path resolveForReading(std::string_view windowsPath);
+
+// Reads a whole file into bytes; false when it cannot be opened or read.
+bool readFile(const std::filesystem::path& path, std::string& bytes);
+
+// Writes a whole file: a temporary file beside the target, flushed, then
+// renamed over it, so a crash or a full disk never leaves half a file.
+// Throws EInOutError naming the path when any step fails; the old file is
+// then untouched. ownerOnly creates the file with mode 0600 (secrets).
+void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     bool ownerOnly = false);
+
+// Text files the system writes end their lines with CR LF.
+std::string toCrLf(std::string_view text);
+// Reading accepts CR LF and LF alike (a lone CR too).
+std::string toLf(std::string_view text);
+
+}  // namespace lumivox

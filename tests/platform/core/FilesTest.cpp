@@ -1,0 +1,85 @@
+#include "platform/os/Files.h"
+
+#include "TempDir.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace lumivox;
+using lumivox::test::TempDir;
+
+TEST(Files, WindowsPathsMapOneWay)
+{
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"c:\\kqlog.txt", "kqlog.txt"},
+      {"C:\\kqcomplog.txt", "kqcomplog.txt"},
+      {"locale\\Danish.txt", "locale/Danish.txt"},
+      {".\\AppInfo.ini", "./AppInfo.ini"},
+      {"mail\\inbox\\3.kqm", "mail/inbox/3.kqm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(mapPath(c.in), c.out);
+  }
+}
+
+TEST(Files, AMissingExactNameFallsBackToACaseInsensitiveMatch)
+{
+  TempDir dir;
+  dir.write("English/Data2.KQ", "x");
+  auto found = findExisting(dir / "english/data2.kq");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, dir / "English/Data2.KQ");
+  EXPECT_FALSE(findExisting(dir / "english/data3.kq").has_value());
+}
+
+TEST(Files, AnAtomicWriteReplacesTheWholeFile)
+{
+  TempDir dir;
+  auto target = dir.write("data6.kq", "old");
+  writeFileAtomic(target, "new contents");
+  EXPECT_EQ(dir.read("data6.kq"), "new contents");
+}
+
+TEST(Files, AFailedAtomicWriteLeavesTheOldFile)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  auto target = dir.write("layout.qwl", "old");
+  chmod(dir.path().c_str(), 0500);
+  EXPECT_THROW(writeFileAtomic(target, "new"), EInOutError);
+  chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(dir.read("layout.qwl"), "old");
+}
+
+TEST(Files, AFailedRenameLeavesTheOldFileAndNoTemporary)
+{
+  TempDir dir;
+  dir.write("target/keep", "x");  // a non-empty folder cannot be renamed over
+  EXPECT_THROW(writeFileAtomic(dir / "target", "new"), EInOutError);
+  EXPECT_EQ(dir.read("target/keep"), "x");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
+    ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, SecretsAreWrittenOwnerOnly)
+{
+  TempDir dir;
+  writeFileAtomic(dir / "Qw5.ini", "[Mail]\r\n", true);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "Qw5.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(Files, LineEndsConvertBothWays)
+{
+  EXPECT_EQ(toCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(toLf("a\r\nb\rc\n"), "a\nb\nc\n");
+}
