@@ -1,0 +1,301 @@
+#include "language/dict.h"
+
+#include "language/LanguageChecks.h"
+#include "language/Strfuncs.h"
+#include "language/Transducer.h"
+#include "language/charset.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+using lumivox::language::check;
+using lumivox::language::failCheck;
+using lumivox::language::invariant;
+
+namespace {
+
+// The blanks that separate the tokens of a dictionary file.
+bool isFileBlank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+class Tokens {
+public:
+  explicit Tokens(std::string_view text) : m_text(text) {}
+
+  std::optional<std::string_view> next()
+  {
+    while (m_pos < m_text.size() && isFileBlank(m_text[m_pos]))
+      ++m_pos;
+    if (m_pos == m_text.size())
+      return std::nullopt;
+    const std::size_t start = m_pos;
+    while (m_pos < m_text.size() && !isFileBlank(m_text[m_pos]))
+      ++m_pos;
+    return m_text.substr(start, m_pos - start);
+  }
+
+private:
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+// A signed decimal int filling the whole token, as the file writes it.
+std::optional<int> parseIndex(std::string_view token)
+{
+  if (!token.empty() && token.front() == '+')
+    token.remove_prefix(1);
+  int value = 0;
+  const char* end = token.data() + token.size();
+  const auto [ptr, ec] = std::from_chars(token.data(), end, value);
+  if (token.empty() || ec != std::errc() || ptr != end)
+    return std::nullopt;
+  return value;
+}
+
+bool keyLess(const Tstringandkey& a, const Tstringandkey& b) { return a.key < b.key; }
+
+// Whether word begins with lowprefix once lower-cased (lowprefix already is).
+bool beginsWithLowered(const AnsiString& word, const AnsiString& lowprefix)
+{
+  if (word.size() < lowprefix.size())
+    return false;
+  for (std::size_t i = 0; i < lowprefix.size(); ++i) {
+    if (lowerchar(word[i]) != lowprefix[i])
+      return false;
+  }
+  return true;
+}
+
+bool contains(const std::vector<AnsiString>& list, const AnsiString& word)
+{
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+constexpr std::size_t kProblemsKept = 20;
+
+}  // namespace
+
+void Tdict::problem(AnsiString message)
+{
+  if (m_problems.size() < kProblemsKept)
+    m_problems.push_back(std::move(message));
+  else
+    ++m_droppedProblems;
+}
+
+bool Tdict::Input(std::string_view text)
+{
+  m_problems.clear();
+  m_droppedProblems = 0;
+  FWords.clear();
+  FKeys.clear();
+
+  Tokens tokens(text);
+  std::optional<std::string_view> word = tokens.next();
+  if (!word)
+    problem("Tdict::Input file is at EOF before loop");
+  while (word) {
+    if (*word == "#")
+      break;
+    const std::optional<std::string_view> indexToken = tokens.next();
+    if (!indexToken) {
+      problem("Tdict::Input file is at EOF within loop, before reading idx");
+      word.reset();
+      break;
+    }
+    const std::optional<int> idx = parseIndex(*indexToken);
+    if (!idx) {
+      // A word lost its index: leave it out and read on from the token that
+      // stands where its index should be.
+      problem("Tdict::Input index is not a number: \"" + AnsiString(*indexToken) +
+              "\" after the word \"" + AnsiString(*word) + "\"");
+      word = indexToken;
+      continue;
+    }
+    if (*idx > FMaxIdx)
+      FMaxIdx = *idx;
+    if (FWords.try_emplace(AnsiString(*word), *idx).second)
+      ++FWordCount;
+    word = tokens.next();
+    if (!word)
+      problem("Tdict::Input file is at EOF within loop, before reading word");
+  }
+  if (m_droppedProblems > 0)
+    m_problems.push_back("Tdict::Input " + std::to_string(m_droppedProblems) +
+                         " more damaged entries left out");
+
+  FMinIdx = FMaxIdx;
+  for (const auto& [w, idx] : FWords)
+    FMinIdx = std::min(FMinIdx, idx);
+
+  invariant(TransducerBroker != nullptr, "TransducerBroker!=NULL");
+  FKeys.reserve(FWords.size());
+  for (const auto& entry : FWords)
+    FKeys.push_back({keyOf(entry.first), entry.first});
+  std::stable_sort(FKeys.begin(), FKeys.end(), keyLess);
+  return m_problems.empty();
+}
+
+AnsiString Tdict::Output() const
+{
+  AnsiString out;
+  std::size_t size = 1;
+  for (const auto& [w, idx] : FWords)
+    size += w.size() + 14;
+  out.reserve(size);
+  for (const auto& [w, idx] : FWords) {
+    out += w;
+    out += ' ';
+    out += std::to_string(idx);
+    out += "\r\n";
+  }
+  out += '#';
+  return out;
+}
+
+int Tdict::find(const AnsiString& word) const
+{
+  check(!word.empty(), "find: attempt to convert an empty std::string");
+  if (word.size() == 1) {
+    const Tcharset charset;
+    if (charset.issentenceend(word[0]))
+      return Dsentenceend;
+    if (charset.isdelimiter(word[0]))
+      return Ddelimiter;
+  }
+  const auto it = FWords.find(word);
+  return it == FWords.end() ? Dunknown : it->second;
+}
+
+int Tdict::add(const AnsiString& word)
+{
+  invariant(TransducerBroker != nullptr, "TransducerBroker!=NULL");
+  ++FMaxIdx;
+  const auto [it, inserted] = FWords.insert_or_assign(word, FMaxIdx);
+  if (inserted) {
+    insertKey(word);
+    ++FWordCount;
+  }
+  return FMaxIdx;
+}
+
+int Tdict::getmatching(const AnsiString& prefix, std::vector<AnsiString>& result,
+                       int nummatches) const
+{
+  check(nummatches > 0, "getmatching: nummatches<=0");
+  const AnsiString lowprefix = lowerstring(prefix);
+  int count = 0;
+  for (auto it = FWords.lower_bound(prefix); it != FWords.end(); ++it) {
+    if (!beginsWithLowered(it->first, lowprefix))
+      break;
+    if (contains(result, it->first))
+      continue;
+    result.push_back(it->first);
+    if (++count == nummatches)
+      break;
+  }
+  return count;
+}
+
+int Tdict::getpartialmatchingbykey(const AnsiString& text, std::vector<AnsiString>& result,
+                                   int nummatches) const
+{
+  check(nummatches > 0, "getpartialmatchingbykey: nummatches<=0");
+  check(TransducerBroker != nullptr, "getpartialmatchingbykey: TransducerBroker==NULL");
+  const Tstringandkey probe{keyOf(text), AnsiString()};
+  int count = 0;
+  for (auto it = std::lower_bound(FKeys.begin(), FKeys.end(), probe, keyLess); it != FKeys.end();
+       ++it) {
+    if (!beginsWithLowered(it->key, probe.key))
+      break;
+    if (contains(result, it->word))
+      continue;
+    result.push_back(it->word);
+    if (++count == nummatches)
+      break;
+  }
+  return count;
+}
+
+AnsiString Tdict::findbyidx(int idx) const
+{
+  if (idx > FMaxIdx)
+    return AnsiString();
+  for (const auto& [w, i] : FWords) {
+    if (i == idx)
+      return w;
+  }
+  failCheck("Find by IDX did not succeed!");
+}
+
+int Tdict::replace(const AnsiString& o, const AnsiString& n)
+{
+  check(!o.empty(), "replace: Trying to replace an empty std::string is probably a bug");
+  check(!n.empty(), "replace: Trying to replace with an empty std::string is probably a bug");
+  const auto old = FWords.find(o);
+  check(old != FWords.end(), "replace: Couldn't find o");
+  const int saveidx = old->second;
+  check(saveidx != Dunknown, "replace: saveidx==Dunknown");
+  // The word with the minimum index is a word like any other: equal passes.
+  check(saveidx >= FMinIdx, "replace: saveidx too low or idxoffset too high!");
+  if (o == n)
+    return saveidx;
+
+  FWords.erase(old);
+  const bool keyed = TransducerBroker != nullptr;  // no broker: no key list yet
+  if (keyed)
+    eraseKey(o);
+  const auto [it, inserted] = FWords.insert_or_assign(n, saveidx);
+  if (inserted && keyed)
+    insertKey(n);
+  else
+    --FWordCount;  // n was there already: one word fewer
+  return saveidx;
+}
+
+bool Tdict::canhold(const AnsiString& word)
+{
+  return !word.empty() && word != "#" && std::none_of(word.begin(), word.end(), isFileBlank);
+}
+
+void Tdict::settransducerbroker(const TTransducerBroker* tb)
+{
+  invariant(tb != nullptr, "tb!=NULL");
+  TransducerBroker = tb;
+}
+
+void Tdict::clear()
+{
+  FWordCount = 0;
+  FMaxIdx = 0;
+  FMinIdx = 0;
+  TransducerBroker = nullptr;
+  FWords.clear();
+  FKeys.clear();
+  m_problems.clear();
+  m_droppedProblems = 0;
+}
+
+AnsiString Tdict::keyOf(const AnsiString& word) const
+{
+  return lowerstring(TransducerBroker->Transduce(word));
+}
+
+void Tdict::insertKey(const AnsiString& word)
+{
+  Tstringandkey record{keyOf(word), word};
+  const auto at = std::lower_bound(FKeys.begin(), FKeys.end(), record, keyLess);
+  FKeys.insert(at, std::move(record));
+}
+
+void Tdict::eraseKey(const AnsiString& word)
+{
+  const Tstringandkey probe{keyOf(word), AnsiString()};
+  auto [first, last] = std::equal_range(FKeys.begin(), FKeys.end(), probe, keyLess);
+  const auto at = std::find_if(first, last, [&](const Tstringandkey& r) { return r.word == word; });
+  if (at != last)
+    FKeys.erase(at);
+}
