@@ -1,6 +1,8 @@
 #include "platform/os/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 namespace lumivox {
@@ -42,4 +44,9 @@ bool QueryPerformanceFrequency(std::int64_t* Frequency)
 std::uint32_t GetTickCount()
 {
   return static_cast<std::uint32_t>(lumivox::processClock().nowMs());
+}
+
+void Sleep(std::uint32_t Milliseconds)
+{
+  lumivox::processClock().sleepMs(static_cast<int>(std::min<std::uint32_t>(Milliseconds, INT32_MAX)));
 }

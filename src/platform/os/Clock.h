@@ -45,3 +45,6 @@ bool QueryPerformanceCounter(std::int64_t* Count);
 bool QueryPerformanceFrequency(std::int64_t* Frequency);
 // Milliseconds since an arbitrary start, on the process clock.
 std::uint32_t GetTickCount();
+// Blocks the thread for ms on the process clock: a test's manual clock moves
+// on instead, so a wait that the design has costs a test no time.
+void Sleep(std::uint32_t Milliseconds);

@@ -261,4 +261,39 @@ AnsiString utf8ToAnsi(const std::string& text, int codePage)
   return fromWide(fromUtf8(text), codePage);
 }
 
+bool hasByteOrderMark(std::string_view bytes)
+{
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+         bytes.starts_with("\xEF\xBB\xBF");
+}
+
+WideString decodeTextFile(std::string_view bytes, int codePage)
+{
+  auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF))) {
+    bool little = u8(0) == 0xFF;
+    WideString w;
+    w.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      w.push_back(little ? static_cast<char16_t>(u8(i) | u8(i + 1) << 8)
+                         : static_cast<char16_t>(u8(i) << 8 | u8(i + 1)));
+    return w;
+  }
+  if (bytes.size() >= 3 && u8(0) == 0xEF && u8(1) == 0xBB && u8(2) == 0xBF)
+    return fromUtf8(std::string(bytes.substr(3)));
+  return toWide(AnsiString(bytes), codePage);
+}
+
+std::string encodeUtf16LeWithBom(const WideString& text)
+{
+  std::string out;
+  out.reserve(2 + text.size() * 2);
+  out += "\xFF\xFE";
+  for (char16_t c : text) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+  return out;
+}
+
 }  // namespace lumivox

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/vcl/Strings.h"
 #include <cstddef>
+#include <string_view>
 
 // One place where text changes encoding. Code pages are named by their Windows
 // numbers because the language set-up switches them by number.
@@ -28,6 +29,13 @@ WideString fromUtf8(const std::string& text);
 // 8-bit text in the given code page as UTF-8, for drawing and for libraries.
 std::string ansiToUtf8(const AnsiString& text, int codePage);
 AnsiString utf8ToAnsi(const std::string& text, int codePage);
+
+// Text files. Decoding goes by the byte-order mark: UTF-16 LE or BE, UTF-8;
+// without one the bytes are 8-bit text in codePage. The mark is not kept.
+WideString decodeTextFile(std::string_view bytes, int codePage);
+bool hasByteOrderMark(std::string_view bytes);
+// UTF-16 LE behind its byte-order mark, as the list and table files are.
+std::string encodeUtf16LeWithBom(const WideString& text);
 
 // Double-byte code pages: whether a byte starts a two-byte character. Always
 // false for single-byte code pages.

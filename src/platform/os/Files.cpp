@@ -112,14 +112,26 @@ bool readFile(const fs::path& path, std::string& bytes)
   return true;
 }
 
-void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
+namespace {
+
+// keepMode: the permission bits the finished file gets (the temporary starts
+// at 0600 so that it is never wider than that); else createMode under the umask.
+void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode,
+                 std::optional<mode_t> keepMode)
 {
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::random_device rd;
   fs::path tmp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd()));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  keepMode ? 0600 : createMode);
   if (fd < 0)
     throw EInOutError("Unable to write to " + path.string() + ": " + errnoText());
+  if (keepMode && ::fchmod(fd, *keepMode) != 0) {
+    std::string why = errnoText();
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw EInOutError("Unable to write to " + path.string() + ": " + why);
+  }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -145,6 +157,22 @@ void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnl
     ::unlink(tmp.c_str());
     throw EInOutError("Unable to write to " + path.string() + ": " + why);
   }
+}
+
+}  // namespace
+
+void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
+{
+  writeAtomic(path, bytes, ownerOnly ? 0600 : 0666, std::nullopt);
+}
+
+void replaceFileKeepingMode(const fs::path& path, std::string_view bytes, bool ownerOnlyWhenNew)
+{
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    writeAtomic(path, bytes, 0600, st.st_mode & 07777);
+  else
+    writeAtomic(path, bytes, ownerOnlyWhenNew ? 0600 : 0666, std::nullopt);
 }
 
 std::string toCrLf(std::string_view text)

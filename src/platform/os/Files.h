@@ -35,6 +35,13 @@ bool readFile(const std::filesystem::path& path, std::string& bytes);
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      bool ownerOnly = false);
 
+// writeFileAtomic for a file that may exist: an existing file keeps its
+// permission bits (a settings file made owner-only stays so); a new one is
+// made 0600 when ownerOnlyWhenNew. The new contents are never readable by more
+// users than the finished file allows, not even for a moment.
+void replaceFileKeepingMode(const std::filesystem::path& path, std::string_view bytes,
+                            bool ownerOnlyWhenNew = false);
+
 // Text files the system writes end their lines with CR LF.
 std::string toCrLf(std::string_view text);
 // Reading accepts CR LF and LF alike (a lone CR too).

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lumivox {
+
+// The user's runtime folder, where lock files and local sockets live:
+// $XDG_RUNTIME_DIR when set, else /tmp/lumivox-<uid>, created 0700. The
+// fallback is used only when it is a real folder (not a link) owned by the
+// user and closed to others; anything else is refused, since another user
+// could have planted it. Empty on failure, with why saying what went wrong.
+std::optional<std::filesystem::path> userRuntimeDir(std::string* why = nullptr);
+
+}  // namespace lumivox

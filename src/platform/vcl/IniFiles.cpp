@@ -1,0 +1,308 @@
+#include "platform/vcl/IniFiles.h"
+
+#include "platform/os/Files.h"
+#include "platform/vcl/Classes.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxReadLength = 2047;
+
+struct IniLine {
+  enum Kind { other, section, key };
+  AnsiString text;  // the line as it stands in the file
+  Kind kind = other;
+  AnsiString name;  // section or key name, trimmed
+  AnsiString value; // key value, trimmed, quotes still on
+};
+
+IniLine parseLine(AnsiString text)
+{
+  IniLine line;
+  line.text = std::move(text);
+  AnsiString t = Trim(line.text);
+  if (t.empty() || t[0] == ';')
+    return line;
+  if (t[0] == '[') {
+    auto close = t.find(']');
+    line.kind = IniLine::section;
+    line.name = Trim(t.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
+    return line;
+  }
+  auto eq = t.find('=');
+  if (eq == AnsiString::npos)
+    return line;
+  line.kind = IniLine::key;
+  line.name = Trim(t.substr(0, eq));
+  line.value = Trim(t.substr(eq + 1));
+  return line;
+}
+
+using IniLines = std::vector<IniLine>;
+
+IniLines readLines(const fs::path& path)
+{
+  IniLines lines;
+  std::string bytes;
+  if (!lumivox::readFile(path, bytes))
+    return lines;
+  std::string text = lumivox::toLf(bytes);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    lines.push_back(parseLine(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return lines;
+}
+
+AnsiString unquote(const AnsiString& v)
+{
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// Index of the line of the key that a read finds, if any.
+std::optional<std::size_t> findKey(const IniLines& lines, const AnsiString& Section,
+                                   const AnsiString& Ident)
+{
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const IniLine& l = lines[i];
+    if (l.kind == IniLine::section)
+      inSection = SameText(l.name, Section);
+    else if (inSection && l.kind == IniLine::key && SameText(l.name, Ident))
+      return i;
+  }
+  return std::nullopt;
+}
+
+// Key names of the section, each once, first spelling.
+std::vector<AnsiString> keysOf(const IniLines& lines, const AnsiString& Section)
+{
+  std::vector<AnsiString> keys;
+  bool inSection = false;
+  for (const IniLine& l : lines) {
+    if (l.kind == IniLine::section) {
+      inSection = SameText(l.name, Section);
+    } else if (inSection && l.kind == IniLine::key) {
+      bool seen = false;
+      for (const AnsiString& k : keys)
+        seen = seen || SameText(k, l.name);
+      if (!seen)
+        keys.push_back(l.name);
+    }
+  }
+  return keys;
+}
+
+void refuseLineBreaks(const AnsiString& what, const AnsiString& text)
+{
+  if (text.find_first_of("\r\n") != AnsiString::npos)
+    throw Exception("An ini file " + what + " cannot hold a line break");
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const AnsiString& FileName) : FFileName(FileName)
+{
+  FPath = lumivox::mapPath(FileName);
+  std::error_code ec;
+  if (FPath.is_relative()) {
+    fs::path abs = fs::absolute(FPath, ec);
+    if (!ec)
+      FPath = abs;
+  }
+}
+
+fs::path TIniFile::currentPath() const
+{
+  if (auto found = lumivox::findExisting(FPath))
+    return *found;
+  return FPath;
+}
+
+AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                const AnsiString& Default) const
+{
+  IniLines lines = readLines(currentPath());
+  auto at = findKey(lines, Section, Ident);
+  if (!at)
+    return Default;
+  return unquote(lines[*at].value).substr(0, kMaxReadLength);
+}
+
+namespace {
+
+void save(const fs::path& path, const IniLines& lines, bool ownerOnly)
+{
+  std::string bytes;
+  for (const IniLine& l : lines) {
+    bytes += l.text;
+    bytes += "\r\n";
+  }
+  auto fail = [&] { throw EIniFileException("Unable to write to " + path.string()); };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+    fail();  // a read-only file stays as it is, even for a user who could replace it
+  try {
+    lumivox::replaceFileKeepingMode(path, bytes, ownerOnly);
+  } catch (const EInOutError&) {
+    fail();
+  }
+}
+
+}  // namespace
+
+void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
+                           const AnsiString& Value)
+{
+  refuseLineBreaks("section", Section);
+  refuseLineBreaks("key", Ident);
+  refuseLineBreaks("value", Value);
+  fs::path path = currentPath();
+  IniLines lines = readLines(path);
+  if (auto at = findKey(lines, Section, Ident)) {
+    lines[*at] = parseLine(lines[*at].name + "=" + Value);
+    save(path, lines, FOwnerOnly);
+    return;
+  }
+  // A new key goes after the last line of the first copy of its section that
+  // is not blank, so that a blank line before the next section stays there.
+  std::optional<std::size_t> insertAt;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const IniLine& l = lines[i];
+    if (l.kind == IniLine::section) {
+      if (insertAt)
+        break;
+      inSection = SameText(l.name, Section);
+      if (inSection)
+        insertAt = i + 1;
+    } else if (inSection && !Trim(l.text).empty()) {
+      insertAt = i + 1;
+    }
+  }
+  IniLine entry = parseLine(Ident + "=" + Value);
+  if (insertAt) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
+  } else {
+    if (!lines.empty() && !Trim(lines.back().text).empty())
+      lines.push_back(parseLine(""));
+    lines.push_back(parseLine("[" + Section + "]"));
+    lines.push_back(entry);
+  }
+  save(path, lines, FOwnerOnly);
+}
+
+int TIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) const
+{
+  return StrToIntDef(ReadString(Section, Ident, ""), Default);
+}
+
+void TIniFile::WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value)
+{
+  WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TIniFile::ReadBool(const AnsiString& Section, const AnsiString& Ident, bool Default) const
+{
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value)
+{
+  WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+void TIniFile::ReadSection(const AnsiString& Section, TStrings& Strings) const
+{
+  Strings.Clear();
+  for (const AnsiString& k : keysOf(readLines(currentPath()), Section))
+    Strings.Add(k);
+}
+
+void TIniFile::ReadSections(TStrings& Strings) const
+{
+  Strings.Clear();
+  std::vector<AnsiString> names;
+  for (const IniLine& l : readLines(currentPath())) {
+    if (l.kind != IniLine::section)
+      continue;
+    bool seen = false;
+    for (const AnsiString& n : names)
+      seen = seen || SameText(n, l.name);
+    if (!seen) {
+      names.push_back(l.name);
+      Strings.Add(l.name);
+    }
+  }
+}
+
+void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings& Strings) const
+{
+  Strings.Clear();
+  IniLines lines = readLines(currentPath());
+  for (const AnsiString& k : keysOf(lines, Section)) {
+    auto at = findKey(lines, Section, k);
+    Strings.Add(k + "=" + unquote(lines[*at].value).substr(0, kMaxReadLength));
+  }
+}
+
+bool TIniFile::SectionExists(const AnsiString& Section) const
+{
+  return !keysOf(readLines(currentPath()), Section).empty();
+}
+
+bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) const
+{
+  return findKey(readLines(currentPath()), Section, Ident).has_value();
+}
+
+void TIniFile::EraseSection(const AnsiString& Section)
+{
+  fs::path path = currentPath();
+  IniLines lines = readLines(path);
+  IniLines kept;
+  bool inSection = false;
+  bool changed = false;
+  for (IniLine& l : lines) {
+    if (l.kind == IniLine::section)
+      inSection = SameText(l.name, Section);
+    if (inSection)
+      changed = true;
+    else
+      kept.push_back(std::move(l));
+  }
+  if (changed)
+    save(path, kept, FOwnerOnly);
+}
+
+void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
+{
+  fs::path path = currentPath();
+  IniLines lines = readLines(path);
+  IniLines kept;
+  bool inSection = false;
+  bool changed = false;
+  for (IniLine& l : lines) {
+    if (l.kind == IniLine::section)
+      inSection = SameText(l.name, Section);
+    if (inSection && l.kind == IniLine::key && SameText(l.name, Ident))
+      changed = true;
+    else
+      kept.push_back(std::move(l));
+  }
+  if (changed)
+    save(path, kept, FOwnerOnly);
+}

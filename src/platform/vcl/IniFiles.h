@@ -1,0 +1,70 @@
+#pragma once
+#include "platform/vcl/Strings.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <filesystem>
+
+class TStrings;
+
+// Raised when an ini file cannot be written: "Unable to write to <full name>".
+class EIniFileException : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// An ini file read and written the way the Windows profile functions do it,
+// since stored settings files rely on their rules:
+//  - sections and keys compare ignoring case; lines starting with ";" are
+//    comments; where a key (or a section) appears twice, the first one counts;
+//  - a value is trimmed and loses one pair of surrounding quotes (" or '); a
+//    value read as text is cut to 2047 characters;
+//  - every read looks at the file as it is now, and every write goes to the
+//    file at once (whole, through an atomic replace), changing only the lines
+//    it must: other keys, comments and blank lines stay as they were;
+//  - the file is 8-bit text; reading takes CR LF and LF, writing uses CR LF.
+// A section, key or value holding CR or LF is refused with an Exception: it
+// would plant keys of its own in the file.
+class TIniFile {
+public:
+  // The name may be a Windows path (lumivox::mapPath); an existing file whose
+  // exact name is missing is found case-insensitively.
+  explicit TIniFile(const AnsiString& FileName);
+  virtual ~TIniFile() = default;
+
+  AnsiString FileName() const { return FFileName; }
+  // A file created by a write is made 0600 (for files holding passwords); an
+  // existing file keeps its permissions either way.
+  void SetOwnerOnly(bool Value) { FOwnerOnly = Value; }
+  bool OwnerOnly() const { return FOwnerOnly; }
+
+  AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                        const AnsiString& Default) const;
+  void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value);
+  // Decimal, or hexadecimal after "0x"/"0X" (or "$"); anything else gives Default.
+  int ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) const;
+  void WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value);
+  // An integer that is not 0; written as 1 or 0.
+  bool ReadBool(const AnsiString& Section, const AnsiString& Ident, bool Default) const;
+  void WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value);
+
+  // The key names of a section, each once, in file order.
+  void ReadSection(const AnsiString& Section, TStrings& Strings) const;
+  void ReadSections(TStrings& Strings) const;
+  // "key=value" lines, the values as ReadString gives them.
+  void ReadSectionValues(const AnsiString& Section, TStrings& Strings) const;
+  // A section counts when it holds at least one key.
+  bool SectionExists(const AnsiString& Section) const;
+  bool ValueExists(const AnsiString& Section, const AnsiString& Ident) const;
+  // Removes the section with all its lines (every copy of it).
+  void EraseSection(const AnsiString& Section);
+  // Removes the key (every copy of it in the section, so no older one shows).
+  void DeleteKey(const AnsiString& Section, const AnsiString& Ident);
+  // Writes are already on disk; kept for callers that flush.
+  void UpdateFile() {}
+
+private:
+  std::filesystem::path currentPath() const;
+  AnsiString FFileName;
+  std::filesystem::path FPath;
+  bool FOwnerOnly = false;
+};

@@ -1,0 +1,246 @@
+#include "platform/vcl/IniFiles.h"
+
+#include "TempDir.h"
+#include "platform/vcl/Classes.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using lumivox::test::CurrentDir;
+using lumivox::test::TempDir;
+
+namespace {
+
+std::vector<AnsiString> items(const TStrings& list)
+{
+  std::vector<AnsiString> out;
+  for (int i = 0; i < list.Count(); ++i)
+    out.push_back(list[i]);
+  return out;
+}
+
+using Items = std::vector<AnsiString>;
+
+unsigned modeOf(const std::filesystem::path& p)
+{
+  struct stat st {};
+  stat(p.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+const char* const kSettings =
+    "; Lumivox settings\r\n"
+    "[General]\r\n"
+    "DwellTime = 1500 \r\n"
+    "dwelltime=900\r\n"
+    "Caption=\"  quoted  \"\r\n"
+    "Single='x'\r\n"
+    "Mixed=\"x'\r\n"
+    "Lone=\"\r\n"
+    "Hex=0x1F\r\n"
+    "HexUpper=0XfF\r\n"
+    "Dollar=$10\r\n"
+    "NotHex=0x\r\n"
+    "Word=abc\r\n"
+    "Empty=\r\n"
+    "Neg=-12\r\n"
+    "Flag=2\r\n"
+    "Off=0\r\n"
+    "\r\n"
+    "[Mail]\n"  // a line end made on Linux
+    "SMTPserverport=25\n"
+    "[general]\r\n"
+    "Later=yes\r\n";
+
+}  // namespace
+
+TEST(TIniFile, ReadsFollowTheWindowsProfileRules)
+{
+  TempDir dir;
+  TIniFile ini(dir.write("Qw5.ini", kSettings).string());
+  struct {
+    const char* section;
+    const char* key;
+    const char* text;  // ReadString with default "def"
+    int number;        // ReadInteger with default -1
+  } cases[] = {
+      {"General", "DwellTime", "1500", 1500},
+      {"GENERAL", "dwellTIME", "1500", 1500},  // case ignored, first key wins
+      {"General", "Caption", "  quoted  ", -1},
+      {"General", "Single", "x", -1},
+      {"General", "Mixed", "\"x'", -1},
+      {"General", "Lone", "\"", -1},
+      {"General", "Hex", "0x1F", 31},
+      {"General", "HexUpper", "0XfF", 255},
+      {"General", "Dollar", "$10", 16},
+      {"General", "NotHex", "0x", -1},
+      {"General", "Word", "abc", -1},
+      {"General", "Empty", "", -1},
+      {"General", "Neg", "-12", -12},
+      {"General", "Missing", "def", -1},
+      {"Mail", "SMTPserverport", "25", 25},
+      {"General", "Later", "yes", -1},  // a second copy of a section still counts
+      {"Nowhere", "DwellTime", "def", -1},
+      {"Lumivox settings", "x", "def", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "def"), c.text);
+    EXPECT_EQ(ini.ReadInteger(c.section, c.key, -1), c.number);
+  }
+  EXPECT_TRUE(ini.ReadBool("General", "Flag", false));
+  EXPECT_FALSE(ini.ReadBool("General", "Off", true));
+  EXPECT_TRUE(ini.ReadBool("General", "Missing", true));
+  EXPECT_FALSE(ini.ReadBool("General", "Word", false));
+}
+
+TEST(TIniFile, ALongValueIsCutAt2047Characters)
+{
+  TempDir dir;
+  std::string value(3000, 'v');
+  TIniFile ini(dir.write("a.ini", "[S]\r\nK=" + value + "\r\nQ=\"" + value + "\"\r\n").string());
+  EXPECT_EQ(ini.ReadString("S", "K", ""), value.substr(0, 2047));
+  EXPECT_EQ(ini.ReadString("S", "Q", ""), value.substr(0, 2047));
+}
+
+TEST(TIniFile, AWriteIsSeenAtOnceByAnotherObjectOnTheFile)
+{
+  TempDir dir;
+  auto path = (dir / "Qw5.ini").string();
+  TIniFile writer(path);
+  TIniFile reader(path);
+  EXPECT_EQ(reader.ReadInteger("Sound", "Volume", 4), 4);
+  writer.WriteInteger("Sound", "Volume", 2);
+  EXPECT_EQ(reader.ReadInteger("Sound", "Volume", 4), 2);
+  writer.WriteBool("Sound", "Mute", true);
+  EXPECT_EQ(reader.ReadString("Sound", "Mute", ""), "1");
+  writer.WriteBool("Sound", "Mute", false);
+  EXPECT_EQ(reader.ReadString("Sound", "Mute", ""), "0");
+  writer.WriteString("Voice", "Name", "Ole");
+  EXPECT_EQ(dir.read("Qw5.ini"), "[Sound]\r\nVolume=2\r\nMute=0\r\n\r\n[Voice]\r\nName=Ole\r\n");
+}
+
+TEST(TIniFile, AWriteChangesOnlyItsOwnLine)
+{
+  TempDir dir;
+  auto path = dir.write("Qw5.ini",
+                        "; keep me\r\n[General]\r\nDwellTime = 1500\r\nDWELLTIME=900\r\n"
+                        "junk line\r\n\r\n[Mail]\r\nUser=ole\r\n");
+  TIniFile ini(path.string());
+  ini.WriteString("general", "dwelltime", "1200");  // the key that a read finds
+  ini.WriteString("General", "ControlType", "2");   // a new key ends its section
+  ini.WriteString("Mail", "Port", "110");
+  EXPECT_EQ(dir.read("Qw5.ini"),
+            "; keep me\r\n[General]\r\nDwellTime=1200\r\nDWELLTIME=900\r\n"
+            "junk line\r\nControlType=2\r\n\r\n[Mail]\r\nUser=ole\r\nPort=110\r\n");
+}
+
+TEST(TIniFile, SectionsAndKeysAreListedOnceInFileOrder)
+{
+  TempDir dir;
+  TIniFile ini(dir.write("Qw5.ini", kSettings).string());
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(items(list), (Items{"General", "Mail"}));
+  ini.ReadSection("mail", list);
+  EXPECT_EQ(items(list), Items{"SMTPserverport"});
+  ini.ReadSectionValues("General", list);
+  EXPECT_EQ(list.Count(), 15);
+  EXPECT_EQ(list[0], "DwellTime=1500");
+  EXPECT_EQ(list.Values("Caption"), "  quoted  ");
+  EXPECT_EQ(list[14], "Later=yes");
+  EXPECT_TRUE(ini.SectionExists("MAIL"));
+  EXPECT_FALSE(ini.SectionExists("Sound"));
+  EXPECT_TRUE(ini.ValueExists("General", "empty"));
+  EXPECT_FALSE(ini.ValueExists("Mail", "DwellTime"));
+}
+
+TEST(TIniFile, ErasingAndDeletingRemoveEveryCopy)
+{
+  TempDir dir;
+  auto path = dir.write("Qw5.ini", "[A]\r\nk=1\r\nK=2\r\nj=3\r\n[B]\r\nk=4\r\n[a]\r\nk=5\r\n");
+  TIniFile ini(path.string());
+  ini.DeleteKey("a", "K");
+  EXPECT_EQ(ini.ReadString("A", "k", "gone"), "gone");  // no older copy shows through
+  EXPECT_EQ(ini.ReadString("B", "k", ""), "4");
+  ini.EraseSection("b");
+  EXPECT_EQ(dir.read("Qw5.ini"), "[A]\r\nj=3\r\n[a]\r\n");
+  ini.EraseSection("A");
+  EXPECT_EQ(dir.read("Qw5.ini"), "");
+}
+
+TEST(TIniFile, LineBreaksCannotPlantKeys)
+{
+  TempDir dir;
+  auto path = dir.write("Qw5.ini", "[Mail]\r\nUser=ole\r\n");
+  TIniFile ini(path.string());
+  struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Mail", "User", "eve\r\nSMTPservername=evil.example"},
+      {"Mail", "User", "eve\nx=1"},
+      {"Mail", "User", "eve\r"},
+      {"Mail", "User\r\n[General]", "1"},
+      {"Mail]\r\n[General", "User", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), Exception);
+  }
+  EXPECT_EQ(dir.read("Qw5.ini"), "[Mail]\r\nUser=ole\r\n");
+}
+
+TEST(TIniFile, AFailedWriteRaisesAndLeavesTheOldFile)
+{
+  TempDir dir;
+  auto path = dir.write("Qw5.ini", "[Sound]\r\nVolume=4\r\n");
+  chmod(path.c_str(), 0444);  // read-only, also for root
+  TIniFile ini(path.string());
+  try {
+    ini.WriteInteger("Sound", "Volume", 1);
+    ADD_FAILURE() << "no error raised";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message, "Unable to write to " + path.string());
+  }
+  EXPECT_EQ(dir.read("Qw5.ini"), "[Sound]\r\nVolume=4\r\n");
+
+  TIniFile nowhere((dir / "missing" / "Qw5.ini").string());
+  EXPECT_THROW(nowhere.WriteString("S", "K", "V"), EIniFileException);
+}
+
+TEST(TIniFile, OwnerOnlyFilesAreBornAndStayPrivate)
+{
+  TempDir dir;
+  TIniFile secret((dir / "Qw5.ini").string());
+  secret.SetOwnerOnly(true);
+  secret.WriteString("Mail", "Pop3ServerPassword", "hemmelig");
+  EXPECT_EQ(modeOf(dir / "Qw5.ini"), 0600u);
+
+  TIniFile plain((dir / "Qw5.ini").string());  // a later writer without the option
+  plain.WriteString("Mail", "Pop3ServerName", "pop");
+  EXPECT_EQ(modeOf(dir / "Qw5.ini"), 0600u);
+
+  auto shared = dir.write("MailStats.ini", "[Main]\r\n");
+  chmod(shared.c_str(), 0644);
+  TIniFile stats(shared.string());
+  stats.SetOwnerOnly(true);
+  stats.WriteString("Main", "Count", "1");
+  EXPECT_EQ(modeOf(shared), 0644u);  // an existing file keeps its mode
+}
+
+TEST(TIniFile, WindowsNamesAndMixedCaseFindTheFile)
+{
+  TempDir dir;
+  dir.write("conf/qw5.INI", "[General]\r\nDwellTime=800\r\n");
+  CurrentDir here(dir.path());
+  TIniFile ini("conf\\Qw5.ini");
+  EXPECT_EQ(ini.ReadInteger("General", "DwellTime", 0), 800);
+  ini.WriteInteger("General", "DwellTime", 700);
+  EXPECT_EQ(dir.read("conf/qw5.INI"), "[General]\r\nDwellTime=700\r\n");
+  int files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir / "conf"))
+    ++files;
+  EXPECT_EQ(files, 1);  // no second file beside it in other letter case
+}
