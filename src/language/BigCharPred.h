@@ -1,0 +1,25 @@
+#pragma once
+#include "language/cmarkov.h"
+#include "platform/vcl/Strings.h"
+
+class TBigWordPred;
+
+// Likely next letters at the caret: first those of the words the word
+// predictor expects, then those of the letter model for the last three, two
+// and one letters of the word being typed (a blank stands for its start),
+// then the language's most frequent letters; each letter once.
+class TBigCharPred {
+public:
+  TBigCharPred() = default;
+
+  AnsiString Path;                   // folder of "charpred.compressed" and "charset.txt"
+  TBigWordPred* WordPred = nullptr;  // asked first; not owned
+
+  // Reads the letter model and, when the folder has one, the alphabet (the
+  // last non-empty line of "charset.txt"). A missing file changes nothing.
+  void Load();
+  // Appends next-letter candidates to letters; what letters held stays first.
+  void Predict(const AnsiString& text, unsigned pos, AnsiString& letters);
+
+  Tcmarkov markov;
+};

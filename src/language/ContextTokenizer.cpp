@@ -1,0 +1,137 @@
+#include "language/ContextTokenizer.h"
+
+#include "language/PredictionLog.h"
+#include "language/Strfuncs.h"
+#include "language/charset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace Bigwordpred {
+
+namespace {
+const Tcharset& chars()
+{
+  static const Tcharset c;
+  return c;
+}
+char at(const AnsiString& s, unsigned pos)
+{
+  return s[pos - 1];
+}
+}  // namespace
+
+char last(const AnsiString& s)
+{
+  if (s.empty()) {
+    lumivox::logLanguageError("last: s was empty");
+    return '\0';
+  }
+  return s.back();
+}
+
+bool isblank(char c)
+{
+  return static_cast<unsigned char>(c) <= 0x20;
+}
+
+bool containsdigit(const AnsiString& s)
+{
+  for (char c : s)
+    if (c >= '0' && c <= '9')
+      return true;
+  return false;
+}
+
+bool isonword(const AnsiString& S, int pos)
+{
+  if (pos > static_cast<int>(S.size())) {
+    lumivox::logLanguageError("isonword: pos is beyond end of S");
+    return false;
+  }
+  if (pos <= 0)
+    return false;
+  return !isblank(at(S, static_cast<unsigned>(pos)));
+}
+
+AnsiString getwordatpos(const AnsiString& S, unsigned& pos)
+{
+  if (pos < 1 || S.empty())
+    return AnsiString();
+  unsigned from = pos > S.size() ? static_cast<unsigned>(S.size()) : pos;
+  while (!isblank(at(S, from)) && from > 1)
+    --from;
+  if (isblank(at(S, from)))
+    ++from;
+  unsigned to = from;
+  while (to <= S.size() && !isblank(at(S, to)))
+    ++to;
+  pos = from - 1;
+  return S.substr(from - 1, to - from);
+}
+
+bool parse_back(const AnsiString& S, unsigned& pos, AnsiString& token)
+{
+  token.clear();
+  if (pos > S.size())
+    pos = static_cast<unsigned>(S.size());
+  if (pos == 0)
+    return false;
+  while (pos > 0 && isblank(at(S, pos)))
+    --pos;
+  if (pos == 0)
+    return false;
+  if (chars().isseparator(at(S, pos))) {
+    token = at(S, pos);
+    --pos;
+    return true;
+  }
+  unsigned end = pos;
+  while (pos > 0 && !chars().isseparator(at(S, pos)))
+    --pos;
+  token = S.substr(pos, end - pos);
+  return true;
+}
+
+bool isword(const AnsiString& token)
+{
+  if (token.size() == 1 && chars().isdelimiter(token[0]))
+    return false;
+  return !containsdigit(token);
+}
+
+void getkeys(const AnsiString& text, unsigned pos, std::vector<AnsiString>& keys, unsigned maxkeys)
+{
+  keys.clear();
+  if (pos > text.size())
+    pos = static_cast<unsigned>(text.size());
+  // The word being typed is never a key.
+  while (pos > 0 && !isblank(at(text, pos)) && !chars().isdelimiter(at(text, pos)) &&
+         !chars().issentenceend(at(text, pos)))
+    --pos;
+  AnsiString token;
+  while (parse_back(text, pos, token)) {
+    if (!isword(token))
+      continue;
+    const bool sentenceend = chars().issentenceend(token[0]);
+    if (keys.size() < maxkeys) {
+      keys.insert(keys.begin(), sentenceend ? AnsiString(".") : lowerstring(token));
+      if (keys.size() == maxkeys || sentenceend)
+        break;
+    }
+  }
+}
+
+void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>& keys, AnsiString& pattern)
+{
+  keys.clear();
+  pattern.clear();
+  if (isonword(text, static_cast<int>(std::min<std::size_t>(pos, INT32_MAX)))) {
+    unsigned p = pos;
+    pattern = getwordatpos(text, p);
+  }
+  getkeys(text, pos, keys, 2);
+}
+
+}  // namespace Bigwordpred

@@ -1,0 +1,89 @@
+#include "language/mdict.h"
+
+#include "language/PredictionLog.h"
+#include "language/Strfuncs.h"
+#include "language/TokenReader.h"
+#include "language/Transducer.h"
+
+#include <algorithm>
+#include <numeric>
+
+Tmdict mdict;
+
+void Tmdict::clear()
+{
+  words.clear();
+  keys.clear();
+  ids.clear();
+  count = 0;
+  TransducerBroker = nullptr;
+}
+
+void Tmdict::settransducerbroker(const TTransducerBroker* tb)
+{
+  if (!tb) {
+    lumivox::logLanguageError("Tmdict::settransducerbroker - no broker given");
+    return;
+  }
+  TransducerBroker = tb;
+}
+
+AnsiString Tmdict::transduce(const AnsiString& word) const
+{
+  if (!TransducerBroker) {
+    lumivox::logLanguageError("Tmdict::transduce - no key broker; the word predictor is not loaded");
+    return lowerstring(word);
+  }
+  return TransducerBroker->Transduce(word);
+}
+
+void Tmdict::Input(std::string_view text)
+{
+  lumivox::TokenReader in(text);
+  std::uint64_t n = 0;
+  if (!in.readUnsigned(n, UINT32_MAX) || n == 0)
+    return;
+  // The count only reserves room; a word takes at least two bytes of the file.
+  std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(n, in.remaining() / 2 + 1));
+  words.reserve(words.size() + room);
+  keys.reserve(keys.size() + room);
+  ids.reserve(ids.size() + room);
+  std::string_view token;
+  while (in.next(token)) {
+    AnsiString word(token);
+    keys.push_back(transduce(word));
+    words.push_back(word);
+    ids[word] = count;  // a word listed twice keeps the later id
+    ++count;
+  }
+}
+
+std::uint32_t Tmdict::findoradd(const AnsiString& word)
+{
+  auto it = ids.find(word);
+  if (it != ids.end())
+    return it->second;
+  keys.push_back(transduce(word));
+  words.push_back(word);
+  ids.emplace(word, count);
+  return count++;
+}
+
+void Tmdict::makerank()
+{
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  rankv.assign(count, 0);
+  for (std::uint32_t p = 0; p < count; ++p)
+    rankv[order[p]] = static_cast<std::int32_t>(p);
+  m_hasRank = true;
+}
+
+void Tmdict::freerank()
+{
+  rankv.clear();
+  rankv.shrink_to_fit();
+  m_hasRank = false;
+}
