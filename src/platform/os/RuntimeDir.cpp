@@ -9,17 +9,15 @@
 
 namespace lumivox {
 
-std::optional<std::filesystem::path> userRuntimeDir(std::string* why)
+std::optional<std::filesystem::path> privateDir(const std::filesystem::path& path,
+                                                std::string* why)
 {
   auto fail = [&](std::string text) -> std::optional<std::filesystem::path> {
     if (why)
       *why = std::move(text);
     return std::nullopt;
   };
-  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/')
-    return std::filesystem::path(xdg);
-
-  std::string dir = "/tmp/lumivox-" + std::to_string(::getuid());
+  std::string dir = path.string();
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
     return fail("cannot create " + dir + ": " + std::strerror(errno));
   struct stat st {};
@@ -29,7 +27,14 @@ std::optional<std::filesystem::path> userRuntimeDir(std::string* why)
     return fail(dir + " is not a folder of this user");
   if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
     return fail("cannot close " + dir + " to other users: " + std::strerror(errno));
-  return std::filesystem::path(dir);
+  return path;
+}
+
+std::optional<std::filesystem::path> userRuntimeDir(std::string* why)
+{
+  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/')
+    return std::filesystem::path(xdg);
+  return privateDir("/tmp/lumivox-" + std::to_string(::getuid()), why);
 }
 
 }  // namespace lumivox

@@ -12,4 +12,9 @@ namespace lumivox {
 // could have planted it. Empty on failure, with why saying what went wrong.
 std::optional<std::filesystem::path> userRuntimeDir(std::string* why = nullptr);
 
+// The fallback's rule for any folder: created 0700 when missing; an existing
+// one must be a real folder owned by the user, and is closed to others.
+std::optional<std::filesystem::path> privateDir(const std::filesystem::path& dir,
+                                                std::string* why = nullptr);
+
 }  // namespace lumivox

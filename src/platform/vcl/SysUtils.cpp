@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 
-AnsiString IntToStr(int Value) { return std::to_string(Value); }
-AnsiString IntToStr(std::int64_t Value) { return std::to_string(Value); }
-
 bool TryStrToInt(const AnsiString& S, int& Value)
 {
   std::size_t i = 0;

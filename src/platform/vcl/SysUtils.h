@@ -2,6 +2,7 @@
 #include "platform/vcl/Strings.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <string_view>
@@ -28,8 +29,8 @@ public:
 
 // ---- Numbers and text -------------------------------------------------------
 
-AnsiString IntToStr(int Value);
-AnsiString IntToStr(std::int64_t Value);
+// Any integer type (counts, sizes, 64-bit times), in signed decimal.
+template <std::integral T> AnsiString IntToStr(T Value) { return std::to_string(Value); }
 
 // The class library's integer syntax: leading blanks, an optional sign, then
 // decimal digits, or hexadecimal after "$" or "0x". Nothing may follow. A value

@@ -149,4 +149,5 @@ TEST(SysUtils, FormatWritesPrintfFieldsWithAPoint)
   EXPECT_EQ(Format("<rate absspeed=\"%d\">", -3), "<rate absspeed=\"-3\">");
   EXPECT_EQ(Format("%s", std::string(300, 'a').c_str()).size(), 300u);
   EXPECT_EQ(IntToStr(-2147483647 - 1), "-2147483648");
+  EXPECT_EQ(IntToStr(std::size_t{4000000000u}), "4000000000");
 }

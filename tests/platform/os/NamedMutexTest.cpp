@@ -158,3 +158,37 @@ TEST(RuntimeDir, TheRuntimeFolderComesFromTheEnvironment)
   ASSERT_TRUE(dir.has_value());
   EXPECT_EQ(*dir, runtime.dir().path());
 }
+
+TEST(RuntimeDir, TheFallbackFolderIsTheUsersAloneOrRefused)
+{
+  TempDir base;
+  auto mode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    lstat(p.c_str(), &st);
+    return st.st_mode & 0777;
+  };
+
+  auto fresh = lumivox::privateDir(base / "fresh");
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_EQ(mode(*fresh), 0700u);
+
+  std::filesystem::create_directory(base / "open");
+  chmod((base / "open").c_str(), 0777);
+  ASSERT_TRUE(lumivox::privateDir(base / "open").has_value());
+  EXPECT_EQ(mode(base / "open"), 0700u);  // closed to others before use
+
+  std::filesystem::create_directory(base / "elsewhere");
+  std::filesystem::create_directory_symlink(base / "elsewhere", base / "link");
+  std::string why;
+  EXPECT_FALSE(lumivox::privateDir(base / "link", &why).has_value());
+  EXPECT_FALSE(why.empty());
+
+  base.write("file", "x");
+  EXPECT_FALSE(lumivox::privateDir(base / "file").has_value());
+
+  if (geteuid() == 0) {  // only root can hand a folder to another user
+    std::filesystem::create_directory(base / "planted");
+    ASSERT_EQ(chown((base / "planted").c_str(), 4242, 4242), 0);
+    EXPECT_FALSE(lumivox::privateDir(base / "planted").has_value());
+  }
+}
