@@ -2,11 +2,17 @@
 #include "platform/vcl/Strings.h"
 
 #include <cstdint>
+#include <memory>
 
 // Colours, fonts, pens and brushes as values. A TColor is 0x00BBGGRR as in
 // the layout files; system colours (0x80000000 | index) are stored as they
 // are and resolved only when drawn.
 using TColor = std::int32_t;
+
+class TCanvas;
+namespace lumivox {
+class Image;
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -57,6 +63,48 @@ constexpr TColor cl3DLight = static_cast<TColor>(0x80000016);
 constexpr TColor clInfoText = static_cast<TColor>(0x80000017);
 constexpr TColor clInfoBk = static_cast<TColor>(0x80000018);
 
+// ---- Geometry -----------------------------------------------------------------
+// Rectangles are half-open as the class library's are: Right and Bottom lie
+// just outside, so Width() = Right - Left and a FillRect covers exactly that.
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+struct TSize {
+  int cx = 0;
+  int cy = 0;
+  bool operator==(const TSize&) const = default;
+};
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(const TPoint& P) const
+  {
+    return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom;
+  }
+  TPoint TopLeft() const { return {Left, Top}; }
+  bool operator==(const TRect&) const = default;
+};
+
+inline TPoint Point(int X, int Y) { return {X, Y}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Bounds(int Left, int Top, int Width, int Height)
+{
+  return {Left, Top, Left + Width, Top + Height};
+}
+// The common part of two rectangles; an empty rectangle when they do not meet.
+TRect IntersectRect(const TRect& A, const TRect& B);
+TRect OffsetRect(const TRect& R, int DX, int DY);
+
 // 0x00BBGGRR for any colour, system colours resolved to the layer's scheme.
 TColor ColorToRGB(TColor Color);
 
@@ -88,4 +136,77 @@ public:
 
 private:
   int FSize = 8;
+};
+
+// ---- Pens and brushes -----------------------------------------------------------
+// Plain values: a canvas reads them when it draws. A control that repaints when
+// its pen or brush changes offers its own setter.
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+
+class TPen {
+public:
+  TColor Color = clBlack;
+  int Width = 1;  // pixels; 0 draws as 1, as the class library's cosmetic pen does
+  TPenStyle Style = psSolid;
+  void Assign(const TPen& Source) { *this = Source; }
+  bool operator==(const TPen&) const = default;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush {
+public:
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+  void Assign(const TBrush& Source) { *this = Source; }
+  bool operator==(const TBrush&) const = default;
+};
+
+// ---- Pictures ---------------------------------------------------------------------
+
+// A bitmap: pixels with a canvas to draw on them. A new bitmap is empty
+// (0 x 0); SetSize keeps nothing of the old pixels and fills with white.
+class TBitmap {
+public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap& Source);
+  TBitmap& operator=(const TBitmap& Source);
+
+  int Width() const;
+  int Height() const;
+  bool Empty() const;
+  void SetSize(int AWidth, int AHeight);
+  void SetWidth(int Value) { SetSize(Value, Height()); }
+  void SetHeight(int Value) { SetSize(Width(), Value); }
+  // Bound to the pixels; stays valid across SetSize.
+  TCanvas* Canvas();
+  // PNG files; throws EInOutError on a missing or unreadable file.
+  void LoadFromFile(const AnsiString& FileName);
+  void SaveToFile(const AnsiString& FileName) const;
+  void Assign(const TBitmap& Source) { *this = Source; }
+
+  const lumivox::Image& image() const { return *FImage; }
+  // Replaces the pixels (the canvas is bound to the new ones).
+  void setImage(lumivox::Image Image);
+
+private:
+  std::unique_ptr<lumivox::Image> FImage;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// A picture as an image control holds it: here always a bitmap.
+class TPicture {
+public:
+  TBitmap* Bitmap() { return &FBitmap; }
+  const TBitmap& bitmap() const { return FBitmap; }
+  int Width() const { return FBitmap.Width(); }
+  int Height() const { return FBitmap.Height(); }
+  void LoadFromFile(const AnsiString& FileName) { FBitmap.LoadFromFile(FileName); }
+  void SaveToFile(const AnsiString& FileName) const { FBitmap.SaveToFile(FileName); }
+  void Assign(const TPicture& Source) { FBitmap = Source.FBitmap; }
+
+private:
+  TBitmap FBitmap;
 };
