@@ -1,5 +1,7 @@
 #pragma once
 #include "language/ModelWriter.h"
+#include "language/Transducer.h"
+#include "language/mdict.h"
 #include "language/PredictionLog.h"
 #include "platform/os/Files.h"
 #include "support/TempDir.h"
@@ -94,5 +96,34 @@ public:
 };
 
 using Words = std::vector<AnsiString>;
+
+// mdict is process-wide: a test that uses the tables without a word
+// predictor starts it empty, with the neutral key broker, and leaves it empty.
+class FreshDictionary {
+public:
+  explicit FreshDictionary(const std::string& dictText = "")
+  {
+    mdict.clear();
+    mdict.settransducerbroker(&m_broker);
+    mdict.Input(dictText);
+  }
+  ~FreshDictionary() { mdict.clear(); }
+  FreshDictionary(const FreshDictionary&) = delete;
+  FreshDictionary& operator=(const FreshDictionary&) = delete;
+
+private:
+  TTransducerBroker m_broker{mgNEUTRAL};
+};
+
+// The words of a leaf list with their counts, in list order.
+template <class Leaves>
+std::vector<std::pair<AnsiString, unsigned>> wordsAndCounts(const Leaves& leaves)
+{
+  std::vector<std::pair<AnsiString, unsigned>> out;
+  for (const auto& l : leaves)
+    out.emplace_back(mdict.getword(l.id), l.freq);
+  return out;
+}
+using WordCounts = std::vector<std::pair<AnsiString, unsigned>>;
 
 }  // namespace lumivox::test

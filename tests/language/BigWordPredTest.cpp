@@ -1,0 +1,282 @@
+#include "language/BigWordPred.h"
+
+#include "ModelFolder.h"
+#include "language/TopLeaves.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lumivox::test::LogRecorder;
+using lumivox::test::ModelFolder;
+using lumivox::test::TempDir;
+using lumivox::test::WordCounts;
+using lumivox::test::Words;
+using lumivox::test::wordsAndCounts;
+
+const Words kWords = {"the", "cat", "sat", "on", "mat", "dog", "ran", "a", "this", "that",
+                      "there", "i", "love", "thing", "think", "th", "thus", "."};
+
+// A language folder with every shipped table, and a predictor loaded from it.
+class BigWordPredTest : public ::testing::Test {
+protected:
+  BigWordPredTest() : folder(dir / "lang", kWords)
+  {
+    folder.writeDict();
+    folder.writeUnigrams({{"the", 50}, {"a", 40}, {"cat", 30}, {"on", 20}, {"i", 15}, {"love", 12},
+                          {"this", 11}, {"that", 10}, {"there", 9}, {"thing", 8}, {"think", 7},
+                          {"mat", 6}, {"dog", 5}, {"sat", 4}, {"ran", 3}});
+    folder.writeBigrams({{"cat", {{"dog", 3}, {"mat", 9}, {"sat", 1}}},
+                         {"dog", {{"on", 3}, {"a", 3}, {"mat", 3}}},
+                         {"love", {{"thus", 4}, {"think", 2}}},
+                         {"the", {{"cat", 1}}},
+                         {".", {{"the", 9}, {"this", 4}, {"a", 7}, {"cat", 2}}}});  // after a sentence end
+    folder.writeTrigrams({{"the", "cat", {{"sat", 4}, {"on", 5}}}, {"i", "love", {{"th", 5}, {"there", 1}, {"thing", 3}}}});
+    load();
+  }
+  ~BigWordPredTest() override { pred.clear(); }
+
+  void load()
+  {
+    pred.clear();
+    pred.Path = folder.path.string();
+    pred.UserPath = folder.path.string();
+    pred.Load();
+  }
+
+  Words predict(const AnsiString& text, unsigned n = 100, unsigned minlength = 0)
+  {
+    Words result;
+    pred.Predict(text, static_cast<unsigned>(text.size()), result, n, minlength);
+    return result;
+  }
+
+  AnsiString letters(const AnsiString& text, AnsiString start = "")
+  {
+    pred.PredictLetters(text, static_cast<unsigned>(text.size()), start);
+    return start;
+  }
+
+  void train(const AnsiString& text, int times = 1)
+  {
+    for (int i = 0; i < times; ++i)
+      pred.Train(text, static_cast<unsigned>(text.size()));
+  }
+
+  TempDir dir;
+  ModelFolder folder;
+  TBigWordPred pred;
+};
+
+TEST_F(BigWordPredTest, LongerContextsComeFirstAndTheUserBeforeTheShippedModel)
+{
+  train("the cat sat ", 2);
+  train("the cat ran ");
+  // user (the, cat): sat 2, ran 1; shipped (the, cat): on 5, sat 4; user cat: sat,
+  // ran; shipped cat: mat 9, dog 3, sat 1; user single words: sat, ran; then the
+  // shipped single words by count.
+  EXPECT_EQ(predict("the cat "), (Words{"sat", "ran", "on", "mat", "dog", "the", "a", "cat", "i", "love", "this",
+                                        "that", "there", "thing", "think"}));
+  EXPECT_EQ(predict("the cat ", 4), (Words{"sat", "ran", "on", "mat"}));
+}
+
+TEST_F(BigWordPredTest, OnEqualCountsTheEarlierLeafKeepsItsPlaceAndTheLaterIsListedFirst)
+{
+  // After dog: a 3, mat 3, on 3 in key order; two places.
+  EXPECT_EQ(predict("dog ", 2), (Words{"mat", "a"}));
+}
+
+TEST_F(BigWordPredTest, ASentenceStartAsksTheContextOfTheSentenceEnd)
+{
+  EXPECT_EQ(predict("", 5), (Words{"the", "a", "this", "cat", "on"}));
+  EXPECT_EQ(predict("Done. ", 3), (Words{"the", "a", "this"}));
+}
+
+TEST_F(BigWordPredTest, ACapitalisedPatternCompletesByKeyAndCapitalisesTheList)
+{
+  Words result{"hej"};
+  pred.Predict("Hi. Th", 6, result, 100, 0);
+  EXPECT_EQ(result, (Words{"Hej", "The", "This", "That", "There", "Thing", "Think"}));
+}
+
+TEST_F(BigWordPredTest, MinimumLengthKeepsShortWordsOutAndRebuildsTheFrequentWords)
+{
+  EXPECT_EQ(predict("", 100, 3), (Words{"the", "this", "cat", "love", "that", "there", "thing", "think", "mat",
+                                        "dog", "sat", "ran"}));
+  // No context at all: only the frequent words answer.
+  EXPECT_EQ(predict("zebra ", 5, 3), (Words{"the", "cat", "love", "this", "that"}));
+  EXPECT_EQ(predict("zebra ", 5, 0), (Words{"the", "a", "cat", "on", "i"}));
+}
+
+TEST_F(BigWordPredTest, AFullListGetsNothingMore)
+{
+  Words result{"x", "y"};
+  pred.Predict("the cat ", 8, result, 2, 0);
+  EXPECT_EQ(result, (Words{"x", "y"}));
+}
+
+TEST_F(BigWordPredTest, LettersComeFromTheSameContextsInBackOffOrder)
+{
+  train("I love this ");
+  train("I love that ", 2);
+  // user (i, love): that 2 -> a, this 1 -> i; shipped (i, love): th adds
+  // nothing, there -> e, thing -> i; user love: nothing new; shipped love: thus -> u.
+  EXPECT_EQ(letters("I love th"), "aieu");
+  EXPECT_EQ(letters("I love th", "e"), "eaiu");
+  // Without a pattern: the first letters of the words after the context.
+  EXPECT_EQ(letters("the cat "), "osmd");
+}
+
+TEST_F(BigWordPredTest, TrainingCountsTheNewestWordUnderEachContextOnce)
+{
+  train("the cat sat ", 2);
+  ASSERT_NE(pred.usertrigrams().findatom("the", "cat"), nullptr);
+  EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("the", "cat")->leaves), (WordCounts{{"sat", 2}}));
+  EXPECT_EQ(wordsAndCounts(pred.userbigrams().findatom("cat")->leaves), (WordCounts{{"sat", 2}}));
+  EXPECT_EQ(wordsAndCounts(pred.userunigrams().leaves), (WordCounts{{"sat", 2}}));
+
+  train("Hello there. ");
+  EXPECT_EQ(wordsAndCounts(pred.userunigrams().leaves), (WordCounts{{".", 1}, {"sat", 2}}));
+  train("Hello");
+  EXPECT_EQ(pred.userunigrams().leaves.size(), 2u);
+  EXPECT_EQ(pred.userbigrams().atoms.size(), 1u);
+}
+
+TEST_F(BigWordPredTest, LearnedWordsAreSavedByWordAndReadBackAfterAReload)
+{
+  train("the zebra ", 1);
+  train("Zebras eat grass ");
+  ASSERT_TRUE(pred.Save());
+  EXPECT_EQ(dir.read("lang/2gram.user"), "2\r\neat 1 grass 1 -1\r\nthe 1 zebra 1 -1\r\n");
+  const Words before = predict("the ");
+  load();
+  EXPECT_EQ(predict("the "), before);
+  EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("zebras", "eat")->leaves), (WordCounts{{"grass", 1}}));
+}
+
+TEST_F(BigWordPredTest, AMissingUserFolderIsLoggedAndTheOldFilesStay)
+{
+  train("the cat sat ");
+  pred.UserPath = (dir / "gone").string();
+  LogRecorder log;
+  EXPECT_FALSE(pred.Save());
+  EXPECT_TRUE(log.contains("TBigWordPred::Save"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+}
+
+TEST_F(BigWordPredTest, ClearThenLoadGivesTheSameTablesAsTheFirstLoad)
+{
+  const Words first = predict("the cat ");
+  const auto leaves = pred.factorybigrams().numleaves;
+  load();
+  EXPECT_EQ(predict("the cat "), first);
+  EXPECT_EQ(pred.factorybigrams().numleaves, leaves);
+}
+
+TEST(BigWordPred, AFolderWithoutModelFilesPredictsNothingAndSaysWhy)
+{
+  TempDir dir;
+  LogRecorder log;
+  TBigWordPred pred;
+  pred.Path = (dir / "empty").string();
+  pred.Load();
+  EXPECT_TRUE(log.contains("dict.factory is missing"));
+  Words result{"kept"};
+  pred.Predict("the ca", 6, result, 100, 0);
+  pred.Predict("", 0, result, 100, 0);
+  EXPECT_EQ(result, (Words{"kept"}));
+  AnsiString letters;
+  pred.PredictLetters("the ca", 6, letters);
+  EXPECT_EQ(letters, "");
+  pred.clear();
+}
+
+TEST(BigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
+{
+  // A word list that lost its words: every table names ids it does not have.
+  TempDir dir;
+  ModelFolder folder(dir / "lang", kWords);
+  folder.writeUnigrams({{"the", 5}});
+  folder.writeBigrams({{"the", {{"cat", 1}}}});
+  folder.writeTrigrams({{"the", "cat", {{"sat", 1}}}});
+  folder.write("dict.factory", "0\r\n");
+  LogRecorder log;
+  TBigWordPred pred;
+  pred.Path = folder.path.string();
+  pred.Load();
+  EXPECT_EQ(pred.factoryunigrams().leaves.size(), 0u);
+  EXPECT_EQ(pred.factorybigrams().numbranches, 0);
+  EXPECT_EQ(pred.factorytrigrams().numbranches, 0);
+  EXPECT_TRUE(log.contains("T2gstaticmarkov::Input"));
+  EXPECT_TRUE(log.contains("T3gstaticmarkov::Input"));
+  EXPECT_TRUE(log.contains("T1gmarkov::Input"));
+  pred.clear();
+}
+
+TEST(BigWordPred, UserFilesComeFromUserPathElsePathElseTheCurrentFolder)
+{
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* userPath;
+    const char* userFolder;  // where "1gram.user" is read
+  };
+  const Case cases[] = {
+      {"both set", "lang", "mine", "mine"},
+      {"user path empty", "lang", "", "lang"},
+      {"user path blank", "lang", "  ", "lang"},
+      {"both empty", "", "", "."},
+      {"both blank", " ", " ", "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    lumivox::test::CurrentDir here(dir.path());
+    std::filesystem::create_directories(dir / "lang");
+    std::filesystem::create_directories(dir / "mine");
+    const std::string factoryFolder = *c.path && std::string(c.path) != " " ? c.path : ".";
+    dir.write(factoryFolder + "/dict.factory", "1 ord");
+    dir.write(std::string(c.userFolder) + "/1gram.user", "1 mit 3 -1");
+    TBigWordPred pred;
+    pred.Path = c.path;
+    pred.UserPath = c.userPath;
+    pred.Load();
+    EXPECT_EQ(mdict.getword(0), "ord");
+    EXPECT_EQ(wordsAndCounts(pred.userunigrams().leaves), (WordCounts{{"mit", 3}}));
+    pred.clear();
+  }
+}
+
+TEST(lettersbycount, HigherCountsFirstAndOnTiesTheGreaterSignedByte)
+{
+  struct Case {
+    std::vector<std::pair<char, std::uint32_t>> counts;
+    const char* start;
+    const char* result;
+  };
+  const Case cases[] = {
+      {{{'a', 5}, {'b', 5}}, "", "ba"},
+      {{{'o', 5}, {'\xF8', 5}}, "", "o\xF8"},
+      {{{'a', 1}, {'z', 7}, {'e', 3}}, "e", "eza"},
+      {{{'q', 0}}, "", "q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    Tcounts counts;
+    for (auto [letter, n] : c.counts)
+      counts.add(letter, n);
+    AnsiString res = c.start;
+    lettersbycount(res, counts);
+    EXPECT_EQ(res, c.result);
+  }
+}
+
+TEST(Tcounts, ASumStopsAtTheLargest32BitValue)
+{
+  Tcounts counts;
+  counts.add('a', 0xFFFFFFF0u);
+  counts.add('a', 0x20u);
+  EXPECT_EQ(counts.count['a'], 0xFFFFFFFFu);
+}
+
+}  // namespace
