@@ -1,10 +1,9 @@
 #include "language/LanguageChecks.h"
 
-#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/Assert.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace lumivox::language {
 
@@ -29,10 +28,7 @@ void failCheck(const AnsiString& message)
 
 void failInvariant(const char* expression, std::source_location where)
 {
-  const AnsiString text = AnsiString("Assertion failed: ") + expression + ", file " +
-                          where.file_name() + ", line " + std::to_string(where.line());
-  MessageBoxA(text, "Error", MB_OK | MB_ICONERROR);
-  std::abort();
+  assertionFailed(expression, where.file_name(), static_cast<int>(where.line()));
 }
 
 }  // namespace lumivox::language

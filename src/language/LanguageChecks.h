@@ -25,8 +25,8 @@ inline void check(bool condition, const char* message)
 }
 
 // An internal invariant: a failure is a programming error that no input can
-// cause. It shows "Assertion failed: <expression>, file <path>, line <n>" in
-// an error box and ends the program.
+// cause. It goes to the layer's assertion report ("Assertion failed: ...")
+// and ends the program.
 [[noreturn]] void failInvariant(const char* expression, std::source_location where);
 inline void invariant(bool condition, const char* expression,
                       std::source_location where = std::source_location::current())

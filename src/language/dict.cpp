@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 using lumivox::language::check;
@@ -93,6 +94,7 @@ bool Tdict::Input(std::string_view text)
   FWords.clear();
   FKeys.clear();
 
+  int lowest = std::numeric_limits<int>::max();
   Tokens tokens(text);
   std::optional<std::string_view> word = tokens.next();
   if (!word)
@@ -117,8 +119,14 @@ bool Tdict::Input(std::string_view text)
     }
     if (*idx > FMaxIdx)
       FMaxIdx = *idx;
-    if (FWords.try_emplace(AnsiString(*word), *idx).second)
+    // Files this program wrote are in word order: append at the end then.
+    const auto hint = !FWords.empty() && FWords.rbegin()->first < *word ? FWords.end()
+                                                                       : FWords.lower_bound(AnsiString(*word));
+    if (hint == FWords.end() || hint->first != *word) {
+      FWords.emplace_hint(hint, AnsiString(*word), *idx);
       ++FWordCount;
+      lowest = std::min(lowest, *idx);
+    }
     word = tokens.next();
     if (!word)
       problem("Tdict::Input file is at EOF within loop, before reading word");
@@ -127,9 +135,7 @@ bool Tdict::Input(std::string_view text)
     m_problems.push_back("Tdict::Input " + std::to_string(m_droppedProblems) +
                          " more damaged entries left out");
 
-  FMinIdx = FMaxIdx;
-  for (const auto& [w, idx] : FWords)
-    FMinIdx = std::min(FMinIdx, idx);
+  FMinIdx = std::min(FMaxIdx, lowest);
 
   invariant(TransducerBroker != nullptr, "TransducerBroker!=NULL");
   FKeys.reserve(FWords.size());
