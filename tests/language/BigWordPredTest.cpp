@@ -18,9 +18,9 @@ const Words kWords = {"the", "cat", "sat", "on", "mat", "dog", "ran", "a", "this
                       "there", "i", "love", "thing", "think", "th", "thus", "."};
 
 // A language folder with every shipped table, and a predictor loaded from it.
-class BigWordPredTest : public ::testing::Test {
+class TBigWordPred : public ::testing::Test {
 protected:
-  BigWordPredTest() : folder(dir / "lang", kWords)
+  TBigWordPred() : folder(dir / "lang", kWords)
   {
     folder.writeDict();
     folder.writeUnigrams({{"the", 50}, {"a", 40}, {"cat", 30}, {"on", 20}, {"i", 15}, {"love", 12},
@@ -34,7 +34,7 @@ protected:
     folder.writeTrigrams({{"the", "cat", {{"sat", 4}, {"on", 5}}}, {"i", "love", {{"th", 5}, {"there", 1}, {"thing", 3}}}});
     load();
   }
-  ~BigWordPredTest() override { pred.clear(); }
+  ~TBigWordPred() override { pred.clear(); }
 
   void load()
   {
@@ -65,10 +65,10 @@ protected:
 
   TempDir dir;
   ModelFolder folder;
-  TBigWordPred pred;
+  ::TBigWordPred pred;
 };
 
-TEST_F(BigWordPredTest, LongerContextsComeFirstAndTheUserBeforeTheShippedModel)
+TEST_F(TBigWordPred, LongerContextsComeFirstAndTheUserBeforeTheShippedModel)
 {
   train("the cat sat ", 2);
   train("the cat ran ");
@@ -80,26 +80,26 @@ TEST_F(BigWordPredTest, LongerContextsComeFirstAndTheUserBeforeTheShippedModel)
   EXPECT_EQ(predict("the cat ", 4), (Words{"sat", "ran", "on", "mat"}));
 }
 
-TEST_F(BigWordPredTest, OnEqualCountsTheEarlierLeafKeepsItsPlaceAndTheLaterIsListedFirst)
+TEST_F(TBigWordPred, OnEqualCountsTheEarlierLeafKeepsItsPlaceAndTheLaterIsListedFirst)
 {
   // After dog: a 3, mat 3, on 3 in key order; two places.
   EXPECT_EQ(predict("dog ", 2), (Words{"mat", "a"}));
 }
 
-TEST_F(BigWordPredTest, ASentenceStartAsksTheContextOfTheSentenceEnd)
+TEST_F(TBigWordPred, ASentenceStartAsksTheContextOfTheSentenceEnd)
 {
   EXPECT_EQ(predict("", 5), (Words{"the", "a", "this", "cat", "on"}));
   EXPECT_EQ(predict("Done. ", 3), (Words{"the", "a", "this"}));
 }
 
-TEST_F(BigWordPredTest, ACapitalisedPatternCompletesByKeyAndCapitalisesTheList)
+TEST_F(TBigWordPred, ACapitalisedPatternCompletesByKeyAndCapitalisesTheList)
 {
   Words result{"hej"};
   pred.Predict("Hi. Th", 6, result, 100, 0);
   EXPECT_EQ(result, (Words{"Hej", "The", "This", "That", "There", "Thing", "Think"}));
 }
 
-TEST_F(BigWordPredTest, MinimumLengthKeepsShortWordsOutAndRebuildsTheFrequentWords)
+TEST_F(TBigWordPred, MinimumLengthKeepsShortWordsOutAndRebuildsTheFrequentWords)
 {
   EXPECT_EQ(predict("", 100, 3), (Words{"the", "this", "cat", "love", "that", "there", "thing", "think", "mat",
                                         "dog", "sat", "ran"}));
@@ -108,14 +108,14 @@ TEST_F(BigWordPredTest, MinimumLengthKeepsShortWordsOutAndRebuildsTheFrequentWor
   EXPECT_EQ(predict("zebra ", 5, 0), (Words{"the", "a", "cat", "on", "i"}));
 }
 
-TEST_F(BigWordPredTest, AFullListGetsNothingMore)
+TEST_F(TBigWordPred, AFullListGetsNothingMore)
 {
   Words result{"x", "y"};
   pred.Predict("the cat ", 8, result, 2, 0);
   EXPECT_EQ(result, (Words{"x", "y"}));
 }
 
-TEST_F(BigWordPredTest, LettersComeFromTheSameContextsInBackOffOrder)
+TEST_F(TBigWordPred, LettersComeFromTheSameContextsInBackOffOrder)
 {
   train("I love this ");
   train("I love that ", 2);
@@ -127,7 +127,7 @@ TEST_F(BigWordPredTest, LettersComeFromTheSameContextsInBackOffOrder)
   EXPECT_EQ(letters("the cat "), "osmd");
 }
 
-TEST_F(BigWordPredTest, TrainingCountsTheNewestWordUnderEachContextOnce)
+TEST_F(TBigWordPred, TrainingCountsTheNewestWordUnderEachContextOnce)
 {
   train("the cat sat ", 2);
   ASSERT_NE(pred.usertrigrams().findatom("the", "cat"), nullptr);
@@ -142,7 +142,7 @@ TEST_F(BigWordPredTest, TrainingCountsTheNewestWordUnderEachContextOnce)
   EXPECT_EQ(pred.userbigrams().atoms.size(), 1u);
 }
 
-TEST_F(BigWordPredTest, LearnedWordsAreSavedByWordAndReadBackAfterAReload)
+TEST_F(TBigWordPred, LearnedWordsAreSavedByWordAndReadBackAfterAReload)
 {
   train("the zebra ", 1);
   train("Zebras eat grass ");
@@ -154,7 +154,7 @@ TEST_F(BigWordPredTest, LearnedWordsAreSavedByWordAndReadBackAfterAReload)
   EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("zebras", "eat")->leaves), (WordCounts{{"grass", 1}}));
 }
 
-TEST_F(BigWordPredTest, AMissingUserFolderIsLoggedAndTheOldFilesStay)
+TEST_F(TBigWordPred, AMissingUserFolderIsLoggedAndTheOldFilesStay)
 {
   train("the cat sat ");
   pred.UserPath = (dir / "gone").string();
@@ -164,7 +164,7 @@ TEST_F(BigWordPredTest, AMissingUserFolderIsLoggedAndTheOldFilesStay)
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 }
 
-TEST_F(BigWordPredTest, ClearThenLoadGivesTheSameTablesAsTheFirstLoad)
+TEST_F(TBigWordPred, ClearThenLoadGivesTheSameTablesAsTheFirstLoad)
 {
   const Words first = predict("the cat ");
   const auto leaves = pred.factorybigrams().numleaves;
@@ -173,11 +173,11 @@ TEST_F(BigWordPredTest, ClearThenLoadGivesTheSameTablesAsTheFirstLoad)
   EXPECT_EQ(pred.factorybigrams().numleaves, leaves);
 }
 
-TEST(BigWordPred, AFolderWithoutModelFilesPredictsNothingAndSaysWhy)
+TEST_F(TBigWordPred, AFolderWithoutModelFilesPredictsNothingAndSaysWhy)
 {
   TempDir dir;
   LogRecorder log;
-  TBigWordPred pred;
+  ::TBigWordPred pred;
   pred.Path = (dir / "empty").string();
   pred.Load();
   EXPECT_TRUE(log.contains("dict.factory is missing"));
@@ -191,7 +191,7 @@ TEST(BigWordPred, AFolderWithoutModelFilesPredictsNothingAndSaysWhy)
   pred.clear();
 }
 
-TEST(BigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
+TEST_F(TBigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
 {
   // A word list that lost its words: every table names ids it does not have.
   TempDir dir;
@@ -201,7 +201,7 @@ TEST(BigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
   folder.writeTrigrams({{"the", "cat", {{"sat", 1}}}});
   folder.write("dict.factory", "0\r\n");
   LogRecorder log;
-  TBigWordPred pred;
+  ::TBigWordPred pred;
   pred.Path = folder.path.string();
   pred.Load();
   EXPECT_EQ(pred.factoryunigrams().leaves.size(), 0u);
@@ -213,7 +213,7 @@ TEST(BigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
   pred.clear();
 }
 
-TEST(BigWordPred, UserFilesComeFromUserPathElsePathElseTheCurrentFolder)
+TEST_F(TBigWordPred, UserFilesComeFromUserPathElsePathElseTheCurrentFolder)
 {
   struct Case {
     const char* what;
@@ -237,7 +237,7 @@ TEST(BigWordPred, UserFilesComeFromUserPathElsePathElseTheCurrentFolder)
     const std::string factoryFolder = *c.path && std::string(c.path) != " " ? c.path : ".";
     dir.write(factoryFolder + "/dict.factory", "1 ord");
     dir.write(std::string(c.userFolder) + "/1gram.user", "1 mit 3 -1");
-    TBigWordPred pred;
+    ::TBigWordPred pred;
     pred.Path = c.path;
     pred.UserPath = c.userPath;
     pred.Load();
