@@ -1,6 +1,5 @@
 #include "language/LanguageChecks.h"
 
-#include "platform/vcl/Assert.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <cstdio>
@@ -26,9 +25,4 @@ void failCheck(const AnsiString& message)
   throw Exception(kUnexpectedErrorText);
 }
 
-void failInvariant(const char* expression, std::source_location where)
-{
-  assertionFailed(expression, where.file_name(), static_cast<int>(where.line()));
-}
-
-}  // namespace lumivox::language
+} // namespace lumivox::language

@@ -1,9 +1,7 @@
 #pragma once
 #include "platform/vcl/Strings.h"
 
-#include <source_location>
-
-// The two kinds of failed check of the language engine.
+// Checks of the language engine on caller input and file contents.
 namespace lumivox::language {
 
 // What the user sees when a check on caller input fails: the details go to
@@ -24,15 +22,7 @@ inline void check(bool condition, const char* message)
     failCheck(message);
 }
 
-// An internal invariant: a failure is a programming error that no input can
-// cause. It goes to the layer's assertion report ("Assertion failed: ...")
-// and ends the program.
-[[noreturn]] void failInvariant(const char* expression, std::source_location where);
-inline void invariant(bool condition, const char* expression,
-                      std::source_location where = std::source_location::current())
-{
-  if (!condition)
-    failInvariant(expression, where);
-}
+// Internal invariants go to lumivox::assertionFailed (platform/vcl/Assert.h)
+// with the text of the check, and end the program.
 
-}  // namespace lumivox::language
+} // namespace lumivox::language

@@ -1,11 +1,10 @@
 #include "language/Transducer.h"
 
-#include "language/LanguageChecks.h"
 #include "language/Strfuncs.h"
 
-#include <array>
+#include "platform/vcl/Assert.h"
 
-using lumivox::language::invariant;
+#include <array>
 
 namespace {
 
@@ -29,7 +28,7 @@ const GroupTable& t9Table()
         t[static_cast<unsigned char>(*c)] = g[0];
     }
     for (int b : {int{'z'}, 0xE4, 0xE5, 0xE6, 0xF6, 0xF8})
-      t[b] = static_cast<char>(0xE5);  // å
+      t[b] = static_cast<char>(0xE5); // å
     return t;
   }();
   return table;
@@ -55,11 +54,12 @@ AnsiString regroup(const AnsiString& s, const GroupTable& table)
   AnsiString res(s);
   for (char& c : res)
     c = table[static_cast<unsigned char>(c)];
-  invariant(res.length() == s.length(), "res.length()==s.length()");
+  if (!(res.length() == s.length()))
+    lumivox::assertionFailed("res.length()==s.length()", __FILE__, __LINE__);
   return res;
 }
 
-}  // namespace
+} // namespace
 
 AnsiString Ttransduceptrbased::transduce(const AnsiString& word) const
 {
@@ -84,7 +84,7 @@ const Ttransducebase* TtransduceLumivox::keygen2funptr(Tkeygenerators k) const
   case mgT9tk:
     return &t9tk;
   }
-  invariant(false, "false");
+  lumivox::assertionFailed("false", __FILE__, __LINE__);
   return nullptr;
 }
 
@@ -95,7 +95,8 @@ TTransducerBroker::TTransducerBroker(Tkeygenerators k)
 
 AnsiString TTransducerBroker::Transduce(const AnsiString& word) const
 {
-  invariant(transducer != nullptr, "transducer!=NULL");
+  if (!(transducer != nullptr))
+    lumivox::assertionFailed("transducer!=NULL", __FILE__, __LINE__);
   return transducer->transduce(word);
 }
 
@@ -114,12 +115,27 @@ const Ttransducebase* TTransducerBroker::picktransducer(Tkeygenerators k)
   case mgT9tk:
     return &t9tk;
   }
-  invariant(false, "false");
+  lumivox::assertionFailed("false", __FILE__, __LINE__);
   return nullptr;
 }
 
-AnsiString keyneutral(AnsiString word) { return lowerstring(word); }
-AnsiString keyt9(AnsiString word) { return t9groups(lowerstring(word)); }
-AnsiString keyt9tk(AnsiString word) { return t9tkgroups(lowerstring(word)); }
-AnsiString t9groups(const AnsiString& s) { return regroup(s, t9Table()); }
-AnsiString t9tkgroups(const AnsiString& s) { return regroup(s, t9tkTable()); }
+AnsiString keyneutral(AnsiString word)
+{
+  return lowerstring(word);
+}
+AnsiString keyt9(AnsiString word)
+{
+  return t9groups(lowerstring(word));
+}
+AnsiString keyt9tk(AnsiString word)
+{
+  return t9tkgroups(lowerstring(word));
+}
+AnsiString t9groups(const AnsiString& s)
+{
+  return regroup(s, t9Table());
+}
+AnsiString t9tkgroups(const AnsiString& s)
+{
+  return regroup(s, t9tkTable());
+}

@@ -7,9 +7,9 @@
 // always exactly as long as its word.
 
 enum Tkeygenerators : unsigned char {
-  mgNEUTRAL = 0,  // the ordinary keyboard: the key is the lower-cased word
-  mgT9 = 1,       // six-button keyboard: letters folded into six groups
-  mgT9tk = 2,     // two-button keyboard: letters folded into two groups
+  mgNEUTRAL = 0, // the ordinary keyboard: the key is the lower-cased word
+  mgT9 = 1,      // six-button keyboard: letters folded into six groups
+  mgT9tk = 2,    // two-button keyboard: letters folded into two groups
 };
 
 class Ttransducebase {

@@ -43,16 +43,16 @@ constexpr Tables makeTables()
   };
   for (int b = 'A'; b <= 'Z'; ++b)
     pair(b, b - 'A' + 'a');
-  pair(0xC4, 0xE4);  // Ä ä
-  pair(0xC5, 0xE5);  // Å å
-  pair(0xC6, 0xE6);  // Æ æ
-  pair(0xD6, 0xF6);  // Ö ö
-  pair(0xD8, 0xF8);  // Ø ø
+  pair(0xC4, 0xE4); // Ä ä
+  pair(0xC5, 0xE5); // Å å
+  pair(0xC6, 0xE6); // Æ æ
+  pair(0xD6, 0xF6); // Ö ö
+  pair(0xD8, 0xF8); // Ø ø
 
   // The Danish keyboard's Shift layer for keys that are no letters.
   const unsigned char shiftKeys[][2] = {
-      {'\'', '*'}, {'+', '?'}, {',', ';'}, {'-', '_'}, {'.', ':'}, {'0', '='}, {'1', '!'},
-      {'2', '"'},  {'3', '#'}, {'4', 0xA4}, {'5', '%'}, {'6', '&'}, {'7', '/'}, {'8', '('},
+      {'\'', '*'}, {'+', '?'}, {',', ';'},  {'-', '_'},  {'.', ':'},   {'0', '='}, {'1', '!'},
+      {'2', '"'},  {'3', '#'}, {'4', 0xA4}, {'5', '%'},  {'6', '&'},   {'7', '/'}, {'8', '('},
       {'9', ')'},  {'<', '>'}, {0xA8, '^'}, {0xB4, '`'}, {0xBD, 0xA7},
   };
   for (const auto& k : shiftKeys)
@@ -73,23 +73,62 @@ constexpr Tables makeTables()
 
 constexpr Tables kTables = makeTables();
 
-inline unsigned char byteOf(char c) { return static_cast<unsigned char>(c); }
-inline bool has(char c, unsigned char cls) { return (kTables.classes[byteOf(c)] & cls) != 0; }
+inline unsigned char byteOf(char c)
+{
+  return static_cast<unsigned char>(c);
+}
+inline bool has(char c, unsigned char cls)
+{
+  return (kTables.classes[byteOf(c)] & cls) != 0;
+}
 
-}  // namespace
+} // namespace
 
-bool Tcharset::isspace(char c) const { return has(c, kSpace); }
-bool Tcharset::issentenceend(char c) const { return has(c, kSentenceEnd); }
-bool Tcharset::isdelimiter(char c) const { return has(c, kDelimiter); }
-bool Tcharset::isseparator(char c) const { return has(c, kSpace | kSentenceEnd | kDelimiter); }
-bool Tcharset::isletter(char c) const { return has(c, kLetter); }
-bool Tcharset::isupper(char c) const { return has(c, kUpper); }
-char Tcharset::toupper(char c) const { return kTables.toUpper[byteOf(c)]; }
-char Tcharset::tolower(char c) const { return kTables.toLower[byteOf(c)]; }
-char Tcharset::shift(char c) const { return kTables.shift[byteOf(c)]; }
-char Tcharset::altgr(char c) const { return kTables.altgr[byteOf(c)]; }
+bool Tcharset::isspace(char c) const
+{
+  return has(c, kSpace);
+}
+bool Tcharset::issentenceend(char c) const
+{
+  return has(c, kSentenceEnd);
+}
+bool Tcharset::isdelimiter(char c) const
+{
+  return has(c, kDelimiter);
+}
+bool Tcharset::isseparator(char c) const
+{
+  return has(c, kSpace | kSentenceEnd | kDelimiter);
+}
+bool Tcharset::isletter(char c) const
+{
+  return has(c, kLetter);
+}
+bool Tcharset::isupper(char c) const
+{
+  return has(c, kUpper);
+}
+char Tcharset::toupper(char c) const
+{
+  return kTables.toUpper[byteOf(c)];
+}
+char Tcharset::tolower(char c) const
+{
+  return kTables.toLower[byteOf(c)];
+}
+char Tcharset::shift(char c) const
+{
+  return kTables.shift[byteOf(c)];
+}
+char Tcharset::altgr(char c) const
+{
+  return kTables.altgr[byteOf(c)];
+}
 
-AnsiString Tcharset::lower(const AnsiString& s) const { return lowerstring(s); }
+AnsiString Tcharset::lower(const AnsiString& s) const
+{
+  return lowerstring(s);
+}
 
 AnsiString Tcharset::upper(const AnsiString& s) const
 {
@@ -99,8 +138,14 @@ AnsiString Tcharset::upper(const AnsiString& s) const
   return res;
 }
 
-char lowerchar(char c) { return kTables.toLower[byteOf(c)]; }
-char upperchar(char c) { return kTables.toUpper[byteOf(c)]; }
+char lowerchar(char c)
+{
+  return kTables.toLower[byteOf(c)];
+}
+char upperchar(char c)
+{
+  return kTables.toUpper[byteOf(c)];
+}
 
 AnsiString lowerstring(const AnsiString& s)
 {

@@ -5,6 +5,8 @@
 #include "language/Transducer.h"
 #include "language/charset.h"
 
+#include "platform/vcl/Assert.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -12,7 +14,6 @@
 
 using lumivox::language::check;
 using lumivox::language::failCheck;
-using lumivox::language::invariant;
 
 namespace {
 
@@ -56,7 +57,10 @@ std::optional<int> parseIndex(std::string_view token)
   return value;
 }
 
-bool keyLess(const Tstringandkey& a, const Tstringandkey& b) { return a.key < b.key; }
+bool keyLess(const Tstringandkey& a, const Tstringandkey& b)
+{
+  return a.key < b.key;
+}
 
 // Whether word begins with lowprefix once lower-cased (lowprefix already is).
 bool beginsWithLowered(const AnsiString& word, const AnsiString& lowprefix)
@@ -77,7 +81,7 @@ bool contains(const std::vector<AnsiString>& list, const AnsiString& word)
 
 constexpr std::size_t kProblemsKept = 20;
 
-}  // namespace
+} // namespace
 
 void Tdict::problem(AnsiString message)
 {
@@ -120,8 +124,9 @@ bool Tdict::Input(std::string_view text)
     if (*idx > FMaxIdx)
       FMaxIdx = *idx;
     // Files this program wrote are in word order: append at the end then.
-    const auto hint = !FWords.empty() && FWords.rbegin()->first < *word ? FWords.end()
-                                                                       : FWords.lower_bound(AnsiString(*word));
+    const auto hint = !FWords.empty() && FWords.rbegin()->first < *word
+                          ? FWords.end()
+                          : FWords.lower_bound(AnsiString(*word));
     if (hint == FWords.end() || hint->first != *word) {
       FWords.emplace_hint(hint, AnsiString(*word), *idx);
       ++FWordCount;
@@ -137,7 +142,8 @@ bool Tdict::Input(std::string_view text)
 
   FMinIdx = std::min(FMaxIdx, lowest);
 
-  invariant(TransducerBroker != nullptr, "TransducerBroker!=NULL");
+  if (!(TransducerBroker != nullptr))
+    lumivox::assertionFailed("TransducerBroker!=NULL", __FILE__, __LINE__);
   FKeys.reserve(FWords.size());
   for (const auto& entry : FWords)
     FKeys.push_back({keyOf(entry.first), entry.first});
@@ -178,7 +184,8 @@ int Tdict::find(const AnsiString& word) const
 
 int Tdict::add(const AnsiString& word)
 {
-  invariant(TransducerBroker != nullptr, "TransducerBroker!=NULL");
+  if (!(TransducerBroker != nullptr))
+    lumivox::assertionFailed("TransducerBroker!=NULL", __FILE__, __LINE__);
   ++FMaxIdx;
   const auto [it, inserted] = FWords.insert_or_assign(word, FMaxIdx);
   if (inserted) {
@@ -251,14 +258,14 @@ int Tdict::replace(const AnsiString& o, const AnsiString& n)
     return saveidx;
 
   FWords.erase(old);
-  const bool keyed = TransducerBroker != nullptr;  // no broker: no key list yet
+  const bool keyed = TransducerBroker != nullptr; // no broker: no key list yet
   if (keyed)
     eraseKey(o);
   const auto [it, inserted] = FWords.insert_or_assign(n, saveidx);
   if (inserted && keyed)
     insertKey(n);
   else
-    --FWordCount;  // n was there already: one word fewer
+    --FWordCount; // n was there already: one word fewer
   return saveidx;
 }
 
@@ -269,7 +276,8 @@ bool Tdict::canhold(const AnsiString& word)
 
 void Tdict::settransducerbroker(const TTransducerBroker* tb)
 {
-  invariant(tb != nullptr, "tb!=NULL");
+  if (!(tb != nullptr))
+    lumivox::assertionFailed("tb!=NULL", __FILE__, __LINE__);
   TransducerBroker = tb;
 }
 

@@ -8,10 +8,10 @@
 class TTransducerBroker;
 
 // Word indexes shared by the dictionaries and the language component.
-constexpr int Dunknown = 0;      // in no dictionary
-constexpr int Ddelimiter = 1;    // a one-character delimiter
-constexpr int Dsentenceend = 2;  // a one-character sentence end
-constexpr int Dnumber = 3;       // a word with a digit, or "#"
+constexpr int Dunknown = 0;     // in no dictionary
+constexpr int Ddelimiter = 1;   // a one-character delimiter
+constexpr int Dsentenceend = 2; // a one-character sentence end
+constexpr int Dnumber = 3;      // a word with a digit, or "#"
 
 struct Tstringandkey {
   AnsiString key;

@@ -1,18 +1,21 @@
-#include "language/Strfuncs.h"
 #include "language/charset.h"
+#include "language/Strfuncs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-char b(int value) { return static_cast<char>(value); }
+char b(int value)
+{
+  return static_cast<char>(value);
+}
 
 struct ClassCase {
   int byte;
   bool space, sentenceEnd, delimiter, letter, upper;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Tcharset, ClassifiesEveryByteAsTheTableSays)
 {
@@ -92,10 +95,10 @@ TEST(Tcharset, ConvertsCaseOnlyWithinTheCasePairs)
     EXPECT_EQ(lowerchar(c), cs.tolower(c));
     EXPECT_EQ(upperchar(c), cs.toupper(c));
   }
-  EXPECT_EQ(cs.toupper(b(0xF6)), b(0xD6));  // ö → Ö
-  EXPECT_EQ(cs.tolower(b(0xD8)), b(0xF8));  // Ø → ø
-  EXPECT_EQ(cs.toupper(b(0xDF)), b(0xDF));  // ß stays
-  EXPECT_EQ(cs.toupper(b(0xE9)), b(0xE9));  // é stays
+  EXPECT_EQ(cs.toupper(b(0xF6)), b(0xD6)); // ö → Ö
+  EXPECT_EQ(cs.tolower(b(0xD8)), b(0xF8)); // Ø → ø
+  EXPECT_EQ(cs.toupper(b(0xDF)), b(0xDF)); // ß stays
+  EXPECT_EQ(cs.toupper(b(0xE9)), b(0xE9)); // é stays
 }
 
 TEST(Tcharset, LowersAndUppersWholeStringsByteByByte)
@@ -127,17 +130,17 @@ TEST(Tcharset, ShiftAndAltGrGiveTheDanishKeyboardLayers)
 {
   const Tcharset cs;
   const std::pair<int, int> shifted[] = {
-      {'\'', '*'}, {'+', '?'}, {',', ';'}, {'-', '_'},  {'.', ':'},  {'0', '='},  {'1', '!'},
-      {'2', '"'},  {'3', '#'}, {'4', 0xA4}, {'5', '%'}, {'6', '&'},  {'7', '/'},  {'8', '('},
-      {'9', ')'},  {'<', '>'}, {0xA8, '^'}, {0xB4, '`'}, {0xBD, 0xA7}, {'a', 'A'}, {'A', 'A'},
-      {0xE5, 0xC5}, {0xC5, 0xC5}, {'#', '#'}, {' ', ' '}, {0xE9, 0xE9},
+      {'\'', '*'},  {'+', '?'},   {',', ';'},  {'-', '_'},  {'.', ':'},   {'0', '='}, {'1', '!'},
+      {'2', '"'},   {'3', '#'},   {'4', 0xA4}, {'5', '%'},  {'6', '&'},   {'7', '/'}, {'8', '('},
+      {'9', ')'},   {'<', '>'},   {0xA8, '^'}, {0xB4, '`'}, {0xBD, 0xA7}, {'a', 'A'}, {'A', 'A'},
+      {0xE5, 0xC5}, {0xC5, 0xC5}, {'#', '#'},  {' ', ' '},  {0xE9, 0xE9},
   };
   for (const auto& [key, out] : shifted) {
     SCOPED_TRACE(key);
     EXPECT_EQ(cs.shift(b(key)), b(out));
   }
   const std::pair<int, int> altgr[] = {
-      {'0', '}'}, {'2', '@'},  {'3', 0xA3}, {'4', '$'},  {'7', '{'}, {'8', '['}, {'9', ']'},
+      {'0', '}'},  {'2', '@'},  {'3', 0xA3}, {'4', '$'}, {'7', '{'}, {'8', '['}, {'9', ']'},
       {'<', '\\'}, {0xA8, '~'}, {0xB4, '|'}, {'1', '1'}, {'a', 'a'}, {'5', '5'},
   };
   for (const auto& [key, out] : altgr) {

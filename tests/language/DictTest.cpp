@@ -1,5 +1,5 @@
-#include "language/Transducer.h"
 #include "language/dict.h"
+#include "language/Transducer.h"
 
 #include "platform/vcl/SysUtils.h"
 #include "support/TempDir.h"
@@ -32,7 +32,7 @@ std::vector<AnsiString> keyWords(const Tdict& d)
 
 using Words = std::vector<AnsiString>;
 
-}  // namespace
+} // namespace
 
 TEST(Tdict, ReadsPairsKeepsTheFirstIndexOfARepeatedWordAndWritesThemInWordOrder)
 {
@@ -67,14 +67,16 @@ TEST(Tdict, ADamagedFileIsReportedAndReadingGoesOnWithoutTheBadEntry)
   struct Case {
     const char* what;
     std::string text;
-    Words words;  // "word=index" in word order
+    Words words; // "word=index" in word order
     const char* problem;
   };
   const Case cases[] = {
       {"index not a number", "a 1 b x7 c 3 #", {"a=1", "c=3"}, "index is not a number"},
       {"index with trailing letters", "a 1 b 12abc c 3 #", {"a=1", "c=3"}, "index is not a number"},
       {"index out of range", "a 99999999999 c 3 #", {"c=3"}, "index is not a number"},
-      {"a missing index reads the next word as the word", "a 1 b c 3 #", {"a=1", "c=3"},
+      {"a missing index reads the next word as the word",
+       "a 1 b c 3 #",
+       {"a=1", "c=3"},
        "index is not a number"},
       {"no closing hash ends at the end", "a 1 b 2", {"a=1", "b=2"}, "before reading word"},
       {"ends after a word", "a 1 b", {"a=1"}, "before reading idx"},
@@ -190,7 +192,9 @@ TEST(Tdict, AddGivesTheNextIndexAndKeepsTheKeyListSorted)
   EXPECT_EQ(l.dict.add("zebra"), 1000006);
   EXPECT_EQ(l.dict.find("abe"), 1000005);
   EXPECT_EQ(l.dict.wordCount(), 3);
-  EXPECT_EQ(keyWords(l.dict), (Words{"abe=aaa", "mus=kup", "zebra=\xE5" "aapa"}));
+  EXPECT_EQ(keyWords(l.dict), (Words{"abe=aaa", "mus=kup",
+                                     "zebra=\xE5"
+                                     "aapa"}));
   EXPECT_EQ(l.dict.findbyidx(1000006), "zebra");
   EXPECT_EQ(l.dict.findbyidx(1000007), "");
 }
