@@ -129,3 +129,23 @@ TEST(XmlDocument, AMissingFileIsAnInputError)
   lumivox::test::TempDir dir;
   EXPECT_THROW(Document::loadFromFile((dir / "none.xml").string()), EInOutError);
 }
+
+TEST(XmlDocument, NestedEntitiesAreNotExpanded)
+{
+  std::string dtd = "<!DOCTYPE a [<!ENTITY e0 \"xxxxxxxxxx\">";
+  for (int i = 1; i < 10; ++i)
+    dtd += "<!ENTITY e" + std::to_string(i) + " \"" + [&] {
+      std::string refs;
+      for (int k = 0; k < 10; ++k)
+        refs += "&e" + std::to_string(i - 1) + ";";
+      return refs;
+    }() + "\">";
+  const std::string xml = "<?xml version=\"1.0\"?>" + dtd + "]><a><b>&e9;</b><c>1</c></a>";
+  try {
+    Document doc = Document::loadFromBytes(xml);
+    EXPECT_THROW(doc.root().child("b").text(), XmlError);
+    EXPECT_EQ(doc.root().child("c").integer(), 1);
+  } catch (const XmlError&) {
+    // Refusing the document is as good.
+  }
+}
