@@ -16,6 +16,17 @@ namespace {
 // Words the user learns count up from here, apart from the shipped ones.
 constexpr int kFirstUserIndex = 1000000;
 
+// The file's bytes; false for anything that stops the read (a folder in its
+// place raises from inside the stream library).
+bool readWhole(const AnsiString& fileName, std::string& bytes)
+{
+  try {
+    return lumivox::readFile(lumivox::resolveForReading(fileName), bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 } // namespace
 
 TKqLanguage::TKqLanguage(TComponent* AOwner)
@@ -54,7 +65,7 @@ bool TKqLanguage::readWithRetry(const AnsiString& fileName, std::string& bytes)
   // for that, and a file that stays unreadable must not hold up the program.
   const AnsiString reported = lumivox::mapPath(fileName);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (lumivox::readFile(lumivox::resolveForReading(fileName), bytes))
+    if (readWhole(fileName, bytes))
       return true;
     LoadFailed(reported);
   }
@@ -84,6 +95,9 @@ void TKqLanguage::Load()
   std::string userBytes, factoryBytes;
   userdict.setmaxidx(kFirstUserIndex);
   const bool userRead = readWithRetry(UserFileName(), userBytes);
+  // A user file that is there but cannot be read holds words that Save must
+  // not replace with the few learned in this run.
+  m_keepUserFile = !userRead && lumivox::findExisting(lumivox::mapPath(UserFileName())).has_value();
   const bool factoryRead = readWithRetry(FactoryFileName(), factoryBytes);
 
   // A file that did not open gives an empty dictionary (its text is "#").
@@ -100,6 +114,8 @@ void TKqLanguage::Save()
 {
   // Write over the file that Load read, whatever its letter case.
   const auto path = lumivox::resolveForReading(UserFileName());
+  if (m_keepUserFile)
+    failCheck("TKqLanguage::Save() - " + path.string() + " could not be read and is kept");
   try {
     lumivox::writeFileAtomic(path, userdict.Output());
   } catch (const EInOutError&) {
@@ -123,6 +139,7 @@ void TKqLanguage::clear()
 {
   factorydict.clear();
   userdict.clear();
+  m_keepUserFile = false;
   FTransducerBroker.reset();
   m_releasedBroker.reset();
 }

@@ -59,7 +59,9 @@ public:
   void Load();
   const std::vector<AnsiString>& loadProblems() const { return m_loadProblems; }
   // Writes the user dictionary whole or not at all. A file that cannot be
-  // written fails the check "TKqLanguage::Save() - unable to create output file".
+  // written fails the check "TKqLanguage::Save() - unable to create output file";
+  // a user file that Load found but could not read is never replaced (a
+  // checked error too).
   void Save();
   // Both dictionaries empty, the broker released.
   void clear();
@@ -134,6 +136,7 @@ private:
   std::unique_ptr<TTransducerBroker> FTransducerBroker;
   std::unique_ptr<TTransducerBroker> m_releasedBroker; // still held by the dictionaries
   std::vector<AnsiString> m_loadProblems;
+  bool m_keepUserFile = false;
 };
 
 // The last byte of s, which must not be empty.

@@ -170,6 +170,27 @@ TEST(TKqLanguage, SaveToAFolderThatCannotBeWrittenIsACheckedError)
   EXPECT_EQ(f.dir.read("Errorlog.txt"), "TKqLanguage::Save() - unable to create output file\r\n");
 }
 
+TEST(TKqLanguage, AUserFileThatIsThereButUnreadableIsNeverReplaced)
+{
+  LanguageFolder f(kFactory, "");
+  fs::remove(f.dir / "data6.kq");
+  fs::create_directory(f.dir / "data6.kq"); // there, but no file to read
+  fs::create_directory(f.dir / "data6.kq" / "keep");
+  f.lang.Load();
+  EXPECT_EQ(f.lang.findwordoradd("bil"), 1000001);
+  EXPECT_THROW(f.lang.Save(), Exception);
+  EXPECT_TRUE(fs::is_directory(f.dir / "data6.kq" / "keep"));
+  EXPECT_NE(f.dir.read("Errorlog.txt").find("could not be read and is kept"), std::string::npos);
+
+  // Once the folder is gone, a new Load and Save write the file again.
+  fs::remove_all(f.dir / "data6.kq");
+  f.lang.clear();
+  f.lang.Load();
+  f.lang.findwordoradd("bil");
+  f.lang.Save();
+  EXPECT_EQ(f.dir.read("data6.kq"), "bil 1000001\r\n#");
+}
+
 TEST(TKqLanguage, TheUserFileLiesInUserPathElsePathElseTheCurrentFolder)
 {
   struct Case {
