@@ -1,0 +1,644 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/os/Clock.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/Mouse.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Timer.h"
+
+#include <algorithm>
+#include <utility>
+
+// One round (ProcessMessages runs one; ShowModal runs rounds until ModalResult is set):
+//  1. input from the backend; after each pointer move, CM_MOUSELEAVE to the control
+//     left, then CM_MOUSEENTER to the one entered
+//  2. posted messages, in order (those posted during the round wait for the next)
+//  3. due timers, each at most once, earliest first
+//     then the pointer is looked at again: a control that appeared, went, moved or
+//     changed its Enabled under a resting pointer (or a pointer set from code) gets
+//     its leave and enter here
+//  4. components released during the round are freed (once no handler is running)
+//  5. one repaint of what was invalidated, unless LockWindowUpdate holds it
+//
+// Every handler is called through guarded(): an exception that escapes it is
+// shown in a message box and the round goes on.
+
+TApplication* Application = nullptr;
+
+namespace {
+
+HWND desktopHandle()
+{
+  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10));
+}
+
+lumivox::ForeignPoster& foreignPoster()
+{
+  static lumivox::ForeignPoster Poster;
+  return Poster;
+}
+
+// The process clock in force before the application, given back after it.
+lumivox::Clock* g_previousClock = nullptr;
+
+}  // namespace
+
+TApplication::TApplication(lumivox::Clock& clock, lumivox::backend::Backend& backend)
+    : TComponent(nullptr), m_clock(clock), m_backend(backend),
+      m_screen(std::make_unique<TScreen>()), m_mouse(std::make_unique<TMouse>())
+{
+  Application = this;
+  Screen = m_screen.get();
+  Mouse = m_mouse.get();
+  g_previousClock = &lumivox::processClock();
+  lumivox::setProcessClock(clock);
+  FComponentState >> csLoading;
+}
+
+TApplication::~TApplication()
+{
+  FComponentState << csDestroying;
+  // The forms go while the screen and the loop they refer to still exist.
+  while (ComponentCount() > 0)
+    Components(ComponentCount() - 1)->Free();
+  for (TComponent* C : std::exchange(m_released, {}))
+    C->Free();
+  Application = nullptr;
+  Screen = nullptr;
+  Mouse = nullptr;
+  if (g_previousClock)
+    lumivox::setProcessClock(*g_previousClock);
+}
+
+void TApplication::formCreated(TForm* Form)
+{
+  if (!FMainForm)
+    FMainForm = Form;
+  // A form built without Loaded() still says it was created.
+  if (!Form->FCreated) {
+    Form->FCreated = true;
+    guarded([&] {
+      if (Form->OnCreate)
+        Form->OnCreate(Form);
+    });
+  }
+}
+
+// ---- Running ------------------------------------------------------------------
+
+void TApplication::Run()
+{
+  if (FMainForm && !FMainForm->Visible())
+    guarded([&] { FMainForm->Show(); });
+  while (!FTerminated)
+    HandleMessage();
+}
+
+void TApplication::ProcessMessages()
+{
+  if (!runRound())
+    m_clock.sleepMs(1);
+}
+
+void TApplication::HandleMessage()
+{
+  if (runRound())
+    return;
+  if (OnIdle)
+    guarded([&] { OnIdle(this); });
+  int Timeout = 100;
+  if (auto Due = nextDueUs())
+    Timeout = static_cast<int>(std::clamp<std::int64_t>((*Due - m_clock.nowUs() + 999) / 1000, 0,
+                                                        Timeout));
+  m_backend.waitForInput(m_clock, Timeout);
+}
+
+void TApplication::HandleException(const std::exception& E)
+{
+  AnsiString Text = E.what();
+  if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
+    Text += '.';
+  MessageBoxA(Text, Title, MB_OK | MB_ICONERROR);
+}
+
+bool TApplication::runRound()
+{
+  bool Busy = takeInput();
+  Busy = deliverPosted() || Busy;
+  Busy = fireTimers() || Busy;
+  if (m_codeMoved) {
+    m_codeMoved = false;
+    movePointer(m_cursorPos, true);
+  } else if (m_hoverStale) {
+    updateHover();
+  }
+  freeReleased();
+  repaint();
+  const TCursor Shape = Screen && Screen->Cursor() != crDefault ? Screen->Cursor()
+                        : m_hover                               ? m_hover->Cursor
+                                                                : crDefault;
+  if (Shape != m_shownShape) {
+    m_shownShape = Shape;
+    m_backend.setPointerShape(Shape);
+  }
+  return Busy;
+}
+
+std::optional<std::int64_t> TApplication::nextDueUs() const
+{
+  std::optional<std::int64_t> Next;
+  for (const TTimer* T : m_timers)
+    if (T->running() && T->OnTimer && (!Next || T->dueUs() < *Next))
+      Next = T->dueUs();
+  return Next;
+}
+
+// ---- 1. Input -------------------------------------------------------------------
+
+bool TApplication::takeInput()
+{
+  bool Any = false;
+  lumivox::backend::InputEvent Event;
+  while (m_backend.nextInput(Event)) {
+    Any = true;
+    handleInput(Event);
+  }
+  return Any;
+}
+
+void TApplication::handleInput(const lumivox::backend::InputEvent& Event)
+{
+  using lumivox::backend::InputKind;
+  switch (Event.kind) {
+  case InputKind::PointerMove: movePointer(TPoint{Event.x, Event.y}, true); break;
+  case InputKind::ButtonDown:
+  case InputKind::ButtonUp:
+    if (TPoint{Event.x, Event.y} != m_cursorPos || m_hoverStale)
+      movePointer(TPoint{Event.x, Event.y}, TPoint{Event.x, Event.y} != m_cursorPos);
+    mouseButton(Event, Event.kind == InputKind::ButtonDown);
+    break;
+  case InputKind::KeyDown:
+  case InputKind::KeyUp: {
+    const bool Down = Event.kind == InputKind::KeyDown;
+    switch (Event.key) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT: m_shift = Down; break;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: m_ctrl = Down; break;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: m_alt = Down; break;
+    default: break;
+    }
+    const bool System = m_alt || Event.key == VK_MENU || Event.key == VK_F10;
+    key(Down ? (System ? WM_SYSKEYDOWN : WM_KEYDOWN) : (System ? WM_SYSKEYUP : WM_KEYUP),
+        Event.key);
+    break;
+  }
+  case InputKind::Char: key(WM_CHAR, static_cast<unsigned char>(Event.ch)); break;
+  case InputKind::CloseRequest: {
+    TForm* Form = Event.form ? Event.form : (Screen ? Screen->ActiveForm() : nullptr);
+    if (Form && Screen && std::count(Screen->FForms.begin(), Screen->FForms.end(), Form) &&
+        acceptsInput(Form))
+      guarded([&] { Form->Close(); });
+    break;
+  }
+  }
+}
+
+TShiftState TApplication::shiftState() const
+{
+  TShiftState S;
+  if (m_shift)
+    S << ssShift;
+  if (m_ctrl)
+    S << ssCtrl;
+  if (m_alt)
+    S << ssAlt;
+  if (m_left)
+    S << ssLeft;
+  if (m_right)
+    S << ssRight;
+  if (m_middle)
+    S << ssMiddle;
+  return S;
+}
+
+bool TApplication::acceptsInput(const TForm* Form) const
+{
+  return m_modalStack.empty() || m_modalStack.back() == Form;
+}
+
+TControl* TApplication::controlAt(TPoint P) const
+{
+  TForm* Form = Screen ? Screen->formAt(P) : nullptr;
+  // A form that takes no input hides what lies under it as well.
+  if (!Form || !Form->Enabled() || !acceptsInput(Form))
+    return nullptr;
+  TControl* Hit = Form;
+  while (auto* W = dynamic_cast<TWinControl*>(Hit)) {
+    const TPoint Local = W->ScreenToClient(P);
+    if (!W->ClientRect().Contains(Local))
+      break;
+    TControl* Child = W->ControlAtPos(Local, false);
+    if (!Child)
+      break;
+    Hit = Child;
+  }
+  return Hit;
+}
+
+void TApplication::movePointer(TPoint P, bool SendMove)
+{
+  m_cursorPos = P;
+  updateHover();
+  if (!SendMove)
+    return;
+  TControl* Target = m_capture ? m_capture : m_hover;
+  if (Target) {
+    const TPoint Local = Target->ScreenToClient(P);
+    deliver(Target, WM_MOUSEMOVE, shiftState().bits(), MAKELPARAM(Local.X, Local.Y));
+  }
+}
+
+void TApplication::updateHover()
+{
+  m_hoverStale = false;
+  TControl* Now = controlAt(m_cursorPos);
+  if (Now == m_hover)
+    return;
+  // Leave before enter: a button entered first would start its dwell while
+  // its neighbour still shows the highlight.
+  if (TControl* Old = std::exchange(m_hover, nullptr))
+    deliver(Old, CM_MOUSELEAVE, 0, 0);
+  if (m_hover)
+    return;  // a round nested in the leave handler has entered already
+  Now = controlAt(m_cursorPos);
+  m_hover = Now;
+  if (Now)
+    deliver(Now, CM_MOUSEENTER, 0, 0);
+}
+
+void TApplication::deliver(TControl* Target, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+  guarded([&] { Target->Perform(Msg, WParam, LParam); });
+}
+
+void TApplication::mouseButton(const lumivox::backend::InputEvent& Event, bool Down)
+{
+  using lumivox::backend::PointerButton;
+  UINT Msg = 0;
+  switch (Event.button) {
+  case PointerButton::Left:
+    m_left = Down;
+    Msg = Down ? (Event.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+    break;
+  case PointerButton::Right:
+    m_right = Down;
+    Msg = Down ? (Event.doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+    break;
+  case PointerButton::Middle:
+    m_middle = Down;
+    Msg = Down ? (Event.doubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+    break;
+  }
+  TControl* Target = nullptr;
+  if (Down) {
+    Target = m_hover;
+    if (!Target)
+      return;
+    const auto Life = Target->lifeToken();
+    TForm* Form = GetParentForm(Target);
+    if (Form && !Form->Active())
+      guarded([&] { activate(Form); });
+    if (auto* W = dynamic_cast<TWinControl*>(Life.expired() ? nullptr : Target))
+      if (W->TabStop && W->CanFocus())
+        guarded([&] { W->SetFocus(); });
+    if (Life.expired())
+      return;
+    if (Event.button == PointerButton::Left)
+      m_capture = Target;
+  } else {
+    // The pressed control holds the capture: the release goes to it, wherever
+    // the pointer is now.
+    Target = Event.button == PointerButton::Left && m_capture ? m_capture : m_hover;
+    if (Event.button == PointerButton::Left)
+      m_capture = nullptr;
+    if (!Target)
+      return;
+  }
+  const TPoint Local = Target->ScreenToClient(m_cursorPos);
+  TShiftState Shift = shiftState();
+  deliver(Target, Msg, Shift.bits(), MAKELPARAM(Local.X, Local.Y));
+}
+
+void TApplication::key(UINT Msg, WPARAM Key)
+{
+  TForm* Form = Screen ? Screen->ActiveForm() : nullptr;
+  if (!Form || !acceptsInput(Form))
+    return;
+  TWinControl* Target = Form->ActiveControl();
+  if (!Target || !Target->CanFocus())
+    Target = Form;
+  deliver(Target, Msg, Key, 0);
+}
+
+// ---- 2. Posted messages -----------------------------------------------------------
+
+void TApplication::post(TWinControl* Target, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+  m_posted.push_back(Posted{Target, Msg, WParam, LParam});
+}
+
+bool TApplication::deliverPosted()
+{
+  std::size_t Count = m_posted.size();
+  const bool Any = Count > 0;
+  while (Count-- > 0 && !m_posted.empty()) {
+    const Posted P = m_posted.front();
+    m_posted.pop_front();
+    deliver(P.target, P.msg, P.wParam, P.lParam);
+  }
+  return Any;
+}
+
+// ---- 3. Timers --------------------------------------------------------------------
+
+void TApplication::addTimer(TTimer* Timer)
+{
+  m_timers.push_back(Timer);
+}
+
+void TApplication::removeTimer(TTimer* Timer)
+{
+  std::erase(m_timers, Timer);
+}
+
+bool TApplication::fireTimers()
+{
+  const std::int64_t Now = m_clock.nowUs();
+  struct Due {
+    TTimer* timer;
+    std::weak_ptr<const int> life;
+    std::int64_t due;
+  };
+  // A snapshot: handlers free timers, make new ones and run nested rounds
+  // that fire timers of their own.
+  std::vector<Due> Snapshot;
+  for (TTimer* T : m_timers)
+    if (T->running() && T->dueUs() <= Now)
+      Snapshot.push_back(Due{T, T->lifeToken(), T->dueUs()});
+  std::stable_sort(Snapshot.begin(), Snapshot.end(),
+                   [](const Due& A, const Due& B) { return A.due < B.due; });
+  bool Any = false;
+  for (const Due& D : Snapshot) {
+    // Freed, stopped, restarted, or already fired by a nested round.
+    if (D.life.expired() || !D.timer->running() || D.timer->dueUs() > Now)
+      continue;
+    Any = true;
+    guarded([&] { D.timer->tick(m_clock.nowUs()); });
+  }
+  return Any;
+}
+
+// ---- 4. Releasing -----------------------------------------------------------------
+
+void TApplication::releaseLater(TComponent* Component)
+{
+  if (std::find(m_released.begin(), m_released.end(), Component) == m_released.end())
+    m_released.push_back(Component);
+}
+
+void TApplication::freeReleased()
+{
+  // A handler up the stack may still be running on what was released.
+  while (m_handlerDepth == 0 && !m_released.empty()) {
+    TComponent* C = m_released.front();
+    m_released.erase(m_released.begin());
+    C->Free();
+  }
+}
+
+void TApplication::componentGone(TComponent* Component)
+{
+  if (Component == m_hover) {
+    m_hover = nullptr;
+    m_hoverStale = true;
+  }
+  if (Component == m_capture)
+    m_capture = nullptr;
+  if (Component == FMainForm)
+    FMainForm = nullptr;
+  std::erase(m_released, Component);
+  std::erase_if(m_posted, [Component](const Posted& P) {
+    return static_cast<TComponent*>(P.target) == Component;
+  });
+  std::erase_if(m_timers, [Component](TTimer* T) { return static_cast<TComponent*>(T) == Component; });
+  std::erase_if(m_modalStack,
+                [Component](TForm* F) { return static_cast<TComponent*>(F) == Component; });
+  if (m_screen) {
+    auto Same = [Component](TForm* F) { return static_cast<TComponent*>(F) == Component; };
+    std::erase_if(m_screen->FForms, Same);
+    std::erase_if(m_screen->FStack, Same);
+    if (m_screen->FActiveForm && Same(m_screen->FActiveForm))
+      m_screen->FActiveForm = nullptr;
+  }
+}
+
+// ---- 5. Repainting ----------------------------------------------------------------
+
+bool TApplication::lockUpdates(HWND Window)
+{
+  if (!Window) {
+    m_lock = nullptr;
+    return true;
+  }
+  if (m_lock)
+    return false;
+  m_lock = Window;
+  return true;
+}
+
+void TApplication::paintNow(TForm& Form)
+{
+  if (m_lock || !Form.onScreen())
+    return;
+  Form.setNeedsPaint(false);
+  guarded([&] { m_backend.present(Form); });
+}
+
+void TApplication::repaint()
+{
+  if (m_lock || !Screen)
+    return;
+  for (TForm* Form : Screen->zOrder())
+    if (Form->needsPaint())
+      paintNow(*Form);
+}
+
+// ---- Forms --------------------------------------------------------------------------
+
+void TApplication::activate(TForm* Form)
+{
+  if (!Screen || Screen->FActiveForm == Form)
+    return;
+  TForm* Old = Screen->FActiveForm;
+  Screen->FActiveForm = Form;
+  if (Old) {
+    const auto Life = Form ? Form->lifeToken() : std::weak_ptr<const int>();
+    Old->Deactivate();
+    if (Form && Life.expired())
+      return;
+  }
+  if (Form && Screen->FActiveForm == Form)
+    Form->Activate();
+}
+
+void TApplication::activateNext(TForm* Leaving)
+{
+  if (!Screen)
+    return;
+  const std::vector<TForm*> Order = Screen->zOrder();
+  for (auto It = Order.rbegin(); It != Order.rend(); ++It)
+    if (*It != Leaving && acceptsInput(*It) && (*It)->Enabled()) {
+      activate(*It);
+      return;
+    }
+  activate(nullptr);
+}
+
+TModalResult TApplication::runModal(TForm& Form)
+{
+  if (Form.Visible() || Form.FModal)
+    throw Exception("Cannot make a visible window modal");
+  const auto Life = Form.lifeToken();
+  TForm* Before = Screen ? Screen->ActiveForm() : nullptr;
+  const auto BeforeLife = Before ? Before->lifeToken() : std::weak_ptr<const int>();
+  Form.ModalResult = mrNone;
+  Form.FModal = true;
+  m_modalStack.push_back(&Form);
+  m_capture = nullptr;
+  m_hoverStale = true;
+  ++m_handlerDepth;  // nothing is freed under a running modal form
+  auto finish = [&] {
+    --m_handlerDepth;
+    if (Life.expired())
+      return;
+    std::erase(m_modalStack, &Form);
+    Form.FModal = false;
+    m_hoverStale = true;
+  };
+  TModalResult Result = mrCancel;
+  try {
+    Form.Show();
+    if (m_modalDriver && !Life.expired())
+      m_modalDriver->started(Form);
+    while (!Life.expired()) {
+      if (Form.ModalResult == mrNone) {
+        const bool Busy = runRound();
+        if (Life.expired())
+          break;
+        if (FTerminated) {
+          Form.ModalResult = mrCancel;
+          break;  // the application is ending: no close query
+        }
+        if (Form.ModalResult == mrNone && !Busy) {
+          if (m_modalDriver)
+            m_modalDriver->idle(Form);
+          else
+            HandleMessage();
+        }
+      }
+      if (!Life.expired() && Form.ModalResult != mrNone) {
+        guarded([&] { Form.closeModal(); });
+        if (!Life.expired() && Form.ModalResult != mrNone)
+          break;
+      }
+    }
+    if (!Life.expired()) {
+      Result = Form.ModalResult;
+      if (m_modalDriver)
+        m_modalDriver->ended(Form);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (!Life.expired()) {
+    // The modal form says goodbye before it goes; the form that was active
+    // before it is active again.
+    if (Form.Active())
+      activate(nullptr);
+    Form.Hide();
+  }
+  TForm* Next = !BeforeLife.expired() && Before->onScreen() ? Before : nullptr;
+  if (Next && acceptsInput(Next))
+    activate(Next);
+  else if (Screen && !Screen->ActiveForm())
+    activateNext(nullptr);
+  return Result;
+}
+
+// ---- The pointer --------------------------------------------------------------------
+
+void TApplication::setCursorPos(TPoint P)
+{
+  m_cursorPos = P;
+  m_codeMoved = true;
+  m_backend.warpPointer(P.X, P.Y);
+}
+
+int TApplication::showCursor(bool Show)
+{
+  m_cursorCount += Show ? 1 : -1;
+  m_backend.setPointerVisible(m_cursorCount >= 0);
+  return m_cursorCount;
+}
+
+// ---- Window functions ------------------------------------------------------------
+
+bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+  if (TWinControl* Target = FindControl(hWnd)) {
+    if (!Application)
+      return false;
+    Application->post(Target, Msg, wParam, lParam);
+    return true;
+  }
+  if (foreignPoster())
+    return foreignPoster()(hWnd, Msg, wParam, lParam);
+  return false;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+  if (TWinControl* Target = FindControl(hWnd))
+    return Target->Perform(Msg, wParam, lParam);
+  return 0;
+}
+
+bool LockWindowUpdate(HWND hWndLock)
+{
+  return Application ? Application->lockUpdates(hWndLock) : true;
+}
+
+HWND GetDesktopWindow()
+{
+  return desktopHandle();
+}
+
+namespace lumivox {
+
+ForeignPoster setForeignPoster(ForeignPoster poster)
+{
+  return std::exchange(foreignPoster(), std::move(poster));
+}
+
+}  // namespace lumivox

@@ -1,0 +1,177 @@
+#pragma once
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/Graphics.h"
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TControl;
+class TForm;
+class TTimer;
+class TScreen;
+class TMouse;
+class TWinControl;
+
+namespace lumivox {
+class Clock;
+namespace backend {
+class Backend;
+struct InputEvent;
+}  // namespace backend
+
+// What a modal loop does when it has nothing to do. Without one it waits on
+// the backend; the test desk installs one that answers the form from its
+// script, or fails the test instead of waiting for ever.
+class ModalDriver {
+public:
+  virtual ~ModalDriver() = default;
+  // The form is shown and active; its loop is about to run.
+  virtual void started(TForm& form) = 0;
+  // A round of the loop found nothing to do and no result is set.
+  virtual void idle(TForm& form) = 0;
+  virtual void ended(TForm& form) = 0;
+};
+}  // namespace lumivox
+
+// The application: its forms, the message loop and its timers, on one clock
+// and one backend. Constructing it makes it the global Application (with
+// Screen and Mouse) and the clock the process clock.
+class TApplication : public TComponent {
+public:
+  TApplication(lumivox::Clock& clock, lumivox::backend::Backend& backend);
+  ~TApplication() override;
+
+  AnsiString Title;
+  TNotifyEvent OnIdle;
+
+  // The first form created becomes the main form; closing it ends Run.
+  TForm* MainForm() const { return FMainForm; }
+  template <class T> void CreateForm(T*& Reference)
+  {
+    Reference = new T(this);
+    formCreated(Reference);
+  }
+
+  // Shows the main form and runs rounds until Terminate.
+  void Run();
+  // One round; when there was nothing to do, the clock moves on by a
+  // millisecond so that a loop waiting on the tick count gets there.
+  void ProcessMessages();
+  // One round; when there was nothing to do, waits for input or the next timer.
+  void HandleMessage();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  // Shows what escaped a handler: a message box with the exception's text,
+  // captioned with Title. The loop goes on.
+  void HandleException(const std::exception& E);
+  void ShowException(const std::exception& E) { HandleException(E); }
+
+  // ---- The loop's parts, for the layer and the test desk ----------------------
+
+  lumivox::Clock& clock() const { return m_clock; }
+  lumivox::backend::Backend& backend() const { return m_backend; }
+  // Runs one round; true when it handled input, a message or a timer.
+  bool runRound();
+  // When the next timer is due, in microseconds on the clock.
+  std::optional<std::int64_t> nextDueUs() const;
+  // Waits the way an idle modal loop waits (the modal driver, else the backend).
+  void setModalDriver(lumivox::ModalDriver* driver) { m_modalDriver = driver; }
+  lumivox::ModalDriver* modalDriver() const { return m_modalDriver; }
+
+  // Calls a handler the way the loop does: an escaping exception is shown.
+  template <class F> void guarded(F&& f)
+  {
+    ++m_handlerDepth;
+    try {
+      f();
+    } catch (const std::exception& E) {
+      HandleException(E);
+    }
+    --m_handlerDepth;
+  }
+
+  // ---- Bookkeeping the layer's classes call -----------------------------------
+
+  void componentGone(TComponent* Component);
+  void addTimer(TTimer* Timer);
+  void removeTimer(TTimer* Timer);
+  void post(TWinControl* Target, UINT Msg, WPARAM WParam, LPARAM LParam);
+  void releaseLater(TComponent* Component);
+  void pointerMayHaveChanged() { m_hoverStale = true; }
+  void setCursorPos(TPoint P);
+  TPoint cursorPos() const { return m_cursorPos; }
+  int showCursor(bool Show);
+  bool lockUpdates(HWND Window);
+  // The form being painted now; paints wait for the lock to go.
+  void paintNow(TForm& Form);
+  TControl* hoverControl() const { return m_hover; }
+  TShiftState shiftState() const;
+  // Activation: the old active form gets OnDeactivate, the new one OnActivate.
+  void activate(TForm* Form);
+  // The active form left the screen: the topmost form still on it takes over.
+  void activateNext(TForm* Leaving);
+  // Forms that take pointer and key input: all, or only the top modal one.
+  bool acceptsInput(const TForm* Form) const;
+  TModalResult runModal(TForm& Form);
+  int modalDepth() const { return static_cast<int>(m_modalStack.size()); }
+  int handlerDepth() const { return m_handlerDepth; }
+
+private:
+  struct Posted {
+    TWinControl* target;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+
+  void formCreated(TForm* Form);
+  bool takeInput();
+  void handleInput(const lumivox::backend::InputEvent& Event);
+  void movePointer(TPoint P, bool SendMove);
+  void updateHover();
+  TControl* controlAt(TPoint P) const;
+  void deliver(TControl* Target, UINT Msg, WPARAM WParam, LPARAM LParam);
+  void mouseButton(const lumivox::backend::InputEvent& Event, bool Down);
+  void key(UINT Msg, WPARAM Key);
+  bool deliverPosted();
+  bool fireTimers();
+  void freeReleased();
+  void repaint();
+
+  lumivox::Clock& m_clock;
+  lumivox::backend::Backend& m_backend;
+  std::unique_ptr<TScreen> m_screen;
+  std::unique_ptr<TMouse> m_mouse;
+  lumivox::ModalDriver* m_modalDriver = nullptr;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+
+  std::deque<Posted> m_posted;
+  std::vector<TTimer*> m_timers;
+  std::vector<TComponent*> m_released;
+  std::vector<TForm*> m_modalStack;
+  int m_handlerDepth = 0;
+
+  TPoint m_cursorPos;
+  bool m_hoverStale = true;
+  bool m_codeMoved = false;  // the pointer was set from code since the last round
+  TControl* m_hover = nullptr;
+  TControl* m_capture = nullptr;
+  int m_cursorCount = 0;
+  TCursor m_shownShape = crDefault;
+  bool m_shift = false;
+  bool m_ctrl = false;
+  bool m_alt = false;
+  bool m_left = false;
+  bool m_right = false;
+  bool m_middle = false;
+  HWND m_lock = nullptr;
+};
+
+extern TApplication* Application;

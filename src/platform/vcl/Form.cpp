@@ -1,0 +1,325 @@
+#include "platform/vcl/Form.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Screen.h"
+
+#include <exception>
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+  FVisible = false;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FParentFont = false;
+  FWidth = 320;
+  FHeight = 240;
+  if (Screen)
+    Screen->addForm(this);
+}
+
+TForm::~TForm()
+{
+  FComponentState << csDestroying;
+  if (Application && Application->MainForm() == this)
+    Application->componentGone(this);
+  if (Screen) {
+    const bool WasActive = Screen->ActiveForm() == this;
+    Screen->removeForm(this);
+    if (Application)
+      Application->backend().formHidden(*this);
+    if (WasActive && Application && !Application->ComponentState().Contains(csDestroying))
+      Application->activateNext(this);
+  }
+}
+
+void TForm::BeforeDestruction()
+{
+  if (!FDestroyed) {
+    FDestroyed = true;
+    if (OnDestroy)
+      OnDestroy(this);
+  }
+  TWinControl::BeforeDestruction();
+}
+
+void TForm::Loaded()
+{
+  // What the form owns is complete too; then the form says it was created.
+  std::vector<TComponent*> Owned;
+  for (int I = 0; I < ComponentCount(); ++I)
+    Owned.push_back(Components(I));
+  for (TComponent* C : Owned)
+    if (C->ComponentState().Contains(csLoading))
+      C->Loaded();
+  TWinControl::Loaded();
+  if (!FCreated) {
+    FCreated = true;
+    try {
+      if (OnCreate)
+        OnCreate(this);
+    } catch (const std::exception& E) {
+      if (Application)
+        Application->HandleException(E);
+      else
+        throw;
+    }
+  }
+}
+
+TRect TForm::clientInsets() const
+{
+  if (Parent())
+    return TRect{};
+  switch (FBorderStyle) {
+  case bsNone: return TRect{};
+  case bsSingle:
+  case bsDialog: return TRect{3, 22, 3, 3};
+  case bsSizeable: return TRect{4, 23, 4, 4};
+  case bsToolWindow: return TRect{3, 19, 3, 3};
+  case bsSizeToolWin: return TRect{4, 20, 4, 4};
+  }
+  return TRect{};
+}
+
+void TForm::Paint(TCanvas&)
+{
+  if (OnPaint)
+    OnPaint(this);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value)
+{
+  if (Value == FBorderStyle)
+    return;
+  const int OldClientWidth = ClientWidth();
+  const int OldClientHeight = ClientHeight();
+  FBorderStyle = Value;
+  clientResized(OldClientWidth, OldClientHeight);
+  Invalidate();
+  if (Application)
+    Application->pointerMayHaveChanged();
+}
+
+void TForm::SetWindowState(TWindowState Value)
+{
+  if (Value == FWindowState)
+    return;
+  const TWindowState Old = FWindowState;
+  if (Old == wsNormal)
+    FNormalBounds = BoundsRect();
+  FWindowState = Value;
+  if (Value == wsMaximized && Screen)
+    SetBounds(0, 0, Screen->Width(), Screen->Height());
+  else if (Value == wsNormal && Old == wsMaximized)
+    SetBoundsRect(FNormalBounds);
+  if (Application) {
+    if (Value == wsMinimized && Visible()) {
+      Application->backend().formHidden(*this);
+      if (Active())
+        Application->activateNext(this);
+    } else if (Old == wsMinimized && Visible()) {
+      setNeedsPaint(true);
+      Application->backend().formShown(*this);
+    }
+    Application->pointerMayHaveChanged();
+  }
+}
+
+void TForm::SetActiveControl(TWinControl* Control)
+{
+  if (Control == FActiveControl || Control == this)
+    return;
+  if (Control && GetParentForm(Control) != this)
+    return;
+  TWinControl* Old = FActiveControl;
+  FActiveControl = Control;
+  const auto OldLife = Old ? Old->lifeToken() : std::weak_ptr<const int>();
+  if (Old && !OldLife.expired())
+    Old->DoExit();
+  if (Control && FActiveControl == Control)
+    Control->DoEnter();
+}
+
+bool TForm::Active() const
+{
+  return Screen && Screen->ActiveForm() == this;
+}
+
+// ---- Showing and closing --------------------------------------------------------
+
+void TForm::applyPosition()
+{
+  if (!Screen || Parent())
+    return;
+  switch (Position) {
+  case poScreenCenter:
+  case poDesktopCenter:
+    SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
+              Height());
+    break;
+  case poMainFormCenter:
+  case poOwnerFormCenter: {
+    const TForm* Main = Application ? Application->MainForm() : nullptr;
+    if (Position == poOwnerFormCenter)
+      if (auto* O = dynamic_cast<const TForm*>(Owner()))
+        Main = O;
+    if (Main && Main != this)
+      SetBounds(Main->Left() + (Main->Width() - Width()) / 2,
+                Main->Top() + (Main->Height() - Height()) / 2, Width(), Height());
+    break;
+  }
+  default: break;
+  }
+}
+
+void TForm::SetVisible(bool Value)
+{
+  if (Value == Visible())
+    return;
+  if (Value) {
+    applyPosition();
+    TControl::SetVisible(true);
+    if (Screen)
+      Screen->raise(this);
+    setNeedsPaint(true);
+    if (Application && !Parent())
+      Application->backend().formShown(*this);
+    const auto Life = lifeToken();
+    DoShow();
+    if (!Life.expired() && Application && onScreen() && Enabled() &&
+        Application->acceptsInput(this))
+      Application->activate(this);
+  } else {
+    TControl::SetVisible(false);
+    if (Application && !Parent())
+      Application->backend().formHidden(*this);
+    const auto Life = lifeToken();
+    DoHide();
+    if (!Life.expired() && Active() && Application)
+      Application->activateNext(this);
+  }
+}
+
+void TForm::Show()
+{
+  SetVisible(true);
+  BringToFront();
+  if (Application && onScreen() && !Active() && Enabled() && Application->acceptsInput(this))
+    Application->activate(this);
+}
+
+void TForm::BringToFront()
+{
+  if (Parent()) {
+    TWinControl::BringToFront();
+    return;
+  }
+  if (Screen)
+    Screen->raise(this);
+  if (Application)
+    Application->pointerMayHaveChanged();
+}
+
+void TForm::SendToBack()
+{
+  if (Parent()) {
+    TWinControl::SendToBack();
+    return;
+  }
+  if (Screen)
+    Screen->lower(this);
+  if (Application)
+    Application->pointerMayHaveChanged();
+}
+
+bool TForm::CloseQuery()
+{
+  bool CanClose = true;
+  if (OnCloseQuery)
+    OnCloseQuery(this, CanClose);
+  return CanClose;
+}
+
+void TForm::Close()
+{
+  if (FModal) {
+    ModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery())
+    return;
+  TCloseAction Action = caHide;
+  const auto Life = lifeToken();
+  DoClose(Action);
+  if (Life.expired() || Action == caNone)
+    return;
+  if (Application && Application->MainForm() == this)
+    Application->Terminate();
+  else if (Action == caHide)
+    Hide();
+  else if (Action == caMinimize)
+    SetWindowState(wsMinimized);
+  else
+    Release();
+}
+
+void TForm::closeModal()
+{
+  TCloseAction Action = caNone;
+  if (CloseQuery()) {
+    Action = caHide;
+    DoClose(Action);
+  }
+  if (Action == caNone)
+    ModalResult = mrNone;
+  else if (Action == caFree)
+    Release();
+}
+
+TModalResult TForm::ShowModal()
+{
+  if (!Application)
+    return mrCancel;
+  return Application->runModal(*this);
+}
+
+void TForm::Release()
+{
+  if (Application)
+    Application->releaseLater(this);
+  else
+    Free();
+}
+
+void TForm::Activate()
+{
+  Perform(CM_ACTIVATE, 0, 0);
+  if (OnActivate)
+    OnActivate(this);
+}
+
+void TForm::Deactivate()
+{
+  Perform(CM_DEACTIVATE, 0, 0);
+  if (OnDeactivate)
+    OnDeactivate(this);
+}
+
+void TForm::DoShow()
+{
+  if (OnShow)
+    OnShow(this);
+}
+
+void TForm::DoHide()
+{
+  if (OnHide)
+    OnHide(this);
+}
+
+void TForm::DoClose(TCloseAction& Action)
+{
+  if (OnClose)
+    OnClose(this, Action);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/vcl/Controls.h"
+
+#include <vector>
+
+class TForm;
+
+// The screen as the application sees it: its size (the backend's), the
+// pointer shape in force, and the forms. One lives with the application.
+class TScreen {
+public:
+  int Width() const;
+  int Height() const;
+
+  // While not crDefault, the pointer has this shape over every control.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value) { FCursor = Value; }
+
+  // The form that gets the keys; null when no form is active.
+  TForm* ActiveForm() const { return FActiveForm; }
+  // Forms in the order they were created.
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TForm* Forms(int Index) const { return FForms.at(static_cast<std::size_t>(Index)); }
+
+  // Forms on the screen, bottom to top (stay-on-top forms above the others).
+  std::vector<TForm*> zOrder() const;
+  TForm* formAt(TPoint ScreenPos) const;
+
+private:
+  friend class TApplication;
+  friend class TForm;
+  void addForm(TForm* Form);
+  void removeForm(TForm* Form);
+  void raise(TForm* Form);
+  void lower(TForm* Form);
+
+  TCursor FCursor = crDefault;
+  TForm* FActiveForm = nullptr;
+  std::vector<TForm*> FForms;
+  std::vector<TForm*> FStack;  // bottom to top, every form
+};
+
+extern TScreen* Screen;

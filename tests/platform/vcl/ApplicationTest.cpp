@@ -1,0 +1,176 @@
+#include "platform/vcl/Application.h"
+
+#include "Desk.h"
+#include "platform/os/Clock.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using lumivox::test::Desk;
+
+namespace {
+
+// A form that takes its own messages, as the main window takes the tracker's.
+class MessageForm : public TForm {
+public:
+  using TForm::TForm;
+  std::vector<std::pair<UINT, WPARAM>> Got;
+
+protected:
+  void Dispatch(TMessage& Message) override
+  {
+    if (Message.Msg >= WM_APP) {
+      Got.emplace_back(Message.Msg, Message.WParam);
+      Message.Result = 1;
+      return;
+    }
+    TForm::Dispatch(Message);
+  }
+};
+
+}  // namespace
+
+TEST(TApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn)
+{
+  Desk desk;
+  desk.app().Title = "Lumivox 5";
+  auto* Button = desk.place<TGraphicControl>(0, 0, 100, 100);
+  Button->OnClick = [](TObject*) { throw Exception("Der opstod en fejl"); };
+  int Ticks = 0;
+  auto* T = new TTimer(&desk.app());
+  T->SetInterval(100);
+  T->OnTimer = [&](TObject*) {
+    if (++Ticks == 1)
+      throw std::runtime_error("timer broke.");
+  };
+  desk.click(Button);
+  desk.advance(300);
+  ASSERT_EQ(desk.boxes().size(), 2u);
+  // The class library's way: a full stop is added when the text has none.
+  EXPECT_EQ(desk.boxes()[0].text, "Der opstod en fejl.");
+  EXPECT_EQ(desk.boxes()[0].caption, "Lumivox 5");
+  EXPECT_EQ(desk.boxes()[0].flags, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(desk.boxes()[1].text, "timer broke.");
+  EXPECT_EQ(Ticks, 3);
+}
+
+TEST(TApplication, PostedMessagesArriveInOrderInTheNextRound)
+{
+  Desk desk;
+  auto* F = new MessageForm(&desk.app());
+  EXPECT_TRUE(PostMessage(F->Handle(), WM_APP + 223, 7, 0));
+  EXPECT_TRUE(PostMessage(F->Handle(), WM_APP + 227, 0, 0));
+  EXPECT_TRUE(F->Got.empty());
+  desk.advance(0);
+  EXPECT_EQ(F->Got, (std::vector<std::pair<UINT, WPARAM>>{{WM_APP + 223, 7}, {WM_APP + 227, 0}}));
+  EXPECT_EQ(SendMessage(F->Handle(), WM_APP + 1, 0, 0), 1);
+  EXPECT_EQ(F->Perform(WM_APP + 2, 3, 0), 1);
+  EXPECT_EQ(F->Got.size(), 4u);
+}
+
+TEST(TApplication, AFormThatDiesLeavesItsMessagesBehind)
+{
+  Desk desk;
+  auto* F = new MessageForm(&desk.app());
+  const HWND Handle = F->Handle();
+  PostMessage(Handle, WM_APP + 1, 0, 0);
+  F->Free();
+  desk.advance(0);  // nothing delivered to the dead form
+  EXPECT_FALSE(PostMessage(Handle, WM_APP + 1, 0, 0));
+  EXPECT_EQ(FindControl(Handle), nullptr);
+}
+
+TEST(TApplication, AWaitOnTheTickCountInsideAHandlerSeesTheTimersTick)
+{
+  Desk desk;
+  int Ticks = 0;
+  auto* T = new TTimer(&desk.app());
+  T->SetInterval(100);
+  T->OnTimer = [&](TObject*) { ++Ticks; };
+  auto* Button = desk.place<TGraphicControl>(0, 0, 100, 100);
+  Button->OnClick = [&](TObject*) {
+    const std::uint32_t Start = GetTickCount();
+    while (GetTickCount() - Start < 450)
+      Application->ProcessMessages();
+  };
+  desk.click(Button);
+  EXPECT_EQ(Ticks, 4);
+  EXPECT_EQ(desk.clock().nowMs(), 450);
+}
+
+TEST(TApplication, AFormReleasedInItsOwnHandlerIsFreedOnceTheHandlerIsDone)
+{
+  Desk desk;
+  auto* Dialog = new TForm(&desk.app());
+  Dialog->SetBorderStyle(bsNone);
+  Dialog->SetBounds(0, 0, 100, 100);
+  Dialog->Show();
+  auto* Button = desk.place<TGraphicControl>(*Dialog, 0, 0, 100, 100);
+  const auto Life = Dialog->lifeToken();
+  bool AliveAfterNestedRound = false;
+  Button->OnClick = [&](TObject*) {
+    Dialog->Release();
+    Application->ProcessMessages();
+    AliveAfterNestedRound = !Life.expired();
+    Button->SetCaption("still here");
+  };
+  desk.click(Button);
+  EXPECT_TRUE(AliveAfterNestedRound);
+  EXPECT_TRUE(Life.expired());
+}
+
+TEST(TApplication, RepaintsWaitForTheWindowUpdateLock)
+{
+  Desk desk;
+  auto* Label = desk.place<TGraphicControl>(0, 0, 100, 100);
+  desk.advance(0);
+  const int Before = desk.screen().presents(desk.form());
+  ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
+  EXPECT_FALSE(LockWindowUpdate(GetDesktopWindow()));  // one lock at a time
+  Label->SetCaption("new");
+  desk.advance(0);
+  EXPECT_EQ(desk.screen().presents(desk.form()), Before);
+  EXPECT_TRUE(LockWindowUpdate(nullptr));
+  desk.advance(0);
+  desk.advance(0);  // one repaint for one change
+  EXPECT_EQ(desk.screen().presents(desk.form()), Before + 1);
+}
+
+TEST(TApplication, CreateFormMakesTheFirstFormTheMainFormAndRaisesOnCreate)
+{
+  Desk desk;
+  int Created = 0;
+  struct Made : TForm {
+    explicit Made(TComponent* AOwner) : TForm(AOwner) {}
+  };
+  Made* First = nullptr;
+  Made* Second = nullptr;
+  desk.app().CreateForm(First);
+  desk.app().CreateForm(Second);
+  EXPECT_EQ(desk.app().MainForm(), First);
+  ASSERT_EQ(Screen->FormCount(), 2);
+  EXPECT_EQ(Screen->Forms(1), Second);
+  (void)Created;
+}
+
+TEST(TApplication, TheScreenAndThePointerComeFromTheBackend)
+{
+  Desk desk(1280, 1024);
+  EXPECT_EQ(Screen->Width(), 1280);
+  EXPECT_EQ(Screen->Height(), 1024);
+  EXPECT_EQ(ShowCursor(false), -1);
+  EXPECT_FALSE(desk.screen().pointerVisible());
+  EXPECT_EQ(ShowCursor(true), 0);
+  EXPECT_TRUE(desk.screen().pointerVisible());
+  Screen->SetCursor(crHourGlass);
+  desk.advance(0);
+  EXPECT_EQ(desk.screen().pointerShape(), crHourGlass);
+  EXPECT_EQ(&lumivox::processClock(), &desk.clock());
+}

@@ -1,0 +1,377 @@
+#include "platform/vcl/Form.h"
+
+#include "Desk.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/Timer.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using lumivox::test::Desk;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// A form that logs its life.
+TForm* loggedForm(TComponent* Owner, const std::string& Name, Log& L)
+{
+  auto* F = new TForm(Owner);
+  F->Name = Name;
+  F->OnCreate = [&L, Name](TObject*) { L.push_back("create " + Name); };
+  F->OnShow = [&L, Name](TObject*) { L.push_back("show " + Name); };
+  F->OnHide = [&L, Name](TObject*) { L.push_back("hide " + Name); };
+  F->OnActivate = [&L, Name](TObject*) { L.push_back("activate " + Name); };
+  F->OnDeactivate = [&L, Name](TObject*) { L.push_back("deactivate " + Name); };
+  F->OnDestroy = [&L, Name](TObject*) { L.push_back("destroy " + Name); };
+  F->Loaded();
+  return F;
+}
+
+}  // namespace
+
+TEST(TForm, ActivationEventsComeAtEveryActivation)
+{
+  Desk desk;
+  Log L;
+  TForm* A = loggedForm(&desk.app(), "a", L);
+  TForm* B = loggedForm(&desk.app(), "b", L);
+  A->Show();
+  B->Show();
+  A->Show();
+  B->Hide();
+  EXPECT_EQ(L, (Log{"create a", "create b", "show a", "activate a", "show b", "deactivate a",
+                    "activate b", "deactivate b", "activate a", "hide b"}));
+  EXPECT_EQ(Screen->ActiveForm(), A);
+}
+
+TEST(TForm, TheClientAreaLiesInsideTheFrame)
+{
+  struct Case {
+    const char* what;
+    TFormBorderStyle style;
+    TRect insets;
+  };
+  const Case Cases[] = {
+      {"no border", bsNone, {0, 0, 0, 0}},
+      {"single", bsSingle, {3, 22, 3, 3}},
+      {"sizeable", bsSizeable, {4, 23, 4, 4}},
+      {"dialog", bsDialog, {3, 22, 3, 3}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.what);
+    Desk desk;
+    auto* F = new TForm(&desk.app());
+    F->SetBorderStyle(C.style);
+    F->SetBounds(100, 50, 400, 300);
+    EXPECT_EQ(F->ClientWidth(), 400 - C.insets.Left - C.insets.Right);
+    EXPECT_EQ(F->ClientHeight(), 300 - C.insets.Top - C.insets.Bottom);
+    EXPECT_EQ(F->ClientOrigin(), (TPoint{100 + C.insets.Left, 50 + C.insets.Top}));
+    F->SetClientWidth(200);
+    EXPECT_EQ(F->Width(), 200 + C.insets.Left + C.insets.Right);
+  }
+}
+
+TEST(TForm, AutoSizeFitsTheClientAreaToTheChildren)
+{
+  Desk desk;
+  auto* F = new TForm(&desk.app());
+  F->SetBorderStyle(bsDialog);
+  F->SetAutoSize(true);
+  auto* A = desk.place<TGraphicControl>(*F, 0, 0, 512, 256);
+  desk.place<TGraphicControl>(*F, 0, 256, 256, 256);
+  EXPECT_EQ(F->ClientWidth(), 512);
+  EXPECT_EQ(F->ClientHeight(), 512);
+  A->SetWidth(600);
+  EXPECT_EQ(F->ClientWidth(), 600);
+}
+
+TEST(TForm, ScreenCentreAndMaximisedPlaceTheForm)
+{
+  Desk desk(1024, 768);
+  auto* F = new TForm(&desk.app());
+  F->SetBounds(0, 0, 400, 300);
+  F->Position = poScreenCenter;
+  F->Show();
+  EXPECT_EQ(F->BoundsRect(), (TRect{312, 234, 712, 534}));
+  F->SetWindowState(wsMaximized);
+  EXPECT_EQ(F->BoundsRect(), (TRect{0, 0, 1024, 768}));
+  F->SetWindowState(wsNormal);
+  EXPECT_EQ(F->BoundsRect(), (TRect{312, 234, 712, 534}));
+}
+
+TEST(TForm, CloseAsksOnCloseQueryThenActsAsOnCloseSays)
+{
+  struct Case {
+    const char* what;
+    bool canClose;
+    TCloseAction action;
+    bool visibleAfter;
+    bool freedAfterRound;
+  };
+  const Case Cases[] = {
+      {"vetoed", false, caHide, true, false},
+      {"hidden", true, caHide, false, false},
+      {"kept", true, caNone, true, false},
+      {"freed at the end of the round", true, caFree, true, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.what);
+    Desk desk;
+    desk.form();  // the main form; the one closed is another
+    Log L;
+    TForm* F = loggedForm(&desk.app(), "f", L);
+    F->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = C.canClose; };
+    F->OnClose = [&](TObject*, TCloseAction& Action) {
+      EXPECT_EQ(Action, caHide);
+      Action = C.action;
+    };
+    F->Show();
+    const auto Life = F->lifeToken();
+    F->Close();
+    EXPECT_FALSE(Life.expired());
+    EXPECT_EQ(F->Visible(), C.visibleAfter);
+    desk.advance(0);
+    EXPECT_EQ(Life.expired(), C.freedAfterRound);
+    EXPECT_EQ(L.back() == "destroy f", C.freedAfterRound);
+  }
+}
+
+TEST(TForm, ClosingTheMainFormEndsTheApplication)
+{
+  Desk desk;
+  TForm* Main = nullptr;
+  desk.app().CreateForm(Main);
+  TForm* Other = nullptr;
+  desk.app().CreateForm(Other);
+  EXPECT_EQ(desk.app().MainForm(), Main);
+  Other->Close();
+  EXPECT_FALSE(desk.app().Terminated());
+  Main->Close();
+  EXPECT_TRUE(desk.app().Terminated());
+}
+
+TEST(TForm, ShowModalRunsUntilModalResultIsSet)
+{
+  Desk desk;
+  Log L;
+  TForm* Main = loggedForm(&desk.app(), "main", L);
+  Main->Show();
+  TForm* Dialog = loggedForm(&desk.app(), "dialog", L);
+  desk.answerNextModal([](TForm& F) { F.ModalResult = mrYes; });
+  L.clear();
+  EXPECT_EQ(Dialog->ShowModal(), mrYes);
+  EXPECT_FALSE(Dialog->Visible());
+  EXPECT_EQ(Screen->ActiveForm(), Main);
+  EXPECT_EQ(L, (Log{"show dialog", "deactivate main", "activate dialog", "deactivate dialog",
+                    "hide dialog", "activate main"}));
+}
+
+TEST(TForm, TheCloseBoxOfAModalFormGivesCancel)
+{
+  Desk desk;
+  auto* Dialog = new TForm(&desk.app());
+  bool Asked = false;
+  Dialog->OnCloseQuery = [&](TObject*, bool&) { Asked = true; };
+  desk.answerNextModal([&](TForm& F) { desk.closeBox(F); });
+  EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+  EXPECT_TRUE(Asked);
+}
+
+TEST(TForm, ARefusedCloseQueryKeepsTheModalLoopRunning)
+{
+  Desk desk;
+  auto* Dialog = new TForm(&desk.app());
+  int Refusals = 1;
+  Dialog->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = Refusals-- <= 0; };
+  auto* Again = new TTimer(Dialog);
+  Again->SetInterval(100);
+  Again->OnTimer = [&](TObject*) { Dialog->ModalResult = mrOk; };
+  desk.answerNextModal([](TForm& F) { F.ModalResult = mrNo; });
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+}
+
+TEST(TForm, ModalFormsNestTwoDeepWithTimersRunning)
+{
+  Desk desk;
+  desk.form();
+  auto* First = new TForm(&desk.app());
+  First->Name = "First";
+  auto* Second = new TForm(&desk.app());
+  Second->Name = "Second";
+  int Ticks = 0;
+  auto* Clock = new TTimer(&desk.app());
+  Clock->SetInterval(100);
+  Clock->OnTimer = [&](TObject*) { ++Ticks; };
+  TModalResult Inner = mrNone;
+  // The first dialog opens the second after 300 ms of its own timer; the
+  // second is answered after 500 ms more; then the first after 200 more.
+  auto* OpenSecond = new TTimer(First);
+  OpenSecond->SetInterval(300);
+  OpenSecond->OnTimer = [&](TObject*) {
+    OpenSecond->SetEnabled(false);
+    Inner = Second->ShowModal();
+    EXPECT_TRUE(desk.app().acceptsInput(First));
+    auto* Finish = new TTimer(First);
+    Finish->SetInterval(200);
+    Finish->OnTimer = [&](TObject*) { First->ModalResult = mrOk; };
+  };
+  auto* AnswerSecond = new TTimer(Second);
+  AnswerSecond->SetEnabled(false);
+  AnswerSecond->SetInterval(500);
+  AnswerSecond->OnTimer = [&](TObject*) { Second->ModalResult = mrNo; };
+  Second->OnShow = [&](TObject*) {
+    EXPECT_FALSE(desk.app().acceptsInput(First));
+    AnswerSecond->SetEnabled(true);
+  };
+  desk.answerNextModal(nullptr);
+  desk.answerNextModal(nullptr);
+  const std::int64_t Start = desk.clock().nowMs();
+  EXPECT_EQ(First->ShowModal(), mrOk);
+  EXPECT_EQ(Inner, mrNo);
+  EXPECT_EQ(desk.clock().nowMs() - Start, 1000);
+  EXPECT_EQ(Ticks, 10);
+  EXPECT_EQ(desk.modalsShown(), 2);
+}
+
+TEST(TForm, AModalFormNobodyAnswersFailsInsteadOfHanging)
+{
+  Desk desk;
+  auto* Dialog = new TForm(&desk.app());
+  Dialog->Name = "Forgotten";
+  TModalResult Result = mrNone;
+  EXPECT_NONFATAL_FAILURE(Result = Dialog->ShowModal(), "scripted none");
+  EXPECT_EQ(Result, mrCancel);
+}
+
+TEST(TForm, WhileAModalFormRunsTheOthersTakeNoPointer)
+{
+  Desk desk;
+  Log L;
+  auto* Behind = desk.place<TGraphicControl>(0, 0, 200, 200);
+  Behind->OnMouseEnter = [&](TObject*) { L.push_back("enter behind"); };
+  Behind->OnMouseLeave = [&](TObject*) { L.push_back("leave behind"); };
+  auto* Dialog = new TForm(&desk.app());
+  Dialog->SetBorderStyle(bsNone);
+  Dialog->SetBounds(500, 500, 100, 100);
+  auto* Answer = desk.place<TGraphicControl>(*Dialog, 0, 0, 100, 100);
+  Answer->OnClick = [&](TObject*) { Dialog->ModalResult = mrOk; };
+  desk.moveTo(Behind);
+  desk.answerNextModal([&](TForm&) {
+    desk.moveTo(10, 10);
+    desk.moveTo(20, 20);
+    desk.click(Answer);
+  });
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+  desk.moveTo(Behind);
+  EXPECT_EQ(L, (Log{"enter behind", "leave behind", "enter behind"}));
+}
+
+TEST(TForm, KeysGoToTheActiveControlAfterAPreviewingForm)
+{
+  struct Case {
+    const char* what;
+    bool preview;
+    bool formConsumes;
+    bool controlConsumes;
+    Log expected;
+  };
+  const Case Cases[] = {
+      {"no preview", false, false, false, {"control down 13", "control press 13", "control up 13"}},
+      {"preview sees it first",
+       true,
+       false,
+       false,
+       {"form down 13", "control down 13", "form press 13", "control press 13", "form up 13",
+        "control up 13"}},
+      // A consumed key goes no further; its character still comes.
+      {"the form consumes it",
+       true,
+       true,
+       false,
+       {"form down 13", "form press 13", "form up 13"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.what);
+    Desk desk;
+    Log L;
+    TForm& F = desk.form();
+    F.KeyPreview = C.preview;
+    auto* Edit = desk.place<TWinControl>(0, 0, 100, 20);
+    Edit->SetFocus();
+    ASSERT_EQ(F.ActiveControl(), Edit);
+    auto watchKeys = [&L](TWinControl* W, const std::string& Who, bool Consume) {
+      W->OnKeyDown = [&L, Who, Consume](TObject*, WORD& Key, TShiftState) {
+        L.push_back(Who + " down " + std::to_string(Key));
+        if (Consume)
+          Key = 0;
+      };
+      W->OnKeyUp = [&L, Who, Consume](TObject*, WORD& Key, TShiftState) {
+        L.push_back(Who + " up " + std::to_string(Key));
+        if (Consume)
+          Key = 0;
+      };
+      W->OnKeyPress = [&L, Who, Consume](TObject*, char& Key) {
+        L.push_back(Who + " press " + std::to_string(static_cast<int>(Key)));
+        if (Consume)
+          Key = 0;
+      };
+    };
+    watchKeys(&F, "form", C.formConsumes);
+    watchKeys(Edit, "control", C.controlConsumes);
+    desk.key(VK_RETURN);
+    EXPECT_EQ(L, C.expected);
+  }
+}
+
+TEST(TForm, AKeyPressHandlerMayRewriteTheCharacter)
+{
+  Desk desk;
+  TForm& F = desk.form();
+  F.KeyPreview = true;
+  F.OnKeyPress = [](TObject*, char& Key) {
+    if (Key == 'a')
+      Key = 'b';
+  };
+  auto* Edit = desk.place<TWinControl>(0, 0, 100, 20);
+  Edit->SetFocus();
+  std::string Typed;
+  TShiftState Seen;
+  Edit->OnKeyPress = [&](TObject*, char& Key) { Typed += Key; };
+  Edit->OnKeyDown = [&](TObject*, WORD& Key, TShiftState Shift) {
+    if (Key == 'A')
+      Seen = Shift;
+  };
+  desk.type("aA1 ");
+  EXPECT_EQ(Typed, "bA1 ");
+  EXPECT_TRUE(Seen.Contains(ssShift));
+  desk.key('P', TShiftState() << ssCtrl);
+  EXPECT_EQ(Typed.back(), '\x10');
+}
+
+TEST(TForm, FocusMovesWithOnExitAndOnEnter)
+{
+  Desk desk;
+  Log L;
+  auto* A = desk.place<TWinControl>(0, 0, 100, 20);
+  auto* B = desk.place<TWinControl>(0, 30, 100, 20);
+  B->TabStop = true;
+  for (auto [W, N] : {std::pair{A, "a"}, std::pair{B, "b"}}) {
+    const std::string Name = N;
+    W->OnEnter = [&L, Name](TObject*) { L.push_back("enter " + Name); };
+    W->OnExit = [&L, Name](TObject*) { L.push_back("exit " + Name); };
+  }
+  A->SetFocus();
+  EXPECT_TRUE(A->Focused());
+  desk.click(B);  // a tab stop takes the focus on a press
+  EXPECT_TRUE(B->Focused());
+  B->Hide();
+  EXPECT_FALSE(B->CanFocus());
+  A->SetEnabled(false);
+  A->SetFocus();  // cannot: nothing changes
+  EXPECT_EQ(desk.form().ActiveControl(), B);
+  EXPECT_EQ(L, (Log{"enter a", "exit a", "enter b"}));
+}
