@@ -30,8 +30,13 @@ xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr)
   return nullptr;
 }
 
+// The library reports some encoding errors on its own channel as well; they
+// reach the caller through the parse result, never through standard error.
+void silent(void*, const char*, ...) {}
+
 void initLibrary()
 {
+  xmlSetGenericErrorFunc(nullptr, silent);
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
