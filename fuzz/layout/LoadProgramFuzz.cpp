@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program.LoadProgram(lumivox::xml::Document::loadFromBytes(bytes, "fuzz.qwl"));
   } catch (const Exception&) {
     if (program.States.size() != 1 || program.States[5].Title != u"kept")
-      std::abort();  // a failed load changed the record
+      std::abort(); // a failed load changed the record
     return 0;
   }
   // What was read can be written, unless a text cannot go into a file, and

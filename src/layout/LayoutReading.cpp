@@ -11,7 +11,10 @@ using lumivox::xml::Node;
 
 namespace {
 
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v)
+{
+  return std::to_string(v);
+}
 
 // Nothing is allocated by an announced count: it is only compared with what
 // the file holds.
@@ -45,7 +48,7 @@ Tcolorscheme readColors(const TXMLColorSchemeType& node)
   return c;
 }
 
-}  // namespace
+} // namespace
 
 void ReadButtonNode(Tqwbutton& Button, const Node& ANode)
 {

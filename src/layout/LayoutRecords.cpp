@@ -3,16 +3,21 @@
 #include "layout/LumiLayout.h"
 #include "platform/os/CodePage.h"
 
-AnsiString Tstate::titleAnsi() const { return lumivox::wideToAnsi(Title); }
+AnsiString Tstate::titleAnsi() const
+{
+  return lumivox::wideToAnsi(Title);
+}
 
-void Tstate::setTitleAnsi(const AnsiString& Value) { Title = lumivox::ansiToWide(Value); }
+void Tstate::setTitleAnsi(const AnsiString& Value)
+{
+  Title = lumivox::ansiToWide(Value);
+}
 
 bool Tprogram::sameLayout(const Tprogram& Other) const
 {
   return Mode == Other.Mode && Predictor == Other.Predictor && States == Other.States &&
-         Layouts == Other.Layouts && Language == Other.Language &&
-         StartState == Other.StartState && Version == Other.Version &&
-         Modified == Other.Modified;
+         Layouts == Other.Layouts && Language == Other.Language && StartState == Other.StartState &&
+         Version == Other.Version && Modified == Other.Modified;
 }
 
 bool IsValidStateIndex(const Tprogram& Layout, int Index)

@@ -12,7 +12,7 @@
 namespace lumivox::xml {
 class Document;
 class Node;
-}  // namespace lumivox::xml
+} // namespace lumivox::xml
 class TXMLLumiLayoutType;
 class TXMLSTATEType;
 
@@ -31,7 +31,7 @@ public:
 // The highest file-format version read, and the one written.
 constexpr int layoutFileVersion = 11;
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // The colours of a state or of one button.
 struct Tcolorscheme {
@@ -52,18 +52,18 @@ struct Tqwbutton {
   std::uint8_t Alignment = 2;
   Tcaptiongenerator CaptionGenerator = cgNONE;
   Tbuttontype Buttontype = bDEAD;
-  int idx = 0;  // rank of the suggestion a prediction button shows
+  int idx = 0; // rank of the suggestion a prediction button shows
   WideString Caption;
-  int NextState = -1;             // after success; -1 stays in the state
-  int NextStateOnEventFail = -1;  // after a failed event; -1 stays
-  WideString Parameter;           // the letter, word or text, or the event's text
+  int NextState = -1;            // after success; -1 stays in the state
+  int NextStateOnEventFail = -1; // after a failed event; -1 stays
+  WideString Parameter;          // the letter, word or text, or the event's text
   int Intparameter = 0;
   Taccent Accent = jaBALL;
   Tevent Event = eNONE;
   Taddresslist AddressList = alNONE;
   Tcolorscheme ColorScheme;
-  bool OverrideStateColors = false;  // drawn in its own colours, not its state's
-  int DwellFactor = 100;             // percent; 100 uses the state's
+  bool OverrideStateColors = false; // drawn in its own colours, not its state's
+  int DwellFactor = 100;            // percent; 100 uses the state's
 
   friend bool operator==(const Tqwbutton&, const Tqwbutton&) = default;
 };
@@ -78,7 +78,7 @@ public:
   WideString Title;
   Tcolorscheme ColorScheme;
   int BorderWidth = 1;
-  int DwellFactor = 100;  // percent of the base dwell time
+  int DwellFactor = 100; // percent of the base dwell time
 
   AnsiString titleAnsi() const;
   void setTitleAnsi(const AnsiString& Value);
@@ -95,11 +95,11 @@ public:
   Tmode Mode = mNORMAL;
   Tpredictor Predictor = ptNORMAL;
   Tstates States;
-  Tlayouts Layouts;  // the working area of each state
+  Tlayouts Layouts; // the working area of each state
   Tlayoutlanguage Language = Danish;
   int StartState = 0;
-  int Version = lumivox::layoutFileVersion;  // loading never changes it
-  bool Modified = false;                     // changed since the last load or save
+  int Version = lumivox::layoutFileVersion; // loading never changes it
+  bool Modified = false;                    // changed since the last load or save
   // The document of the last load and its typed root, kept open until the
   // next load; copies share them.
   std::shared_ptr<lumivox::xml::Document> Document;

@@ -11,7 +11,10 @@ using lumivox::xml::Node;
 
 namespace {
 
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v)
+{
+  return std::to_string(v);
+}
 
 // A text a layout file cannot carry stops the save before any file is
 // touched, naming where it is.
@@ -38,7 +41,10 @@ void checkTexts(const Tprogram& p)
   }
 }
 
-void addInteger(Node& parent, const char* name, int value) { parent.addChild(name).setInteger(value); }
+void addInteger(Node& parent, const char* name, int value)
+{
+  parent.addChild(name).setInteger(value);
+}
 
 void addText(Node& parent, const char* name, const WideString& value)
 {
@@ -77,7 +83,7 @@ void addButton(Node& buttons, int index, const Tqwbutton& b)
   addInteger(node, "DwellFactor", b.DwellFactor);
 }
 
-}  // namespace
+} // namespace
 
 std::string Tprogram::saveToBytes() const
 {

@@ -23,7 +23,7 @@ xml::Node TypedNode::insertItem(const char* tag, int position)
   return FNode.insertChild(at, tag);
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 std::shared_ptr<TXMLLumiLayoutType> GetLumiLayout(lumivox::xml::Document& Doc)
 {

@@ -47,7 +47,7 @@ protected:
   xml::Node FNode;
 };
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // "ColorScheme", in a STATE and in a BUTTON: five integer colours.
 class TXMLColorSchemeType : public lumivox::TypedNode {

@@ -10,93 +10,295 @@
 namespace {
 
 constexpr std::array<const char*, 224> eventNames = {
-    "eINVALID", "ePRINT", "eSAVE", "eLOAD",
-    "eNONE", "eCHECKTEXTCHANGEDBEFORESAVE", "eCHECKTEXTCHANGEDBEFORELOAD", "eSHOUTTHIS",
-    "eSETVOLUME", "eSAVEBYGENERATEDFILENAME", "eSAVEBYTHISFILENAME", "eSORTFILELISTNAMEZTOA",
-    "eSORTFILELISTNAMEATOZ", "eSORTFILELISTDATEOLDESTFIRST", "eSORTFILELISTDATENEWESTFIRST", "eSORTMAILLISTFROMATOZ",
-    "eSORTMAILLISTFROMZTOA", "eSORTMAILLISTDATEOLDESTFIRST", "eSORTMAILLISTDATENEWESTFIRST", "eSORTMAILLISTSUBJECTATOZ",
-    "eSORTMAILLISTSUBJECTZTOA", "eLOADSELECTEDTEXT", "eGETEMAILHEADERS", "eSETFILENAMEFROMINPUTANDSAVE",
-    "eDELETESELECTEDMAIL", "eSHOWSELECTEDMAIL", "ePAGEDOWNPREVIEWPANE", "ePAGEUPPREVIEWPANE",
-    "ePREPAREFORWARDSELECTED", "eSENDOUTGOINGMAIL", "eCHANGEMAILSUBJECT", "eCLEAROUTGOINGMAIL",
-    "eADDMAILADDRESSTODESTLIST", "eADDSELECTEDFROMADDRESSBOOK", "ePREVITEMCURRENTLIST", "eNEXTITEMCURRENTLIST",
-    "ePAGEUPCURRENTLIST", "ePAGEDOWNCURRENTLIST", "eTOPCURRENTLIST", "eBOTTOMCURRENTLIST",
-    "ePREPAREREPLYSELECTEDMAIL", "ePREPAREREPLYALLSELECTEDMAIL", "eCHARFORWARD", "eCHARBACK",
-    "eWORDFORWARD", "eWORDBACK", "eSENTENCEFORWARD", "eSENTENCEBACK",
-    "ePARAFORWARD", "ePARABACK", "eSTARTOFTEXT", "eENDOFTEXT",
-    "eLINEUP", "eLINEDOWN", "eCLOSEPROGRAM", "eFETCHMAILS",
-    "eTOGGLESHIFT", "eSAYWORD", "eSAYSENTENCE", "eSAYPARA",
-    "eSAYTEXT", "eCHECKTEXTCHANGEDBEFORENEW", "ePREPARESENDCURRENTTEXT", "eLOADSENTMAIL",
-    "eENTERWORDFROMINPUTANDADD", "eTOGGLEVOICEONOFF", "eWWWTOURL", "eWWWTOURLININPUT",
-    "eWWWBACK", "eWWWFORWARD", "eWWWSCANLINKSUP", "eWWWSCANLINKSDOWN",
-    "eWWWSCANLINKSSTOP", "eWWWSCANLINKSFASTER", "eWWWSCANLINKSSLOWER", "eWWWSTOPLOADING",
-    "eWWWFOLLOWLINK", "eDELWORD", "eDELSENTENCE", "eDELPARAGRAPH",
-    "eCONFIGDWELL", "eCONFIGSUGGESTIONSONWORDBUTTON", "eCONFIGREADWHEN", "eCONFIGSAVEUSERLANGUAGE",
-    "eJAPENDOFSENTENCE", "ePAGEUP", "ePAGEDOWN", "eIMEINPUTSTART",
-    "eIMEINPUTEND", "eIMECONVSTART", "eIMECONVEND", "eIMECANDIDATESTART",
-    "eIMECANDIDATEEND", "eIMECANDIDATELIST", "eIMECANDIDATESELECT", "eIMECLAUSEPREVIOUS",
-    "eIMECLAUSENEXT", "eIMECLAUSESHORTEN", "eIMECLAUSEEXPAND", "eIMECURSORLEFT",
-    "eIMECURSORRIGHT", "eIMECURSORUP", "eIMECURSORDOWN", "eIMESENDESC",
-    "eAPPLAUNCH", "eAPPSAVEEXIT", "eAPPMENUITEM", "eAPPCONTROLSTART",
-    "eAPPCONTROLEND", "eAPPCURSORUP", "eAPPCURSORDOWN", "eAPPCURSORLEFT",
-    "eAPPCURSORRIGHT", "eAPPKEYENTER", "eAPPKEYBACKSPACE", "eAPPSENDTEXT",
-    "eAPPSHOWFILELIST", "eAPPOPENSELECTEDFILE", "eAPPOPENINPUTFILE", "eUSERSENTENCE",
-    "eCONFIG", "ePLAYSOUND", "eSAYYES", "eSAYNO",
-    "eLOADSELECTEDTEXTTOMAIL", "eSTARTOFMAIL", "eLOADFILELIST", "eMUSICPLAY",
-    "eMUSICPAUSE", "eMUSICSTOP", "eMUSICNEXT", "eMUSICPREVIOUS",
-    "eMUSICLOADLIST", "eMUSICVOLUMEUP", "eMUSICVOLUMEDOWN", "eMUSICSHOWLIST",
-    "eMUSICMODIFYLIST", "eEYECONTROLSTART", "eEYECONTROLSTOP", "ePDFSCALE",
-    "ePDFREADOUT", "ePDFREADSTOP", "ePDFGOTOBEGIN", "ePDFGOTOEND",
-    "ePDFSEARCHFILE", "eMUSICSEARCHBYTITLE", "eMUSICSEARCHBYARTIST", "eSORTMUSICARTISTATOZ",
-    "eSORTMUSICARTISTZTOA", "eSORTMUSICTITLEATOZ", "eSORTMUSICTITLEZTOA", "eVIDEOPLAY",
-    "eVIDEOSTOP", "eVIDEOPAUSE", "eVIDEONEXT", "eVIDEOPREVIOUS",
-    "eWWWADDLINK", "eWWWDELETELINK", "eWWWSWITCHSCAN", "eWWWEDITLINK",
-    "eLAYOUTSCANMODE", "eCONFIGSCANTIME", "eEXPERIENCE", "eMINIMIZE",
-    "eLOADDASHER", "eDASHERTEXTTOLUMIVOX", "eDASHERSLOWER", "eDASHERFASTER",
-    "eDASHERINFOR", "eDASHERCLEAR", "eCONFIGSCROLLLEFT", "eCONFIGSCROLLRIGHT",
-    "ePREDICTONOFF", "eCONFIGFONTSIZE", "eLOADLAYOUTLIST", "eLOADSELECTEDLAYOUT",
-    "eDASHERSTARTORSTOPINPUT", "eCONFIGDWELLONOFF", "eCONTROLTYPE", "eBARACTION",
-    "eACCUMULATEDWELL", "eCONFIGSIZE", "eWWWSCANJUMP", "eEXIT",
-    "eCONFIGWORDSUGGESTIONNUM", "eLOCKKEYBOARD", "eOUTPUTDEVICE", "eINITCHINESE",
-    "eDELETECHINESE", "eSHOW6PREDICTCHINESE", "eMUSICMODIFYLISTREMOVE", "eLOADDRAFTMAIL",
-    "ePREPARESELECTEDDRAFT", "eCLICKPAUSE", "eSETMINFONTSIZE", "eSHOWCURSOR",
-    "eINPUTACCENT", "eOPERATIONUNDO", "eGETWORKLIST", "eGETNEXTWORKLIST",
-    "eGETAUTHORLIST", "eGETPREVIOUSWORKLIST", "eGETWORK", "eSETPAGECONTENT",
-    "eBOOKMARK", "eGETPERIOD", "eGOTOAUTHORPORT", "eDELETEBOOKMARK",
-    "eGETPERIODLIST", "eSTARTGETUSERDATA", "eEURO", "eCONNECTLIBRARY",
-    "eGETPREVIOUSAUTHORLIST", "eGETNEXTAUTHORLIST", "eGETAUTHORBYWORKID", "eSHOWSELECTEDAUTHOR",
-    "eGETPERIODPORTRAIT", "eSHOWBOOKMARKLIST", "eLOADBOOKMARK", "eGETNEXTPAGE",
-    "eGETPREVIOUSPAGE", "eKEZTEST", "eGOTOCURRENTLIST", "eINPUTCHINESEORENGLISH",
+    "eINVALID",
+    "ePRINT",
+    "eSAVE",
+    "eLOAD",
+    "eNONE",
+    "eCHECKTEXTCHANGEDBEFORESAVE",
+    "eCHECKTEXTCHANGEDBEFORELOAD",
+    "eSHOUTTHIS",
+    "eSETVOLUME",
+    "eSAVEBYGENERATEDFILENAME",
+    "eSAVEBYTHISFILENAME",
+    "eSORTFILELISTNAMEZTOA",
+    "eSORTFILELISTNAMEATOZ",
+    "eSORTFILELISTDATEOLDESTFIRST",
+    "eSORTFILELISTDATENEWESTFIRST",
+    "eSORTMAILLISTFROMATOZ",
+    "eSORTMAILLISTFROMZTOA",
+    "eSORTMAILLISTDATEOLDESTFIRST",
+    "eSORTMAILLISTDATENEWESTFIRST",
+    "eSORTMAILLISTSUBJECTATOZ",
+    "eSORTMAILLISTSUBJECTZTOA",
+    "eLOADSELECTEDTEXT",
+    "eGETEMAILHEADERS",
+    "eSETFILENAMEFROMINPUTANDSAVE",
+    "eDELETESELECTEDMAIL",
+    "eSHOWSELECTEDMAIL",
+    "ePAGEDOWNPREVIEWPANE",
+    "ePAGEUPPREVIEWPANE",
+    "ePREPAREFORWARDSELECTED",
+    "eSENDOUTGOINGMAIL",
+    "eCHANGEMAILSUBJECT",
+    "eCLEAROUTGOINGMAIL",
+    "eADDMAILADDRESSTODESTLIST",
+    "eADDSELECTEDFROMADDRESSBOOK",
+    "ePREVITEMCURRENTLIST",
+    "eNEXTITEMCURRENTLIST",
+    "ePAGEUPCURRENTLIST",
+    "ePAGEDOWNCURRENTLIST",
+    "eTOPCURRENTLIST",
+    "eBOTTOMCURRENTLIST",
+    "ePREPAREREPLYSELECTEDMAIL",
+    "ePREPAREREPLYALLSELECTEDMAIL",
+    "eCHARFORWARD",
+    "eCHARBACK",
+    "eWORDFORWARD",
+    "eWORDBACK",
+    "eSENTENCEFORWARD",
+    "eSENTENCEBACK",
+    "ePARAFORWARD",
+    "ePARABACK",
+    "eSTARTOFTEXT",
+    "eENDOFTEXT",
+    "eLINEUP",
+    "eLINEDOWN",
+    "eCLOSEPROGRAM",
+    "eFETCHMAILS",
+    "eTOGGLESHIFT",
+    "eSAYWORD",
+    "eSAYSENTENCE",
+    "eSAYPARA",
+    "eSAYTEXT",
+    "eCHECKTEXTCHANGEDBEFORENEW",
+    "ePREPARESENDCURRENTTEXT",
+    "eLOADSENTMAIL",
+    "eENTERWORDFROMINPUTANDADD",
+    "eTOGGLEVOICEONOFF",
+    "eWWWTOURL",
+    "eWWWTOURLININPUT",
+    "eWWWBACK",
+    "eWWWFORWARD",
+    "eWWWSCANLINKSUP",
+    "eWWWSCANLINKSDOWN",
+    "eWWWSCANLINKSSTOP",
+    "eWWWSCANLINKSFASTER",
+    "eWWWSCANLINKSSLOWER",
+    "eWWWSTOPLOADING",
+    "eWWWFOLLOWLINK",
+    "eDELWORD",
+    "eDELSENTENCE",
+    "eDELPARAGRAPH",
+    "eCONFIGDWELL",
+    "eCONFIGSUGGESTIONSONWORDBUTTON",
+    "eCONFIGREADWHEN",
+    "eCONFIGSAVEUSERLANGUAGE",
+    "eJAPENDOFSENTENCE",
+    "ePAGEUP",
+    "ePAGEDOWN",
+    "eIMEINPUTSTART",
+    "eIMEINPUTEND",
+    "eIMECONVSTART",
+    "eIMECONVEND",
+    "eIMECANDIDATESTART",
+    "eIMECANDIDATEEND",
+    "eIMECANDIDATELIST",
+    "eIMECANDIDATESELECT",
+    "eIMECLAUSEPREVIOUS",
+    "eIMECLAUSENEXT",
+    "eIMECLAUSESHORTEN",
+    "eIMECLAUSEEXPAND",
+    "eIMECURSORLEFT",
+    "eIMECURSORRIGHT",
+    "eIMECURSORUP",
+    "eIMECURSORDOWN",
+    "eIMESENDESC",
+    "eAPPLAUNCH",
+    "eAPPSAVEEXIT",
+    "eAPPMENUITEM",
+    "eAPPCONTROLSTART",
+    "eAPPCONTROLEND",
+    "eAPPCURSORUP",
+    "eAPPCURSORDOWN",
+    "eAPPCURSORLEFT",
+    "eAPPCURSORRIGHT",
+    "eAPPKEYENTER",
+    "eAPPKEYBACKSPACE",
+    "eAPPSENDTEXT",
+    "eAPPSHOWFILELIST",
+    "eAPPOPENSELECTEDFILE",
+    "eAPPOPENINPUTFILE",
+    "eUSERSENTENCE",
+    "eCONFIG",
+    "ePLAYSOUND",
+    "eSAYYES",
+    "eSAYNO",
+    "eLOADSELECTEDTEXTTOMAIL",
+    "eSTARTOFMAIL",
+    "eLOADFILELIST",
+    "eMUSICPLAY",
+    "eMUSICPAUSE",
+    "eMUSICSTOP",
+    "eMUSICNEXT",
+    "eMUSICPREVIOUS",
+    "eMUSICLOADLIST",
+    "eMUSICVOLUMEUP",
+    "eMUSICVOLUMEDOWN",
+    "eMUSICSHOWLIST",
+    "eMUSICMODIFYLIST",
+    "eEYECONTROLSTART",
+    "eEYECONTROLSTOP",
+    "ePDFSCALE",
+    "ePDFREADOUT",
+    "ePDFREADSTOP",
+    "ePDFGOTOBEGIN",
+    "ePDFGOTOEND",
+    "ePDFSEARCHFILE",
+    "eMUSICSEARCHBYTITLE",
+    "eMUSICSEARCHBYARTIST",
+    "eSORTMUSICARTISTATOZ",
+    "eSORTMUSICARTISTZTOA",
+    "eSORTMUSICTITLEATOZ",
+    "eSORTMUSICTITLEZTOA",
+    "eVIDEOPLAY",
+    "eVIDEOSTOP",
+    "eVIDEOPAUSE",
+    "eVIDEONEXT",
+    "eVIDEOPREVIOUS",
+    "eWWWADDLINK",
+    "eWWWDELETELINK",
+    "eWWWSWITCHSCAN",
+    "eWWWEDITLINK",
+    "eLAYOUTSCANMODE",
+    "eCONFIGSCANTIME",
+    "eEXPERIENCE",
+    "eMINIMIZE",
+    "eLOADDASHER",
+    "eDASHERTEXTTOLUMIVOX",
+    "eDASHERSLOWER",
+    "eDASHERFASTER",
+    "eDASHERINFOR",
+    "eDASHERCLEAR",
+    "eCONFIGSCROLLLEFT",
+    "eCONFIGSCROLLRIGHT",
+    "ePREDICTONOFF",
+    "eCONFIGFONTSIZE",
+    "eLOADLAYOUTLIST",
+    "eLOADSELECTEDLAYOUT",
+    "eDASHERSTARTORSTOPINPUT",
+    "eCONFIGDWELLONOFF",
+    "eCONTROLTYPE",
+    "eBARACTION",
+    "eACCUMULATEDWELL",
+    "eCONFIGSIZE",
+    "eWWWSCANJUMP",
+    "eEXIT",
+    "eCONFIGWORDSUGGESTIONNUM",
+    "eLOCKKEYBOARD",
+    "eOUTPUTDEVICE",
+    "eINITCHINESE",
+    "eDELETECHINESE",
+    "eSHOW6PREDICTCHINESE",
+    "eMUSICMODIFYLISTREMOVE",
+    "eLOADDRAFTMAIL",
+    "ePREPARESELECTEDDRAFT",
+    "eCLICKPAUSE",
+    "eSETMINFONTSIZE",
+    "eSHOWCURSOR",
+    "eINPUTACCENT",
+    "eOPERATIONUNDO",
+    "eGETWORKLIST",
+    "eGETNEXTWORKLIST",
+    "eGETAUTHORLIST",
+    "eGETPREVIOUSWORKLIST",
+    "eGETWORK",
+    "eSETPAGECONTENT",
+    "eBOOKMARK",
+    "eGETPERIOD",
+    "eGOTOAUTHORPORT",
+    "eDELETEBOOKMARK",
+    "eGETPERIODLIST",
+    "eSTARTGETUSERDATA",
+    "eEURO",
+    "eCONNECTLIBRARY",
+    "eGETPREVIOUSAUTHORLIST",
+    "eGETNEXTAUTHORLIST",
+    "eGETAUTHORBYWORKID",
+    "eSHOWSELECTEDAUTHOR",
+    "eGETPERIODPORTRAIT",
+    "eSHOWBOOKMARKLIST",
+    "eLOADBOOKMARK",
+    "eGETNEXTPAGE",
+    "eGETPREVIOUSPAGE",
+    "eKEZTEST",
+    "eGOTOCURRENTLIST",
+    "eINPUTCHINESEORENGLISH",
 };
 
 constexpr std::array<const char*, 23> buttonTypeNames = {
-    "bMLC", "bMLW", "bCHAR", "bWORD",
-    "bSPACE", "bBACKSPACE", "bSTATECHANGE", "bJAPCHAR",
-    "bJAPACCENT", "bDEAD", "bEVENT", "bENDINPUTSTRINGOK",
-    "bENDINPUTSTRINGCANCEL", "bSTARTINPUTSTRING", "bSTARTADDFROMADDRESSBOOK", "bENDADDFROMADDRESSBOOK",
-    "bSTARTINPUTTEXT", "bENDINPUTTEXTOK", "bENDINPUTTEXTCANCEL", "bNEWLINE",
-    "bT9MLW", "bT9ANDNORMALMLW", "bCHINESE",
+    "bMLC",
+    "bMLW",
+    "bCHAR",
+    "bWORD",
+    "bSPACE",
+    "bBACKSPACE",
+    "bSTATECHANGE",
+    "bJAPCHAR",
+    "bJAPACCENT",
+    "bDEAD",
+    "bEVENT",
+    "bENDINPUTSTRINGOK",
+    "bENDINPUTSTRINGCANCEL",
+    "bSTARTINPUTSTRING",
+    "bSTARTADDFROMADDRESSBOOK",
+    "bENDADDFROMADDRESSBOOK",
+    "bSTARTINPUTTEXT",
+    "bENDINPUTTEXTOK",
+    "bENDINPUTTEXTCANCEL",
+    "bNEWLINE",
+    "bT9MLW",
+    "bT9ANDNORMALMLW",
+    "bCHINESE",
 };
 
 constexpr std::array<const char*, 27> windowStateNames = {
-    "wsEDITOR", "wsEDITOR2", "wsCONFIG", "wsINPUT",
-    "wsFILELIST", "wsMAILLIST", "wsSHOWMAIL", "wsSHOWOUTGOINGMAIL",
-    "wsSHOWADDRESSBOOK", "wsSHOWENTEREDADDRESSES", "wsALLBUTTONS", "wsPROBEDITOR",
-    "wsPROBINPUT", "wsBROWSER", "wsSHOWFILELISTWITHOUTDATA", "wsPDFREADER",
-    "wsLISTEDITOR", "wsMOVIE", "wsMUSICLIST", "wsMUSIC",
-    "wsWEBEDITOR", "wsMINIMIZE", "wsDASHER", "wsCONFIGSCROLL",
-    "wsWEBBROWSER", "wsWEBBROWSER1", "wsCHINESE",
+    "wsEDITOR",
+    "wsEDITOR2",
+    "wsCONFIG",
+    "wsINPUT",
+    "wsFILELIST",
+    "wsMAILLIST",
+    "wsSHOWMAIL",
+    "wsSHOWOUTGOINGMAIL",
+    "wsSHOWADDRESSBOOK",
+    "wsSHOWENTEREDADDRESSES",
+    "wsALLBUTTONS",
+    "wsPROBEDITOR",
+    "wsPROBINPUT",
+    "wsBROWSER",
+    "wsSHOWFILELISTWITHOUTDATA",
+    "wsPDFREADER",
+    "wsLISTEDITOR",
+    "wsMOVIE",
+    "wsMUSICLIST",
+    "wsMUSIC",
+    "wsWEBEDITOR",
+    "wsMINIMIZE",
+    "wsDASHER",
+    "wsCONFIGSCROLL",
+    "wsWEBBROWSER",
+    "wsWEBBROWSER1",
+    "wsCHINESE",
 };
 
 constexpr std::array<const char*, 17> languageNames = {
-    "Danish", "English", "Japanese", "Italian",
-    "Chinese", "German", "ChineseNew", "Belgium",
-    "Switzerland", "Spain", "Finnish", "France",
-    "Iceland", "Norwegian", "Poland", "Portugal",
-    "Swedish",
+    "Danish",     "English",   "Japanese",    "Italian",  "Chinese", "German",
+    "ChineseNew", "Belgium",   "Switzerland", "Spain",    "Finnish", "France",
+    "Iceland",    "Norwegian", "Poland",      "Portugal", "Swedish",
 };
 
-constexpr std::array<const char*, lumivox::accentCount> accentNames = {"jaBALL",
-                                                                      "jaDOUBLESTROKE"};
+constexpr std::array<const char*, lumivox::accentCount> accentNames = {"jaBALL", "jaDOUBLESTROKE"};
 constexpr std::array<const char*, lumivox::addressListCount> addressListNames = {
     "alNONE", "alRECIPIENTS", "alCC", "alBCC"};
 constexpr std::array<const char*, lumivox::captionGeneratorCount> captionGeneratorNames = {
@@ -111,7 +313,8 @@ static_assert(buttonTypeNames.size() == lumivox::buttonTypeCount &&
               bCHINESE == lumivox::buttonTypeCount - 1);
 static_assert(windowStateNames.size() == lumivox::windowStateCount &&
               wsCHINESE == lumivox::windowStateCount - 1);
-static_assert(languageNames.size() == lumivox::languageCount && Swedish == lumivox::languageCount - 1);
+static_assert(languageNames.size() == lumivox::languageCount &&
+              Swedish == lumivox::languageCount - 1);
 
 WideString ascii(const char* s)
 {
@@ -131,7 +334,8 @@ WideString nameOf(const std::array<const char*, N>& names, int value, const char
 }
 
 // -1 when nothing matches.
-template <std::size_t N> int findWide(const std::array<const char*, N>& names, const WideString& name)
+template <std::size_t N>
+int findWide(const std::array<const char*, N>& names, const WideString& name)
 {
   for (std::size_t i = 0; i < N; ++i)
     if (ascii(names[i]) == name)
@@ -140,7 +344,8 @@ template <std::size_t N> int findWide(const std::array<const char*, N>& names, c
 }
 
 // These four compare as 8-bit text in the code page in force.
-template <std::size_t N> int findAnsi(const std::array<const char*, N>& names, const WideString& name)
+template <std::size_t N>
+int findAnsi(const std::array<const char*, N>& names, const WideString& name)
 {
   AnsiString narrow = lumivox::wideToAnsi(name);
   for (std::size_t i = 0; i < N; ++i)
@@ -149,9 +354,12 @@ template <std::size_t N> int findAnsi(const std::array<const char*, N>& names, c
   return -1;
 }
 
-}  // namespace
+} // namespace
 
-WideString EventToString(Tevent Value) { return nameOf(eventNames, Value, "Tevent"); }
+WideString EventToString(Tevent Value)
+{
+  return nameOf(eventNames, Value, "Tevent");
+}
 WideString ButtonTypeToString(Tbuttontype Value)
 {
   return nameOf(buttonTypeNames, Value, "Tbuttontype");
@@ -160,7 +368,10 @@ WideString WindowStateToString(Twindowstate Value)
 {
   return nameOf(windowStateNames, Value, "Twindowstate");
 }
-WideString AccentToString(Taccent Value) { return nameOf(accentNames, Value, "Taccent"); }
+WideString AccentToString(Taccent Value)
+{
+  return nameOf(accentNames, Value, "Taccent");
+}
 WideString AddressListToString(Taddresslist Value)
 {
   return nameOf(addressListNames, Value, "Taddresslist");
@@ -169,8 +380,14 @@ WideString CaptionGeneratorToString(Tcaptiongenerator Value)
 {
   return nameOf(captionGeneratorNames, Value, "Tcaptiongenerator");
 }
-WideString ModeToString(Tmode Value) { return nameOf(modeNames, Value, "Tmode"); }
-WideString PredictorToString(Tpredictor Value) { return nameOf(predictorNames, Value, "Tpredictor"); }
+WideString ModeToString(Tmode Value)
+{
+  return nameOf(modeNames, Value, "Tmode");
+}
+WideString PredictorToString(Tpredictor Value)
+{
+  return nameOf(predictorNames, Value, "Tpredictor");
+}
 
 WideString LanguageToString(Tlayoutlanguage Value)
 {

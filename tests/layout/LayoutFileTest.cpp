@@ -56,8 +56,8 @@ Tprogram richLayout()
       button.DwellFactor = 100 + n * 10;
     }
   }
-  p.States[30][12].Caption = u"outside the grid";  // the writer writes it all
-  p.States[77];                                      // a state without buttons
+  p.States[30][12].Caption = u"outside the grid"; // the writer writes it all
+  p.States[77];                                   // a state without buttons
   for (int k = 0; k < lumivox::windowStateCount; ++k)
     p.Layouts[100 + k] = static_cast<Twindowstate>(k);
   for (int e = 0; e < lumivox::eventCount; ++e)
@@ -72,7 +72,10 @@ Tprogram roundTrip(const Tprogram& p)
   return back;
 }
 
-std::string writtenText(const Tprogram& p) { return utf16LeToUtf8(p.saveToBytes()); }
+std::string writtenText(const Tprogram& p)
+{
+  return utf16LeToUtf8(p.saveToBytes());
+}
 
 std::string propsWithout(const std::string& element)
 {
@@ -82,7 +85,7 @@ std::string propsWithout(const std::string& element)
   return props.erase(at, end + element.size() + 3 - at);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Tprogram, AWrittenLayoutReadsBackAsTheSameLayout)
 {
@@ -122,11 +125,12 @@ TEST(Tprogram, TheFileStartsWithTheMarkTheDeclarationAndTheRootWithoutWhitespace
   EXPECT_EQ(bytes.substr(2, declUtf16.size()), declUtf16);
   EXPECT_EQ(bytes.size() % 2, 0u);
   std::string text = utf16LeToUtf8(bytes);
-  EXPECT_EQ(text.substr(decl.size()).rfind("\r\n<LumiLayout title=\"LumiLayout Layout\">"
-                                           "<FILEFORMATVERSION>11</FILEFORMATVERSION>"
-                                           "<STARTSTATE>0</STARTSTATE><PREDICTOR>ptNORMAL</PREDICTOR>"
-                                           "<MODE>mNORMAL</MODE><LANGUAGE>Danish</LANGUAGE>",
-                                           0),
+  EXPECT_EQ(text.substr(decl.size())
+                .rfind("\r\n<LumiLayout title=\"LumiLayout Layout\">"
+                       "<FILEFORMATVERSION>11</FILEFORMATVERSION>"
+                       "<STARTSTATE>0</STARTSTATE><PREDICTOR>ptNORMAL</PREDICTOR>"
+                       "<MODE>mNORMAL</MODE><LANGUAGE>Danish</LANGUAGE>",
+                       0),
             0u);
 }
 
@@ -139,18 +143,20 @@ TEST(Tprogram, TheFreshEditorLayoutIsWrittenElementByElement)
       "<Bordercolor>0</Bordercolor></ColorScheme>";
   EXPECT_NE(text.find("<LAYOUTS total=\"1\"><LAYOUT id=\"0\">wsEDITOR</LAYOUT></LAYOUTS>"
                       "<STATES total=\"1\"><STATE id=\"0\"><Title>Untitled</Title>" +
-                      colors + "<BorderWidth>1</BorderWidth><DwellFactor>100</DwellFactor>"
-                               "<BUTTONS total=\"12\"><BUTTON id=\"0\">"),
-            std::string::npos);
-  EXPECT_NE(text.find("<BUTTON id=\"11\"><Properties>14</Properties><Buttontype>bDEAD</Buttontype>"
-                      "<idx>0</idx><Caption/><NextState>-1</NextState>"
-                      "<NextStateOnEventFail>-1</NextStateOnEventFail><Parameter/>"
-                      "<Intparameter>0</Intparameter><Accent>jaBALL</Accent><Event>eNONE</Event>"
-                      "<AddressList>alNONE</AddressList><CaptionGenerator>cgNONE</CaptionGenerator>" +
                       colors +
-                      "<OverrideStateColors>0</OverrideStateColors><DwellFactor>100</DwellFactor>"
-                      "</BUTTON></BUTTONS></STATE></STATES></LumiLayout>\r\n"),
+                      "<BorderWidth>1</BorderWidth><DwellFactor>100</DwellFactor>"
+                      "<BUTTONS total=\"12\"><BUTTON id=\"0\">"),
             std::string::npos);
+  EXPECT_NE(
+      text.find("<BUTTON id=\"11\"><Properties>14</Properties><Buttontype>bDEAD</Buttontype>"
+                "<idx>0</idx><Caption/><NextState>-1</NextState>"
+                "<NextStateOnEventFail>-1</NextStateOnEventFail><Parameter/>"
+                "<Intparameter>0</Intparameter><Accent>jaBALL</Accent><Event>eNONE</Event>"
+                "<AddressList>alNONE</AddressList><CaptionGenerator>cgNONE</CaptionGenerator>" +
+                colors +
+                "<OverrideStateColors>0</OverrideStateColors><DwellFactor>100</DwellFactor>"
+                "</BUTTON></BUTTONS></STATE></STATES></LumiLayout>\r\n"),
+      std::string::npos);
 }
 
 TEST(Tprogram, StatesAreWrittenInAscendingOrderAndAnEmptyStateHasNoButtons)
@@ -221,16 +227,16 @@ TEST(Tprogram, TheVersionDecidesWhetherPredictorAndModeAreRead)
     Tmode mode;
   };
   const Case cases[] = {
-      {0, true, ptAMB2BUTTONS, mNORMAL},    {-3, true, ptAMB2BUTTONS, mNORMAL},
-      {1, false, ptAMB2BUTTONS, mNORMAL},   {6, false, ptAMB2BUTTONS, mNORMAL},
-      {7, false, ptAMB6BUTTONS, mNORMAL},   {9, false, ptAMB6BUTTONS, mNORMAL},
+      {0, true, ptAMB2BUTTONS, mNORMAL},       {-3, true, ptAMB2BUTTONS, mNORMAL},
+      {1, false, ptAMB2BUTTONS, mNORMAL},      {6, false, ptAMB2BUTTONS, mNORMAL},
+      {7, false, ptAMB6BUTTONS, mNORMAL},      {9, false, ptAMB6BUTTONS, mNORMAL},
       {10, false, ptAMB6BUTTONS, mEXPERIMENT}, {11, false, ptAMB6BUTTONS, mEXPERIMENT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     BoxRecorder boxes;
     Tprogram p;
-    p.Predictor = ptAMB2BUTTONS;  // what the record held before
+    p.Predictor = ptAMB2BUTTONS; // what the record held before
     p.Modified = true;
     FileParts parts;
     parts.version = c.version;
@@ -291,37 +297,29 @@ TEST(Tprogram, AnnouncedCountsAreHonouredFewerChildrenFailMoreAreIgnored)
       {"layouts -1", with([&](FileParts& p) { p.layoutTotal = -1; }), false},
       {"layouts 0 of 1", with([&](FileParts& p) { p.layoutTotal = 0; }), true, 0, 1, 1},
       {"states 1 of 2",
-       with([&](FileParts& p) { p.states = stateXml(0, "", 0) + stateXml(1, "", 0); }), true, 1,
-       1, 0},
-      {"states 3 of 2",
-       with([&](FileParts& p) {
+       with([&](FileParts& p) { p.states = stateXml(0, "", 0) + stateXml(1, "", 0); }), true, 1, 1,
+       0},
+      {"states 3 of 2", with([&](FileParts& p) {
          p.states = stateXml(0, "", 0) + stateXml(1, "", 0);
          p.stateTotal = 3;
        }),
        false},
-      {"states huge",
-       with([&](FileParts& p) { p.stateTotal = 2147483647; }), false},
-      {"buttons 2 of 3",
-       with([&](FileParts& p) { p.states = stateXml(0, threeButtons, 2); }), true, 1, 1, 2},
-      {"buttons 4 of 3",
-       with([&](FileParts& p) { p.states = stateXml(0, threeButtons, 4); }), false},
-      {"buttons -2", with([&](FileParts& p) { p.states = stateXml(0, threeButtons, -2); }),
+      {"states huge", with([&](FileParts& p) { p.stateTotal = 2147483647; }), false},
+      {"buttons 2 of 3", with([&](FileParts& p) { p.states = stateXml(0, threeButtons, 2); }), true,
+       1, 1, 2},
+      {"buttons 4 of 3", with([&](FileParts& p) { p.states = stateXml(0, threeButtons, 4); }),
        false},
-      {"a stranger among the announced buttons",
-       with([&](FileParts& p) {
+      {"buttons -2", with([&](FileParts& p) { p.states = stateXml(0, threeButtons, -2); }), false},
+      {"a stranger among the announced buttons", with([&](FileParts& p) {
          p.states = stateXml(0, letterButtonXml(0) + "<Other/>" + letterButtonXml(1), 2);
        }),
        false},
       {"a stranger after the announced buttons",
-       with([&](FileParts& p) {
-         p.states = stateXml(0, letterButtonXml(0) + "<Other/>", 1);
-       }),
+       with([&](FileParts& p) { p.states = stateXml(0, letterButtonXml(0) + "<Other/>", 1); }),
        true, 1, 1, 1},
       {"text among the buttons",
-       with([&](FileParts& p) { p.states = stateXml(0, "stray" + letterButtonXml(0), 1); }),
-       false},
-      {"no BUTTONS",
-       with([&](FileParts& p) {
+       with([&](FileParts& p) { p.states = stateXml(0, "stray" + letterButtonXml(0), 1); }), false},
+      {"no BUTTONS", with([&](FileParts& p) {
          p.states = "<STATE id=\"0\"><Title/>" + lumivox::test::colorsXml() +
                     "<BorderWidth>1</BorderWidth><DwellFactor>100</DwellFactor></STATE>";
        }),
@@ -372,12 +370,12 @@ TEST(Tprogram, PropertiesCountsThePropertyElementsOfAButton)
   }
   const Case cases[] = {
       {"in another order", buttonXml(0, "<Properties>14</Properties>" + reversed), true, u"Å"},
-      {"13 and no caption",
-       buttonXml(0, "<Properties>13</Properties>" + propsWithout("Caption")), true, u""},
-      {"14 and no caption",
-       buttonXml(0, "<Properties>14</Properties>" + propsWithout("Caption")), false},
-      {"Properties last",
-       buttonXml(0, letterProperties() + "<Properties>14</Properties>"), true, u"a"},
+      {"13 and no caption", buttonXml(0, "<Properties>13</Properties>" + propsWithout("Caption")),
+       true, u""},
+      {"14 and no caption", buttonXml(0, "<Properties>14</Properties>" + propsWithout("Caption")),
+       false},
+      {"Properties last", buttonXml(0, letterProperties() + "<Properties>14</Properties>"), true,
+       u"a"},
       {"2: only the first two children",
        buttonXml(0, "<Properties>2</Properties><Buttontype>bCHAR</Buttontype><Caption>c</Caption>"
                     "<Unknown/>"),
@@ -388,8 +386,8 @@ TEST(Tprogram, PropertiesCountsThePropertyElementsOfAButton)
       {"an unknown element",
        buttonXml(0, "<Properties>15</Properties>" + letterProperties() + "<Colour>1</Colour>"),
        false},
-      {"a name in another case",
-       buttonXml(0, "<Properties>1</Properties><caption>x</caption>"), false},
+      {"a name in another case", buttonXml(0, "<Properties>1</Properties><caption>x</caption>"),
+       false},
       {"no Properties", buttonXml(0, letterProperties()), false},
       {"negative Properties", buttonXml(0, "<Properties>-1</Properties>"), false},
       {"huge Properties", buttonXml(0, "<Properties>2147483647</Properties>"), false},
@@ -398,8 +396,8 @@ TEST(Tprogram, PropertiesCountsThePropertyElementsOfAButton)
       {"no id", "<BUTTON><Properties>0</Properties></BUTTON>", false},
       {"an id beyond 32 bits", "<BUTTON id=\"4294967296\"><Properties>0</Properties></BUTTON>",
        false},
-      {"a bad integer",
-       buttonXml(0, "<Properties>1</Properties><NextState>one</NextState>"), false},
+      {"a bad integer", buttonXml(0, "<Properties>1</Properties><NextState>one</NextState>"),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

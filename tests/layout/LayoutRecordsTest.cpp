@@ -67,9 +67,9 @@ TEST(Tstate, AWideTitleKeepsWhatTheCodePageLacksAndGivesQuestionMarksAs8BitText)
 
 TEST(ButtonIndexToString, NamesTheTwelveCellsAndNothingElse)
 {
-  const std::pair<int, const char*> cases[] = {{0, "A1"},  {3, "D1"}, {4, "A2"}, {7, "D2"},
-                                               {8, "A3"},  {9, "B3"}, {11, "D3"}, {-1, ""},
-                                               {12, ""}, {-2147483647 - 1, ""}};
+  const std::pair<int, const char*> cases[] = {
+      {0, "A1"}, {3, "D1"},  {4, "A2"}, {7, "D2"}, {8, "A3"},
+      {9, "B3"}, {11, "D3"}, {-1, ""},  {12, ""},  {-2147483647 - 1, ""}};
   for (const auto& [index, name] : cases) {
     SCOPED_TRACE(index);
     EXPECT_EQ(ButtonIndexToString(index), name);

@@ -13,7 +13,7 @@ namespace lumivox::test {
 class BoxRecorder {
 public:
   struct Box {
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
     std::string caption;
     int flags;
   };
@@ -92,13 +92,12 @@ struct FileParts {
 
 inline std::string layoutFile(const FileParts& p)
 {
-  return "<LumiLayout title=\"LumiLayout Layout\"><FILEFORMATVERSION>" +
-         std::to_string(p.version) + "</FILEFORMATVERSION><STARTSTATE>" +
-         std::to_string(p.startState) + "</STARTSTATE><PREDICTOR>" + p.predictor +
-         "</PREDICTOR><MODE>" + p.mode + "</MODE><LANGUAGE>" + p.language +
-         "</LANGUAGE><LAYOUTS total=\"" + std::to_string(p.layoutTotal) + "\">" + p.layouts +
-         "</LAYOUTS><STATES total=\"" + std::to_string(p.stateTotal) + "\">" + p.states +
-         "</STATES></LumiLayout>";
+  return "<LumiLayout title=\"LumiLayout Layout\"><FILEFORMATVERSION>" + std::to_string(p.version) +
+         "</FILEFORMATVERSION><STARTSTATE>" + std::to_string(p.startState) +
+         "</STARTSTATE><PREDICTOR>" + p.predictor + "</PREDICTOR><MODE>" + p.mode +
+         "</MODE><LANGUAGE>" + p.language + "</LANGUAGE><LAYOUTS total=\"" +
+         std::to_string(p.layoutTotal) + "\">" + p.layouts + "</LAYOUTS><STATES total=\"" +
+         std::to_string(p.stateTotal) + "\">" + p.states + "</STATES></LumiLayout>";
 }
 
 inline void loadFromText(Tprogram& program, const std::string& xml)
@@ -128,4 +127,4 @@ inline std::string utf16LeToUtf8(const std::string& bytes)
   return toUtf8(w);
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -26,7 +26,7 @@ std::string notTwelve(int state)
          "Versions of Quillon newer than 27 sept. 2001 do not have a problem with this.\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(ValidateProgram, TheFreshEditorLayoutHasNoFindings)
 {
@@ -57,8 +57,7 @@ TEST(ValidateProgram, ReportsEachFindingWithItsExactText)
        },
        noStates},
       {"start state missing", [](Tprogram& p) { p.StartState = 3; }, badStart},
-      {"layout kind of a missing state",
-       [](Tprogram& p) { p.Layouts[9] = wsINPUT; },
+      {"layout kind of a missing state", [](Tprogram& p) { p.Layouts[9] = wsINPUT; },
        std::string(mismatch) +
            "Critical: Layout number 9 matched to non=existent state (indicates program error)\n"},
       {"negative layout key",

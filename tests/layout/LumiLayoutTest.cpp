@@ -13,7 +13,7 @@ std::shared_ptr<TXMLLumiLayoutType> rootOf(const std::string& xml)
   return GetLumiLayout(doc);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TXMLLumiLayoutType, AnnouncedTotalIsTheAttributeNotTheItemCount)
 {
@@ -56,9 +56,9 @@ TEST(TXMLBUTTONType, ReadsItsFieldsAsIntegersAndTexts)
   EXPECT_EQ(button.Get_ColorScheme().Get_Buttoncolor(), -2147483633);
   EXPECT_EQ(state.Get_ColorScheme().Get_Fontcolor(), 255);
   EXPECT_EQ(state.Get_Title(), u"");
-  EXPECT_EQ(button.Get_Parameter(), u"");  // missing text element
-  EXPECT_THROW(state.Get_BorderWidth(), XmlError);  // empty
-  EXPECT_THROW(button.Get_idx(), XmlError);         // missing
+  EXPECT_EQ(button.Get_Parameter(), u"");          // missing text element
+  EXPECT_THROW(state.Get_BorderWidth(), XmlError); // empty
+  EXPECT_THROW(button.Get_idx(), XmlError);        // missing
   EXPECT_THROW(button.Get_ColorScheme().Get_Fontcolor(), XmlError);
   EXPECT_THROW(state.Get_BUTTONS().Get_BUTTON(0).Get_ColorScheme().Get_Barcolor(), XmlError);
 }
@@ -102,7 +102,7 @@ TEST(TXMLLumiLayoutType, SettersWriteWhatGettersRead)
   auto root = GetLumiLayout(doc);
   root->Set_title(u"T");
   root->Set_FILEFORMATVERSION(11);
-  root->Set_FILEFORMATVERSION(10);  // replaces, no second element
+  root->Set_FILEFORMATVERSION(10); // replaces, no second element
   root->Set_LANGUAGE(u"Japanese");
   TXMLSTATESType states = TXMLSTATESType(doc.root().addChild("STATES"));
   TXMLSTATEType second = states.Add();

@@ -17,7 +17,7 @@ struct Vocabulary {
   const char* what;
   int count;
   std::function<WideString(int)> toName;
-  std::function<int(const WideString&)> fromName;  // from a fresh target
+  std::function<int(const WideString&)> fromName; // from a fresh target
 };
 
 std::vector<Vocabulary> vocabularies()
@@ -43,7 +43,8 @@ std::vector<Vocabulary> vocabularies()
          StringToWindowState(t, n);
          return int(t);
        }},
-      {"Taccent", lumivox::accentCount, [](int v) { return AccentToString(static_cast<Taccent>(v)); },
+      {"Taccent", lumivox::accentCount,
+       [](int v) { return AccentToString(static_cast<Taccent>(v)); },
        [](const WideString& n) {
          Taccent t = jaBALL;
          StringToAccent(t, n);
@@ -74,7 +75,7 @@ std::vector<Vocabulary> vocabularies()
   };
 }
 
-}  // namespace
+} // namespace
 
 TEST(QwDefs, EveryValueOfEveryEnumerationGoesToADistinctNameAndBack)
 {
@@ -127,7 +128,8 @@ TEST(QwDefs, ValuesKeepTheirFixedNumbers)
       {"wsCHINESE", 26, ws},
       {"jaDOUBLESTROKE", 1, [](int v) { return AccentToString(static_cast<Taccent>(v)); }},
       {"alBCC", 3, [](int v) { return AddressListToString(static_cast<Taddresslist>(v)); }},
-      {"cgMLW", 3, [](int v) { return CaptionGeneratorToString(static_cast<Tcaptiongenerator>(v)); }},
+      {"cgMLW", 3,
+       [](int v) { return CaptionGeneratorToString(static_cast<Tcaptiongenerator>(v)); }},
       {"cgRECENTFILE", 6,
        [](int v) { return CaptionGeneratorToString(static_cast<Tcaptiongenerator>(v)); }},
       {"mEXPERIMENT", 1, [](int v) { return ModeToString(static_cast<Tmode>(v)); }},
@@ -141,6 +143,15 @@ TEST(QwDefs, ValuesKeepTheirFixedNumbers)
     SCOPED_TRACE(c.name);
     EXPECT_EQ(toUtf8(c.toName(c.value)), c.name);
   }
+  // The enumerators the code uses carry the same numbers.
+  EXPECT_EQ(int(eSAVE), 2);
+  EXPECT_EQ(int(eWWWSTOPLOADING), 75);
+  EXPECT_EQ(int(eEXIT), 183);
+  EXPECT_EQ(int(eINPUTCHINESEORENGLISH), 223);
+  EXPECT_EQ(int(bEVENT), 10);
+  EXPECT_EQ(int(wsWEBBROWSER1), 25);
+  EXPECT_EQ(int(ChineseNew), 6);
+  EXPECT_EQ(int(cgRECENTFILE), 6);
 }
 
 TEST(QwDefs, AnUnknownEventNameGivesInvalidAfterABoxShowingTheName)

@@ -52,7 +52,7 @@ TEST(XmlDocument, CommentsAndWhitespaceBetweenElementsAreNoChildren)
   std::vector<Node> kids = doc.root().children();
   ASSERT_EQ(kids.size(), 3u);
   EXPECT_EQ(kids[0].name(), "b");
-  EXPECT_EQ(kids[0].text(), u" ");  // whitespace inside a value is the value
+  EXPECT_EQ(kids[0].text(), u" "); // whitespace inside a value is the value
   EXPECT_EQ(kids[1].text(), u"<x>");
   EXPECT_FALSE(kids[2].isElement());
 }
@@ -60,9 +60,16 @@ TEST(XmlDocument, CommentsAndWhitespaceBetweenElementsAreNoChildren)
 TEST(XmlDocument, IntegersFollowTheClassLibrarySyntax)
 {
   const std::pair<const char*, int> good[] = {
-      {"0", 0},           {"-1", -1},         {"+7", 7},         {" 12\n", 12},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"$FF", 255},
-      {"0x10", 16},       {"$FFFFFFFF", -1},  {"007", 7},
+      {"0", 0},
+      {"-1", -1},
+      {"+7", 7},
+      {" 12\n", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"$FF", 255},
+      {"0x10", 16},
+      {"$FFFFFFFF", -1},
+      {"007", 7},
   };
   for (const auto& [text, value] : good) {
     SCOPED_TRACE(text);
@@ -103,8 +110,13 @@ TEST(XmlDocument, SavesUtf16WithItsMarkAndTheDeclaration)
 
 TEST(XmlDocument, TextsAnXmlFileCannotCarryAreRefused)
 {
-  const WideString bad[] = {u"a\x01", WideString(1, u'\0'), u"\x1F", u"\uFFFE", u"\uFFFF",
-                            WideString(1, char16_t(0xD800)), WideString(1, char16_t(0xDC00))};
+  const WideString bad[] = {u"a\x01",
+                            WideString(1, u'\0'),
+                            u"\x1F",
+                            u"\uFFFE",
+                            u"\uFFFF",
+                            WideString(1, char16_t(0xD800)),
+                            WideString(1, char16_t(0xDC00))};
   Document doc;
   Node root = doc.createRoot("r");
   for (const auto& text : bad) {

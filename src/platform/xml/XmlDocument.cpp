@@ -44,9 +44,15 @@ void initLibrary()
   });
 }
 
-xmlNodePtr asNode(void* p) { return static_cast<xmlNodePtr>(p); }
+xmlNodePtr asNode(void* p)
+{
+  return static_cast<xmlNodePtr>(p);
+}
 
-const char* cstr(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const char* cstr(const xmlChar* s)
+{
+  return reinterpret_cast<const char*>(s);
+}
 
 // Element names with their prefix, as the document spells them.
 std::string qualifiedName(xmlNodePtr n)
@@ -57,7 +63,10 @@ std::string qualifiedName(xmlNodePtr n)
   return name;
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isXmlSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool onlySpace(const xmlChar* s)
 {
@@ -73,14 +82,20 @@ bool countsAsChild(xmlNodePtr c)
 {
   switch (c->type) {
   case XML_ELEMENT_NODE:
-  case XML_ENTITY_REF_NODE: return true;
+  case XML_ENTITY_REF_NODE:
+    return true;
   case XML_TEXT_NODE:
-  case XML_CDATA_SECTION_NODE: return !onlySpace(c->content);
-  default: return false;
+  case XML_CDATA_SECTION_NODE:
+    return !onlySpace(c->content);
+  default:
+    return false;
   }
 }
 
-std::string angled(std::string_view name) { return "<" + std::string(name) + ">"; }
+std::string angled(std::string_view name)
+{
+  return "<" + std::string(name) + ">";
+}
 
 // The class library's integer syntax, whitespace around it allowed.
 bool parseInteger(std::string_view s, int& value)
@@ -158,7 +173,10 @@ void requireWritable(const WideString& value)
                    ", which an XML file cannot carry");
 }
 
-const xmlChar* xstr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+const xmlChar* xstr(const std::string& s)
+{
+  return reinterpret_cast<const xmlChar*>(s.c_str());
+}
 
 // ---- Writing ----------------------------------------------------------------
 
@@ -166,12 +184,20 @@ void escapeInto(std::string& out, const char* s, bool attribute)
 {
   for (; s && *s; ++s) {
     switch (*s) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
     // A reader turns a raw CR into LF (and tabs and line ends in attributes
     // into blanks); written as references they come back as they were.
-    case '\r': out += "&#13;"; break;
+    case '\r':
+      out += "&#13;";
+      break;
     case '"':
       out += attribute ? "&quot;" : "\"";
       break;
@@ -181,7 +207,8 @@ void escapeInto(std::string& out, const char* s, bool attribute)
     case '\t':
       out += attribute ? "&#9;" : "\t";
       break;
-    default: out += *s;
+    default:
+      out += *s;
     }
   }
 }
@@ -219,7 +246,9 @@ void writeNode(std::string& out, xmlNodePtr n)
     return;
   }
   case XML_TEXT_NODE:
-  case XML_CDATA_SECTION_NODE: escapeInto(out, cstr(n->content), false); return;
+  case XML_CDATA_SECTION_NODE:
+    escapeInto(out, cstr(n->content), false);
+    return;
   case XML_ENTITY_REF_NODE:
     out += '&';
     out += cstr(n->name);
@@ -239,7 +268,8 @@ void writeNode(std::string& out, xmlNodePtr n)
     }
     out += "?>";
     return;
-  default: return;
+  default:
+    return;
   }
 }
 
@@ -256,7 +286,7 @@ std::string utf16LeWithBom(const WideString& text)
   return out;
 }
 
-}  // namespace
+} // namespace
 
 long firstUnwritableChar(const WideString& text)
 {
@@ -284,7 +314,10 @@ Node::Node(std::shared_ptr<Shared> doc, void* node, std::string missingName)
 {
 }
 
-bool Node::isElement() const { return m_node && asNode(m_node)->type == XML_ELEMENT_NODE; }
+bool Node::isElement() const
+{
+  return m_node && asNode(m_node)->type == XML_ELEMENT_NODE;
+}
 
 std::string Node::name() const
 {
@@ -356,13 +389,17 @@ std::string Node::rawText() const
     case XML_ENTITY_REF_NODE:
       throw XmlError("The element " + angled(qualifiedName(n)) +
                      " uses an entity reference, which is not read");
-    default: break;
+    default:
+      break;
     }
   }
   return out;
 }
 
-WideString Node::text() const { return fromUtf8(rawText()); }
+WideString Node::text() const
+{
+  return fromUtf8(rawText());
+}
 
 int Node::integer() const
 {
@@ -456,12 +493,19 @@ void Node::setText(const WideString& value)
   clearChildren();
   std::string utf8 = toUtf8(value);
   if (!utf8.empty())
-    xmlAddChild(asNode(m_node), xmlNewDocTextLen(m_doc->doc, xstr(utf8), static_cast<int>(utf8.size())));
+    xmlAddChild(asNode(m_node),
+                xmlNewDocTextLen(m_doc->doc, xstr(utf8), static_cast<int>(utf8.size())));
 }
 
-void Node::setText(std::string_view ascii) { setText(fromUtf8(std::string(ascii))); }
+void Node::setText(std::string_view ascii)
+{
+  setText(fromUtf8(std::string(ascii)));
+}
 
-void Node::setInteger(int value) { setText(std::string_view(std::to_string(value))); }
+void Node::setInteger(int value)
+{
+  setText(std::string_view(std::to_string(value)));
+}
 
 void Node::setAttribute(std::string_view attributeName, const WideString& value)
 {
@@ -564,4 +608,4 @@ void Document::saveToFile(const std::filesystem::path& path) const
   writeFileAtomic(path, saveToBytes());
 }
 
-}  // namespace lumivox::xml
+} // namespace lumivox::xml

@@ -95,8 +95,8 @@ private:
   std::string rawText() const;
 
   std::shared_ptr<Shared> m_doc;
-  void* m_node = nullptr;     // the library's node; null when absent
-  std::string m_missingName;  // for an absent node: what was looked up
+  void* m_node = nullptr;    // the library's node; null when absent
+  std::string m_missingName; // for an absent node: what was looked up
 };
 
 // A whole document. Copies share the same document.
@@ -135,4 +135,4 @@ private:
 // every character can be written. A lone surrogate counts as such a character.
 long firstUnwritableChar(const WideString& text);
 
-}  // namespace lumivox::xml
+} // namespace lumivox::xml
