@@ -2,6 +2,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageBox.h"
 
@@ -110,7 +111,10 @@ public:
   void answerNextBox(int Answer) { m_boxAnswers.push_back(Answer); }
   const std::vector<RecordedBox>& boxes() const { return m_boxes; }
 
-  // render(): the picture of the screen comes with the renderer.
+  // ---- Pictures -----------------------------------------------------------------
+
+  // The whole screen as the user sees it: desk.render().at(60, 45) == clRed.
+  Image render();
 
 private:
   void started(TForm& Form) override;
