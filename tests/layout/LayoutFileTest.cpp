@@ -566,20 +566,39 @@ TEST(Tprogram, ASaveToAFolderThatCannotBeWrittenFailsAndKeepsModified)
   EXPECT_TRUE(p.Modified);
 }
 
-TEST(Tprogram, ALayoutOfAnotherToolInUtf16WithoutOurDeclarationReads)
+TEST(Tprogram, OurLayoutReEncodedByAnotherToolReadsTheSame)
 {
-  // A UTF-16 file is read by its mark, whatever the declaration says of it.
   Tprogram source = lumivox::test::freshEditorLayout();
-  source.States[0].Title = u"Ǆ 한국어";
-  std::string text = utf16LeToUtf8(source.saveToBytes());
-  text = text.substr(text.find("<LumiLayout"));
-  WideString wide = fromUtf8("<?xml version=\"1.0\"?>\n" + text);
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : wide) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
+  source.States[0].Title = u"Ǆ 한국어 \U0001F600";
+  source.States[0][3].Caption = u"Ærø\r\n";
+  const std::string ours = utf16LeToUtf8(source.saveToBytes());
+  const std::string body = ours.substr(ours.find("<LumiLayout"));
+  const std::string ourDecl = ours.substr(0, ours.find("<LumiLayout"));
+  auto utf16 = [](const std::string& utf8, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : fromUtf8(utf8)) {
+      char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      bytes += bigEndian ? hi : lo;
+      bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-16 LE, plain declaration", utf16("<?xml version=\"1.0\"?>\n" + body, false)},
+      {"UTF-16 BE, our declaration", utf16(ourDecl + body, true)},
+      {"UTF-16 LE, no declaration", utf16(body, false)},
+      {"UTF-8 with its mark, our declaration kept", "\xEF\xBB\xBF" + ourDecl + body},
+      {"UTF-8 without a mark, our declaration kept", ourDecl + body},
+      {"UTF-8, its own declaration", "<?xml version='1.0' encoding='UTF-8'?>" + body},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tprogram p;
+    p.LoadProgram(lumivox::xml::Document::loadFromBytes(c.bytes));
+    EXPECT_TRUE(p.sameLayout(source));
   }
-  Tprogram p;
-  p.LoadProgram(lumivox::xml::Document::loadFromBytes(bytes));
-  EXPECT_TRUE(p.sameLayout(source));
 }

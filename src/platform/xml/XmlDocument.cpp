@@ -286,6 +286,30 @@ std::string utf16LeWithBom(const WideString& text)
   return out;
 }
 
+// A layout re-saved as UTF-8 by an editor that kept our declaration: the
+// bytes themselves say they are 8-bit text (a UTF-8 mark, or "<" and "?" as
+// single bytes), so the label is wrong and the bytes are read as UTF-8.
+bool eightBitLabelledUtf16(std::string_view bytes)
+{
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    bytes.remove_prefix(3);
+  if (bytes.substr(0, 5) != "<?xml")
+    return false;
+  std::string_view decl = bytes.substr(0, bytes.find("?>"));
+  auto at = decl.find("encoding");
+  if (at == std::string_view::npos)
+    return false;
+  std::string value;
+  for (char c : decl.substr(at + 8)) {
+    if (c == '=' || c == ' ' || c == '"' || c == '\'')
+      continue;
+    if (value.size() >= 6)
+      break;
+    value += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return value == "utf-16" || value.rfind("utf16", 0) == 0;
+}
+
 } // namespace
 
 long firstUnwritableChar(const WideString& text)
@@ -546,7 +570,9 @@ Document Document::loadFromBytes(std::string_view bytes, std::string_view source
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt)
     throw XmlError(source + ": out of memory");
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  if (eightBitLabelledUtf16(bytes))
+    options |= XML_PARSE_IGNORE_ENC;
   xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                   nullptr, options);
   if (!d || !ctxt->wellFormed) {
