@@ -1,0 +1,523 @@
+#include "platform/backend/SdlBackend.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/CodePage.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/Render.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+
+namespace lumivox::backend {
+namespace {
+
+WORD virtualKey(SDL_Keycode key)
+{
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<WORD>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return static_cast<WORD>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12)
+    return static_cast<WORD>(VK_F1 + (key - SDLK_F1));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    return static_cast<WORD>(VK_NUMPAD0 + 1 + (key - SDLK_KP_1));
+  switch (key) {
+  case SDLK_KP_0: return VK_NUMPAD0;
+  case SDLK_BACKSPACE: return VK_BACK;
+  case SDLK_TAB: return VK_TAB;
+  case SDLK_RETURN:
+  case SDLK_KP_ENTER: return VK_RETURN;
+  case SDLK_ESCAPE: return VK_ESCAPE;
+  case SDLK_SPACE: return VK_SPACE;
+  case SDLK_LSHIFT:
+  case SDLK_RSHIFT: return VK_SHIFT;
+  case SDLK_LCTRL:
+  case SDLK_RCTRL: return VK_CONTROL;
+  case SDLK_LALT:
+  case SDLK_RALT: return VK_MENU;
+  case SDLK_LGUI: return VK_LWIN;
+  case SDLK_RGUI: return VK_RWIN;
+  case SDLK_APPLICATION: return VK_APPS;
+  case SDLK_PAUSE: return VK_PAUSE;
+  case SDLK_CAPSLOCK: return VK_CAPITAL;
+  case SDLK_PAGEUP: return VK_PRIOR;
+  case SDLK_PAGEDOWN: return VK_NEXT;
+  case SDLK_END: return VK_END;
+  case SDLK_HOME: return VK_HOME;
+  case SDLK_LEFT: return VK_LEFT;
+  case SDLK_UP: return VK_UP;
+  case SDLK_RIGHT: return VK_RIGHT;
+  case SDLK_DOWN: return VK_DOWN;
+  case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+  case SDLK_INSERT: return VK_INSERT;
+  case SDLK_DELETE: return VK_DELETE;
+  case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+  case SDLK_KP_PLUS: return VK_ADD;
+  case SDLK_KP_MINUS: return VK_SUBTRACT;
+  case SDLK_KP_PERIOD: return VK_DECIMAL;
+  case SDLK_KP_DIVIDE: return VK_DIVIDE;
+  case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+  case SDLK_SCROLLLOCK: return VK_SCROLL;
+  case SDLK_SEMICOLON: return VK_OEM_1;
+  case SDLK_EQUALS:
+  case SDLK_PLUS: return VK_OEM_PLUS;
+  case SDLK_COMMA: return VK_OEM_COMMA;
+  case SDLK_MINUS: return VK_OEM_MINUS;
+  case SDLK_PERIOD: return VK_OEM_PERIOD;
+  case SDLK_SLASH: return VK_OEM_2;
+  case SDLK_BACKQUOTE: return 0xC0;     // VK_OEM_3
+  case SDLK_LEFTBRACKET: return 0xDB;   // VK_OEM_4
+  case SDLK_BACKSLASH: return 0xDC;     // VK_OEM_5
+  case SDLK_RIGHTBRACKET: return 0xDD;  // VK_OEM_6
+  case SDLK_QUOTE: return 0xDE;         // VK_OEM_7
+  default: return 0;
+  }
+}
+
+// Keys that type a control character on Windows but give SDL no text.
+char typedControl(WORD vk)
+{
+  switch (vk) {
+  case VK_RETURN: return '\r';
+  case VK_BACK: return '\b';
+  case VK_TAB: return '\t';
+  case VK_ESCAPE: return 27;
+  default: return 0;
+  }
+}
+
+SDL_SystemCursor systemCursor(int cursor)
+{
+  switch (cursor) {
+  case crCross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+  case crIBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+  case crSizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+  case crSizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+  case crSizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+  case crSizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+  case crSizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+  case crHourGlass: return SDL_SYSTEM_CURSOR_WAIT;
+  case crAppStart: return SDL_SYSTEM_CURSOR_WAITARROW;
+  case crNo:
+  case crNoDrop: return SDL_SYSTEM_CURSOR_NO;
+  case crHandPoint: return SDL_SYSTEM_CURSOR_HAND;
+  default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+PointerButton pointerButton(Uint8 button)
+{
+  switch (button) {
+  case SDL_BUTTON_RIGHT: return PointerButton::Right;
+  case SDL_BUTTON_MIDDLE: return PointerButton::Middle;
+  default: return PointerButton::Left;
+  }
+}
+
+TRect clientRectOnScreen(const TForm& form)
+{
+  const TPoint origin = form.ClientOrigin();
+  return Bounds(origin.X, origin.Y, form.ClientWidth(), form.ClientHeight());
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  Image shown;  // what the window shows, composed
+  std::map<const TForm*, Image> pictures;
+  TForm* host = nullptr;
+  TPoint origin;  // screen position of the window's client (0, 0)
+  std::string title;
+  std::deque<InputEvent> pending;
+  std::map<int, SDL_Cursor*> cursors;
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  std::string screenshotPath;
+  bool screenshotTaken = false;
+  bool captureNow = false;
+  bool screenshotFailed = false;
+
+  ~Impl()
+  {
+    for (auto& [shape, cursor] : cursors)
+      SDL_FreeCursor(cursor);
+    if (texture)
+      SDL_DestroyTexture(texture);
+    if (renderer)
+      SDL_DestroyRenderer(renderer);
+    if (window)
+      SDL_DestroyWindow(window);
+  }
+
+  TForm* pickHost() const
+  {
+    if (!Application || !Screen)
+      return nullptr;
+    TForm* main = Application->MainForm();
+    if (main && main->onScreen())
+      return main;
+    std::vector<TForm*> order = Screen->zOrder();
+    return order.empty() ? nullptr : order.back();
+  }
+
+  void ensureWindow(TForm& form)
+  {
+    const TRect client = clientRectOnScreen(form);
+    const int w = std::max(client.Width(), 1);
+    const int h = std::max(client.Height(), 1);
+    if (!window) {
+      Uint32 flags = SDL_WINDOW_SHOWN;
+      if (form.BorderStyle() == bsNone)
+        flags |= SDL_WINDOW_BORDERLESS;
+      window = SDL_CreateWindow(title.c_str(), client.Left, client.Top, w, h, flags);
+      if (!window)
+        throw Exception(std::string("Unable to open a window: ") + SDL_GetError());
+      renderer = SDL_CreateRenderer(window, -1, 0);
+      if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer)
+        throw Exception(std::string("Unable to draw in the window: ") + SDL_GetError());
+    } else {
+      int cw = 0;
+      int ch = 0;
+      SDL_GetWindowSize(window, &cw, &ch);
+      if (cw != w || ch != h)
+        SDL_SetWindowSize(window, w, h);
+      SDL_ShowWindow(window);
+    }
+    if (origin != client.TopLeft())
+      SDL_SetWindowPosition(window, client.Left, client.Top);
+    origin = client.TopLeft();
+    host = &form;
+    if (!texture || textureWidth != w || textureHeight != h) {
+      if (texture)
+        SDL_DestroyTexture(texture);
+      texture =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      textureWidth = w;
+      textureHeight = h;
+    }
+  }
+
+  void updateTitle()
+  {
+    std::string wanted = host ? ansiToUtf8(host->Caption(), ansiCodePage()) : std::string();
+    if (wanted != title && window) {
+      title = wanted;
+      SDL_SetWindowTitle(window, title.c_str());
+    }
+  }
+
+  // The host's picture with the other forms on the screen drawn over it at
+  // their places, each with a plain frame and caption bar.
+  void compose()
+  {
+    shown = Image(textureWidth, textureHeight, host ? host->Color() : clBtnFace);
+    TCanvas canvas(shown);
+    for (TForm* form : Screen->zOrder()) {
+      auto found = pictures.find(form);
+      if (found == pictures.end())
+        continue;
+      const TRect client = clientRectOnScreen(*form);
+      if (form != host) {
+        canvas.setOrigin({-origin.X, -origin.Y});
+        paintFrame(*form, canvas);
+        canvas.setOrigin({});
+      }
+      canvas.Draw(client.Left - origin.X, client.Top - origin.Y, found->second);
+    }
+  }
+
+  void show()
+  {
+    if (!window || !texture || shown.empty())
+      return;
+    SDL_UpdateTexture(texture, nullptr, shown.data(), shown.strideBytes());
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    if (captureNow) {
+      // Read before presenting: a presented back buffer is undefined.
+      captureNow = false;
+      screenshotTaken = true;
+      try {
+        windowPicture().savePng(screenshotPath);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        screenshotFailed = true;
+      }
+    }
+    SDL_RenderPresent(renderer);
+  }
+
+  // What the window shows, read back from it at its real size.
+  Image windowPicture()
+  {
+    int w = 0;
+    int h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+      throw Exception(std::string("Unable to read the window: ") + SDL_GetError());
+    Image picture(w, h);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.data(),
+                             picture.strideBytes()) != 0)
+      throw Exception(std::string("Unable to read the window: ") + SDL_GetError());
+    return picture;
+  }
+
+  InputEvent at(InputKind kind, int x, int y) const
+  {
+    InputEvent event;
+    event.kind = kind;
+    event.x = x + origin.X;
+    event.y = y + origin.Y;
+    return event;
+  }
+
+  // Turns one SDL event into layer input (none, one or several).
+  void translate(const SDL_Event& e)
+  {
+    switch (e.type) {
+    case SDL_MOUSEMOTION: pending.push_back(at(InputKind::PointerMove, e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      InputEvent event = at(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp,
+                            e.button.x, e.button.y);
+      event.button = pointerButton(e.button.button);
+      event.doubleClick = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks == 2;
+      pending.push_back(event);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      WORD vk = virtualKey(e.key.keysym.sym);
+      if (!vk)
+        break;
+      InputEvent event;
+      event.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
+      event.key = vk;
+      pending.push_back(event);
+      char control = typedControl(vk);
+      if (e.type == SDL_KEYDOWN && control) {
+        InputEvent typed;
+        typed.kind = InputKind::Char;
+        typed.ch = control;
+        pending.push_back(typed);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      WideString wide = fromUtf8(e.text.text);
+      for (char16_t c : wide) {
+        WideString one(1, c);
+        AnsiString bytes = fromWide(one, ansiCodePage());
+        if (bytes == "?" && c != u'?')
+          continue;  // the code page has no such character
+        for (char b : bytes) {
+          InputEvent typed;
+          typed.kind = InputKind::Char;
+          typed.ch = b;
+          pending.push_back(typed);
+        }
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        InputEvent close;
+        close.kind = InputKind::CloseRequest;
+        close.form = host;
+        pending.push_back(close);
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        show();
+      }
+      break;
+    case SDL_QUIT: {
+      InputEvent close;
+      close.kind = InputKind::CloseRequest;
+      close.form = host;
+      pending.push_back(close);
+      break;
+    }
+    default: break;
+    }
+  }
+};
+
+SdlBackend::SdlBackend() : m_impl(std::make_unique<Impl>())
+{
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw Exception(std::string("Unable to start the display: ") + SDL_GetError());
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+    m_impl->screenWidth = bounds.w;
+    m_impl->screenHeight = bounds.h;
+  }
+  SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend()
+{
+  m_impl.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlBackend::screenWidth() const
+{
+  return m_impl->screenWidth;
+}
+
+int SdlBackend::screenHeight() const
+{
+  return m_impl->screenHeight;
+}
+
+bool SdlBackend::nextInput(InputEvent& event)
+{
+  SDL_Event e;
+  while (m_impl->pending.empty() && SDL_PollEvent(&e))
+    m_impl->translate(e);
+  if (m_impl->pending.empty())
+    return false;
+  event = m_impl->pending.front();
+  m_impl->pending.pop_front();
+  return true;
+}
+
+void SdlBackend::waitForInput(Clock&, int timeoutMs)
+{
+  if (!m_impl->pending.empty())
+    return;
+  if (timeoutMs < 0)
+    SDL_WaitEvent(nullptr);
+  else if (timeoutMs > 0)
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void SdlBackend::warpPointer(int x, int y)
+{
+  if (m_impl->window)
+    SDL_WarpMouseInWindow(m_impl->window, x - m_impl->origin.X, y - m_impl->origin.Y);
+}
+
+void SdlBackend::setPointerVisible(bool visible)
+{
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::setPointerShape(int cursor)
+{
+  auto& slot = m_impl->cursors[cursor];
+  if (!slot)
+    slot = SDL_CreateSystemCursor(systemCursor(cursor));
+  if (slot)
+    SDL_SetCursor(slot);
+}
+
+void SdlBackend::present(TForm& form)
+{
+  m_impl->pictures[&form] = renderForm(form);
+  TForm* host = m_impl->pickHost();
+  if (!host)
+    return;
+  m_impl->ensureWindow(*host);
+  m_impl->updateTitle();
+  if (!m_impl->pictures.count(host))
+    m_impl->pictures[host] = renderForm(*host);
+  m_impl->compose();
+  m_impl->captureNow =
+      !m_impl->screenshotPath.empty() && !m_impl->screenshotTaken && &form == host;
+  m_impl->show();
+  if (m_impl->screenshotTaken && Application)
+    Application->Terminate();
+}
+
+void SdlBackend::formShown(TForm&) {}
+
+void SdlBackend::formHidden(TForm& form)
+{
+  m_impl->pictures.erase(&form);
+  if (m_impl->host == &form)
+    m_impl->host = nullptr;
+  if (!Application || Application->ComponentState().Contains(csDestroying) || !m_impl->window)
+    return;
+  // What lay under the form shows again: compose from the pictures kept.
+  TForm* host = m_impl->pickHost();
+  if (!host || host == &form) {
+    SDL_HideWindow(m_impl->window);
+    return;
+  }
+  m_impl->ensureWindow(*host);
+  m_impl->updateTitle();
+  if (!m_impl->pictures.count(host))
+    m_impl->pictures[host] = renderForm(*host);
+  m_impl->compose();
+  m_impl->show();
+}
+
+std::string SdlBackend::clipboardText() const
+{
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlBackend::setClipboardText(const std::string& utf8)
+{
+  SDL_SetClipboardText(utf8.c_str());
+}
+
+void SdlBackend::screenshotAfterFirstPaint(std::string path)
+{
+  m_impl->screenshotPath = std::move(path);
+}
+
+bool SdlBackend::screenshotFailed() const
+{
+  return m_impl->screenshotFailed;
+}
+
+int SdlBackend::windowWidth() const
+{
+  return m_impl->window ? m_impl->textureWidth : 0;
+}
+
+int SdlBackend::windowHeight() const
+{
+  return m_impl->window ? m_impl->textureHeight : 0;
+}
+
+TColor SdlBackend::shownAt(int x, int y) const
+{
+  return m_impl->shown.at(x, y);
+}
+
+std::unique_ptr<SdlBackend> makeSdl()
+{
+  return std::make_unique<SdlBackend>();
+}
+
+bool displayAvailable()
+{
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace lumivox::backend

@@ -1,0 +1,71 @@
+#pragma once
+#include "platform/backend/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace lumivox::backend {
+
+// The programs' backend: one real window. It shows the host form (the main
+// form, or while that is off the screen the topmost form on it) and draws the
+// other forms on the screen above it at their places, so modal dialogs appear
+// over the main window. Screen coordinates are the window's client
+// coordinates moved by the host's client origin, so the layer's pointer and
+// form positions mean the same on the window as on the headless screen.
+//
+// Input: pointer moves and buttons; keys as Windows virtual-key codes (the
+// shift keys as VK_SHIFT, VK_CONTROL, VK_MENU, so the loop keeps the shift
+// state); typed text as characters in the ANSI code page in force (two Char
+// events for a double-byte character; characters the code page lacks are
+// dropped); Enter, Backspace, Tab and Escape also type their control
+// character, as Windows does; the close box asks the host form to close.
+class SdlBackend : public Backend {
+public:
+  // Starts SDL's video; throws Exception with SDL's reason when it cannot.
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  int screenWidth() const override;
+  int screenHeight() const override;
+
+  bool nextInput(InputEvent& event) override;
+  void waitForInput(Clock& clock, int timeoutMs) override;
+
+  void warpPointer(int x, int y) override;
+  void setPointerVisible(bool visible) override;
+  void setPointerShape(int cursor) override;
+
+  void present(TForm& form) override;
+  void formShown(TForm& form) override;
+  void formHidden(TForm& form) override;
+
+  // The system clipboard, as UTF-8 text.
+  std::string clipboardText() const;
+  void setClipboardText(const std::string& utf8);
+
+  // After the first paint of the host form, its picture is written to path
+  // and the application is told to end (the programs take the path from
+  // LUMIVOX_SCREENSHOT). screenshotFailed() says whether writing failed.
+  void screenshotAfterFirstPaint(std::string path);
+  bool screenshotFailed() const;
+
+  // The window's pixels as last shown (for tests on the dummy video driver).
+  int windowWidth() const;
+  int windowHeight() const;
+  TColor shownAt(int x, int y) const;
+
+  struct Impl;
+
+private:
+  std::unique_ptr<Impl> m_impl;
+};
+
+std::unique_ptr<SdlBackend> makeSdl();
+
+// Whether a graphical display is there for a real window (DISPLAY or
+// WAYLAND_DISPLAY set).
+bool displayAvailable();
+
+}  // namespace lumivox::backend
