@@ -36,10 +36,10 @@ HWND desktopHandle()
   return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10));
 }
 
-lumivox::ForeignPoster& foreignPoster()
+lumivox::ForeignWindows& foreign()
 {
-  static lumivox::ForeignPoster Poster;
-  return Poster;
+  static lumivox::ForeignWindows Windows;
+  return Windows;
 }
 
 // The process clock in force before the application, given back after it.
@@ -82,8 +82,8 @@ void TApplication::formCreated(TForm* Form)
   if (!Form->FCreated) {
     Form->FCreated = true;
     guarded([&] {
-      if (Form->OnCreate)
-        Form->OnCreate(Form);
+      if (const auto Handler = Form->OnCreate)
+        Handler(Form);
     });
   }
 }
@@ -261,6 +261,8 @@ void TApplication::movePointer(TPoint P, bool SendMove)
   if (!SendMove)
     return;
   TControl* Target = m_capture ? m_capture : m_hover;
+  if (Target && (Target != m_capture && !Target->ClientRect().Contains(Target->ScreenToClient(P))))
+    Target = nullptr;  // over a form's frame: no client move
   if (Target) {
     const TPoint Local = Target->ScreenToClient(P);
     deliver(Target, WM_MOUSEMOVE, shiftState().bits(), MAKELPARAM(Local.X, Local.Y));
@@ -317,6 +319,10 @@ void TApplication::mouseButton(const lumivox::backend::InputEvent& Event, bool D
     TForm* Form = GetParentForm(Target);
     if (Form && !Form->Active())
       guarded([&] { activate(Form); });
+    // A press on a form's frame or caption only activates it.
+    if (!Life.expired() && Target == Form &&
+        !Form->ClientRect().Contains(Form->ScreenToClient(m_cursorPos)))
+      return;
     if (auto* W = dynamic_cast<TWinControl*>(Life.expired() ? nullptr : Target))
       if (W->TabStop && W->CanFocus())
         guarded([&] { W->SetFocus(); });
@@ -612,8 +618,8 @@ bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Application->post(Target, Msg, wParam, lParam);
     return true;
   }
-  if (foreignPoster())
-    return foreignPoster()(hWnd, Msg, wParam, lParam);
+  if (foreign().post)
+    return foreign().post(hWnd, Msg, wParam, lParam);
   return false;
 }
 
@@ -634,11 +640,51 @@ HWND GetDesktopWindow()
   return desktopHandle();
 }
 
+HWND GetForegroundWindow()
+{
+  TForm* Form = Screen ? Screen->ActiveForm() : nullptr;
+  return Form ? Form->Handle() : nullptr;
+}
+
+HWND GetActiveWindow()
+{
+  return GetForegroundWindow();
+}
+
+bool SetForegroundWindow(HWND hWnd)
+{
+  TWinControl* Control = FindControl(hWnd);
+  if (!Control)
+    return foreign().setForeground ? foreign().setForeground(hWnd) : false;
+  TForm* Form = GetParentForm(Control);
+  if (!Form || !Form->onScreen())
+    return false;
+  Form->BringToFront();
+  if (Application && Application->acceptsInput(Form))
+    Application->activate(Form);
+  return true;
+}
+
+int GetClassNameA(HWND hWnd, char* ClassName, int MaxCount)
+{
+  if (!ClassName || MaxCount <= 0)
+    return 0;
+  AnsiString Name;
+  if (TWinControl* Control = FindControl(hWnd))
+    Name = Control->ClassName();
+  else if (foreign().className)
+    Name = foreign().className(hWnd);
+  const std::size_t Length = std::min(Name.size(), static_cast<std::size_t>(MaxCount - 1));
+  Name.copy(ClassName, Length);
+  ClassName[Length] = 0;
+  return static_cast<int>(Length);
+}
+
 namespace lumivox {
 
-ForeignPoster setForeignPoster(ForeignPoster poster)
+ForeignWindows setForeignWindows(ForeignWindows windows)
 {
-  return std::exchange(foreignPoster(), std::move(poster));
+  return std::exchange(foreign(), std::move(windows));
 }
 
 }  // namespace lumivox

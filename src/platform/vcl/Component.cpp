@@ -3,6 +3,23 @@
 #include "platform/vcl/Application.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+AnsiString TObject::ClassName() const
+{
+  const char* Mangled = typeid(*this).name();
+  int Status = 0;
+  std::unique_ptr<char, void (*)(void*)> Plain(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
+                                               std::free);
+  AnsiString Name = Status == 0 && Plain ? Plain.get() : Mangled;
+  // Our classes of the design live in the global namespace; a test's local
+  // class keeps only its own name.
+  const auto Colon = Name.rfind("::");
+  return Colon == AnsiString::npos ? Name : Name.substr(Colon + 2);
+}
 
 void TObject::Free()
 {

@@ -2,6 +2,7 @@
 #include "platform/vcl/Set.h"
 #include "platform/vcl/Strings.h"
 
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,8 @@ public:
   // Runs while the whole object still exists, just before it is deleted;
   // forms raise OnDestroy here.
   virtual void BeforeDestruction() {}
+  // The name of the object's class, as declared ("TMainForm").
+  AnsiString ClassName() const;
   // Frees the object the way owners do: BeforeDestruction, then delete. An
   // exception from BeforeDestruction is shown and the object is freed all the
   // same.

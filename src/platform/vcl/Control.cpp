@@ -366,48 +366,48 @@ void TControl::handleMouse(TMessage& Message)
 
 void TControl::Click()
 {
-  if (OnClick)
-    OnClick(this);
+  if (const auto Handler = OnClick)
+    Handler(this);
 }
 
 void TControl::DblClick()
 {
-  if (OnDblClick)
-    OnDblClick(this);
+  if (const auto Handler = OnDblClick)
+    Handler(this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  if (OnMouseDown)
-    OnMouseDown(this, Button, Shift, X, Y);
+  if (const auto Handler = OnMouseDown)
+    Handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  if (OnMouseUp)
-    OnMouseUp(this, Button, Shift, X, Y);
+  if (const auto Handler = OnMouseUp)
+    Handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y)
 {
-  if (OnMouseMove)
-    OnMouseMove(this, Shift, X, Y);
+  if (const auto Handler = OnMouseMove)
+    Handler(this, Shift, X, Y);
 }
 
 void TControl::MouseEnter()
 {
-  if (OnMouseEnter)
-    OnMouseEnter(this);
+  if (const auto Handler = OnMouseEnter)
+    Handler(this);
 }
 
 void TControl::MouseLeave()
 {
-  if (OnMouseLeave)
-    OnMouseLeave(this);
+  if (const auto Handler = OnMouseLeave)
+    Handler(this);
 }
 
 void TControl::Resize()
 {
-  if (OnResize)
-    OnResize(this);
+  if (const auto Handler = OnResize)
+    Handler(this);
 }

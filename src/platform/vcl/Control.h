@@ -132,6 +132,8 @@ public:
   virtual void Click();
 
   // ---- Events ---------------------------------------------------------------
+  // A handler may free the control that raised it (or its form): the layer
+  // calls a copy of the handler and touches the control no more.
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

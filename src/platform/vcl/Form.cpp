@@ -37,8 +37,8 @@ void TForm::BeforeDestruction()
 {
   if (!FDestroyed) {
     FDestroyed = true;
-    if (OnDestroy)
-      OnDestroy(this);
+    if (const auto Handler = OnDestroy)
+      Handler(this);
   }
   TWinControl::BeforeDestruction();
 }
@@ -56,8 +56,8 @@ void TForm::Loaded()
   if (!FCreated) {
     FCreated = true;
     try {
-      if (OnCreate)
-        OnCreate(this);
+      if (const auto Handler = OnCreate)
+        Handler(this);
     } catch (const std::exception& E) {
       if (Application)
         Application->HandleException(E);
@@ -84,8 +84,8 @@ TRect TForm::clientInsets() const
 
 void TForm::Paint(TCanvas&)
 {
-  if (OnPaint)
-    OnPaint(this);
+  if (const auto Handler = OnPaint)
+    Handler(this);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value)
@@ -236,8 +236,8 @@ void TForm::SendToBack()
 bool TForm::CloseQuery()
 {
   bool CanClose = true;
-  if (OnCloseQuery)
-    OnCloseQuery(this, CanClose);
+  if (const auto Handler = OnCloseQuery)
+    Handler(this, CanClose);
   return CanClose;
 }
 
@@ -295,31 +295,31 @@ void TForm::Release()
 void TForm::Activate()
 {
   Perform(CM_ACTIVATE, 0, 0);
-  if (OnActivate)
-    OnActivate(this);
+  if (const auto Handler = OnActivate)
+    Handler(this);
 }
 
 void TForm::Deactivate()
 {
   Perform(CM_DEACTIVATE, 0, 0);
-  if (OnDeactivate)
-    OnDeactivate(this);
+  if (const auto Handler = OnDeactivate)
+    Handler(this);
 }
 
 void TForm::DoShow()
 {
-  if (OnShow)
-    OnShow(this);
+  if (const auto Handler = OnShow)
+    Handler(this);
 }
 
 void TForm::DoHide()
 {
-  if (OnHide)
-    OnHide(this);
+  if (const auto Handler = OnHide)
+    Handler(this);
 }
 
 void TForm::DoClose(TCloseAction& Action)
 {
-  if (OnClose)
-    OnClose(this, Action);
+  if (const auto Handler = OnClose)
+    Handler(this, Action);
 }

@@ -52,6 +52,6 @@ void TTimer::tick(std::int64_t NowUs)
 
 void TTimer::Timer()
 {
-  if (OnTimer)
-    OnTimer(this);
+  if (const auto Handler = OnTimer)
+    Handler(this);
 }

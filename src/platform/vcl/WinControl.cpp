@@ -310,14 +310,14 @@ void TWinControl::SetFocus()
 
 void TWinControl::DoEnter()
 {
-  if (OnEnter)
-    OnEnter(this);
+  if (const auto Handler = OnEnter)
+    Handler(this);
 }
 
 void TWinControl::DoExit()
 {
-  if (OnExit)
-    OnExit(this);
+  if (const auto Handler = OnExit)
+    Handler(this);
 }
 
 // ---- Keys ---------------------------------------------------------------------
@@ -384,18 +384,18 @@ void TWinControl::Dispatch(TMessage& Message)
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
 {
-  if (OnKeyDown)
-    OnKeyDown(this, Key, Shift);
+  if (const auto Handler = OnKeyDown)
+    Handler(this, Key, Shift);
 }
 
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
 {
-  if (OnKeyUp)
-    OnKeyUp(this, Key, Shift);
+  if (const auto Handler = OnKeyUp)
+    Handler(this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char& Key)
 {
-  if (OnKeyPress)
-    OnKeyPress(this, Key);
+  if (const auto Handler = OnKeyPress)
+    Handler(this, Key);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Strings.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,15 +45,29 @@ HWND GetDesktopWindow();
 // under it get their leave and enter notifications at the end of the round.
 bool GetCursorPos(TPoint* Point);
 bool SetCursorPos(int X, int Y);
+// The active form's window (null when no form is active); our own windows only.
+HWND GetForegroundWindow();
+HWND GetActiveWindow();
+// Raises the form of the window and makes it active; false for a hidden one.
+bool SetForegroundWindow(HWND hWnd);
+// The class name of the window's control ("TMainForm"), cut to MaxCount - 1
+// characters and closed by a 0; returns its length, 0 for no window.
+int GetClassNameA(HWND hWnd, char* ClassName, int MaxCount);
+
 // The show counter of the pointer: the pointer is shown while it is 0 or more.
 // Returns the counter after the change.
 int ShowCursor(bool Show);
 
 namespace lumivox {
 
-// Where messages to handles that are not ours go (the windows of outside
-// programs). Returns the forwarder it replaces.
-using ForeignPoster = std::function<bool(HWND, UINT, WPARAM, LPARAM)>;
-ForeignPoster setForeignPoster(ForeignPoster poster);
+// The windows of outside programs, reached through the os layer: what the
+// window functions above do with a handle that is not ours. A missing
+// function makes them fail for such handles. Returns what it replaces.
+struct ForeignWindows {
+  std::function<bool(HWND, UINT, WPARAM, LPARAM)> post;
+  std::function<bool(HWND)> setForeground;
+  std::function<AnsiString(HWND)> className;
+};
+ForeignWindows setForeignWindows(ForeignWindows windows);
 
 }  // namespace lumivox

@@ -174,3 +174,40 @@ TEST(TApplication, TheScreenAndThePointerComeFromTheBackend)
   EXPECT_EQ(desk.screen().pointerShape(), crHourGlass);
   EXPECT_EQ(&lumivox::processClock(), &desk.clock());
 }
+
+TEST(TApplication, TheWindowFunctionsKnowOurForms)
+{
+  Desk desk;
+  auto* A = new MessageForm(&desk.app());
+  auto* B = new TForm(&desk.app());
+  A->Show();
+  B->Show();
+  EXPECT_EQ(GetForegroundWindow(), B->Handle());
+  EXPECT_TRUE(SetForegroundWindow(A->Handle()));
+  EXPECT_EQ(Screen->ActiveForm(), A);
+  char Name[33];
+  EXPECT_EQ(GetClassNameA(GetForegroundWindow(), Name, sizeof Name), 11);
+  EXPECT_STREQ(Name, "MessageForm");
+  EXPECT_EQ(GetClassNameA(GetForegroundWindow(), Name, 5), 4);
+  EXPECT_STREQ(Name, "Mess");
+  B->Hide();
+  EXPECT_FALSE(SetForegroundWindow(B->Handle()));
+  EXPECT_EQ(GetClassNameA(nullptr, Name, sizeof Name), 0);
+}
+
+TEST(TApplication, APressOnAFormsCaptionActivatesItAndRaisesNoMouseEvent)
+{
+  Desk desk;
+  desk.form();
+  auto* F = new TForm(&desk.app());
+  F->SetBounds(100, 100, 300, 200);  // sizeable: caption 23 high
+  F->Show();
+  desk.app().activate(&desk.form());  // active, but still below
+  int Downs = 0;
+  F->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Downs; };
+  desk.click(200, 110);
+  EXPECT_EQ(Screen->ActiveForm(), F);
+  EXPECT_EQ(Downs, 0);
+  desk.click(200, 200);
+  EXPECT_EQ(Downs, 1);
+}

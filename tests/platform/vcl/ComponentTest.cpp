@@ -81,8 +81,8 @@ TEST(TComponent, LoadedEndsLoadingAndNothingIsEverDesigning)
 
 TEST(TWinControl, FreesItsChildrenFirstWhoeverOwnsThem)
 {
-  lumivox::test::Desk desk;
   std::vector<std::string> Log;
+  lumivox::test::Desk desk;
   auto* Owner = new TComponent(nullptr);
   auto* Panel = desk.place<TWinControl>(0, 0, 100, 100);
   auto* Child = new WitnessControl(Owner, Log, "child");

@@ -59,8 +59,8 @@ protected:
 
 TEST(TControl, LeaveComesBeforeEnterBetweenTwoAdjacentControls)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 50), "a", L);
   auto* B = watched(desk.place<TGraphicControl>(100, 0, 100, 50), "b", L);
   desk.moveTo(A);
@@ -73,8 +73,8 @@ TEST(TControl, LeaveComesBeforeEnterBetweenTwoAdjacentControls)
 
 TEST(TControl, AControlThatHidesUnderTheRestingPointerHandsOverToTheOneBeneath)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* Below = watched(desk.place<TGraphicControl>(0, 0, 200, 200), "below", L);
   auto* Top = watched(desk.place<TGraphicControl>(50, 50, 100, 100), "top", L);
   Top->OnClick = [&](TObject*) {
@@ -121,8 +121,8 @@ TEST(TControl, AClickIsAPressAndAReleaseOnTheSameControl)
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.what);
-    Desk desk;
     Log L;
+    Desk desk;
     auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 100), "a", L);
     auto* B = watched(desk.place<TGraphicControl>(100, 0, 100, 100), "b", L);
     desk.moveTo(A);
@@ -136,8 +136,8 @@ TEST(TControl, AClickIsAPressAndAReleaseOnTheSameControl)
 
 TEST(TControl, ADoubleClickClicksOnceThenRaisesOnDblClick)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 100), "a", L);
   desk.doubleClick(A);
   EXPECT_EQ(L, (Log{"enter a", "down a", "click a", "up a", "double a", "down a", "up a"}));
@@ -160,8 +160,8 @@ TEST(TControl, ThePointerFindsTheTopmostVisibleEnabledControl)
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.what);
-    Desk desk;
     Log L;
+    Desk desk;
     TControl* Lower = C.winBelow ? static_cast<TControl*>(desk.place<TWinControl>(0, 0, 100, 100))
                                  : desk.place<TGraphicControl>(0, 0, 100, 100);
     auto* Upper = desk.place<TGraphicControl>(0, 0, 100, 100);
@@ -176,8 +176,8 @@ TEST(TControl, ThePointerFindsTheTopmostVisibleEnabledControl)
 
 TEST(TControl, BringToFrontAndSendToBackChangeWhoGetsThePointer)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 100), "a", L);
   watched(desk.place<TGraphicControl>(0, 0, 100, 100), "b", L);
   desk.moveTo(50, 50);
@@ -190,8 +190,8 @@ TEST(TControl, BringToFrontAndSendToBackChangeWhoGetsThePointer)
 
 TEST(TControl, AControlMovedUnderTheRestingPointerIsEntered)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 50, 50), "a", L);
   desk.moveTo(300, 300);
   A->SetBounds(280, 280, 50, 50);
@@ -201,8 +201,8 @@ TEST(TControl, AControlMovedUnderTheRestingPointerIsEntered)
 
 TEST(TControl, ThePointerSetFromCodeCountsAsAMove)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 50, 50), "a", L);
   int Moves = 0;
   A->OnMouseMove = [&](TObject*, TShiftState, int X, int Y) {
@@ -219,8 +219,8 @@ TEST(TControl, ThePointerSetFromCodeCountsAsAMove)
 
 TEST(TControl, AControlFreedUnderThePointerGetsNothingMore)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   watched(desk.place<TGraphicControl>(0, 0, 100, 100), "below", L);
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 100), "a", L);
   desk.moveTo(A);

@@ -35,8 +35,8 @@ TForm* loggedForm(TComponent* Owner, const std::string& Name, Log& L)
 
 TEST(TForm, ActivationEventsComeAtEveryActivation)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   TForm* A = loggedForm(&desk.app(), "a", L);
   TForm* B = loggedForm(&desk.app(), "b", L);
   A->Show();
@@ -120,9 +120,9 @@ TEST(TForm, CloseAsksOnCloseQueryThenActsAsOnCloseSays)
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.what);
+    Log L;
     Desk desk;
     desk.form();  // the main form; the one closed is another
-    Log L;
     TForm* F = loggedForm(&desk.app(), "f", L);
     F->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = C.canClose; };
     F->OnClose = [&](TObject*, TCloseAction& Action) {
@@ -156,8 +156,8 @@ TEST(TForm, ClosingTheMainFormEndsTheApplication)
 
 TEST(TForm, ShowModalRunsUntilModalResultIsSet)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   TForm* Main = loggedForm(&desk.app(), "main", L);
   Main->Show();
   TForm* Dialog = loggedForm(&desk.app(), "dialog", L);
@@ -249,8 +249,8 @@ TEST(TForm, AModalFormNobodyAnswersFailsInsteadOfHanging)
 
 TEST(TForm, WhileAModalFormRunsTheOthersTakeNoPointer)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* Behind = desk.place<TGraphicControl>(0, 0, 200, 200);
   Behind->OnMouseEnter = [&](TObject*) { L.push_back("enter behind"); };
   Behind->OnMouseLeave = [&](TObject*) { L.push_back("leave behind"); };
@@ -296,8 +296,8 @@ TEST(TForm, KeysGoToTheActiveControlAfterAPreviewingForm)
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.what);
-    Desk desk;
     Log L;
+    Desk desk;
     TForm& F = desk.form();
     F.KeyPreview = C.preview;
     auto* Edit = desk.place<TWinControl>(0, 0, 100, 20);
@@ -354,8 +354,8 @@ TEST(TForm, AKeyPressHandlerMayRewriteTheCharacter)
 
 TEST(TForm, FocusMovesWithOnExitAndOnEnter)
 {
-  Desk desk;
   Log L;
+  Desk desk;
   auto* A = desk.place<TWinControl>(0, 0, 100, 20);
   auto* B = desk.place<TWinControl>(0, 30, 100, 20);
   B->TabStop = true;
