@@ -16,10 +16,23 @@ namespace lumivox::xml {
 
 struct Node::Shared {
   explicit Shared(xmlDocPtr d) : doc(d) {}
-  ~Shared() { xmlFreeDoc(doc); }
+  ~Shared()
+  {
+    for (xmlNodePtr n : removed)
+      xmlFreeNode(n);
+    xmlFreeDoc(doc);
+  }
   Shared(const Shared&) = delete;
   Shared& operator=(const Shared&) = delete;
+  // Removed nodes live on with the document, so that a handle somebody still
+  // holds never points into freed memory.
+  void remove(xmlNodePtr n)
+  {
+    xmlUnlinkNode(n);
+    removed.push_back(n);
+  }
   xmlDocPtr doc;
+  std::vector<xmlNodePtr> removed;
 };
 
 namespace {
@@ -504,8 +517,7 @@ void Node::clearChildren()
   xmlNodePtr c = n->children;
   while (c) {
     xmlNodePtr next = c->next;
-    xmlUnlinkNode(c);
-    xmlFreeNode(c);
+    m_doc->remove(c);
     c = next;
   }
 }
@@ -613,7 +625,7 @@ Node Document::createRoot(std::string_view rootName)
   xmlNodePtr r = xmlNewDocNode(m_shared->doc, nullptr, xstr(std::string(rootName)), nullptr);
   xmlNodePtr old = xmlDocSetRootElement(m_shared->doc, r);
   if (old)
-    xmlFreeNode(old);
+    m_shared->removed.push_back(old);
   return Node(m_shared, r);
 }
 

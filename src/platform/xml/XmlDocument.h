@@ -81,7 +81,8 @@ public:
   void setAttribute(std::string_view attributeName, const WideString& value);
   void setAttribute(std::string_view attributeName, std::string_view ascii);
   void setAttribute(std::string_view attributeName, int value);
-  // Removes every child node.
+  // Removes every child node. Handles to removed nodes stay safe to hold (they
+  // live on with the document) but no longer belong to the tree.
   void clearChildren();
 
   // Handles are equal when they name the same node.
