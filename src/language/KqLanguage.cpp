@@ -103,6 +103,7 @@ void TKqLanguage::Load()
   // A file that did not open gives an empty dictionary (its text is "#").
   factorydict.Input(factoryRead ? std::string_view(factoryBytes) : std::string_view("#"));
   noteProblems(factorydict, FactoryFileName());
+  m_userLoaded = true;
   userdict.Input(userRead ? std::string_view(userBytes) : std::string_view("#"));
   noteProblems(userdict, UserFileName());
 
@@ -112,6 +113,10 @@ void TKqLanguage::Load()
 
 void TKqLanguage::Save()
 {
+  // Without a Load since construction or clear nothing can have been learned,
+  // and writing the empty dictionary would wipe the user's file.
+  if (!m_userLoaded)
+    return;
   // Write over the file that Load read, whatever its letter case.
   const auto path = lumivox::resolveForReading(UserFileName());
   if (m_keepUserFile)
@@ -140,6 +145,7 @@ void TKqLanguage::clear()
   factorydict.clear();
   userdict.clear();
   m_keepUserFile = false;
+  m_userLoaded = false;
   FTransducerBroker.reset();
   m_releasedBroker.reset();
 }

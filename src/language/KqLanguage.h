@@ -61,7 +61,8 @@ public:
   // Writes the user dictionary whole or not at all. A file that cannot be
   // written fails the check "TKqLanguage::Save() - unable to create output file";
   // a user file that Load found but could not read is never replaced (a
-  // checked error too).
+  // checked error too). Without a Load since construction or clear there is
+  // nothing to save and the file is left alone.
   void Save();
   // Both dictionaries empty, the broker released.
   void clear();
@@ -137,6 +138,7 @@ private:
   std::unique_ptr<TTransducerBroker> m_releasedBroker; // still held by the dictionaries
   std::vector<AnsiString> m_loadProblems;
   bool m_keepUserFile = false;
+  bool m_userLoaded = false; // a Load since construction or clear
 };
 
 // The last byte of s, which must not be empty.

@@ -191,6 +191,20 @@ TEST(TKqLanguage, AUserFileThatIsThereButUnreadableIsNeverReplaced)
   EXPECT_EQ(f.dir.read("data6.kq"), "bil 1000001\r\n#");
 }
 
+TEST(TKqLanguage, SaveWithoutALoadLeavesTheUserFileAlone)
+{
+  LanguageFolder f(kFactory, "bil 1000001 #");
+  f.lang.Save(); // never loaded
+  EXPECT_EQ(f.dir.read("data6.kq"), "bil 1000001 #");
+  f.lang.Load();
+  f.lang.clear(); // as a layout change does, before the language is loaded again
+  f.lang.Save();
+  EXPECT_EQ(f.dir.read("data6.kq"), "bil 1000001 #");
+  f.lang.Load();
+  f.lang.Save();
+  EXPECT_EQ(f.dir.read("data6.kq"), "bil 1000001\r\n#");
+}
+
 TEST(TKqLanguage, TheUserFileLiesInUserPathElsePathElseTheCurrentFolder)
 {
   struct Case {
