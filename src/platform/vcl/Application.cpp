@@ -11,6 +11,7 @@
 #include "platform/vcl/Timer.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 // One round (ProcessMessages runs one; ShowModal runs rounds until ModalResult is set):
@@ -123,6 +124,11 @@ void TApplication::HandleException(const std::exception& E)
   if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
     Text += '.';
   MessageBoxA(Text, Title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::handleUnknownException()
+{
+  HandleException(std::runtime_error("Unknown exception"));
 }
 
 bool TApplication::runRound()

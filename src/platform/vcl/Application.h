@@ -92,6 +92,8 @@ public:
       f();
     } catch (const std::exception& E) {
       HandleException(E);
+    } catch (...) {
+      handleUnknownException();
     }
     --m_handlerDepth;
   }
@@ -131,6 +133,7 @@ private:
   };
 
   void formCreated(TForm* Form);
+  void handleUnknownException();
   bool takeInput();
   void handleInput(const lumivox::backend::InputEvent& Event);
   void movePointer(TPoint P, bool SendMove);

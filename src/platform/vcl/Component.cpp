@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 
 AnsiString TObject::ClassName() const
@@ -28,6 +29,9 @@ void TObject::Free()
   } catch (const std::exception& E) {
     if (Application)
       Application->HandleException(E);
+  } catch (...) {
+    if (Application)
+      Application->HandleException(std::runtime_error("Unknown exception"));
   }
   delete this;
 }
