@@ -331,13 +331,13 @@ struct TCanvas::Impl {
     pango_cairo_update_context(cr, pango);
   }
 
-  void bindScratch(int pixelsPerInch)
+  void bindScratch(int pixelsPerInch, bool forScreen = true)
   {
     release();
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     ownsSurface = true;
     cr = cairo_create(surface);
-    makeContext(pixelsPerInch, true);
+    makeContext(pixelsPerInch, forScreen);
   }
 
   bool drawable() const { return image || pdf; }
@@ -544,14 +544,23 @@ void TCanvas::bind(lumivox::PdfDocument& target, int pixelsPerInch)
   FImpl->surface = target.impl().surface;
   FImpl->ownsSurface = false;
   FImpl->cr = cairo_create(FImpl->surface);
-  cairo_scale(FImpl->cr, 72.0 / FPixelsPerInch, 72.0 / FPixelsPerInch);
+  // Text is laid out in device pixels, as on the scratch surface, and only
+  // drawn through the scale: Pango measures empty lines wrongly under a
+  // scaled matrix.
   FImpl->makeContext(FPixelsPerInch, false);
+  cairo_scale(FImpl->cr, 72.0 / FPixelsPerInch, 72.0 / FPixelsPerInch);
 }
 
 void TCanvas::unbind()
 {
   FPixelsPerInch = 96;
   FImpl->bindScratch(FPixelsPerInch);
+}
+
+void TCanvas::measureForPrint(int pixelsPerInch)
+{
+  FPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+  FImpl->bindScratch(FPixelsPerInch, false);
 }
 
 bool TCanvas::isBound() const

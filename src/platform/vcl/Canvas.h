@@ -141,6 +141,9 @@ public:
   void bind(lumivox::Image& target);
   void bind(lumivox::PdfDocument& target, int pixelsPerInch);
   void unbind();
+  // Unbound, but measuring text as a PDF page at this resolution does (a
+  // printer's canvas between jobs).
+  void measureForPrint(int pixelsPerInch);
   bool isBound() const;
   // Size of the target in pixels (0, 0 when unbound).
   TSize targetSize() const;

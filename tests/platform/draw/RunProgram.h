@@ -1,0 +1,76 @@
+#pragma once
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace lumivox::test {
+
+// This process's environment without the variables named, plus extra ones.
+inline std::vector<std::string> environment(const std::vector<std::string>& drop = {},
+                                            const std::vector<std::string>& add = {})
+{
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool dropped = false;
+    for (const std::string& d : drop)
+      dropped = dropped || d == name;
+    if (!dropped)
+      out.push_back(entry);
+  }
+  out.insert(out.end(), add.begin(), add.end());
+  return out;
+}
+
+// Runs a program with an argument vector (found on PATH) and waits for it.
+// Returns its exit status, or -1 when it could not start or did not exit;
+// its standard output goes to output when given.
+inline int run(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               std::string* output = nullptr)
+{
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env)
+    envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
+  int pipeFds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (output) {
+    if (pipe(pipeFds) != 0)
+      return -1;
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  }
+  pid_t pid = 0;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (output) {
+    close(pipeFds[1]);
+    if (spawned == 0) {
+      char buffer[4096];
+      ssize_t n = 0;
+      while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        output->append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+  }
+  if (spawned != 0)
+    return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace lumivox::test
