@@ -41,6 +41,11 @@ std::vector<lumivox::ModelCount> followers(std::mt19937& rng, int count)
 }
 
 struct Folder {
+  ~Folder()
+  {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
   std::filesystem::path path;
   std::vector<AnsiString> words;
   AnsiString text;  // what the user types
@@ -122,6 +127,7 @@ struct Loaded {
 
 void BM_LoadLanguageFolder(benchmark::State& state)
 {
+  folder();  // generated once, outside the timing
   Loaded model;
   for (auto _ : state)
     model.load();

@@ -2,34 +2,27 @@
 
 #include "language/BigWordPred.h"
 #include "language/ContextTokenizer.h"
+#include "language/ModelFile.h"
 #include "language/PredictionLog.h"
 #include "language/Strfuncs.h"
-#include "platform/os/Files.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-
-namespace {
-bool readifpresent(const AnsiString& name, std::string& bytes)
-{
-  std::filesystem::path path = lumivox::resolveForReading(name);
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && lumivox::readFile(path, bytes);
-}
-}  // namespace
 
 void TBigCharPred::Load()
 {
   const AnsiString prefix = trim(Path).empty() ? AnsiString() : Path + "\\";
   std::string bytes;
-  if (readifpresent(prefix + "charpred.compressed", bytes))
+  const bool present = lumivox::readModelFile(prefix + "charpred.compressed", bytes);
+  if (present && bytes.empty()) {
+    lumivox::logLanguageError("TBigCharPred::Load - " + prefix + "charpred.compressed is empty");
+    markov.clearcounts();
+  } else {
     markov.Input(bytes, prefix + "charpred.compressed");
-  else
-    markov.Input(std::string_view(), prefix + "charpred.compressed");
+  }
 
   std::string text;
-  if (!readifpresent(prefix + "charset.txt", text))
+  if (!lumivox::readModelFile(prefix + "charset.txt", text))
     return;
   std::size_t start = 0;
   while (start < text.size()) {

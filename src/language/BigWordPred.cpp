@@ -1,6 +1,7 @@
 #include "language/BigWordPred.h"
 
 #include "language/ContextTokenizer.h"
+#include "language/ModelFile.h"
 #include "language/PredictionLog.h"
 #include "language/Strfuncs.h"
 #include "language/TopLeaves.h"
@@ -13,14 +14,13 @@
 
 namespace {
 
-// The bytes of a model file; empty when it is missing or cannot be read.
-std::string readmodel(const AnsiString& name)
+// The bytes of a model file; empty when it is missing or cannot be read. A
+// shipped file that is there but empty is damaged: that is logged.
+std::string readmodel(const AnsiString& name, bool shipped = false)
 {
   std::string bytes;
-  std::filesystem::path path = lumivox::resolveForReading(name);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec))
-    lumivox::readFile(path, bytes);
+  if (lumivox::readModelFile(name, bytes) && bytes.empty() && shipped)
+    lumivox::logLanguageError("TBigWordPred::Load - " + name + " is empty");
   return bytes;
 }
 
@@ -76,11 +76,9 @@ void TBigWordPred::Load()
   const AnsiString f = factoryprefix();
   const AnsiString u = userprefix();
 
-  std::string dict = readmodel(f + "dict.factory");
-  if (dict.empty())
-    lumivox::logLanguageError("TBigWordPred::Load - " + f + "dict.factory" +
-                              (modelexists(f + "dict.factory") ? " is empty" : " is missing") +
-                              "; the shipped word model stays empty");
+  std::string dict = readmodel(f + "dict.factory", true);
+  if (dict.empty() && !modelexists(f + "dict.factory"))
+    lumivox::logLanguageError("TBigWordPred::Load - " + f + "dict.factory is missing; the shipped word model stays empty");
 
   mdict.clear();
   auto broker = std::make_unique<TTransducerBroker>(KeyGenerator);
@@ -92,11 +90,11 @@ void TBigWordPred::Load()
 
   mdict.makerank();
   F3gfactory.clear();
-  F3gfactory.Input(readmodel(f + "3gram.factory.compressed2"), f + "3gram.factory.compressed2");
+  F3gfactory.Input(readmodel(f + "3gram.factory.compressed2", true), f + "3gram.factory.compressed2");
   F2gfactory.clear();
-  F2gfactory.Input(readmodel(f + "2gram.factory.compressed2"), f + "2gram.factory.compressed2");
+  F2gfactory.Input(readmodel(f + "2gram.factory.compressed2", true), f + "2gram.factory.compressed2");
   F1gfactory.clear();
-  F1gfactory.Input(readmodel(f + "1gram.factory.compressed"), f + "1gram.factory.compressed");
+  F1gfactory.Input(readmodel(f + "1gram.factory.compressed", true), f + "1gram.factory.compressed");
   mdict.freerank();
 
   F3guser.Input(readmodel(u + "3gram.user"));

@@ -1,5 +1,6 @@
 #include "language/ModelWriter.h"
 
+#include "language/Strfuncs.h"
 #include "language/baseleaf.h"
 
 #include <algorithm>
@@ -33,6 +34,15 @@ namespace {
 std::uint16_t clamp16(std::uint32_t v)
 {
   return static_cast<std::uint16_t>(std::min<std::uint32_t>(v, 0xFFFF));
+}
+
+// Leaves in key order of the neutral key generator, which the loader then
+// need not sort.
+void sortnext(const std::vector<AnsiString>& words, std::vector<ModelCount>& next)
+{
+  std::stable_sort(next.begin(), next.end(), [&](const ModelCount& a, const ModelCount& b) {
+    return lowerstring(words[a.id]) < lowerstring(words[b.id]);
+  });
 }
 
 void checkid(const std::vector<AnsiString>& words, std::uint32_t id, std::uint32_t limit)
@@ -70,6 +80,8 @@ std::string bigramFactoryBytes(const std::vector<AnsiString>& words, std::vector
   }
   std::stable_sort(contexts.begin(), contexts.end(),
                    [&](const BigramContext& a, const BigramContext& b) { return words[a.id] < words[b.id]; });
+  for (BigramContext& c : contexts)
+    sortnext(words, c.next);
   std::size_t leaves = 0;
   for (const BigramContext& c : contexts)
     leaves += c.next.size();
@@ -105,6 +117,8 @@ std::string trigramFactoryBytes(const std::vector<AnsiString>& words, std::vecto
   std::stable_sort(contexts.begin(), contexts.end(), [&](const TrigramContext& a, const TrigramContext& b) {
     return comparejoined(Tjoined{words[a.id1], words[a.id2]}, Tjoined{words[b.id1], words[b.id2]}) < 0;
   });
+  for (TrigramContext& c : contexts)
+    sortnext(words, c.next);
   std::size_t leaves = 0;
   for (const TrigramContext& c : contexts)
     leaves += c.next.size();

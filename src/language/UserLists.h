@@ -62,10 +62,13 @@ template <class It>
 void sortbykey(It first, It last)
 {
   using Leaf = typename std::iterator_traits<It>::value_type;
-  if (mdict.hasrank())
-    std::sort(first, last, [](const Leaf& a, const Leaf& b) { return mdict.rank(a.id) < mdict.rank(b.id); });
-  else
+  if (mdict.hasrank()) {
+    auto byrank = [](const Leaf& a, const Leaf& b) { return mdict.rank(a.id) < mdict.rank(b.id); };
+    if (!std::is_sorted(first, last, byrank))  // a builder usually wrote them in order
+      std::sort(first, last, byrank);
+  } else {
     std::stable_sort(first, last, [](const Leaf& a, const Leaf& b) { return a.key() < b.key(); });
+  }
 }
 
 template <class Vector>

@@ -36,10 +36,10 @@ bool quadless(const Tcqgatom& a, const Tcqgatom& b)
 
 Tcmarkov::Tcmarkov() : charset(DefaultLetterAlphabet)
 {
-  zero();
+  clearcounts();
 }
 
-void Tcmarkov::zero()
+void Tcmarkov::clearcounts()
 {
   unigrams.assign(letters, 0);
   bigrams.assign(static_cast<std::size_t>(letters) * letters, 0);
@@ -53,7 +53,7 @@ void Tcmarkov::Input(std::string_view bytes, std::string_view name)
   if (bytes.empty())
     return;
   auto fail = [&](std::string_view why) {
-    zero();
+    clearcounts();
     lumivox::logLanguageError("Tcmarkov::Input - " + std::string(name) + ": " + std::string(why));
   };
   if (bytes.size() < filesize)

@@ -28,6 +28,8 @@ public:
   // count, or with atoms out of order, gives zero counts and no atoms, logged.
   void Input(std::string_view bytes, std::string_view name = "charpred.compressed");
   void setcharset(const AnsiString& s) { charset = s; }
+  // Zero counts and no atoms: what a damaged file leaves.
+  void clearcounts();
   // First position of the letter in the alphabet, -1 when absent.
   int index(char c) const;
   // The alphabet's letter at the position; the byte 0xFF past its end.
@@ -54,7 +56,6 @@ public:
   AnsiString charset;
 
 private:
-  void zero();
   // The alphabet position as a table index, -1 when the tables have none.
   int row(char c) const;
 };

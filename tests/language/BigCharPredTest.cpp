@@ -178,6 +178,16 @@ TEST_F(TBigCharPred, ADamagedModelFileGivesNoCountsAndALoggedError)
   }
 }
 
+TEST_F(TBigCharPred, AnEmptyModelFileIsLoggedAndClearsTheCounts)
+{
+  load(LetterModel().unigram('e', 3));
+  dir.write("lang/charpred.compressed", "");
+  LogRecorder log;
+  pred.Load();
+  EXPECT_EQ(pred.markov.unigram(), "");
+  EXPECT_TRUE(log.contains("charpred.compressed is empty"));
+}
+
 TEST_F(TBigCharPred, WithoutAWordPredictorTheLetterModelAloneAnswersAndTheMisuseIsLogged)
 {
   load(LetterModel().unigram('e', 3));

@@ -191,6 +191,32 @@ TEST_F(TBigWordPred, AFolderWithoutModelFilesPredictsNothingAndSaysWhy)
   pred.clear();
 }
 
+TEST_F(TBigWordPred, AnEmptyShippedFileIsLoggedAndLeavesItsTableEmpty)
+{
+  const char* files[] = {"dict.factory", "1gram.factory.compressed", "2gram.factory.compressed2",
+                         "3gram.factory.compressed2"};
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    TempDir other;
+    ModelFolder copy(other / "lang", kWords);
+    copy.writeDict();
+    copy.writeUnigrams({{"the", 5}});
+    copy.writeBigrams({{"the", {{"cat", 1}}}});
+    copy.writeTrigrams({{"the", "cat", {{"sat", 1}}}});
+    copy.write(name, "");
+    LogRecorder log;
+    ::TBigWordPred empty;
+    empty.Path = copy.path.string();
+    empty.Load();
+    EXPECT_TRUE(log.contains(std::string(name) + " is empty"));
+    const bool dictGone = std::string(name) == "dict.factory";
+    EXPECT_EQ(empty.factoryunigrams().leaves.empty(), dictGone || std::string(name) == "1gram.factory.compressed");
+    EXPECT_EQ(empty.factorybigrams().numbranches == 0, dictGone || std::string(name) == "2gram.factory.compressed2");
+    EXPECT_EQ(empty.factorytrigrams().numbranches == 0, dictGone || std::string(name) == "3gram.factory.compressed2");
+    empty.clear();
+  }
+}
+
 TEST_F(TBigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
 {
   // A word list that lost its words: every table names ids it does not have.
