@@ -105,9 +105,9 @@ public:
   std::shared_ptr<lumivox::xml::Document> Document;
   std::shared_ptr<TXMLLumiLayoutType> Root;
 
-  // Fills the record from a layout file. Throws (lumivox::LayoutFileError,
-  // lumivox::xml::XmlError, EInOutError) on a file that cannot be read or is
-  // no sound layout; the record is then exactly as it was before the call.
+  // Fills the record from a layout file. Throws on a file that cannot be read
+  // or is no sound layout (every error derives from Exception, its Message
+  // names the file and the place); the record is then exactly as it was.
   // Fields the file's version does not carry (the predictor below version 7,
   // the mode below version 10) keep their values. A version outside 1..11
   // shows a warning first; a version above 11 is then refused.
@@ -116,8 +116,9 @@ public:
   void LoadProgram(const lumivox::xml::Document& Doc);
 
   // Writes the layout file whole or not at all and clears Modified. Throws
-  // (Exception, EInOutError) when a text cannot go into a file or the file
-  // cannot be written; the old file and Modified are then untouched.
+  // Exception when a title, caption or parameter holds a character a file
+  // cannot carry, EInOutError when the file cannot be written; the old file
+  // and Modified are then untouched.
   void SaveProgram(const WideString& FileName);
   // The bytes SaveProgram writes.
   std::string saveToBytes() const;
