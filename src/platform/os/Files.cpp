@@ -102,14 +102,22 @@ fs::path resolveForReading(std::string_view windowsPath)
 
 bool readFile(const fs::path& path, std::string& bytes)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  // A folder where a file should be opens fine and then fails to read.
+  std::error_code ec;
+  if (fs::is_directory(path, ec))
     return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+      return false;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+      return false;
+    bytes = std::move(data);
+    return true;
+  } catch (const std::exception&) {
     return false;
-  bytes = std::move(data);
-  return true;
+  }
 }
 
 namespace {

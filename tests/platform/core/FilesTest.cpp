@@ -83,3 +83,13 @@ TEST(Files, LineEndsConvertBothWays)
   EXPECT_EQ(toCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
   EXPECT_EQ(toLf("a\r\nb\rc\n"), "a\nb\nc\n");
 }
+
+TEST(Files, ReadingAFolderOrAMissingFileFailsQuietly)
+{
+  TempDir dir;
+  std::filesystem::create_directory(dir / "data2.kq");
+  std::string bytes = "kept";
+  EXPECT_FALSE(readFile(dir / "data2.kq", bytes));
+  EXPECT_FALSE(readFile(dir / "missing", bytes));
+  EXPECT_EQ(bytes, "kept");
+}
