@@ -122,6 +122,7 @@ public:
   bool acceptsInput(const TForm* Form) const;
   TModalResult runModal(TForm& Form);
   int modalDepth() const { return static_cast<int>(m_modalStack.size()); }
+  const std::vector<TForm*>& modalForms() const { return m_modalStack; }
   int handlerDepth() const { return m_handlerDepth; }
 
 private:

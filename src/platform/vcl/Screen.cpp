@@ -27,6 +27,14 @@ std::vector<TForm*> TScreen::zOrder() const
   for (TForm* F : FStack)
     if (F->onScreen() && F->FormStyle == fsStayOnTop)
       Order.push_back(F);
+  // A modal form lies above the forms it blocks, stay-on-top ones too: the
+  // user has to see what is asked.
+  if (Application)
+    for (TForm* F : Application->modalForms())
+      if (F->onScreen()) {
+        std::erase(Order, F);
+        Order.push_back(F);
+      }
   return Order;
 }
 

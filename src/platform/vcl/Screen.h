@@ -22,7 +22,8 @@ public:
   int FormCount() const { return static_cast<int>(FForms.size()); }
   TForm* Forms(int Index) const { return FForms.at(static_cast<std::size_t>(Index)); }
 
-  // Forms on the screen, bottom to top (stay-on-top forms above the others).
+  // Forms on the screen, bottom to top: stay-on-top forms above the others,
+  // running modal forms above all, the innermost on top.
   std::vector<TForm*> zOrder() const;
   TForm* formAt(TPoint ScreenPos) const;
 

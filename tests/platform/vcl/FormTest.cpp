@@ -270,6 +270,52 @@ TEST(TForm, WhileAModalFormRunsTheOthersTakeNoPointer)
   EXPECT_EQ(L, (Log{"enter behind", "leave behind", "enter behind"}));
 }
 
+TEST(TForm, AModalFormOpenedOnEnteringAControlKeepsThePointerStoryStraight)
+{
+  Log L;
+  Desk desk;
+  auto* Button = desk.place<TGraphicControl>(0, 0, 100, 100);
+  auto* Dialog = new TForm(&desk.app());
+  Dialog->SetBorderStyle(bsNone);
+  Dialog->SetBounds(500, 500, 100, 100);
+  auto* Answer = desk.place<TGraphicControl>(*Dialog, 0, 0, 100, 100);
+  Answer->OnMouseEnter = [&](TObject*) { L.push_back("enter answer"); };
+  Answer->OnMouseLeave = [&](TObject*) { L.push_back("leave answer"); };
+  Answer->OnClick = [&](TObject*) { Dialog->ModalResult = mrOk; };
+  int Asked = 0;
+  Button->OnMouseEnter = [&](TObject*) {
+    L.push_back("enter button");
+    if (++Asked == 1) {
+      L.push_back(Dialog->ShowModal() == mrOk ? "answered" : "not answered");
+    }
+  };
+  Button->OnMouseLeave = [&](TObject*) { L.push_back("leave button"); };
+  desk.answerNextModal([&](TForm&) { desk.click(Answer); });
+  desk.moveTo(Button);
+  desk.moveTo(Button);  // the pointer never left it, but the dialog came between
+  EXPECT_EQ(L, (Log{"enter button", "leave button", "enter answer", "answered", "leave answer",
+                    "enter button"}));
+}
+
+TEST(TForm, AModalFormLiesAboveAStayOnTopForm)
+{
+  Desk desk;
+  TForm& Main = desk.form();
+  Main.FormStyle = fsStayOnTop;
+  auto* Dialog = new TForm(&desk.app());
+  Dialog->SetBorderStyle(bsNone);
+  Dialog->SetBounds(100, 100, 200, 200);
+  auto* Answer = desk.place<TGraphicControl>(*Dialog, 0, 0, 200, 200);
+  Answer->OnClick = [&](TObject*) { Dialog->ModalResult = mrOk; };
+  desk.answerNextModal([&](TForm&) {
+    EXPECT_EQ(Screen->formAt(TPoint{150, 150}), Dialog);
+    desk.click(Answer);
+  });
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+  Dialog->Show();  // shown without a modal loop it lies below again
+  EXPECT_EQ(Screen->formAt(TPoint{150, 150}), &Main);
+}
+
 TEST(TForm, KeysGoToTheActiveControlAfterAPreviewingForm)
 {
   struct Case {
