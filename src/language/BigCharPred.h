@@ -1,5 +1,6 @@
 #pragma once
 #include "language/cmarkov.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/Strings.h"
 
 class TBigWordPred;
@@ -8,9 +9,9 @@ class TBigWordPred;
 // predictor expects, then those of the letter model for the last three, two
 // and one letters of the word being typed (a blank stands for its start),
 // then the language's most frequent letters; each letter once.
-class TBigCharPred {
+class TBigCharPred : public TComponent {
 public:
-  TBigCharPred() = default;
+  explicit TBigCharPred(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
   AnsiString Path;                   // folder of "charpred.compressed" and "charset.txt"
   TBigWordPred* WordPred = nullptr;  // asked first; not owned

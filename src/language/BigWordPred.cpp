@@ -38,7 +38,7 @@ std::span<const Leaf> all(const std::vector<Leaf>& v)
 
 }  // namespace
 
-TBigWordPred::TBigWordPred() = default;
+TBigWordPred::TBigWordPred(TComponent* AOwner) : TComponent(AOwner) {}
 
 TBigWordPred::~TBigWordPred()
 {

@@ -5,6 +5,7 @@
 #include "language/StaticMarkov2g.h"
 #include "language/StaticMarkov3g.h"
 #include "language/Transducer.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/Strings.h"
 
 #include <memory>
@@ -19,12 +20,10 @@
 // damaged one, or no word list, is logged) and loading goes on. Nothing is
 // written until Save(). The tables store ids of the process-wide mdict, which
 // Load() fills and clear() empties: the program has one word predictor.
-class TBigWordPred {
+class TBigWordPred : public TComponent {
 public:
-  TBigWordPred();
-  ~TBigWordPred();
-  TBigWordPred(const TBigWordPred&) = delete;
-  TBigWordPred& operator=(const TBigWordPred&) = delete;
+  explicit TBigWordPred(TComponent* AOwner = nullptr);
+  ~TBigWordPred() override;
 
   AnsiString Path;      // folder of the shipped files
   AnsiString UserPath;  // folder of the user files; Path when blank
