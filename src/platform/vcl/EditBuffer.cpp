@@ -1,0 +1,130 @@
+#include "platform/vcl/EditBuffer.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/vcl/Canvas.h"
+
+#include <algorithm>
+
+namespace lumivox {
+
+namespace {
+
+bool isHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool isLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+}  // namespace
+
+template <> int BasicEditBuffer<AnsiString>::snap(int Pos) const
+{
+  Pos = std::clamp(Pos, 0, length());
+  if (Pos == length())
+    return Pos;
+  return static_cast<int>(charStartOf(text, std::size_t(Pos), ansiCodePage()));
+}
+
+template <> int BasicEditBuffer<AnsiString>::next(int Pos) const
+{
+  Pos = snap(Pos);
+  if (Pos >= length())
+    return length();
+  // A CR LF pair is one step for the caret.
+  if (text[Pos] == '\r' && Pos + 1 < length() && text[Pos + 1] == '\n')
+    return Pos + 2;
+  return std::min(length(), Pos + static_cast<int>(charLengthAt(text, std::size_t(Pos), ansiCodePage())));
+}
+
+template <> int BasicEditBuffer<AnsiString>::prev(int Pos) const
+{
+  Pos = snap(Pos);
+  if (Pos <= 0)
+    return 0;
+  if (Pos >= 2 && text[Pos - 1] == '\n' && text[Pos - 2] == '\r')
+    return Pos - 2;
+  return snap(Pos - 1);
+}
+
+template <> int BasicEditBuffer<AnsiString>::insertTyped(int Pos, const AnsiString& Bytes)
+{
+  text.insert(std::size_t(Pos), Bytes);
+  return static_cast<int>(Bytes.size());
+}
+
+template <> int BasicEditBuffer<AnsiString>::textWidth(TCanvas& Canvas, int From, int To) const
+{
+  if (To <= From)
+    return 0;
+  return Canvas.TextWidth(text.substr(std::size_t(From), std::size_t(To - From)));
+}
+
+template <>
+void BasicEditBuffer<AnsiString>::textOut(TCanvas& Canvas, int X, int Y, int From, int To) const
+{
+  if (To > From)
+    Canvas.TextOut(X, Y, text.substr(std::size_t(From), std::size_t(To - From)));
+}
+
+template <> int BasicEditBuffer<WideString>::snap(int Pos) const
+{
+  Pos = std::clamp(Pos, 0, length());
+  if (Pos > 0 && Pos < length() && isLowSurrogate(text[Pos]) && isHighSurrogate(text[Pos - 1]))
+    --Pos;
+  return Pos;
+}
+
+template <> int BasicEditBuffer<WideString>::next(int Pos) const
+{
+  Pos = snap(Pos);
+  if (Pos >= length())
+    return length();
+  if (text[Pos] == u'\r' && Pos + 1 < length() && text[Pos + 1] == u'\n')
+    return Pos + 2;
+  if (isHighSurrogate(text[Pos]) && Pos + 1 < length() && isLowSurrogate(text[Pos + 1]))
+    return Pos + 2;
+  return Pos + 1;
+}
+
+template <> int BasicEditBuffer<WideString>::prev(int Pos) const
+{
+  Pos = snap(Pos);
+  if (Pos <= 0)
+    return 0;
+  if (Pos >= 2 && text[Pos - 1] == u'\n' && text[Pos - 2] == u'\r')
+    return Pos - 2;
+  return snap(Pos - 1);
+}
+
+template <> int BasicEditBuffer<WideString>::insertTyped(int Pos, const AnsiString& Bytes)
+{
+  const WideString W = ansiToWide(Bytes);
+  text.insert(std::size_t(Pos), W);
+  return static_cast<int>(W.size());
+}
+
+template <> int BasicEditBuffer<WideString>::textWidth(TCanvas& Canvas, int From, int To) const
+{
+  if (To <= From)
+    return 0;
+  return Canvas.TextWidth(text.substr(std::size_t(From), std::size_t(To - From)));
+}
+
+template <>
+void BasicEditBuffer<WideString>::textOut(TCanvas& Canvas, int X, int Y, int From, int To) const
+{
+  if (To > From)
+    Canvas.TextOut(X, Y, text.substr(std::size_t(From), std::size_t(To - From)));
+}
+
+template <> int BasicEditBuffer<AnsiString>::typedLength(const AnsiString& Bytes) const
+{
+  return static_cast<int>(Bytes.size());
+}
+
+template <> int BasicEditBuffer<WideString>::typedLength(const AnsiString& Bytes) const
+{
+  return static_cast<int>(ansiToWide(Bytes).size());
+}
+
+template class BasicEditBuffer<AnsiString>;
+template class BasicEditBuffer<WideString>;
+
+}  // namespace lumivox

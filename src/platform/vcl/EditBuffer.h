@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/vcl/Strings.h"
+
+#include <memory>
+
+class TCanvas;
+
+namespace lumivox {
+
+// The text an edit control holds, in the units its callers count: bytes of the
+// ANSI code page in force for the 8-bit controls, UTF-16 units for the Unicode
+// ones. Positions handed back never split a character (a Shift-JIS pair or a
+// surrogate pair), so a caret moved by next/prev always stands between two.
+class EditBuffer {
+public:
+  virtual ~EditBuffer() = default;
+
+  virtual int length() const = 0;
+  // Start of the character after / before Pos (Pos itself at the ends).
+  virtual int next(int Pos) const = 0;
+  virtual int prev(int Pos) const = 0;
+  // The character start at or before Pos, Pos clamped into the text.
+  virtual int snap(int Pos) const = 0;
+  // The unit at Pos is a blank (space or tab) or a line break (CR or LF).
+  virtual bool isBlank(int Pos) const = 0;
+  virtual bool isLineBreak(int Pos) const = 0;
+
+  virtual void erase(int Pos, int Count) = 0;
+  // Inserts text typed on the keyboard (bytes of the ANSI code page); returns
+  // the units inserted.
+  virtual int insertTyped(int Pos, const AnsiString& Bytes) = 0;
+  // The units typed text would take.
+  virtual int typedLength(const AnsiString& Bytes) const = 0;
+
+  // Measuring and drawing a part [From, To) of the text with the canvas font.
+  virtual int textWidth(TCanvas& Canvas, int From, int To) const = 0;
+  virtual void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const = 0;
+};
+
+template <class S> class BasicEditBuffer final : public EditBuffer {
+public:
+  S text;
+
+  int length() const override { return static_cast<int>(text.size()); }
+  int next(int Pos) const override;
+  int prev(int Pos) const override;
+  int snap(int Pos) const override;
+  bool isBlank(int Pos) const override
+  {
+    return Pos >= 0 && Pos < length() && (text[Pos] == ' ' || text[Pos] == '\t');
+  }
+  bool isLineBreak(int Pos) const override
+  {
+    return Pos >= 0 && Pos < length() && (text[Pos] == '\r' || text[Pos] == '\n');
+  }
+  void erase(int Pos, int Count) override { text.erase(std::size_t(Pos), std::size_t(Count)); }
+  int insertTyped(int Pos, const AnsiString& Bytes) override;
+  int typedLength(const AnsiString& Bytes) const override;
+  int textWidth(TCanvas& Canvas, int From, int To) const override;
+  void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const override;
+};
+
+using AnsiEditBuffer = BasicEditBuffer<AnsiString>;
+using WideEditBuffer = BasicEditBuffer<WideString>;
+
+}  // namespace lumivox
+
+class TStrings;
+class TTntStrings;
+class TCustomEdit;
+
+namespace lumivox {
+// A memo's line list over its text (the 8-bit or the wide one).
+std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiString& Text);
+std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideString& Text);
+}  // namespace lumivox

@@ -1,0 +1,1805 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/EditBuffer.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/PopupForm.h"
+
+#include <algorithm>
+
+namespace lumivox {
+
+void drawBevel(TCanvas& Canvas, const TRect& R, bool Raised, int Depth)
+{
+  const TBrush Saved = Canvas.Brush;
+  auto strip = [&](int L, int T, int Rr, int B, TColor C) {
+    Canvas.Brush.Color = C;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.FillRect(Rect(L, T, Rr, B));
+  };
+  TRect E = R;
+  for (int i = 0; i < Depth; ++i) {
+    const TColor Light = Raised ? (i == 0 ? clBtnHighlight : cl3DLight) : (i == 0 ? clBtnShadow : cl3DDkShadow);
+    const TColor Dark = Raised ? (i == 0 ? cl3DDkShadow : clBtnShadow) : (i == 0 ? clBtnHighlight : cl3DLight);
+    strip(E.Left, E.Top, E.Right, E.Top + 1, Light);
+    strip(E.Left, E.Top, E.Left + 1, E.Bottom, Light);
+    strip(E.Left, E.Bottom - 1, E.Right, E.Bottom, Dark);
+    strip(E.Right - 1, E.Top, E.Right, E.Bottom, Dark);
+    E = Rect(E.Left + 1, E.Top + 1, E.Right - 1, E.Bottom - 1);
+  }
+  Canvas.Brush = Saved;
+}
+
+AnsiString stripAccel(const AnsiString& Caption)
+{
+  AnsiString Out;
+  for (std::size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size())
+      ++i;
+    Out += Caption[i];
+  }
+  return Out;
+}
+
+}  // namespace lumivox
+
+namespace {
+
+int fontLineHeight(const TFont& Font)
+{
+  TCanvas M;
+  M.Font = Font;
+  return std::max(1, M.TextHeight(AnsiString("Wg")));
+}
+
+void paintFace(TCanvas& Canvas, const TRect& R, TColor Color)
+{
+  Canvas.Brush.Style = bsSolid;
+  Canvas.Brush.Color = Color;
+  Canvas.FillRect(R);
+}
+
+}  // namespace
+
+// =====================================================================================
+// Labels
+// =====================================================================================
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+  SetBounds(0, 0, 65, 17);
+  SetAutoSize(true);
+}
+
+void TCustomLabel::Loaded()
+{
+  TGraphicControl::Loaded();
+  if (AutoSize())
+    AdjustSize();
+}
+
+void TCustomLabel::SetAlignment(TAlignment Value)
+{
+  if (Value == FAlignment)
+    return;
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout Value)
+{
+  if (Value == FLayout)
+    return;
+  FLayout = Value;
+  Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool Value)
+{
+  if (Value == FWordWrap)
+    return;
+  FWordWrap = Value;
+  Invalidate();
+  if (AutoSize())
+    AdjustSize();
+}
+
+void TCustomLabel::SetShowAccelChar(bool Value)
+{
+  if (Value == FShowAccelChar)
+    return;
+  FShowAccelChar = Value;
+  Invalidate();
+  if (AutoSize())
+    AdjustSize();
+}
+
+void TCustomLabel::SetTransparent(bool Value)
+{
+  if (Value == Transparent)
+    return;
+  Transparent = Value;
+  Invalidate();
+}
+
+unsigned TCustomLabel::textFlags() const
+{
+  unsigned F = 0;
+  if (FAlignment == taCenter)
+    F |= DT_CENTER;
+  else if (FAlignment == taRightJustify)
+    F |= DT_RIGHT;
+  if (FWordWrap)
+    F |= DT_WORDBREAK;
+  if (!FShowAccelChar)
+    F |= DT_NOPREFIX;
+  return F;
+}
+
+void TCustomLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags)
+{
+  AnsiString Text = Caption();
+  // An empty caption still measures one line, so an empty label keeps its height.
+  if ((Flags & DT_CALCRECT) && (Text.empty() || (FShowAccelChar && Text == "&")))
+    Text += ' ';
+  Canvas.drawText(Text, Rect, Flags);
+}
+
+TRect TCustomLabel::textRect()
+{
+  TCanvas M;
+  M.Font = Font();
+  const TRect Client = ClientRect();
+  TRect R = Client;
+  DoDrawText(M, R, textFlags() | DT_CALCRECT);
+  const int W = std::min(R.Width(), Client.Width());
+  const int H = R.Height();
+  int X = 0;
+  if (FAlignment == taCenter)
+    X = (Client.Width() - W) / 2;
+  else if (FAlignment == taRightJustify)
+    X = Client.Width() - W;
+  int Y = 0;
+  if (FLayout == tlCenter)
+    Y = (Client.Height() - H) / 2;
+  else if (FLayout == tlBottom)
+    Y = Client.Height() - H;
+  return Bounds(X, Y, W, H);
+}
+
+void TCustomLabel::paintLabel(TCanvas& Canvas)
+{
+  Canvas.Font = Font();
+  TRect R = ClientRect();
+  if (!Transparent)
+    paintFace(Canvas, R, Color());
+  Canvas.Brush.Style = bsClear;
+  unsigned F = textFlags();
+  if (FLayout == tlCenter)
+    F |= DT_VCENTER;
+  else if (FLayout == tlBottom)
+    F |= DT_BOTTOM;
+  if (!Enabled())
+    Canvas.Font.Color = clGrayText;
+  DoDrawText(Canvas, R, F);
+}
+
+void TCustomLabel::Paint(TCanvas& Canvas) { paintLabel(Canvas); }
+
+void TCustomLabel::AdjustSize()
+{
+  if (!AutoSize())
+    return;
+  TCanvas M;
+  M.Font = Font();
+  TRect R = Rect(0, 0, FWordWrap ? Width() : 0, 0);
+  DoDrawText(M, R, textFlags() | DT_CALCRECT);
+  int X = Left();
+  if (FAlignment == taRightJustify)
+    X += Width() - R.Right;
+  SetBounds(X, Top(), R.Right, R.Bottom);
+}
+
+// =====================================================================================
+// Buttons
+// =====================================================================================
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
+{
+  TabStop = true;
+  SetBounds(0, 0, 75, 25);
+  SetColor(clBtnFace);
+}
+
+void TButton::Click()
+{
+  if (TForm* Form = GetParentForm(this))
+    Form->ModalResult = ModalResult;
+  TWinControl::Click();
+}
+
+void TButton::paintButton(TCanvas& Canvas, const TBitmap* Glyph)
+{
+  const TRect R = ClientRect();
+  paintFace(Canvas, R, Color());
+  lumivox::drawBevel(Canvas, R, !m_down, 2);
+  Canvas.Font = Font();
+  if (!Enabled())
+    Canvas.Font.Color = clGrayText;
+  Canvas.Brush.Style = bsClear;
+  TRect T = Rect(4, 4, R.Right - 4, R.Bottom - 4);
+  if (m_down)
+    T = OffsetRect(T, 1, 1);
+  if (Glyph && !Glyph->Empty()) {
+    const int TextW = Canvas.TextWidth(lumivox::stripAccel(Caption()));
+    const int Gap = Caption().empty() ? 0 : 4;
+    const int Total = Glyph->Width() + Gap + TextW;
+    const int GX = T.Left + (T.Width() - Total) / 2;
+    Canvas.Draw(GX, T.Top + (T.Height() - Glyph->Height()) / 2, *Glyph);
+    T.Left = GX + Glyph->Width() + Gap;
+    Canvas.drawText(Caption(), T, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    Canvas.drawText(Caption(), T, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (Focused()) {
+    Canvas.Brush.Color = clBlack;
+    Canvas.FrameRect(Rect(3, 3, R.Right - 3, R.Bottom - 3));
+  }
+}
+
+void TButton::Paint(TCanvas& Canvas) { paintButton(Canvas, nullptr); }
+
+void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (Button == mbLeft) {
+    m_down = true;
+    Invalidate();
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (Button == mbLeft && m_down) {
+    m_down = false;
+    Invalidate();
+  }
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == VK_RETURN || Key == VK_SPACE) {
+    Key = 0;
+    Click();
+  }
+}
+
+// =====================================================================================
+// Check boxes and radio buttons
+// =====================================================================================
+
+namespace {
+
+// The mark box of a check box or radio button and where its caption goes.
+void markLayout(const TRect& Client, TAlignment Alignment, TRect& Box, TRect& Text)
+{
+  const int S = 13;
+  const int Y = (Client.Height() - S) / 2;
+  if (Alignment == taLeftJustify) {
+    Box = Bounds(Client.Right - S - 1, Y, S, S);
+    Text = Rect(0, 0, Box.Left - 4, Client.Bottom);
+  } else {
+    Box = Bounds(1, Y, S, S);
+    Text = Rect(Box.Right + 4, 0, Client.Right, Client.Bottom);
+  }
+}
+
+}  // namespace
+
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+  TabStop = true;
+  SetBounds(0, 0, 97, 17);
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState Value)
+{
+  if (Value == FState)
+    return;  // OnClick means "the tick changed"
+  FState = Value;
+  Invalidate();
+  Click();
+}
+
+void TCustomCheckBox::userToggle()
+{
+  switch (FState) {
+  case cbUnchecked: SetState(cbChecked); break;
+  case cbChecked: SetState(AllowGrayed ? cbGrayed : cbUnchecked); break;
+  case cbGrayed: SetState(cbUnchecked); break;
+  }
+}
+
+void TCustomCheckBox::Click()
+{
+  if (m_userRelease) {
+    // The user's click toggles; the toggle raises OnClick through SetState.
+    m_userRelease = false;
+    userToggle();
+    return;
+  }
+  TWinControl::Click();
+}
+
+void TCustomCheckBox::Dispatch(TMessage& Message)
+{
+  if (Message.Msg != WM_LBUTTONUP) {
+    TWinControl::Dispatch(Message);
+    return;
+  }
+  const auto Life = lifeToken();
+  m_userRelease = true;
+  TWinControl::Dispatch(Message);
+  if (!Life.expired())
+    m_userRelease = false;
+}
+
+void TCustomCheckBox::KeyPress(char& Key)
+{
+  TWinControl::KeyPress(Key);
+  if (Key == ' ') {
+    Key = 0;
+    userToggle();
+  }
+}
+
+void TCustomCheckBox::paintMark(TCanvas& Canvas, const TRect& Box)
+{
+  paintFace(Canvas, Box, FState == cbGrayed || !Enabled() ? clBtnFace : clWindow);
+  lumivox::drawBevel(Canvas, Box, false, 2);
+  if (FState == cbUnchecked)
+    return;
+  Canvas.Pen.Color = FState == cbGrayed || !Enabled() ? clGrayText : clWindowText;
+  Canvas.Pen.Width = 1;
+  Canvas.Pen.Style = psSolid;
+  // A tick three pixels thick.
+  for (int d = 0; d < 3; ++d) {
+    Canvas.MoveTo(Box.Left + 3, Box.Top + 5 + d);
+    Canvas.LineTo(Box.Left + 5, Box.Top + 7 + d);
+    Canvas.LineTo(Box.Left + 10, Box.Top + 2 + d);
+  }
+}
+
+void TCustomCheckBox::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  paintFace(Canvas, Client, Color());
+  TRect Box, Text;
+  markLayout(Client, Alignment, Box, Text);
+  paintMark(Canvas, Box);
+  Canvas.Font = Font();
+  if (!Enabled())
+    Canvas.Font.Color = clGrayText;
+  Canvas.Brush.Style = bsClear;
+  Canvas.drawText(Caption(), Text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (Focused()) {
+    Canvas.Brush.Color = clBlack;
+    Canvas.FrameRect(Rect(Text.Left - 2, 0, Text.Right, Client.Bottom));
+  }
+}
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
+{
+  TabStop = true;
+  SetBounds(0, 0, 113, 17);
+}
+
+void TRadioButton::SetChecked(bool Value)
+{
+  if (Value == FChecked)
+    return;
+  FChecked = Value;
+  Invalidate();
+  if (!Value)
+    return;
+  if (TWinControl* P = Parent())
+    for (int i = 0; i < P->ControlCount(); ++i)
+      if (auto* R = dynamic_cast<TRadioButton*>(P->Controls(i)); R && R != this)
+        R->SetChecked(false);
+  Click();
+}
+
+void TRadioButton::Click()
+{
+  if (m_userRelease) {
+    m_userRelease = false;
+    SetChecked(true);  // raises OnClick when it was not checked yet
+    return;
+  }
+  TWinControl::Click();
+}
+
+void TRadioButton::Dispatch(TMessage& Message)
+{
+  if (Message.Msg != WM_LBUTTONUP) {
+    TWinControl::Dispatch(Message);
+    return;
+  }
+  const auto Life = lifeToken();
+  m_userRelease = true;
+  TWinControl::Dispatch(Message);
+  if (!Life.expired())
+    m_userRelease = false;
+}
+
+void TRadioButton::KeyPress(char& Key)
+{
+  TWinControl::KeyPress(Key);
+  if (Key == ' ') {
+    Key = 0;
+    SetChecked(true);
+  }
+}
+
+void TRadioButton::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  paintFace(Canvas, Client, Color());
+  TRect Box, Text;
+  markLayout(Client, Alignment, Box, Text);
+  Canvas.Brush.Style = bsSolid;
+  Canvas.Brush.Color = Enabled() ? clWindow : clBtnFace;
+  Canvas.Pen.Color = clBtnShadow;
+  Canvas.Pen.Style = psSolid;
+  Canvas.Pen.Width = 1;
+  Canvas.Ellipse(Box);
+  if (FChecked) {
+    Canvas.Brush.Color = Enabled() ? clWindowText : clGrayText;
+    Canvas.Pen.Style = psClear;
+    Canvas.Ellipse(Rect(Box.Left + 4, Box.Top + 4, Box.Right - 4, Box.Bottom - 4));
+  }
+  Canvas.Font = Font();
+  if (!Enabled())
+    Canvas.Font.Color = clGrayText;
+  Canvas.Brush.Style = bsClear;
+  Canvas.drawText(Caption(), Text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+// =====================================================================================
+// Edits
+// =====================================================================================
+
+TCustomEdit::TCustomEdit(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer)
+    : TWinControl(AOwner), FBuffer(std::move(Buffer))
+{
+  TabStop = true;
+  Cursor = crIBeam;
+  SetBounds(0, 0, 121, 21);
+  SetColor(clWindow);
+}
+
+TCustomEdit::~TCustomEdit() = default;
+
+int TCustomEdit::SelStart() const { return std::min(m_anchor, m_caret); }
+int TCustomEdit::SelLength() const { return std::abs(m_caret - m_anchor); }
+
+void TCustomEdit::setSelection(int Anchor, int Caret)
+{
+  Anchor = FBuffer->snap(Anchor);
+  Caret = FBuffer->snap(Caret);
+  if (Anchor == m_anchor && Caret == m_caret)
+    return;
+  m_anchor = Anchor;
+  m_caret = Caret;
+  scrollCaret();
+  Invalidate();
+}
+
+void TCustomEdit::SetSelStart(int Value) { setSelection(Value, Value); }
+
+void TCustomEdit::SetSelLength(int Value)
+{
+  const int S = SelStart();
+  setSelection(S, S + std::max(0, Value));
+}
+
+void TCustomEdit::SelectAll() { setSelection(0, FBuffer->length()); }
+
+void TCustomEdit::ClearSelection()
+{
+  if (SelLength() == 0)
+    return;
+  const int S = SelStart();
+  FBuffer->erase(S, SelLength());
+  textChangedByCode(S);
+}
+
+void TCustomEdit::SetReadOnly(bool Value)
+{
+  if (Value == FReadOnly)
+    return;
+  FReadOnly = Value;
+  Invalidate();
+}
+
+void TCustomEdit::Clear() { SetText(AnsiString()); }
+
+void TCustomEdit::Change()
+{
+  if (OnChange)
+    OnChange(this);
+}
+
+void TCustomEdit::textChangedByCode(int Caret)
+{
+  m_anchor = m_caret = FBuffer->snap(Caret);
+  scrollCaret();
+  Invalidate();
+  Perform(CM_TEXTCHANGED, 0, 0);
+  Change();
+}
+
+// ---- Lines ------------------------------------------------------------------------
+
+int TCustomEdit::lineCount() const
+{
+  int N = 1;
+  for (int P = 0; P < FBuffer->length();) {
+    if (FBuffer->isLineBreak(P)) {
+      ++N;
+      P = FBuffer->next(P);
+    } else {
+      ++P;
+    }
+  }
+  return N;
+}
+
+int TCustomEdit::lineStart(int Line) const
+{
+  if (Line <= 0)
+    return 0;
+  int L = 0;
+  for (int P = 0; P < FBuffer->length();) {
+    if (FBuffer->isLineBreak(P)) {
+      P = FBuffer->next(P);
+      if (++L == Line)
+        return P;
+    } else {
+      ++P;
+    }
+  }
+  return -1;
+}
+
+int TCustomEdit::lineEnd(int Line) const
+{
+  int P = lineStart(Line);
+  if (P < 0)
+    return -1;
+  while (P < FBuffer->length() && !FBuffer->isLineBreak(P))
+    ++P;
+  return P;
+}
+
+int TCustomEdit::lineOfPos(int Pos) const
+{
+  int L = 0;
+  for (int P = 0; P < FBuffer->length() && P < Pos;) {
+    if (FBuffer->isLineBreak(P)) {
+      const int N = FBuffer->next(P);
+      if (N > Pos)
+        break;
+      ++L;
+      P = N;
+    } else {
+      ++P;
+    }
+  }
+  return L;
+}
+
+// ---- Geometry ---------------------------------------------------------------------
+
+TRect TCustomEdit::textArea() const
+{
+  const int B = BorderStyle == bsNone ? 1 : 3;
+  return Rect(B, B - 1, std::max(B, Width() - B), std::max(B, Height() - B + 1));
+}
+
+int TCustomEdit::lineHeight() { return fontLineHeight(Font()); }
+
+int TCustomEdit::visibleLines() { return std::max(1, textArea().Height() / lineHeight()); }
+
+void TCustomEdit::SetTopLine(int Line)
+{
+  Line = std::clamp(Line, 0, std::max(0, lineCount() - 1));
+  if (Line == m_topLine)
+    return;
+  m_topLine = Line;
+  Invalidate();
+}
+
+void TCustomEdit::scrollCaret()
+{
+  const int Line = lineOfPos(m_caret);
+  if (multiLine()) {
+    const int Visible = visibleLines();
+    if (Line < m_topLine)
+      m_topLine = Line;
+    else if (Line >= m_topLine + Visible)
+      m_topLine = Line - Visible + 1;
+  } else {
+    m_topLine = 0;
+  }
+  TCanvas M;
+  M.Font = Font();
+  const int Start = lineStart(Line);
+  const int X = FBuffer->textWidth(M, Start, m_caret);
+  const int W = std::max(1, textArea().Width() - 2);
+  if (X < m_scrollX)
+    m_scrollX = X;
+  else if (X - m_scrollX > W)
+    m_scrollX = X - W;
+}
+
+int TCustomEdit::posAt(int X, int Y)
+{
+  const TRect A = textArea();
+  int Line = m_topLine + (multiLine() ? std::max(0, Y - A.Top) / lineHeight() : 0);
+  Line = std::clamp(Line, 0, lineCount() - 1);
+  const int Start = lineStart(Line);
+  const int End = lineEnd(Line);
+  TCanvas M;
+  M.Font = Font();
+  const int Target = X - A.Left + m_scrollX;
+  int P = Start;
+  while (P < End) {
+    const int N = FBuffer->next(P);
+    const int Left = FBuffer->textWidth(M, Start, P);
+    const int Right = FBuffer->textWidth(M, Start, N);
+    if (Target < (Left + Right) / 2)
+      break;
+    P = N;
+  }
+  return P;
+}
+
+// ---- The user's editing -----------------------------------------------------------
+
+void TCustomEdit::typeText(const AnsiString& Bytes)
+{
+  if (FReadOnly)
+    return;
+  const int S = SelStart();
+  const int L = SelLength();
+  if (FMaxLength > 0 && FBuffer->length() - L + FBuffer->typedLength(Bytes) > FMaxLength)
+    return;
+  FBuffer->erase(S, L);
+  const int N = FBuffer->insertTyped(S, Bytes);
+  Modified = true;
+  textChangedByCode(S + N);
+}
+
+void TCustomEdit::eraseByUser(int Start, int Count)
+{
+  if (FReadOnly || Count <= 0)
+    return;
+  FBuffer->erase(Start, Count);
+  Modified = true;
+  textChangedByCode(Start);
+}
+
+void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
+{
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0)
+    return;
+  const bool Extend = Shift.Contains(ssShift);
+  const bool Word = Shift.Contains(ssCtrl);
+  auto moveTo = [&](int Pos) { setSelection(Extend ? m_anchor : Pos, Pos); };
+  auto wordLeft = [&](int P) {
+    while (P > 0 && FBuffer->isBlank(FBuffer->prev(P)))
+      P = FBuffer->prev(P);
+    while (P > 0 && !FBuffer->isBlank(FBuffer->prev(P)) && !FBuffer->isLineBreak(FBuffer->prev(P)))
+      P = FBuffer->prev(P);
+    return P;
+  };
+  auto wordRight = [&](int P) {
+    const int N = FBuffer->length();
+    while (P < N && !FBuffer->isBlank(P) && !FBuffer->isLineBreak(P))
+      P = FBuffer->next(P);
+    while (P < N && (FBuffer->isBlank(P) || FBuffer->isLineBreak(P)))
+      P = FBuffer->next(P);
+    return P;
+  };
+  auto lineMove = [&](int Lines) {
+    const int Line = lineOfPos(m_caret);
+    const int Column = m_caret - lineStart(Line);
+    const int Target = std::clamp(Line + Lines, 0, lineCount() - 1);
+    const int Start = lineStart(Target);
+    moveTo(std::min(Start + Column, lineEnd(Target)));
+  };
+  switch (Key) {
+  case VK_LEFT:
+    if (!Extend && SelLength() > 0 && !Word)
+      moveTo(SelStart());
+    else
+      moveTo(Word ? wordLeft(m_caret) : FBuffer->prev(m_caret));
+    break;
+  case VK_RIGHT:
+    if (!Extend && SelLength() > 0 && !Word)
+      moveTo(SelStart() + SelLength());
+    else
+      moveTo(Word ? wordRight(m_caret) : FBuffer->next(m_caret));
+    break;
+  case VK_HOME: moveTo(Word ? 0 : lineStart(lineOfPos(m_caret))); break;
+  case VK_END: moveTo(Word ? FBuffer->length() : lineEnd(lineOfPos(m_caret))); break;
+  case VK_UP:
+    if (!multiLine())
+      return;
+    lineMove(-1);
+    break;
+  case VK_DOWN:
+    if (!multiLine())
+      return;
+    lineMove(1);
+    break;
+  case VK_PRIOR:
+    if (!multiLine())
+      return;
+    lineMove(-visibleLines());
+    break;
+  case VK_NEXT:
+    if (!multiLine())
+      return;
+    lineMove(visibleLines());
+    break;
+  case VK_BACK:
+    if (SelLength() > 0)
+      eraseByUser(SelStart(), SelLength());
+    else if (m_caret > 0) {
+      const int P = FBuffer->prev(m_caret);
+      eraseByUser(P, m_caret - P);
+    }
+    break;
+  case VK_DELETE:
+    if (SelLength() > 0)
+      eraseByUser(SelStart(), SelLength());
+    else if (m_caret < FBuffer->length())
+      eraseByUser(m_caret, FBuffer->next(m_caret) - m_caret);
+    break;
+  case VK_RETURN:
+    if (!multiLine())
+      return;
+    if (auto* Memo = dynamic_cast<TCustomMemo*>(this); Memo && !Memo->WantReturns)
+      return;
+    typeText("\r\n");
+    break;
+  case 'A':
+    if (!Word)
+      return;
+    SelectAll();
+    break;
+  default: return;
+  }
+  Key = 0;
+}
+
+void TCustomEdit::KeyPress(char& Key)
+{
+  TWinControl::KeyPress(Key);
+  if (Key == 0)
+    return;
+  const auto Byte = static_cast<unsigned char>(Key);
+  if (Byte < 0x20) {
+    if (Key == '\t' && multiLine())
+      if (auto* Memo = dynamic_cast<TCustomMemo*>(this); Memo && Memo->WantTabs)
+        typeText("\t");
+    return;  // line breaks and back-spaces come as keys
+  }
+  if (m_leadByte.empty() && lumivox::isLeadByte(Byte, lumivox::ansiCodePage())) {
+    m_leadByte = AnsiString(1, Key);
+    return;
+  }
+  const AnsiString Bytes = m_leadByte + Key;
+  m_leadByte.clear();
+  typeText(Bytes);
+}
+
+void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (Button == mbLeft) {
+    const int P = posAt(X, Y);
+    setSelection(Shift.Contains(ssShift) ? m_anchor : P, P);
+    m_selecting = true;
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y)
+{
+  if (m_selecting)
+    setSelection(m_anchor, posAt(X, Y));
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (Button == mbLeft)
+    m_selecting = false;
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomEdit::DoEnter()
+{
+  Invalidate();
+  TWinControl::DoEnter();
+}
+
+// ---- Messages ---------------------------------------------------------------------
+
+void TCustomEdit::Dispatch(TMessage& Message)
+{
+  auto scrollBy = [&](int Lines) {
+    const int Before = m_topLine;
+    SetTopLine(m_topLine + Lines);
+    return m_topLine - Before;
+  };
+  switch (Message.Msg) {
+  case EM_GETSEL:
+    Message.Result = static_cast<LRESULT>(SelStart() | ((SelStart() + SelLength()) << 16));
+    return;
+  case EM_SETSEL: {
+    const int A = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
+    const int B = static_cast<int>(Message.LParam);
+    if (A == -1)
+      setSelection(m_caret, m_caret);
+    else if (B == -1)
+      setSelection(A, FBuffer->length());
+    else
+      setSelection(A, B);
+    return;
+  }
+  case EM_SCROLLCARET: scrollCaret(); Invalidate(); return;
+  case EM_GETLINECOUNT: Message.Result = lineCount(); return;
+  case EM_LINEINDEX: {
+    const int L = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
+    Message.Result = lineStart(L < 0 ? lineOfPos(m_caret) : L);
+    return;
+  }
+  case EM_LINELENGTH: {
+    const int P = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
+    const int L = P < 0 ? lineOfPos(m_caret) : lineOfPos(P);
+    Message.Result = lineEnd(L) - lineStart(L);
+    return;
+  }
+  case EM_LINEFROMCHAR: {
+    const int P = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
+    Message.Result = lineOfPos(P < 0 ? m_caret : P);
+    return;
+  }
+  case EM_GETFIRSTVISIBLELINE: Message.Result = m_topLine; return;
+  case EM_LINESCROLL: scrollBy(static_cast<int>(Message.LParam)); Message.Result = 1; return;
+  case EM_SCROLL:
+  case WM_VSCROLL: {
+    int Moved = 0;
+    switch (Message.WParam & 0xFFFF) {
+    case SB_LINEUP: Moved = scrollBy(-1); break;
+    case SB_LINEDOWN: Moved = scrollBy(1); break;
+    case SB_PAGEUP: Moved = scrollBy(-visibleLines()); break;
+    case SB_PAGEDOWN: Moved = scrollBy(visibleLines()); break;
+    case SB_TOP: Moved = scrollBy(-m_topLine); break;
+    case SB_BOTTOM: Moved = scrollBy(lineCount()); break;
+    default: break;
+    }
+    Message.Result = static_cast<LRESULT>((1 << 16) | (Moved & 0xFFFF));
+    return;
+  }
+  case EM_SETREADONLY: SetReadOnly(Message.WParam != 0); Message.Result = 1; return;
+  case EM_POSFROMCHAR: {
+    const int P = FBuffer->snap(static_cast<int>(static_cast<std::intptr_t>(Message.WParam)));
+    const int L = lineOfPos(P);
+    TCanvas M;
+    M.Font = Font();
+    const TRect A = textArea();
+    const int X = A.Left - m_scrollX + FBuffer->textWidth(M, lineStart(L), P);
+    const int Y = A.Top + (L - m_topLine) * lineHeight();
+    Message.Result = MAKELPARAM(X, Y);
+    return;
+  }
+  default: TWinControl::Dispatch(Message);
+  }
+}
+
+// ---- Painting ---------------------------------------------------------------------
+
+void TCustomEdit::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  paintFace(Canvas, Client, Enabled() ? Color() : clBtnFace);
+  if (BorderStyle != bsNone)
+    lumivox::drawBevel(Canvas, Client, false, 2);
+  const TRect A = textArea();
+  const TRect Clip = IntersectRect(A, Client);
+  const TPoint O = Canvas.origin();
+  Canvas.setClip(OffsetRect(Clip, O.X, O.Y));
+  Canvas.Font = Font();
+  if (!Enabled())
+    Canvas.Font.Color = clGrayText;
+  const int LH = lineHeight();
+  const bool ShowSel = Focused() || !HideSelection;
+  const int SelA = SelStart();
+  const int SelB = SelStart() + SelLength();
+  const int Lines = multiLine() ? lineCount() : 1;
+  for (int Line = m_topLine, Row = 0; Line < Lines && A.Top + Row * LH < A.Bottom; ++Line, ++Row) {
+    const int Start = lineStart(Line);
+    const int End = multiLine() ? lineEnd(Line) : FBuffer->length();
+    const int Y = A.Top + Row * LH;
+    const int X = A.Left - m_scrollX;
+    if (PasswordChar && !multiLine()) {
+      int Chars = 0;
+      for (int P = Start; P < End; P = FBuffer->next(P))
+        ++Chars;
+      Canvas.Brush.Style = bsClear;
+      Canvas.TextOut(X, Y, AnsiString(std::size_t(Chars), PasswordChar));
+      continue;
+    }
+    Canvas.Brush.Style = bsClear;
+    FBuffer->textOut(Canvas, X, Y, Start, End);
+    const int From = std::max(SelA, Start);
+    const int To = std::min(SelB, End);
+    if (ShowSel && From < To) {
+      const int X1 = X + FBuffer->textWidth(Canvas, Start, From);
+      const int X2 = X + FBuffer->textWidth(Canvas, Start, To);
+      paintFace(Canvas, Rect(X1, Y, X2, Y + LH), clHighlight);
+      Canvas.Font.Color = clHighlightText;
+      Canvas.Brush.Style = bsClear;
+      FBuffer->textOut(Canvas, X1, Y, From, To);
+      Canvas.Font.Color = Enabled() ? Font().Color : clGrayText;
+    }
+    if (Focused() && lineOfPos(m_caret) == Line) {
+      const int CX = X + FBuffer->textWidth(Canvas, Start, m_caret);
+      paintFace(Canvas, Rect(CX, Y, CX + 1, Y + LH), clWindowText);
+    }
+  }
+  Canvas.clearClip();
+}
+
+// ---- TEdit --------------------------------------------------------------------------
+
+namespace {
+lumivox::AnsiEditBuffer& ansiText(lumivox::EditBuffer& B) { return static_cast<lumivox::AnsiEditBuffer&>(B); }
+}  // namespace
+
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, std::make_unique<lumivox::AnsiEditBuffer>()) {}
+
+AnsiString TEdit::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text; }
+
+void TEdit::SetText(const AnsiString& Value)
+{
+  if (Value == ansiText(*FBuffer).text)
+    return;  // OnChange means "the text shown changed"; callers count on it
+  ansiText(*FBuffer).text = Value;
+  Modified = false;
+  textChangedByCode(0);
+}
+
+AnsiString TEdit::SelText() const
+{
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+}
+
+void TEdit::SetSelText(const AnsiString& Value)
+{
+  const int S = SelStart();
+  if (SelLength() == 0 && Value.empty())
+    return;
+  auto& T = ansiText(*FBuffer).text;
+  T.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  textChangedByCode(S + static_cast<int>(Value.size()));
+}
+
+// =====================================================================================
+// Memos
+// =====================================================================================
+
+TCustomMemo::TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer)
+    : TCustomEdit(AOwner, std::move(Buffer))
+{
+  SetBounds(0, 0, 185, 89);
+}
+
+TPoint TCustomMemo::CaretPos() const
+{
+  const int L = lineOfPos(caret());
+  return TPoint{caret() - lineStart(L), L};
+}
+
+void TCustomMemo::SetCaretPos(TPoint Value)
+{
+  const int L = std::clamp(Value.Y, 0, lineCount() - 1);
+  const int P = std::min(lineStart(L) + std::max(0, Value.X), lineEnd(L));
+  setSelection(P, P);
+}
+
+void TCustomMemo::Dispatch(TMessage& Message) { TCustomEdit::Dispatch(Message); }
+
+namespace lumivox {
+
+// The line list of a memo over its text (the class library's memo lines, line
+// for line, including where a line added at the end puts its break).
+template <class Base, class S> class MemoLines final : public Base {
+public:
+  MemoLines(TCustomEdit& Memo, S& Text) : m_memo(Memo), m_text(Text) {}
+
+  int Count() const override
+  {
+    if (m_text.empty())
+      return 0;
+    int N = m_memo.lineCount();
+    if (m_memo.lineEnd(N - 1) == m_memo.lineStart(N - 1))
+      --N;  // a line break at the end makes no empty last line
+    return N;
+  }
+  S Get(int Index) const override
+  {
+    this->checkIndex(Index, Count());
+    const int A = m_memo.lineStart(Index);
+    return m_text.substr(std::size_t(A), std::size_t(m_memo.lineEnd(Index) - A));
+  }
+  void Put(int Index, const S& Value) override
+  {
+    this->checkIndex(Index, Count());
+    const int A = m_memo.lineStart(Index);
+    m_text.replace(std::size_t(A), std::size_t(m_memo.lineEnd(Index) - A), Value);
+    m_memo.textChangedByCode(A + static_cast<int>(Value.size()));
+  }
+  void Insert(int Index, const S& Value) override
+  {
+    this->checkIndex(Index, Count() + 1);
+    S Break;
+    Break += '\r';
+    Break += '\n';
+    int At = Index < m_memo.lineCount() ? m_memo.lineStart(Index) : -1;
+    S Line;
+    if (At >= 0) {
+      Line = Value + Break;
+    } else {
+      At = m_memo.lineEnd(Index - 1);
+      Line = Break + Value;
+    }
+    m_text.insert(std::size_t(At), Line);
+    m_memo.textChangedByCode(At + static_cast<int>(Line.size()));
+  }
+  void Delete(int Index) override
+  {
+    this->checkIndex(Index, Count());
+    const int A = m_memo.lineStart(Index);
+    int B = Index + 1 < m_memo.lineCount() ? m_memo.lineStart(Index + 1) : -1;
+    if (B < 0)
+      B = m_memo.lineEnd(Index);
+    m_text.erase(std::size_t(A), std::size_t(B - A));
+    m_memo.textChangedByCode(A);
+  }
+  void Clear() override
+  {
+    if (m_text.empty())
+      return;
+    m_text.clear();
+    m_memo.textChangedByCode(0);
+  }
+
+private:
+  TCustomEdit& m_memo;
+  S& m_text;
+};
+
+template class MemoLines<TStrings, AnsiString>;
+template class MemoLines<TTntStrings, WideString>;
+
+std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiString& Text)
+{
+  return std::make_unique<MemoLines<TStrings, AnsiString>>(Memo, Text);
+}
+
+std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideString& Text)
+{
+  return std::make_unique<MemoLines<TTntStrings, WideString>>(Memo, Text);
+}
+
+}  // namespace lumivox
+
+TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner, std::make_unique<lumivox::AnsiEditBuffer>())
+{
+  FLines = lumivox::makeMemoLines(*this, ansiText(*FBuffer).text);
+}
+
+TMemo::~TMemo() = default;
+
+AnsiString TMemo::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text; }
+
+void TMemo::SetText(const AnsiString& Value)
+{
+  if (Value == ansiText(*FBuffer).text)
+    return;
+  ansiText(*FBuffer).text = Value;
+  Modified = false;
+  SetTopLine(0);
+  textChangedByCode(0);
+}
+
+AnsiString TMemo::SelText() const
+{
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+}
+
+void TMemo::SetSelText(const AnsiString& Value)
+{
+  const int S = SelStart();
+  if (SelLength() == 0 && Value.empty())
+    return;
+  ansiText(*FBuffer).text.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  textChangedByCode(S + static_cast<int>(Value.size()));
+}
+
+// =====================================================================================
+// List boxes
+// =====================================================================================
+
+namespace {
+constexpr int kScrollBarWidth = 16;
+}
+
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+  TabStop = true;
+  SetBounds(0, 0, 121, 97);
+  SetColor(clWindow);
+}
+
+int TCustomListBox::ItemHeight() const { return FItemHeight > 0 ? FItemHeight : fontLineHeight(Font()); }
+
+void TCustomListBox::SetItemHeight(int Value)
+{
+  if (Value == FItemHeight)
+    return;
+  FItemHeight = std::max(0, Value);
+  Invalidate();
+}
+
+TRect TCustomListBox::itemArea() const
+{
+  const int B = BorderStyle == bsNone ? 0 : 2;
+  TRect R = Rect(B, B, std::max(B, Width() - B), std::max(B, Height() - B));
+  if (hasScrollBar())
+    R.Right = std::max(R.Left, R.Right - kScrollBarWidth);
+  return R;
+}
+
+int TCustomListBox::visibleItems() const
+{
+  const int B = BorderStyle == bsNone ? 0 : 2;
+  return std::max(1, (Height() - 2 * B) / ItemHeight());
+}
+
+bool TCustomListBox::hasScrollBar() const { return itemCount() > visibleItems(); }
+
+void TCustomListBox::SetItemIndex(int Value)
+{
+  if (Value < 0 || Value >= itemCount())
+    Value = -1;
+  if (Value == FItemIndex)
+    return;
+  FItemIndex = Value;  // from code: no OnClick
+  makeVisible(Value);
+  Invalidate();
+}
+
+void TCustomListBox::SetTopIndex(int Value)
+{
+  Value = std::clamp(Value, 0, std::max(0, itemCount() - 1));
+  if (Value == FTopIndex)
+    return;
+  FTopIndex = Value;
+  Invalidate();
+}
+
+void TCustomListBox::makeVisible(int Index)
+{
+  if (Index < 0)
+    return;
+  if (Index < FTopIndex)
+    SetTopIndex(Index);
+  else if (Index >= FTopIndex + visibleItems())
+    SetTopIndex(Index - visibleItems() + 1);
+}
+
+TRect TCustomListBox::ItemRect(int Index) const
+{
+  const TRect A = itemArea();
+  const int Y = A.Top + (Index - FTopIndex) * ItemHeight();
+  return Rect(A.Left, Y, A.Right, Y + ItemHeight());
+}
+
+int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const
+{
+  const TRect A = itemArea();
+  if (Pos.X < A.Left || Pos.X >= A.Right || Pos.Y < A.Top) {
+    if (Existing)
+      return -1;
+  }
+  const int Index = FTopIndex + std::max(0, Pos.Y - A.Top) / ItemHeight();
+  if (Index < itemCount())
+    return Index;
+  return Existing ? -1 : itemCount() - 1;
+}
+
+void TCustomListBox::userSelect(int Index)
+{
+  if (Index < 0 || Index >= itemCount())
+    return;
+  FItemIndex = Index;
+  makeVisible(Index);
+  Invalidate();
+  Click();  // the user's choice raises OnClick
+}
+
+void TCustomListBox::Click()
+{
+  if (m_userRelease)
+    return;  // a list box clicks when its selection is chosen, not on the release
+  TWinControl::Click();
+}
+
+void TCustomListBox::Dispatch(TMessage& Message)
+{
+  switch (Message.Msg) {
+  case WM_LBUTTONUP: {
+    const auto Life = lifeToken();
+    m_userRelease = true;
+    TWinControl::Dispatch(Message);
+    if (!Life.expired())
+      m_userRelease = false;
+    return;
+  }
+  case LB_GETTOPINDEX: Message.Result = FTopIndex; return;
+  case LB_SETTOPINDEX: SetTopIndex(static_cast<int>(Message.WParam)); return;
+  case WM_VSCROLL: {
+    const int Page = visibleItems();
+    switch (Message.WParam & 0xFFFF) {
+    case SB_LINEUP: SetTopIndex(FTopIndex - 1); break;
+    case SB_LINEDOWN: SetTopIndex(std::min(FTopIndex + 1, std::max(0, itemCount() - Page))); break;
+    case SB_PAGEUP: SetTopIndex(FTopIndex - Page); break;
+    case SB_PAGEDOWN: SetTopIndex(std::min(FTopIndex + Page, std::max(0, itemCount() - Page))); break;
+    case SB_TOP: SetTopIndex(0); break;
+    case SB_BOTTOM: SetTopIndex(std::max(0, itemCount() - Page)); break;
+    default: break;
+    }
+    return;
+  }
+  default: TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  const auto Life = lifeToken();
+  if (Button == mbLeft) {
+    const TRect A = itemArea();
+    if (hasScrollBar() && X >= A.Right) {
+      // The drawn scroll bar: arrows step a line, the track a page.
+      const int Page = visibleItems();
+      if (Y < A.Top + kScrollBarWidth)
+        Perform(WM_VSCROLL, SB_LINEUP, 0);
+      else if (Y >= A.Bottom - kScrollBarWidth)
+        Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+      else
+        Perform(WM_VSCROLL, Y < (A.Top + A.Bottom) / 2 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+      (void)Page;
+    } else {
+      // The selection moves (and OnClick runs) before OnMouseDown, as the
+      // window's own press handling comes first.
+      userSelect(ItemAtPos(TPoint{X, Y}, true));
+    }
+  }
+  if (!Life.expired())
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
+{
+  TWinControl::KeyDown(Key, Shift);
+  const int N = itemCount();
+  if (Key == 0 || N == 0)
+    return;
+  const int I = FItemIndex;
+  int Next = I;
+  switch (Key) {
+  case VK_UP: Next = std::max(0, I - 1); break;
+  case VK_DOWN: Next = std::min(N - 1, I + 1); break;
+  case VK_HOME: Next = 0; break;
+  case VK_END: Next = N - 1; break;
+  case VK_PRIOR: Next = std::max(0, I - visibleItems() + 1); break;
+  case VK_NEXT: Next = std::min(N - 1, std::max(0, I) + visibleItems() - 1); break;
+  default: return;
+  }
+  Key = 0;
+  if (Next != I)
+    userSelect(Next);
+}
+
+void TCustomListBox::itemsChanged()
+{
+  if (FItemIndex >= itemCount())
+    FItemIndex = -1;
+  if (itemCount() == 0)
+    FItemIndex = -1;
+  FTopIndex = std::clamp(FTopIndex, 0, std::max(0, itemCount() - 1));
+  Invalidate();
+}
+
+void TCustomListBox::itemInserted(int Index)
+{
+  if (FItemIndex >= 0 && Index <= FItemIndex)
+    ++FItemIndex;
+}
+
+void TCustomListBox::itemDeleted(int Index)
+{
+  if (Index == FItemIndex)
+    FItemIndex = -1;
+  else if (Index < FItemIndex)
+    --FItemIndex;
+}
+
+void TCustomListBox::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  paintFace(Canvas, Client, Color());
+  if (BorderStyle != bsNone)
+    lumivox::drawBevel(Canvas, Client, false, 2);
+  const TRect A = itemArea();
+  const TPoint O = Canvas.origin();
+  Canvas.setClip(OffsetRect(A, O.X, O.Y));
+  for (int i = FTopIndex; i < itemCount(); ++i) {
+    const TRect R = ItemRect(i);
+    if (R.Top >= A.Bottom)
+      break;
+    Canvas.Font = Font();
+    if (!Enabled())
+      Canvas.Font.Color = clGrayText;
+    if (i == FItemIndex) {
+      paintFace(Canvas, R, clHighlight);
+      Canvas.Font.Color = clHighlightText;
+    }
+    Canvas.Brush.Style = bsClear;
+    drawItemText(Canvas, i, Rect(R.Left + 2, R.Top, R.Right, R.Bottom));
+    if (i == FItemIndex && Focused()) {
+      Canvas.Brush.Color = clBlack;
+      Canvas.FrameRect(R);
+    }
+  }
+  Canvas.clearClip();
+  if (hasScrollBar()) {
+    const TRect S = Rect(A.Right, A.Top, A.Right + kScrollBarWidth, A.Bottom);
+    paintFace(Canvas, S, clScrollBar);
+    lumivox::drawBevel(Canvas, Rect(S.Left, S.Top, S.Right, S.Top + kScrollBarWidth), true, 1);
+    lumivox::drawBevel(Canvas, Rect(S.Left, S.Bottom - kScrollBarWidth, S.Right, S.Bottom), true, 1);
+    const int Track = S.Height() - 2 * kScrollBarWidth;
+    const int N = std::max(1, itemCount());
+    const int ThumbH = std::max(8, Track * visibleItems() / N);
+    const int ThumbY = S.Top + kScrollBarWidth + (Track - ThumbH) * FTopIndex / std::max(1, N - visibleItems());
+    paintFace(Canvas, Rect(S.Left, ThumbY, S.Right, ThumbY + ThumbH), clBtnFace);
+    lumivox::drawBevel(Canvas, Rect(S.Left, ThumbY, S.Right, ThumbY + ThumbH), true, 1);
+  }
+}
+
+TListBox::TListBox(TComponent* AOwner) : TCustomListBox(AOwner)
+{
+  FItems.changed = [this] { itemsChanged(); };
+  FItems.inserted = [this](int I) { itemInserted(I); };
+  FItems.deleted = [this](int I) { itemDeleted(I); };
+}
+
+void TListBox::drawItemText(TCanvas& Canvas, int Index, const TRect& R)
+{
+  TRect T = R;
+  Canvas.drawText(FItems.Get(Index), T, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// =====================================================================================
+// Combo boxes
+// =====================================================================================
+
+// The open list of a combo box: a list box in a popup below the field.
+class TCustomComboBox::DropList : public lumivox::PopupForm {
+public:
+  DropList(TCustomComboBox& Combo) : PopupForm(nullptr), m_combo(Combo)
+  {
+    m_list = new List(this, Combo);
+    m_list->SetParent(this);
+    m_list->SetAlign(alClient);
+    m_list->OnClick = [this](TObject*) {
+      const int I = m_list->ItemIndex();
+      TCustomComboBox& C = m_combo;
+      closePopup(false);
+      C.chooseItem(I);
+    };
+  }
+  void open()
+  {
+    const int N = std::max(1, std::min(m_combo.itemCount(), m_combo.DropDownCount));
+    m_list->SetFont(m_combo.Font());
+    SetBounds(0, 0, m_combo.Width(), N * m_list->ItemHeight() + 4);
+    m_list->Invalidate();
+    m_list->SetItemIndex(m_combo.ItemIndex());
+    popupAt(m_combo.ClientToScreen(TPoint{0, m_combo.Height()}));
+    m_list->SetFocus();
+  }
+  TCustomListBox& list() { return *m_list; }
+
+private:
+  class List : public TCustomListBox {
+  public:
+    List(TComponent* AOwner, TCustomComboBox& Combo) : TCustomListBox(AOwner), m_combo(Combo) {}
+    int itemCount() const override { return m_combo.itemCount(); }
+
+  protected:
+    void drawItemText(TCanvas& Canvas, int Index, const TRect& R) override
+    {
+      m_combo.drawItemText(Canvas, Index, R);
+    }
+    void KeyDown(WORD& Key, TShiftState Shift) override
+    {
+      if (Key == VK_RETURN) {
+        Key = 0;
+        Click();
+        return;
+      }
+      TCustomListBox::KeyDown(Key, Shift);
+    }
+
+  private:
+    TCustomComboBox& m_combo;
+  };
+  TCustomComboBox& m_combo;
+  List* m_list;
+};
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+  TabStop = true;
+  SetBounds(0, 0, 145, 21);
+  SetColor(clWindow);
+}
+
+TCustomComboBox::~TCustomComboBox()
+{
+  if (m_drop)
+    m_drop->Free();
+}
+
+void TCustomComboBox::SetItemIndex(int Value)
+{
+  if (Value < 0 || Value >= itemCount())
+    Value = -1;
+  if (Value == FItemIndex)
+    return;
+  FItemIndex = Value;  // from code: no OnChange
+  Invalidate();
+}
+
+void TCustomComboBox::chooseItem(int Index)
+{
+  if (Index < 0 || Index >= itemCount() || Index == FItemIndex)
+    return;
+  FItemIndex = Index;
+  Invalidate();
+  const auto Life = lifeToken();
+  Click();
+  if (!Life.expired())
+    Select();
+}
+
+void TCustomComboBox::Click()
+{
+  if (m_userRelease)
+    return;  // a combo box clicks when an item is chosen, not on the release
+  TWinControl::Click();
+}
+
+void TCustomComboBox::Dispatch(TMessage& Message)
+{
+  if (Message.Msg != WM_LBUTTONUP) {
+    TWinControl::Dispatch(Message);
+    return;
+  }
+  const auto Life = lifeToken();
+  m_userRelease = true;
+  TWinControl::Dispatch(Message);
+  if (!Life.expired())
+    m_userRelease = false;
+}
+
+void TCustomComboBox::Change()
+{
+  if (OnChange)
+    OnChange(this);
+}
+
+void TCustomComboBox::Select()
+{
+  if (OnSelect)
+    OnSelect(this);
+  else
+    Change();
+}
+
+bool TCustomComboBox::DroppedDown() const { return m_drop && m_drop->Visible(); }
+
+void TCustomComboBox::SetDroppedDown(bool Value)
+{
+  if (Value == DroppedDown())
+    return;
+  if (!Value) {
+    m_drop->closePopup(false);
+    return;
+  }
+  if (OnDropDown)
+    OnDropDown(this);
+  if (!m_drop) {
+    m_drop = new DropList(*this);
+    m_drop->onClosed = [this] {
+      if (OnCloseUp)
+        OnCloseUp(this);
+    };
+  }
+  static_cast<DropList*>(m_drop)->open();
+}
+
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  const auto Life = lifeToken();
+  if (Button == mbLeft)
+    SetDroppedDown(!DroppedDown());
+  if (!Life.expired())
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
+{
+  TWinControl::KeyDown(Key, Shift);
+  const int N = itemCount();
+  switch (Key) {
+  case VK_UP:
+    if (N > 0)
+      chooseItem(std::max(0, FItemIndex - 1));
+    break;
+  case VK_DOWN:
+    if (Shift.Contains(ssAlt))
+      SetDroppedDown(true);
+    else if (N > 0)
+      chooseItem(std::min(N - 1, FItemIndex + 1));
+    break;
+  case VK_HOME:
+    if (N > 0)
+      chooseItem(0);
+    break;
+  case VK_END:
+    if (N > 0)
+      chooseItem(N - 1);
+    break;
+  case VK_F4: SetDroppedDown(!DroppedDown()); break;
+  default: return;
+  }
+  Key = 0;
+}
+
+void TCustomComboBox::itemsChanged()
+{
+  if (FItemIndex >= itemCount())
+    FItemIndex = -1;
+  Invalidate();
+  if (m_drop)
+    static_cast<DropList*>(m_drop)->list().Invalidate();
+}
+
+void TCustomComboBox::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  paintFace(Canvas, Client, Enabled() ? Color() : clBtnFace);
+  lumivox::drawBevel(Canvas, Client, false, 2);
+  const int BW = std::min(kScrollBarWidth, Client.Width() / 2);
+  const TRect Btn = Rect(Client.Right - 2 - BW, 2, Client.Right - 2, Client.Bottom - 2);
+  paintFace(Canvas, Btn, clBtnFace);
+  lumivox::drawBevel(Canvas, Btn, !DroppedDown(), 2);
+  // The arrow: a small triangle pointing down.
+  const int CX = (Btn.Left + Btn.Right) / 2;
+  const int CY = (Btn.Top + Btn.Bottom) / 2 - 1;
+  for (int i = 0; i < 4; ++i)
+    paintFace(Canvas, Rect(CX - 3 + i, CY + i, CX + 4 - i, CY + i + 1), Enabled() ? clBtnText : clGrayText);
+  const TRect T = Rect(4, 2, Btn.Left - 1, Client.Bottom - 2);
+  Canvas.Font = Font();
+  if (!Enabled())
+    Canvas.Font.Color = clGrayText;
+  if (Focused() && !DroppedDown()) {
+    paintFace(Canvas, Rect(T.Left - 1, T.Top + 1, T.Right, T.Bottom - 1), clHighlight);
+    Canvas.Font.Color = clHighlightText;
+  }
+  Canvas.Brush.Style = bsClear;
+  if (FItemIndex >= 0)
+    drawItemText(Canvas, FItemIndex, T);
+  else if (!Caption().empty()) {
+    TRect R = T;
+    Canvas.drawText(Caption(), R, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+TComboBox::TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
+{
+  FItems.changed = [this] { itemsChanged(); };
+}
+
+AnsiString TComboBox::GetText() const
+{
+  if (ItemIndex() >= 0)
+    return FItems.Get(ItemIndex());
+  return Style == csDropDownList ? AnsiString() : FEditText;
+}
+
+void TComboBox::SetText(const AnsiString& Value)
+{
+  int Found = -1;
+  for (int i = 0; i < FItems.Count(); ++i)
+    if (SameText(FItems.Get(i), Value)) {
+      Found = i;
+      break;
+    }
+  FEditText = Style == csDropDownList ? AnsiString() : Value;
+  SetItemIndex(Found);
+  Invalidate();
+}
+
+void TComboBox::drawItemText(TCanvas& Canvas, int Index, const TRect& R)
+{
+  TRect T = R;
+  Canvas.drawText(FItems.Get(Index), T, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// =====================================================================================
+// Scroll bars and group boxes
+// =====================================================================================
+
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner)
+{
+  SetBounds(0, 0, 121, 16);
+  SetColor(clBtnFace);
+}
+
+void TScrollBar::SetKind(TScrollBarKind Value)
+{
+  if (Value == FKind)
+    return;
+  FKind = Value;
+  SetBounds(Left(), Top(), Height(), Width());
+  Invalidate();
+}
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax)
+{
+  if (AMax < AMin)
+    AMax = AMin;
+  APosition = std::clamp(APosition, AMin, AMax);
+  FMin = AMin;
+  FMax = AMax;
+  Invalidate();
+  if (APosition == FPosition)
+    return;
+  FPosition = APosition;
+  Change();
+}
+
+void TScrollBar::Change()
+{
+  if (OnChange)
+    OnChange(this);
+}
+
+void TScrollBar::userScroll(TScrollCode Code, int Pos)
+{
+  int ScrollPos = std::clamp(Pos, FMin, FMax);
+  const auto Life = lifeToken();
+  if (OnScroll)
+    OnScroll(this, Code, ScrollPos);
+  if (!Life.expired())
+    SetPosition(ScrollPos);
+}
+
+void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  const auto Life = lifeToken();
+  if (Button == mbLeft) {
+    const bool H = FKind == sbHorizontal;
+    const int Len = H ? Width() : Height();
+    const int Arrow = std::min(H ? Height() : Width(), Len / 2);
+    const int At = H ? X : Y;
+    const int Track = std::max(1, Len - 2 * Arrow);
+    const int Range = std::max(1, FMax - FMin);
+    const int Thumb = Arrow + (FPosition - FMin) * Track / Range;
+    if (At < Arrow)
+      userScroll(scLineUp, FPosition - SmallChange);
+    else if (At >= Len - Arrow)
+      userScroll(scLineDown, FPosition + SmallChange);
+    else if (At < Thumb)
+      userScroll(scPageUp, FPosition - LargeChange);
+    else
+      userScroll(scPageDown, FPosition + LargeChange);
+  }
+  if (!Life.expired())
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TScrollBar::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  paintFace(Canvas, Client, clScrollBar);
+  const bool H = FKind == sbHorizontal;
+  const int Len = H ? Width() : Height();
+  const int Arrow = std::min(H ? Height() : Width(), Len / 2);
+  const TRect A1 = H ? Rect(0, 0, Arrow, Height()) : Rect(0, 0, Width(), Arrow);
+  const TRect A2 = H ? Rect(Len - Arrow, 0, Len, Height()) : Rect(0, Len - Arrow, Width(), Len);
+  for (const TRect& A : {A1, A2}) {
+    paintFace(Canvas, A, clBtnFace);
+    lumivox::drawBevel(Canvas, A, true, 2);
+  }
+  const int Track = std::max(1, Len - 2 * Arrow);
+  const int Range = std::max(1, FMax - FMin);
+  const int ThumbLen = std::max(8, PageSize > 0 ? Track * PageSize / (Range + PageSize) : Arrow);
+  const int ThumbAt = Arrow + (FPosition - FMin) * std::max(0, Track - ThumbLen) / Range;
+  const TRect T = H ? Rect(ThumbAt, 0, ThumbAt + ThumbLen, Height()) : Rect(0, ThumbAt, Width(), ThumbAt + ThumbLen);
+  paintFace(Canvas, T, clBtnFace);
+  lumivox::drawBevel(Canvas, T, true, 2);
+}
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+  SetBounds(0, 0, 185, 105);
+}
+
+void TCustomGroupBox::drawCaption(TCanvas& Canvas, int X, int Y)
+{
+  TRect R = Rect(X, Y, X + captionWidth(Canvas), Y + Canvas.TextHeight(AnsiString("Wg")));
+  Canvas.drawText(Caption(), R, DT_LEFT | DT_SINGLELINE);
+}
+
+int TCustomGroupBox::captionWidth(TCanvas& Canvas)
+{
+  return Caption().empty() ? 0 : Canvas.TextWidth(lumivox::stripAccel(Caption()));
+}
+
+void TCustomGroupBox::Paint(TCanvas& Canvas)
+{
+  const TRect Client = ClientRect();
+  if (!Transparent)
+    paintFace(Canvas, Client, Color());
+  Canvas.Font = Font();
+  const int TH = Canvas.TextHeight(AnsiString("Wg"));
+  const TRect Frame = Rect(0, TH / 2, Client.Right, Client.Bottom);
+  Canvas.Brush.Color = clBtnShadow;
+  Canvas.FrameRect(Frame);
+  Canvas.Brush.Color = clBtnHighlight;
+  Canvas.FrameRect(Rect(Frame.Left + 1, Frame.Top + 1, Frame.Right + 1, Frame.Bottom + 1));
+  const int W = captionWidth(Canvas);
+  if (W > 0) {
+    paintFace(Canvas, Rect(6, 0, 8 + W + 2, TH), Color());
+    Canvas.Brush.Style = bsClear;
+    if (!Enabled())
+      Canvas.Font.Color = clGrayText;
+    drawCaption(Canvas, 8, 0);
+  }
+}
