@@ -811,6 +811,35 @@ void TCanvas::LineTo(int X, int Y)
   });
 }
 
+void TCanvas::Polygon(const std::vector<TPoint>& Points)
+{
+  if (Points.size() < 2)
+    return;
+  FImpl->draw([&](cairo_t* cr) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (const TPoint& p : Points)
+      cairo_line_to(cr, p.X + FOrigin.X + 0.5, p.Y + FOrigin.Y + 0.5);
+    cairo_close_path(cr);
+    if (brushFills(Brush)) {
+      setSource(cr, Brush.Color);
+      cairo_fill_preserve(cr);
+    }
+    if (penDraws(Pen)) {
+      applyPen(cr, Pen);
+      cairo_stroke(cr);
+    }
+  });
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& Points)
+{
+  if (Points.empty())
+    return;
+  MoveTo(Points.front().X, Points.front().Y);
+  for (std::size_t i = 1; i < Points.size(); ++i)
+    LineTo(Points[i].X, Points[i].Y);
+}
+
 TColor TCanvas::Pixels(int X, int Y) const
 {
   if (!FImpl->image)
@@ -1098,6 +1127,23 @@ int TCanvas::drawText(const WideString& Text, TRect& R, unsigned Format)
   FImpl->clipped = wasClipped;
   FImpl->clip = previous;
   return total;
+}
+
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width)
+{
+  if (!Canvas)
+    return;
+  const TBrush saved = Canvas->Brush;
+  for (int i = 0; i < Width && Rect.Width() > 0 && Rect.Height() > 0; ++i) {
+    Canvas->Brush = TBrush{TopColor, bsSolid};
+    Canvas->FillRect(::Rect(Rect.Left, Rect.Top, Rect.Right - 1, Rect.Top + 1));
+    Canvas->FillRect(::Rect(Rect.Left, Rect.Top, Rect.Left + 1, Rect.Bottom - 1));
+    Canvas->Brush.Color = BottomColor;
+    Canvas->FillRect(::Rect(Rect.Right - 1, Rect.Top, Rect.Right, Rect.Bottom));
+    Canvas->FillRect(::Rect(Rect.Left, Rect.Bottom - 1, Rect.Right, Rect.Bottom));
+    Rect = ::Rect(Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1);
+  }
+  Canvas->Brush = saved;
 }
 
 // ---- The Windows calls -------------------------------------------------------------------

@@ -178,6 +178,10 @@ public:
   void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
   void Ellipse(int X1, int Y1, int X2, int Y2);
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
+  // A closed shape through the points, filled with the brush and outlined
+  // with the pen; Polyline only draws the pen's lines, point to point.
+  void Polygon(const std::vector<TPoint>& Points);
+  void Polyline(const std::vector<TPoint>& Points);
   void MoveTo(int X, int Y) { PenPos = {X, Y}; }
   // A line to (X, Y) with the pen, leaving out the end point; PenPos moves there.
   void LineTo(int X, int Y);
@@ -247,6 +251,11 @@ private:
   TPoint FOrigin;
   int FPixelsPerInch = 96;
 };
+
+// A raised or sunk edge inside Rect, Width pixels wide: TopColor on the left
+// and top, BottomColor on the right and bottom. Rect shrinks by the edge, so
+// the next call draws inside it (the class library's Frame3D).
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
 
 // The Windows device context is the canvas.
 using HDC = TCanvas*;

@@ -513,3 +513,70 @@ TEST(TCanvas, AShapeAfterTextDrawsNoLineFromWhereTheTextEnded)
   canvas.RoundRect(120, 20, 190, 60, 10, 10);
   EXPECT_TRUE(inkBounds(image, clWhite, Rect(60, 60, 120, 120)).IsEmpty());
 }
+
+TEST(TCanvas, DrawTextPlacesTheBlockByItsAlignment)
+{
+  enum class Where { topLeft, middle, bottomRight };
+  struct Case {
+    const char* what;
+    unsigned format;
+    Where where;
+  };
+  const Case cases[] = {
+      {"left top", DT_LEFT | DT_TOP, Where::topLeft},
+      {"centre middle", DT_CENTER | DT_VCENTER, Where::middle},
+      {"right bottom", DT_RIGHT | DT_BOTTOM, Where::bottomRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image(300, 200, clWhite);
+    TCanvas canvas(image);
+    useArial(canvas, 14);
+    canvas.Brush.Style = bsClear;
+    TRect box = Rect(0, 0, 300, 200);
+    const int height = canvas.drawText(u"Two\r\nlines", box, c.format);
+    const int wide = canvas.TextWidth(u"lines");
+    TRect ink = inkBounds(image, clWhite);
+    switch (c.where) {
+    case Where::topLeft:
+      EXPECT_LE(ink.Left, 3);
+      EXPECT_LE(ink.Top, height / 4);
+      break;
+    case Where::middle:
+      EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 100, height / 4.0);
+      EXPECT_NEAR(ink.Left, 150 - wide / 2.0, wide / 4.0);
+      break;
+    case Where::bottomRight:
+      EXPECT_GE(ink.Right, 300 - 3);
+      EXPECT_GE(ink.Bottom, 200 - height / 4);
+      break;
+    }
+  }
+}
+
+TEST(TCanvas, Frame3DDrawsItsEdgesAndShrinksTheRectangle)
+{
+  Image image(40, 40, clWhite);
+  TCanvas canvas(image);
+  TRect r = Rect(5, 5, 35, 35);
+  Frame3D(&canvas, r, clBtnHighlight, clBtnShadow, 2);
+  EXPECT_EQ(r, Rect(7, 7, 33, 33));
+  EXPECT_EQ(image.at(5, 20), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(image.at(6, 20), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(image.at(7, 20), clWhite);
+  EXPECT_EQ(image.at(34, 20), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(image.at(20, 33), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(image.at(20, 32), clWhite);
+}
+
+TEST(TCanvas, APolygonIsFilledInsideItsOutline)
+{
+  Image image(60, 60, clWhite);
+  TCanvas canvas(image);
+  canvas.Brush.Color = clGreen;
+  canvas.Pen.Color = clBlack;
+  canvas.Polygon({Point(10, 10), Point(50, 10), Point(10, 50)});
+  EXPECT_EQ(image.at(20, 20), clGreen);
+  EXPECT_EQ(image.at(45, 45), clWhite);
+  EXPECT_EQ(image.at(30, 10), clBlack);
+}
