@@ -239,6 +239,26 @@ TEST_F(TBigWordPred, ShippedTablesWhoseIdsTheWordListLacksAreDropped)
   pred.clear();
 }
 
+TEST_F(TBigWordPred, WithTheSixKeyGeneratorAPatternFindsEveryWordItsKeysCanStandFor)
+{
+  // Keys under the six groups: hus fup, fyr fup, ivy fuu, gud fua, hej faf.
+  TempDir other;
+  ModelFolder six(other / "lang", {"hus", "fyr", "ivy", "gud", "hej", "."});
+  six.writeDict();
+  six.writeBigrams({{".", {{"hus", 1}, {"fyr", 5}, {"ivy", 2}, {"gud", 3}, {"hej", 9}}}});
+  ::TBigWordPred t9;
+  t9.KeyGenerator = mgT9;
+  t9.Path = six.path.string();
+  t9.Load();
+  Words result;
+  t9.Predict("hu", 2, result, 100, 0);
+  EXPECT_EQ(result, (Words{"fyr", "gud", "ivy", "hus"}));
+  AnsiString letters;
+  t9.PredictLetters("gu", 2, letters);  // the third letter of each word of key fu..
+  EXPECT_EQ(letters, "rdys");
+  t9.clear();
+}
+
 TEST_F(TBigWordPred, UserFilesComeFromUserPathElsePathElseTheCurrentFolder)
 {
   struct Case {
