@@ -79,7 +79,9 @@ void TApplication::formCreated(TForm* Form)
 {
   if (!FMainForm)
     FMainForm = Form;
-  // A form built without Loaded() still says it was created.
+  // A form built without Loaded() is loaded here, and says it was created.
+  if (Form->ComponentState().Contains(csLoading))
+    guarded([&] { Form->Loaded(); });
   if (!Form->FCreated) {
     Form->FCreated = true;
     guarded([&] {

@@ -46,7 +46,9 @@ void FreeAndNil(TObject*& Object)
 
 TComponent::TComponent(TComponent* AOwner)
 {
-  FComponentState << csLoading;
+  // Made while its owner is being built: part of that build, loaded with it.
+  if (AOwner && AOwner->FComponentState.Contains(csLoading))
+    FComponentState << csLoading;
   if (AOwner)
     AOwner->InsertComponent(this);
 }
@@ -104,4 +106,8 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 void TComponent::Loaded()
 {
   FComponentState >> csLoading;
+  const std::vector<TComponent*> Owned = FComponents;
+  for (TComponent* C : Owned)
+    if (C->FComponentState.Contains(csLoading))
+      C->Loaded();
 }

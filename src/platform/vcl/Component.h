@@ -42,8 +42,10 @@ using TComponentState = Set<TComponentStateEnum>;
 // its owner's list and every queue of the message loop (posted messages,
 // timers, the pointer tracker).
 //
-// A form or component built in code calls Loaded() once it is complete;
-// csDesigning is never set.
+// A form is built in code and calls Loaded() once it is complete. Until then
+// it, and what is made with it as owner meanwhile, are csLoading: their
+// events of construction (OnResize) stay quiet, as while a form file is
+// read. Loaded() ends loading for them all. csDesigning is never set.
 class TComponent : public TObject {
 public:
   explicit TComponent(TComponent* AOwner);
@@ -64,7 +66,8 @@ public:
 
   TComponentState ComponentState() const { return FComponentState; }
 
-  // Called once a component built in code is complete; ends csLoading.
+  // Called once a form built in code is complete; ends csLoading here and in
+  // what it owns that is still loading (an override calls the base).
   virtual void Loaded();
 
   // Expires when the component is freed: code that calls out to handlers

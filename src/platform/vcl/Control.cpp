@@ -55,8 +55,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     clientResized(OldClientWidth, OldClientHeight);
   boundsChanged();
   Invalidate();
-  // Code that sets a size reads the new layout in OnResize at once.
-  if (Sized && !FComponentState.Contains(csDestroying))
+  // Code that sets a size reads the new layout in OnResize at once; a form
+  // still being built has no layout to read.
+  if (Sized && !FComponentState.Contains(csDestroying) && !FComponentState.Contains(csLoading))
     Resize();
 }
 

@@ -38,7 +38,8 @@ public:
   void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
   void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
   // A size change raises OnResize at once, inside the call, after the
-  // children were aligned. Negative sizes count as 0.
+  // children were aligned (not while the form is still being built).
+  // Negative sizes count as 0.
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }

@@ -8,6 +8,7 @@
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
+  FComponentState << csLoading;
   FVisible = false;
   FColor = clBtnFace;
   FParentColor = false;
@@ -46,12 +47,6 @@ void TForm::BeforeDestruction()
 void TForm::Loaded()
 {
   // What the form owns is complete too; then the form says it was created.
-  std::vector<TComponent*> Owned;
-  for (int I = 0; I < ComponentCount(); ++I)
-    Owned.push_back(Components(I));
-  for (TComponent* C : Owned)
-    if (C->ComponentState().Contains(csLoading))
-      C->Loaded();
   TWinControl::Loaded();
   if (!FCreated) {
     FCreated = true;

@@ -24,7 +24,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // A top-level window. Left and Top are screen pixels; the client area lies
 // inside the frame and caption that BorderStyle gives. A form built in code
 // ends its constructor with Loaded(), which loads its components and raises
-// OnCreate. Free a form with Free() (or let its owner do it), so that
+// OnCreate; until then the form is loading and raises no OnResize. Free a form with Free() (or let its owner do it), so that
 // OnDestroy runs while the whole form still exists.
 class TForm : public TWinControl {
 public:

@@ -70,15 +70,6 @@ TEST(TComponent, AComponentFreedEarlyLeavesItsOwner)
   EXPECT_EQ(Log, (std::vector<std::string>{"b", "c", "a"}));
 }
 
-TEST(TComponent, LoadedEndsLoadingAndNothingIsEverDesigning)
-{
-  TComponent C(nullptr);
-  EXPECT_TRUE(C.ComponentState().Contains(csLoading));
-  C.Loaded();
-  EXPECT_FALSE(C.ComponentState().Contains(csLoading));
-  EXPECT_FALSE(C.ComponentState().Contains(csDesigning));
-}
-
 TEST(TWinControl, FreesItsChildrenFirstWhoeverOwnsThem)
 {
   std::vector<std::string> Log;

@@ -33,6 +33,51 @@ TForm* loggedForm(TComponent* Owner, const std::string& Name, Log& L)
 
 }  // namespace
 
+namespace {
+
+// A form built in code the way the program's forms are: handlers bound
+// first, then sizes, then Loaded().
+class BuiltForm : public TForm {
+public:
+  explicit BuiltForm(TComponent* AOwner, Log& L) : TForm(AOwner)
+  {
+    OnResize = [&L, this](TObject*) {
+      L.push_back("form resized to " + std::to_string(Width()) + " with " +
+                  std::to_string(Panel->Width()));
+    };
+    OnCreate = [&L](TObject*) { L.push_back("created"); };
+    SetBounds(0, 0, 400, 300);
+    Panel = new TWinControl(this);
+    Panel->OnResize = [&L](TObject*) { L.push_back("panel resized"); };
+    Panel->SetParent(this);
+    Panel->SetBounds(0, 0, 100, 100);
+    Timer = new TTimer(this);
+    Loaded();
+  }
+  TWinControl* Panel = nullptr;
+  TTimer* Timer = nullptr;
+};
+
+}  // namespace
+
+TEST(TForm, AFormBeingBuiltRaisesNoOnResizeUntilItIsLoaded)
+{
+  Log L;
+  Desk desk;
+  auto* F = new BuiltForm(&desk.app(), L);
+  EXPECT_EQ(L, (Log{"created"}));
+  for (TComponent* C : {static_cast<TComponent*>(F), static_cast<TComponent*>(F->Panel),
+                        static_cast<TComponent*>(F->Timer)}) {
+    EXPECT_FALSE(C->ComponentState().Contains(csLoading)) << C->ClassName();
+    EXPECT_FALSE(C->ComponentState().Contains(csDesigning));
+  }
+  F->SetWidth(500);
+  F->Panel->SetWidth(50);
+  EXPECT_EQ(L, (Log{"created", "form resized to 500 with 100", "panel resized"}));
+  // Made later, on a loaded owner: not loading.
+  EXPECT_FALSE((new TTimer(F))->ComponentState().Contains(csLoading));
+}
+
 TEST(TForm, ActivationEventsComeAtEveryActivation)
 {
   Log L;
