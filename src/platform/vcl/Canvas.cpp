@@ -1021,6 +1021,20 @@ TSize TCanvas::TextExtent(const WideString& Text)
   return {line.width, line.height};
 }
 
+std::string TCanvas::fontFamily()
+{
+  FImpl->useFont(Font);
+  PangoFont* font = pango_context_load_font(FImpl->pango, FImpl->description);
+  if (!font)
+    return {};
+  PangoFontDescription* loaded = pango_font_describe(font);
+  const char* family = pango_font_description_get_family(loaded);
+  std::string out = family ? family : "";
+  pango_font_description_free(loaded);
+  g_object_unref(font);
+  return out;
+}
+
 int TCanvas::unknownGlyphs(const WideString& Text)
 {
   FImpl->useFont(Font);

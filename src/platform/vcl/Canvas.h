@@ -238,6 +238,9 @@ public:
   // "tofu" boxes.
   int unknownGlyphs(const WideString& Text);
 
+  // The family of the installed font that Font resolves to (for Latin text).
+  std::string fontFamily();
+
   // 8-bit text as the font's charset decodes it.
   WideString decode(const AnsiString& Text) const;
 

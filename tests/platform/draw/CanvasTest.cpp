@@ -580,3 +580,38 @@ TEST(TCanvas, APolygonIsFilledInsideItsOutline)
   EXPECT_EQ(image.at(45, 45), clWhite);
   EXPECT_EQ(image.at(30, 10), clBlack);
 }
+
+TEST(TCanvas, WindowsFontNamesResolveToTheirStandIns)
+{
+  struct Case {
+    const char* windows;
+    const char* installed;
+  };
+  const Case cases[] = {
+      {"Arial", "Liberation Sans"},
+      {"arial", "Liberation Sans"},
+      {"MS Sans Serif", "DejaVu Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"MS Gothic", "Noto Sans CJK JP"},
+  };
+  TCanvas canvas;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windows);
+    canvas.Font.Name = c.windows;
+    EXPECT_EQ(canvas.fontFamily(), c.installed);
+  }
+}
+
+TEST(TCanvas, FontSizesArePointsAt96PixelsPerInch)
+{
+  TCanvas canvas;
+  canvas.Font.Name = "Arial";
+  // Arial's line is 1.15 of its size: 12 points are 16 pixels, a line 18 or 19.
+  canvas.Font.SetSize(12);
+  EXPECT_GE(canvas.TextHeight(AnsiString("Ag")), 18);
+  EXPECT_LE(canvas.TextHeight(AnsiString("Ag")), 19);
+  canvas.Font.SetSize(24);
+  EXPECT_GE(canvas.TextHeight(AnsiString("Ag")), 36);
+  EXPECT_LE(canvas.TextHeight(AnsiString("Ag")), 38);
+}
