@@ -186,6 +186,9 @@ void TForm::SetVisible(bool Value)
         Application->acceptsInput(this))
       Application->activate(this);
   } else {
+    // A modal form nobody can see can never be answered: its loop ends.
+    if (FModal && ModalResult == mrNone)
+      ModalResult = mrCancel;
     TControl::SetVisible(false);
     if (Application && !Parent())
       Application->backend().formHidden(*this);

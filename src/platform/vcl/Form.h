@@ -71,7 +71,8 @@ public:
   bool CloseQuery();
   // Shows the form and runs rounds of the message loop until ModalResult is
   // set; the other forms take no pointer or key input meanwhile, timers keep
-  // running. Returns the result; the form is hidden again.
+  // running. Returns the result; the form is hidden again. Hiding the form
+  // while it runs ends it with mrCancel.
   TModalResult ShowModal();
   // Frees the form at the end of the round, once no handler is running.
   void Release();

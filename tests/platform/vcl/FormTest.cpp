@@ -226,6 +226,17 @@ TEST(TForm, TheCloseBoxOfAModalFormGivesCancel)
   EXPECT_TRUE(Asked);
 }
 
+TEST(TForm, AModalFormHiddenWhileItRunsEndsWithCancel)
+{
+  Desk desk;
+  auto* Dialog = new TForm(&desk.app());
+  auto* Hider = new TTimer(Dialog);
+  Hider->SetInterval(100);
+  Hider->OnTimer = [&](TObject*) { Dialog->Hide(); };
+  desk.answerNextModal(nullptr);
+  EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+}
+
 TEST(TForm, ARefusedCloseQueryKeepsTheModalLoopRunning)
 {
   Desk desk;
