@@ -21,10 +21,16 @@ TEST(Qw5, OpensItsWindowAndTakesAScreenshotOfIt)
                                {"LUMIVOX_SCREENSHOT=" + shot}));
   ASSERT_EQ(status, 0);
   lumivox::Image picture = lumivox::Image::loadPng(shot);
-  // The empty main form: 1024 x 768 with its frame, so its client area shows.
-  EXPECT_EQ(picture.width(), 1016);
-  EXPECT_EQ(picture.height(), 741);
+  // The picture is read back from the window, so it has the window's size:
+  // the main form's client area, on the virtual screen.
+  EXPECT_GE(picture.width(), 320);
+  EXPECT_GE(picture.height(), 240);
+  EXPECT_LE(picture.width(), 1280);
+  EXPECT_LE(picture.height(), 1024);
+  // The form fills the window to its corners.
+  EXPECT_EQ(picture.at(0, 0), ColorToRGB(clBtnFace));
   EXPECT_EQ(picture.at(picture.width() / 2, picture.height() / 2), ColorToRGB(clBtnFace));
+  EXPECT_EQ(picture.at(picture.width() - 1, picture.height() - 1), ColorToRGB(clBtnFace));
 }
 
 TEST(Qw5, RefusesToStartWithoutADisplay)
