@@ -57,6 +57,11 @@ Desk::Desk(int screenWidth, int screenHeight)
 
 Desk::~Desk()
 {
+  // An answer left over is a dialog the test expected and the program never showed.
+  if (!m_scripts.empty())
+    ADD_FAILURE() << m_scripts.size() << " scripted modal answer(s) left unused";
+  if (!m_boxAnswers.empty())
+    ADD_FAILURE() << m_boxAnswers.size() << " message box answer(s) left unused";
   m_app->setModalDriver(nullptr);
   m_app.reset();
   setMessageBoxPresenter(std::move(m_previousPresenter));

@@ -35,7 +35,8 @@ struct RecordedBox {
 // (answerNextModal); a modal form with no script, or one that waits for input
 // that never comes, fails the test and ends with mrCancel instead of hanging.
 // Message boxes are recorded and answered from a queue (by default with their
-// first button).
+// first button). An answer still queued when the desk goes fails the test:
+// the dialog it was meant for never came.
 class Desk : private ModalDriver {
 public:
   explicit Desk(int screenWidth = 1024, int screenHeight = 768);
