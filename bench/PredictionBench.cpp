@@ -3,6 +3,7 @@
 // (four word predictions of 100 candidates and one letter prediction).
 #include "language/BigCharPred.h"
 #include "language/BigWordPred.h"
+#include "language/ModelFile.h"
 #include "language/ModelWriter.h"
 #include "platform/os/Files.h"
 
@@ -125,12 +126,30 @@ struct Loaded {
   }
 };
 
+// Reading the bytes of every model file: the baseline the load is put against.
+double readingMs()
+{
+  const auto start = std::chrono::steady_clock::now();
+  std::string bytes;
+  for (const char* name : {"dict.factory", "1gram.factory.compressed", "2gram.factory.compressed2",
+                           "3gram.factory.compressed2", "charpred.compressed"}) {
+    lumivox::readModelFile((folder().path / name).string(), bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_LoadLanguageFolder(benchmark::State& state)
 {
   folder();  // generated once, outside the timing
   Loaded model;
-  for (auto _ : state)
+  double baseline = readingMs(), loading = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     model.load();
+    loading += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["x_reading"] = loading / static_cast<double>(state.iterations()) / baseline;
   state.counters["words"] = static_cast<double>(mdict.count);
   state.counters["bigram_leaves"] = model.words.factorybigrams().numleaves;
   state.counters["trigram_leaves"] = model.words.factorytrigrams().numleaves;

@@ -20,7 +20,7 @@ void T1gmarkov::Inputuser(std::string_view text)
   if (!in.readSigned(n, INT32_MIN, INT32_MAX) || n == -1)
     return;
   if (n > 0)
-    leaves.reserve(leaves.size() + lumivox::cappedroom(static_cast<std::uint64_t>(n), in.remaining()));
+    leaves.reserve(leaves.size() + lumivox::cappedroom<Tunileaf>(static_cast<std::uint64_t>(n), in.remaining()));
   lumivox::readleaflist<Tunileaf>(in, leaves, UINT32_MAX);
 }
 
@@ -50,7 +50,7 @@ void T1gmarkov::Input(std::string_view text, std::string_view name)
   if (n <= 0)
     return fail("the table announces no entries");
   std::vector<Tunileaf> read;
-  read.reserve(lumivox::cappedroom(static_cast<std::uint64_t>(n), in.remaining()));
+  read.reserve(lumivox::cappedroom<Tunileaf>(static_cast<std::uint64_t>(n), in.remaining()));
   bool closed = false;
   std::uint64_t pairs = 0;
   while (!in.atEnd()) {

@@ -37,7 +37,7 @@ void T2gmarkov::Input(std::string_view text)
   std::uint64_t n = 0;
   if (!in.readUnsigned(n, UINT32_MAX))
     return;
-  atoms.reserve(atoms.size() + lumivox::cappedroom(n, in.remaining()));
+  atoms.reserve(atoms.size() + lumivox::cappedroom<Tatom>(n, in.remaining()));
   bool ordered = true;
   std::string_view context;
   while (in.next(context)) {
@@ -46,7 +46,7 @@ void T2gmarkov::Input(std::string_view text)
       break;
     Tatom atom;
     atom.id = mdict.findoradd(AnsiString(context));
-    atom.leaves.reserve(lumivox::cappedroom(m, in.remaining()));
+    atom.leaves.reserve(lumivox::cappedroom<Tleaf16>(m, in.remaining()));
     bool whole = lumivox::readleaflist<Tleaf16>(in, atom.leaves, UINT16_MAX);
     if (!atom.leaves.empty()) {
       if (!atoms.empty() && !(atoms.back().getkey() < atom.getkey()))

@@ -40,7 +40,7 @@ void T3gmarkov::Input(std::string_view text)
   std::uint64_t n = 0;
   if (!in.readUnsigned(n, UINT32_MAX))
     return;
-  atoms.reserve(atoms.size() + lumivox::cappedroom(n, in.remaining()));
+  atoms.reserve(atoms.size() + lumivox::cappedroom<Tatom>(n, in.remaining()));
   bool ordered = true;
   std::string_view first, second;
   while (in.next(first)) {
@@ -50,7 +50,7 @@ void T3gmarkov::Input(std::string_view text)
     Tatom atom;
     atom.id1 = mdict.findoradd(AnsiString(first));
     atom.id2 = mdict.findoradd(AnsiString(second));
-    atom.leaves.reserve(lumivox::cappedroom(m, in.remaining()));
+    atom.leaves.reserve(lumivox::cappedroom<Tleaf16>(m, in.remaining()));
     bool whole = lumivox::readleaflist<Tleaf16>(in, atom.leaves, UINT16_MAX);
     if (!atoms.empty() && comparejoined(atoms.back().text(), atom.text()) >= 0)
       ordered = false;

@@ -10,11 +10,13 @@
 // Pieces shared by the readers and writers of the word tables.
 namespace lumivox {
 
-// Room to reserve for a count read from a file: never more entries than the
-// rest of the file could hold (each takes at least two bytes).
-inline std::size_t cappedroom(std::uint64_t announced, std::size_t bytesLeft)
+// Room to reserve for a count read from a file: never more memory than the
+// rest of the file takes, whatever the count says. The vector grows past it
+// when the entries really are there.
+template <class Element>
+std::size_t cappedroom(std::uint64_t announced, std::size_t bytesLeft)
 {
-  return static_cast<std::size_t>(std::min<std::uint64_t>(announced, bytesLeft / 2 + 1));
+  return static_cast<std::size_t>(std::min<std::uint64_t>(announced, bytesLeft / sizeof(Element)));
 }
 
 // One leaf list of a user file, words with counts up to "-1", added to leaves

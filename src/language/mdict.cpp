@@ -43,8 +43,8 @@ void Tmdict::Input(std::string_view text)
   std::uint64_t n = 0;
   if (!in.readUnsigned(n, UINT32_MAX) || n == 0)
     return;
-  // The count only reserves room; a word takes at least two bytes of the file.
-  std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(n, in.remaining() / 2 + 1));
+  // The count only reserves room, never more than the rest of the file takes.
+  std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(n, in.remaining() / sizeof(AnsiString)));
   words.reserve(words.size() + room);
   keys.reserve(keys.size() + room);
   ids.reserve(ids.size() + room);
