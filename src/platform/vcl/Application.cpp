@@ -182,13 +182,23 @@ void TApplication::handleInput(const lumivox::backend::InputEvent& Event)
 {
   using lumivox::backend::InputKind;
   switch (Event.kind) {
-  case InputKind::PointerMove: movePointer(TPoint{Event.x, Event.y}, true); break;
+  case InputKind::PointerMove:
+    m_codeMoved = false;
+    movePointer(TPoint{Event.x, Event.y}, true);
+    break;
   case InputKind::ButtonDown:
-  case InputKind::ButtonUp:
-    if (TPoint{Event.x, Event.y} != m_cursorPos || m_hoverStale)
-      movePointer(TPoint{Event.x, Event.y}, TPoint{Event.x, Event.y} != m_cursorPos);
+  case InputKind::ButtonUp: {
+    // The press lands on what is under the pointer now, also when code has
+    // just moved the pointer there.
+    const TPoint P{Event.x, Event.y};
+    if (P != m_cursorPos || m_hoverStale || m_codeMoved) {
+      const bool Moved = P != m_cursorPos || m_codeMoved;
+      m_codeMoved = false;
+      movePointer(P, Moved);
+    }
     mouseButton(Event, Event.kind == InputKind::ButtonDown);
     break;
+  }
   case InputKind::KeyDown:
   case InputKind::KeyUp: {
     const bool Down = Event.kind == InputKind::KeyDown;
@@ -606,6 +616,7 @@ void TApplication::setCursorPos(TPoint P)
 {
   m_cursorPos = P;
   m_codeMoved = true;
+  m_hoverStale = true;
   m_backend.warpPointer(P.X, P.Y);
 }
 

@@ -217,6 +217,20 @@ TEST(TControl, ThePointerSetFromCodeCountsAsAMove)
   EXPECT_EQ(Moves, 1);
 }
 
+TEST(TControl, AClickRightAfterCodeMovedThePointerLandsWhereThePointerIsNow)
+{
+  Log L;
+  Desk desk;
+  auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 100), "a", L);
+  auto* B = watched(desk.place<TGraphicControl>(200, 0, 100, 100), "b", L);
+  desk.moveTo(A);
+  // A scan step moves the pointer onto b; the user's switch clicks at once.
+  SetCursorPos(250, 50);
+  desk.click();
+  (void)B;
+  EXPECT_EQ(L, (Log{"enter a", "leave a", "enter b", "down b", "click b", "up b"}));
+}
+
 TEST(TControl, AControlFreedUnderThePointerGetsNothingMore)
 {
   Log L;
