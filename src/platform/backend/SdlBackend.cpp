@@ -150,6 +150,7 @@ struct SdlBackend::Impl {
   std::string screenshotPath;
   bool screenshotTaken = false;
   bool captureNow = false;
+  bool fullScreen = false;
   bool screenshotFailed = false;
 
   ~Impl()
@@ -193,12 +194,20 @@ struct SdlBackend::Impl {
       if (!renderer)
         throw Exception(std::string("Unable to draw in the window: ") + SDL_GetError());
     } else {
+      SDL_SetWindowBordered(window, form.BorderStyle() == bsNone ? SDL_FALSE : SDL_TRUE);
       int cw = 0;
       int ch = 0;
       SDL_GetWindowSize(window, &cw, &ch);
       if (cw != w || ch != h)
         SDL_SetWindowSize(window, w, h);
       SDL_ShowWindow(window);
+    }
+    // A form over the whole screen gets the whole screen, above the desktop's
+    // panels: the gaze screen must not lose a row of buttons under a panel.
+    const bool wholeScreen = client == Bounds(0, 0, screenWidth, screenHeight);
+    if (wholeScreen != fullScreen) {
+      SDL_SetWindowFullscreen(window, wholeScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      fullScreen = wholeScreen;
     }
     if (origin != client.TopLeft())
       SDL_SetWindowPosition(window, client.Left, client.Top);
