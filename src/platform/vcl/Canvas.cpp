@@ -649,6 +649,8 @@ struct Outline {
 
 Outline outlineOf(const Normal& r, const TPen& pen)
 {
+  if (pen.Style == psClear)
+    return {double(r.left), double(r.top), double(r.right), double(r.bottom)};  // fill only
   int w = std::max(pen.Width, 1);
   if (pen.Style == psInsideFrame)
     return {r.left + w / 2.0, r.top + w / 2.0, r.right - w / 2.0, r.bottom - w / 2.0};

@@ -615,3 +615,17 @@ TEST(TCanvas, FontSizesArePointsAt96PixelsPerInch)
   EXPECT_GE(canvas.TextHeight(AnsiString("Ag")), 36);
   EXPECT_LE(canvas.TextHeight(AnsiString("Ag")), 38);
 }
+
+TEST(TCanvas, AShapeWithoutPenFillsItsWholeBoundsCrisply)
+{
+  Image image(60, 60, clWhite);
+  TCanvas canvas(image);
+  canvas.Pen.Style = psClear;
+  canvas.Brush.Color = clRed;
+  canvas.RoundRect(10, 10, 50, 50, 10, 10);
+  // Straight edges land on whole pixels: no blended column at the sides.
+  EXPECT_EQ(image.at(10, 30), clRed);
+  EXPECT_EQ(image.at(49, 30), clRed);
+  EXPECT_EQ(image.at(9, 30), clWhite);
+  EXPECT_EQ(image.at(50, 30), clWhite);
+}
