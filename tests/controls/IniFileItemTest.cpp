@@ -227,6 +227,21 @@ TEST(TIniFileItem, SaveWritesAtOnceAndLeavesEveryOtherLineAsItWas)
   EXPECT_EQ(s.read(), expected);
 }
 
+TEST(TIniFileItem, SaveKeepsWhatAnotherProgramWroteSinceTheLoad)
+{
+  Settings s;
+  s.write("[General]\r\nDwellTime=1500\r\n");
+  auto* dwell = s.item<TIntIniFileItem>("General", "DwellTime", 750);
+  auto* port = s.item<TIntIniFileItem>("Mail", "SMTPserverport", 25);
+  dwell->Load();
+  s.write("[General]\r\nDwellTime=1500\r\n[Mail]\r\nSMTPserverport=587\r\n");  // meanwhile
+  dwell->SetValue(800);
+  dwell->Save();
+  EXPECT_EQ(s.read(), "[General]\r\nDwellTime=800\r\n[Mail]\r\nSMTPserverport=587\r\n");
+  port->Load();
+  EXPECT_EQ(port->Default, 587) << "each load reads the file as it is now";
+}
+
 TEST(TIniFileItem, SetValueChangesTheValueInMemoryOnly)
 {
   Settings s;
