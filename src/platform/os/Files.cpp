@@ -110,8 +110,14 @@ bool readFile(const fs::path& path, std::string& bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
       return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // One read of the whole file: model files run to several megabytes.
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0)
+      return false;
+    in.seekg(0, std::ios::beg);
+    std::string data(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && !in.read(data.data(), size))
       return false;
     bytes = std::move(data);
     return true;
