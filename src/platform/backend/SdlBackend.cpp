@@ -1,5 +1,7 @@
 #include "platform/backend/SdlBackend.h"
 
+#include "platform/backend/Clipboard.h"
+
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Application.h"
@@ -130,7 +132,24 @@ TRect clientRectOnScreen(const TForm& form)
   return Bounds(origin.X, origin.Y, form.ClientWidth(), form.ClientHeight());
 }
 
+// The window backend that is running, if any: the clipboard goes through it.
+SdlBackend* g_running = nullptr;
+std::string g_processClipboard;
+
 }  // namespace
+
+std::string clipboardText()
+{
+  return g_running ? g_running->clipboardText() : g_processClipboard;
+}
+
+void setClipboardText(const std::string& utf8)
+{
+  if (g_running)
+    g_running->setClipboardText(utf8);
+  else
+    g_processClipboard = utf8;
+}
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
@@ -376,10 +395,13 @@ SdlBackend::SdlBackend() : m_impl(std::make_unique<Impl>())
     m_impl->screenHeight = bounds.h;
   }
   SDL_StartTextInput();
+  g_running = this;
 }
 
 SdlBackend::~SdlBackend()
 {
+  if (g_running == this)
+    g_running = nullptr;
   m_impl.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

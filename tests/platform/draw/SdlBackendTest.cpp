@@ -1,5 +1,7 @@
 #include "platform/backend/SdlBackend.h"
 
+#include "platform/backend/Clipboard.h"
+
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Application.h"
@@ -206,4 +208,20 @@ TEST_F(SdlBackendTest, TheWindowShowsTheMainFormWithDialogsAboveAndMapsThePointe
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputKind::CloseRequest);
   EXPECT_EQ(events[0].form, main);
+}
+
+TEST_F(SdlBackendTest, TheClipboardGoesThroughTheRunningWindowBackend)
+{
+  lumivox::backend::setClipboardText("Hello \xC3\xA6");
+  EXPECT_EQ(backend.clipboardText(), "Hello \xC3\xA6");
+  backend.setClipboardText("from the desktop");
+  EXPECT_EQ(lumivox::backend::clipboardText(), "from the desktop");
+}
+
+TEST(Clipboard, WithoutAWindowBackendTheProcessKeepsTheText)
+{
+  const std::string previous = lumivox::backend::clipboardText();
+  lumivox::backend::setClipboardText("kept");
+  EXPECT_EQ(lumivox::backend::clipboardText(), "kept");
+  lumivox::backend::setClipboardText(previous);
 }
