@@ -1,0 +1,22 @@
+#pragma once
+#include "controls/YNform.h"
+
+// The gaze message: the message across the top and one answer below it, a
+// third of the screen high, answered by resting the pointer on it (or a
+// click) with mrOk; the close box gives mrCancel. The caller sets MessageText
+// and the answer's caption before each showing. A long message wraps and may
+// be cut at the bottom of its row.
+class TMessageForm : public TForm {
+public:
+  explicit TMessageForm(TComponent* AOwner);
+
+  TUCLabelComponent* Question = nullptr;
+  TUCLabelComponent* YesLabel = nullptr;
+  WideString MessageText;
+
+  void FormActivate(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void YesLabelClick(TObject* Sender);
+};
+
+extern TMessageForm* MessageForm;

@@ -1,0 +1,131 @@
+#include "controls/YNform.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Screen.h"
+
+bool GlobalEyeDwell = true;
+int GlobalEyePauseToClick = 1500;
+TYNform* YNform = nullptr;
+
+namespace lumivox {
+
+void styleGazeDialogLabel(TUCLabelComponent& Label)
+{
+  Label.SetAlignment(taCenter);
+  Label.SetAutoSize(false);
+  Label.SetLayout(tlCenter);
+  Label.SetColor(clBlack);
+  Label.changeFont([](TFont& F) {
+    F.Color = clWhite;
+    F.Name = "MS Sans Serif";
+    F.SetHeight(-11);
+  });
+  Label.Highlight = true;
+  Label.HighlightColor = clGrayText;
+  Label.EyePauseToClick = 1500;
+  Label.BorderColor = clWhite;
+}
+
+void fitQuestionFont(TForm& Form, TUCLabelComponent& Question)
+{
+  TCanvas Canvas;  // measures only
+  Canvas.Font = Question.Font();
+  const AnsiString Text = wideToAnsi(Question.Caption());
+  const int Limit = 3 * Form.ClientWidth();
+  // A question too long for any size stops at 1 point instead of looping.
+  while (Canvas.TextWidth(Text) > Limit && Question.Font().Size() > 1) {
+    Question.SetFontSize(Question.Font().Size() - 1);
+    Canvas.Font = Question.Font();
+  }
+}
+
+}  // namespace lumivox
+
+namespace {
+
+// Places the dialog from the screen's size: p is a third of its height, the
+// form stands left of the middle by p and a quarter down, and the pointer
+// goes to the middle of the question row.
+void placeDialog(TForm& Form, int p)
+{
+  const int FormLeft = Screen->Width() / 2 - p;
+  const int FormTop = (Screen->Height() / 2) / 2;
+  Form.SetBounds(FormLeft, FormTop, Form.Width(), Form.Height());
+  SetCursorPos(FormLeft + p, FormTop + static_cast<int>(p / 2.0));
+}
+
+}  // namespace
+
+TYNform::TYNform(TComponent* AOwner) : TForm(AOwner)
+{
+  Name = "YNform";
+  SetAutoSize(true);
+  SetColor(clBtnFace);
+  changeFont([](TFont& F) {
+    F.Name = "MS Sans Serif";
+    F.SetHeight(-11);
+  });
+  FormStyle = fsStayOnTop;
+  Position = poScreenCenter;
+  OnActivate = [this](TObject* S) { FormActivate(S); };
+  OnCreate = [this](TObject* S) { FormCreate(S); };
+
+  Question = new TUCLabelComponent(this);
+  Question->Name = "Question";
+  Question->SetParent(this);
+  Question->SetWordWrap(true);
+  Question->EyeStepsOnBar = 25;
+  Question->seteyedwell(false);
+  lumivox::styleGazeDialogLabel(*Question);
+
+  YesLabel = new TUCLabelComponent(this);
+  YesLabel->Name = "YesLabel";
+  YesLabel->SetParent(this);
+  YesLabel->SetCaption(u"Yes");
+  YesLabel->EyeStepsOnBar = 100;
+  YesLabel->seteyedwell(true);
+  YesLabel->OnClick = [this](TObject* S) { YesLabelClick(S); };
+  lumivox::styleGazeDialogLabel(*YesLabel);
+
+  NoLabel = new TUCLabelComponent(this);
+  NoLabel->Name = "NoLabel";
+  NoLabel->SetParent(this);
+  NoLabel->SetCaption(u"No");
+  NoLabel->EyeStepsOnBar = 100;
+  NoLabel->seteyedwell(true);
+  NoLabel->OnClick = [this](TObject* S) { NoLabelClick(S); };
+  lumivox::styleGazeDialogLabel(*NoLabel);
+
+  Loaded();
+}
+
+void TYNform::FormCreate(TObject*)
+{
+  DoubleBuffered = true;
+}
+
+void TYNform::FormActivate(TObject*)
+{
+  const int p = Screen->Height() / 3;
+  YesLabel->SetBounds(0, p, p, p);
+  NoLabel->SetBounds(p, p, p, p);
+  for (TUCLabelComponent* Answer : {YesLabel, NoLabel}) {
+    Answer->seteyedwell(GlobalEyeDwell);
+    Answer->EyePauseToClick = GlobalEyePauseToClick;
+  }
+  Question->SetBounds(0, 0, 2 * p, p);
+  Question->SetCaption(QuestionText);
+  lumivox::fitQuestionFont(*this, *Question);
+  placeDialog(*this, p);
+}
+
+void TYNform::YesLabelClick(TObject*)
+{
+  ModalResult = mrOk;
+}
+
+void TYNform::NoLabelClick(TObject*)
+{
+  ModalResult = mrCancel;
+}

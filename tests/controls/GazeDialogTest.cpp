@@ -1,0 +1,267 @@
+#include "controls/MessageForm.h"
+#include "controls/OpstartF.h"
+#include "controls/YNform.h"
+
+#include "GazeFolder.h"
+#include "support/Desk.h"
+
+#include "platform/os/CodePage.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Timer.h"
+
+#include <gtest/gtest.h>
+
+using lumivox::test::Desk;
+using lumivox::test::GazeFolder;
+
+namespace {
+
+// The dwell settings the dialogs take from the main window, restored after.
+class DwellSettings {
+public:
+  DwellSettings(bool dwell, int pauseMs)
+      : m_dwell(GlobalEyeDwell), m_pause(GlobalEyePauseToClick)
+  {
+    GlobalEyeDwell = dwell;
+    GlobalEyePauseToClick = pauseMs;
+  }
+  ~DwellSettings()
+  {
+    GlobalEyeDwell = m_dwell;
+    GlobalEyePauseToClick = m_pause;
+  }
+  DwellSettings(const DwellSettings&) = delete;
+  DwellSettings& operator=(const DwellSettings&) = delete;
+
+private:
+  bool m_dwell;
+  int m_pause;
+};
+
+template <class Form> Form* makeDialog(Desk& desk)
+{
+  desk.form();  // the main window comes first
+  Form* form = nullptr;
+  desk.app().CreateForm(form);
+  return form;
+}
+
+int measure(const TUCLabelComponent& label, int size)
+{
+  TCanvas canvas;
+  canvas.Font = label.Font();
+  canvas.Font.SetSize(size);
+  return canvas.TextWidth(lumivox::wideToAnsi(label.Caption()));
+}
+
+}  // namespace
+
+TEST(TYNform, LaysItselfOutFromTheScreenAndParksThePointerOnTheQuestion)
+{
+  struct Case {
+    int screenWidth;
+    int screenHeight;
+    int p;
+    TPoint formAt;
+    TPoint pointer;
+  } cases[] = {
+      {1024, 768, 256, {256, 192}, {512, 320}},
+      {1280, 1024, 341, {299, 256}, {640, 426}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenWidth);
+    GazeFolder folder;
+    DwellSettings settings(true, 1500);
+    Desk desk(c.screenWidth, c.screenHeight);
+    auto* dialog = makeDialog<TYNform>(desk);
+    dialog->QuestionText = u"Gem teksten?";
+    TPoint pointer;
+    desk.answerNextModal([&](TForm& form) {
+      GetCursorPos(&pointer);
+      form.ModalResult = mrCancel;
+    });
+    dialog->ShowModal();
+    const int p = c.p;
+    EXPECT_EQ(dialog->Question->BoundsRect(), Bounds(0, 0, 2 * p, p));
+    EXPECT_EQ(dialog->YesLabel->BoundsRect(), Bounds(0, p, p, p));
+    EXPECT_EQ(dialog->NoLabel->BoundsRect(), Bounds(p, p, p, p));
+    EXPECT_EQ(dialog->Question->Caption(), u"Gem teksten?");
+    EXPECT_EQ(TPoint(dialog->Left(), dialog->Top()), c.formAt);
+    EXPECT_EQ(pointer, c.pointer);
+    EXPECT_EQ(dialog->YesLabel->EyeStepsOnBar, 100);
+    EXPECT_EQ(dialog->FormStyle, fsStayOnTop);
+  }
+}
+
+TEST(TYNform, IsAnsweredByRestingThePointerOnAnAnswer)
+{
+  struct Case {
+    const char* what;
+    bool yes;
+    TModalResult result;
+  } cases[] = {
+      {"yes", true, mrOk},
+      {"no", false, mrCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazeFolder folder;
+    DwellSettings settings(true, 1200);
+    Desk desk;
+    auto* dialog = makeDialog<TYNform>(desk);
+    std::int64_t answeredAfter = 0;
+    desk.answerNextModal([&](TForm&) {
+      desk.moveTo(c.yes ? dialog->YesLabel : dialog->NoLabel);
+      answeredAfter = desk.clock().nowMs();
+    });
+    EXPECT_EQ(dialog->ShowModal(), c.result);
+    EXPECT_EQ(desk.clock().nowMs() - answeredAfter, 1200) << "100 steps of 12 ms";
+    EXPECT_FALSE(dialog->Visible());
+  }
+}
+
+TEST(TYNform, KeepsTheMainWindowsTimersRunning)
+{
+  GazeFolder folder;
+  DwellSettings settings(true, 1500);
+  Desk desk;
+  auto* dialog = makeDialog<TYNform>(desk);
+  auto* scanTimer = new TTimer(&desk.form());
+  scanTimer->SetInterval(100);
+  int ticks = 0;
+  scanTimer->OnTimer = [&](TObject*) { ++ticks; };
+  desk.answerNextModal([&](TForm&) { desk.moveTo(dialog->YesLabel); });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(ticks, 15);
+}
+
+TEST(TYNform, WithDwellOffTheAnswersTakeOnlyAClick)
+{
+  GazeFolder folder;
+  DwellSettings settings(false, 1500);
+  Desk desk;
+  auto* dialog = makeDialog<TYNform>(desk);
+  desk.answerNextModal([&](TForm& form) {
+    desk.moveTo(dialog->NoLabel);
+    desk.advance(5000);
+    EXPECT_EQ(form.ModalResult, mrNone);
+    desk.click();
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_FALSE(dialog->NoLabel->EyeDwell);
+}
+
+TEST(TYNform, TheCloseBoxAnswersNo)
+{
+  GazeFolder folder;
+  Desk desk;
+  auto* dialog = makeDialog<TYNform>(desk);
+  desk.answerNextModal([&](TForm& form) { desk.closeBox(form); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+TEST(TYNform, ShrinksALongQuestionUntilItFitsThreeWidths)
+{
+  GazeFolder folder;
+  Desk desk;
+  auto* dialog = makeDialog<TYNform>(desk);
+  dialog->Question->SetFontSize(40);
+  struct Case {
+    const char* what;
+    WideString question;
+    bool shrinks;
+  } cases[] = {
+      {"a long question", WideString(60, u'W') + u" skal teksten gemmes?", true},
+      {"a short question", u"Gem?", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialog->Question->SetFontSize(40);
+    dialog->QuestionText = c.question;
+    dialog->Question->SetCaption(c.question);
+    const bool tooWide = measure(*dialog->Question, 40) > 1536;
+    ASSERT_EQ(tooWide, c.shrinks) << "the case measures as meant";
+    desk.answerNextModal([](TForm& form) { form.ModalResult = mrOk; });
+    dialog->ShowModal();
+    EXPECT_EQ(dialog->ClientWidth(), 512);
+    const int size = dialog->Question->Font().Size();
+    EXPECT_LE(measure(*dialog->Question, size), 1536);
+    if (c.shrinks)
+      EXPECT_GT(measure(*dialog->Question, size + 1), 1536) << "one point at a time";
+    else
+      EXPECT_EQ(size, 40);
+  }
+}
+
+TEST(TYNform, AQuestionTooLongForAnySizeStopsAtOnePoint)
+{
+  GazeFolder folder;
+  Desk desk;
+  auto* dialog = makeDialog<TYNform>(desk);
+  dialog->QuestionText = WideString(30000, u'W');
+  desk.answerNextModal([](TForm& form) { form.ModalResult = mrOk; });
+  dialog->ShowModal();
+  EXPECT_EQ(dialog->Question->Font().Size(), 1);
+}
+
+TEST(TMessageForm, LaysItselfOutAndIsAnsweredByDwell)
+{
+  struct Case {
+    int screenWidth;
+    int screenHeight;
+    TRect answer;
+  } cases[] = {
+      {1024, 768, Bounds(0, 256, 511, 256)},
+      {1280, 1024, Bounds(0, 341, 681, 341)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenWidth);
+    GazeFolder folder;
+    DwellSettings settings(true, 1500);
+    Desk desk(c.screenWidth, c.screenHeight);
+    auto* dialog = makeDialog<TMessageForm>(desk);
+    dialog->MessageText = u"Teksten er gemt.";
+    const WideString longMessage(500, u'x');
+    std::int64_t answeredAfter = 0;
+    desk.answerNextModal([&](TForm&) {
+      desk.moveTo(dialog->YesLabel);
+      answeredAfter = desk.clock().nowMs();
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(desk.clock().nowMs() - answeredAfter, 1500);
+    EXPECT_EQ(dialog->YesLabel->BoundsRect(), c.answer);
+    EXPECT_EQ(dialog->Question->Caption(), u"Teksten er gemt.");
+    EXPECT_EQ(dialog->Caption(), "Meddelelse");
+  }
+}
+
+TEST(TMessageForm, KeepsTheCallersFontForALongMessage)
+{
+  GazeFolder folder;
+  Desk desk;
+  auto* dialog = makeDialog<TMessageForm>(desk);
+  dialog->Question->SetFontSize(30);
+  dialog->MessageText = WideString(2000, u'x');
+  desk.answerNextModal([&](TForm& form) { desk.closeBox(form); });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(dialog->Question->Font().Size(), 30);
+}
+
+TEST(TOpstartF, FitsItsCaptionedLabel)
+{
+  GazeFolder folder;
+  Desk desk;
+  desk.form();
+  auto* splash = new TOpstartF(&desk.app());
+  splash->BringToFront();
+  splash->Label1->SetCaption(u"Indl\u00e6ser dansk ...");
+  splash->Show();
+  splash->Repaint();
+  EXPECT_EQ(splash->Caption(), "Lumivox ");
+  EXPECT_EQ(splash->Label1->BoundsRect().TopLeft(), TPoint(0, 0));
+  EXPECT_GT(splash->Label1->Width(), 50);
+  EXPECT_EQ(splash->ClientWidth(), splash->Label1->Width());
+  EXPECT_EQ(splash->ClientHeight(), splash->Label1->Height());
+  splash->Hide();
+  splash->Free();
+}
