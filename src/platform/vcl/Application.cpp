@@ -364,13 +364,21 @@ void TApplication::mouseButton(const lumivox::backend::InputEvent& Event, bool D
 
 void TApplication::key(UINT Msg, WPARAM Key)
 {
+  const bool Down = Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN;
+  if (Msg == WM_CHAR && std::exchange(m_eatChar, false))
+    return;  // the character of a dialog key the form took
+  if (Down)
+    m_eatChar = false;
   TForm* Form = Screen ? Screen->ActiveForm() : nullptr;
   if (!Form || !acceptsInput(Form))
     return;
   TWinControl* Target = Form->ActiveControl();
   if (!Target || !Target->CanFocus())
     Target = Form;
-  deliver(Target, Msg, Key, 0);
+  LRESULT Result = 0;
+  guarded([&] { Result = Target->Perform(Msg, Key, 0); });
+  if (Down && Result != 0)
+    m_eatChar = true;
 }
 
 // ---- 2. Posted messages -----------------------------------------------------------

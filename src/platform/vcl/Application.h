@@ -172,6 +172,7 @@ private:
   bool m_shift = false;
   bool m_ctrl = false;
   bool m_alt = false;
+  bool m_eatChar = false;
   bool m_left = false;
   bool m_right = false;
   bool m_middle = false;

@@ -2,6 +2,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/Screen.h"
 
 #include <exception>
@@ -75,6 +76,41 @@ TRect TForm::clientInsets() const
   case bsSizeToolWin: return TRect{4, 20, 4, 4};
   }
   return TRect{};
+}
+
+void TForm::Dispatch(TMessage& Message)
+{
+  if (Message.Msg != CM_DIALOGKEY) {
+    TWinControl::Dispatch(Message);
+    return;
+  }
+  const TShiftState Shift = Application ? Application->shiftState() : TShiftState();
+  if (Message.WParam == VK_TAB) {
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+      return;
+    SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
+    Message.Result = 1;
+    return;
+  }
+  std::vector<std::weak_ptr<const int>> Lives;
+  std::vector<TControl*> All;
+  std::vector<const TWinControl*> Parents{this};
+  for (std::size_t P = 0; P < Parents.size(); ++P)
+    for (int I = 0; I < Parents[P]->ControlCount(); ++I) {
+      TControl* C = Parents[P]->Controls(I);
+      All.push_back(C);
+      Lives.push_back(C->lifeToken());
+      if (auto* W = dynamic_cast<const TWinControl*>(C))
+        Parents.push_back(W);
+    }
+  for (std::size_t I = 0; I < All.size(); ++I) {
+    if (Lives[I].expired())
+      continue;
+    if (const LRESULT R = All[I]->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam)) {
+      Message.Result = R;
+      return;
+    }
+  }
 }
 
 void TForm::Paint(TCanvas&)

@@ -96,6 +96,9 @@ public:
   TCloseQueryEvent OnCloseQuery;
 
 protected:
+  // Dialog keys: Tab and Shift+Tab move the focus along the tab stops; Enter
+  // and Esc are offered to the form's controls.
+  void Dispatch(TMessage& Message) override;
   TRect clientInsets() const override;
   void Paint(TCanvas& Canvas) override;
   virtual void Activate();

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Keys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -363,6 +364,12 @@ void TWinControl::Dispatch(TMessage& Message)
       KeyDown(Key, Shift);
     else
       KeyUp(Key, Shift);
+    if (Life.expired())
+      return;
+    if (Key != 0 && Message.Msg == WM_KEYDOWN && dialogKey(Key)) {
+      Key = 0;
+      Message.Result = 1;  // taken by the form: its character is not typed
+    }
     Message.WParam = Key;
     return;
   }
@@ -380,6 +387,65 @@ void TWinControl::Dispatch(TMessage& Message)
   }
   default: TControl::Dispatch(Message);
   }
+}
+
+bool TWinControl::dialogKey(WORD Key)
+{
+  LRESULT Wanted = 0;
+  switch (Key) {
+  case VK_TAB: Wanted = DLGC_WANTTAB; break;
+  case VK_RETURN:
+  case VK_ESCAPE: Wanted = DLGC_WANTALLKEYS; break;
+  default: return false;
+  }
+  if (Perform(WM_GETDLGCODE, 0, 0) & Wanted)
+    return false;
+  TForm* Form = GetParentForm(this);
+  return Form && Form->Perform(CM_DIALOGKEY, Key, 0) != 0;
+}
+
+namespace {
+
+// The windowed controls below Parent in tab order: each parent's children by
+// TabOrder (then child order), each followed by its own.
+void tabOrderList(const TWinControl& Parent, std::vector<TWinControl*>& List)
+{
+  std::vector<TWinControl*> Children;
+  for (int I = 0; I < Parent.ControlCount(); ++I)
+    if (auto* W = dynamic_cast<TWinControl*>(Parent.Controls(I)))
+      Children.push_back(W);
+  std::stable_sort(Children.begin(), Children.end(),
+                   [](const TWinControl* A, const TWinControl* B) { return A->TabOrder < B->TabOrder; });
+  for (TWinControl* W : Children) {
+    List.push_back(W);
+    tabOrderList(*W, List);
+  }
+}
+
+}  // namespace
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop) const
+{
+  std::vector<TWinControl*> List;
+  tabOrderList(*this, List);
+  std::erase_if(List, [&](TWinControl* W) {
+    return W != CurControl && (!W->CanFocus() || (CheckTabStop && !W->TabStop));
+  });
+  if (List.empty())
+    return nullptr;
+  const auto N = static_cast<std::ptrdiff_t>(List.size());
+  const auto It = std::find(List.begin(), List.end(), CurControl);
+  if (It == List.end())
+    return GoForward ? List.front() : List.back();
+  const std::ptrdiff_t I = It - List.begin();
+  TWinControl* Next = List[static_cast<std::size_t>((I + (GoForward ? 1 : N - 1)) % N)];
+  return Next == CurControl ? nullptr : Next;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop)
+{
+  if (TWinControl* Next = FindNextControl(CurControl, GoForward, CheckTabStop))
+    Next->SetFocus();
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift)

@@ -44,6 +44,11 @@ public:
   // Makes this the form's active control; a control that cannot take the
   // focus is left as it is.
   virtual void SetFocus();
+  // The control after (or before) CurControl in tab order among those below
+  // this one that can take the focus (and are tab stops when asked); it wraps
+  // round. Null when there is no other.
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
   // ---- Events ---------------------------------------------------------------
 
@@ -58,7 +63,8 @@ public:
 
 protected:
   // Keys: a form with KeyPreview sees them first; a key set to 0 goes no
-  // further.
+  // further. Tab, Enter and Esc left alone by both go to the form as a dialog
+  // key (CM_DIALOGKEY) unless the control says it wants them (WM_GETDLGCODE).
   void Dispatch(TMessage& Message) override;
   virtual void KeyDown(WORD& Key, TShiftState Shift);
   virtual void KeyUp(WORD& Key, TShiftState Shift);
@@ -78,6 +84,7 @@ private:
   void anchorChildren(int OldClientWidth, int OldClientHeight);
   void childChanged();
   bool keyFromForm(UINT Msg, WPARAM& Key);
+  bool dialogKey(WORD Key);
 
   std::vector<TControl*> FControls;
   HWND FHandle = nullptr;

@@ -454,6 +454,106 @@ TEST(TForm, AKeyPressHandlerMayRewriteTheCharacter)
   EXPECT_EQ(Typed.back(), '\x10');
 }
 
+namespace {
+
+// Presses itself on Enter, as a dialog's default button does.
+class DefaultButton : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+  int Pressed = 0;
+
+protected:
+  void Dispatch(TMessage& Message) override
+  {
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_RETURN) {
+      ++Pressed;
+      Message.Result = 1;
+      return;
+    }
+    TWinControl::Dispatch(Message);
+  }
+};
+
+// Keeps Tab for itself, as a memo that takes tabs does.
+class TabTaker : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+
+protected:
+  void Dispatch(TMessage& Message) override
+  {
+    if (Message.Msg == WM_GETDLGCODE) {
+      Message.Result = DLGC_WANTTAB;
+      return;
+    }
+    TWinControl::Dispatch(Message);
+  }
+};
+
+}  // namespace
+
+TEST(TForm, TabMovesTheFocusAlongTheTabStopsInTabOrder)
+{
+  Desk desk;
+  auto* First = desk.place<TWinControl>(0, 0, 100, 20);
+  auto* Panel = desk.place<TWinControl>(0, 30, 300, 100);
+  auto* Inner = desk.place<TWinControl>(*Panel, 0, 0, 100, 20);
+  auto* Hidden = desk.place<TWinControl>(0, 140, 100, 20);
+  auto* Last = desk.place<TWinControl>(0, 170, 100, 20);
+  for (TWinControl* W : {First, Panel, Inner, Hidden, Last})
+    W->TabStop = true;
+  Panel->TabStop = false;  // a container: its children are stops
+  Hidden->Hide();
+  Last->TabOrder = -1;  // before everything else on the form
+  std::string Typed;
+  for (TWinControl* W : {First, Inner, Last})
+    W->OnKeyPress = [&Typed](TObject*, char& Key) { Typed += Key; };
+  First->SetFocus();
+  const std::pair<TShiftState, TWinControl*> Steps[] = {
+      {TShiftState(), Inner},
+      {TShiftState(), Last},  // wraps round to the lowest tab order
+      {TShiftState(), First},
+      {TShiftState() << ssShift, Last},
+  };
+  for (const auto& [Shift, Expected] : Steps) {
+    desk.key(VK_TAB, Shift);
+    EXPECT_EQ(desk.form().ActiveControl(), Expected);
+  }
+  EXPECT_EQ(Typed, "");  // the tab character went nowhere
+}
+
+TEST(TForm, AControlThatWantsTabKeepsIt)
+{
+  Desk desk;
+  auto* Memo = desk.place<TabTaker>(0, 0, 100, 50);
+  auto* Other = desk.place<TWinControl>(0, 60, 100, 20);
+  Memo->TabStop = Other->TabStop = true;
+  std::string Typed;
+  Memo->OnKeyPress = [&Typed](TObject*, char& Key) { Typed += Key; };
+  Memo->SetFocus();
+  desk.key(VK_TAB);
+  EXPECT_EQ(desk.form().ActiveControl(), Memo);
+  EXPECT_EQ(Typed, "\t");
+}
+
+TEST(TForm, EnterLeftAloneByTheFocusedControlGoesToTheDefaultButton)
+{
+  Desk desk;
+  auto* Edit = desk.place<TWinControl>(0, 0, 100, 20);
+  auto* Ok = desk.place<DefaultButton>(0, 30, 100, 20);
+  std::string Typed;
+  Edit->OnKeyPress = [&Typed](TObject*, char& Key) { Typed += Key; };
+  Edit->SetFocus();
+  desk.key(VK_RETURN);
+  EXPECT_EQ(Ok->Pressed, 1);
+  EXPECT_EQ(Typed, "");
+  // Taken by the control itself, it goes no further.
+  Edit->OnKeyDown = [](TObject*, WORD& Key, TShiftState) { Key = 0; };
+  desk.key(VK_RETURN);
+  EXPECT_EQ(Ok->Pressed, 1);
+  EXPECT_EQ(Typed, "\r");
+}
+
 TEST(TForm, FocusMovesWithOnExitAndOnEnter)
 {
   Log L;
