@@ -95,7 +95,9 @@ void TApplication::formCreated(TForm* Form)
 
 void TApplication::Run()
 {
-  if (FMainForm && !FMainForm->Visible())
+  if (!FMainForm)
+    return;  // nothing to show, nothing to wait for
+  if (!FMainForm->Visible())
     guarded([&] { FMainForm->Show(); });
   while (!FTerminated)
     HandleMessage();
@@ -465,8 +467,10 @@ void TApplication::componentGone(TComponent* Component)
   }
   if (Component == m_capture)
     m_capture = nullptr;
-  if (Component == FMainForm)
+  if (Component == FMainForm) {
     FMainForm = nullptr;
+    FTerminated = true;  // the program's window is gone
+  }
   std::erase(m_released, Component);
   std::erase_if(m_posted, [Component](const Posted& P) {
     return static_cast<TComponent*>(P.target) == Component;

@@ -50,7 +50,8 @@ public:
   AnsiString Title;
   TNotifyEvent OnIdle;
 
-  // The first form created becomes the main form; closing it ends Run.
+  // The first form created becomes the main form; closing or freeing it ends
+  // Run.
   TForm* MainForm() const { return FMainForm; }
   template <class T> void CreateForm(T*& Reference)
   {
@@ -58,7 +59,8 @@ public:
     formCreated(Reference);
   }
 
-  // Shows the main form and runs rounds until Terminate.
+  // Shows the main form and runs rounds until Terminate; returns at once
+  // when there is no main form.
   void Run();
   // One round; when there was nothing to do, the clock moves on by a
   // millisecond so that a loop waiting on the tick count gets there.

@@ -199,6 +199,21 @@ TEST(TForm, ClosingTheMainFormEndsTheApplication)
   EXPECT_TRUE(desk.app().Terminated());
 }
 
+TEST(TForm, RunShowsTheMainFormAndReturnsOnceItIsClosed)
+{
+  Desk desk;
+  TForm* Main = nullptr;
+  desk.app().CreateForm(Main);
+  bool Shown = false;
+  Main->OnShow = [&](TObject*) { Shown = true; };
+  auto* Closer = new TTimer(Main);
+  Closer->SetInterval(2000);
+  Closer->OnTimer = [&](TObject*) { Main->Close(); };
+  desk.app().Run();
+  EXPECT_TRUE(Shown);
+  EXPECT_EQ(desk.clock().nowMs(), 2000);
+}
+
 TEST(TForm, ShowModalRunsUntilModalResultIsSet)
 {
   Log L;
