@@ -22,8 +22,9 @@ void TKqBitBtn::mouseEnter()
   const std::string Stem = Named.stem().string();
   if (Stem.empty())
     return;
-  const std::filesystem::path Speex = lumivox::programDir() / (Stem + ".spx");
+  // Recordings made on Windows mix letter case.
+  const auto Speex = lumivox::findExisting(lumivox::programDir() / (Stem + ".spx"));
   std::error_code Error;
-  if (std::filesystem::is_regular_file(Speex, Error))
-    lumivox::playSpeexFile(Speex);
+  if (Speex && std::filesystem::is_regular_file(*Speex, Error))
+    lumivox::playSpeexFile(*Speex);
 }

@@ -19,7 +19,8 @@ void TWavButton::mouseEnter()
 {
   if (WawFile.empty())
     return;
+  const std::filesystem::path Path = lumivox::resolveForReading(WawFile);
   std::error_code Error;
-  if (std::filesystem::is_regular_file(lumivox::mapPath(WawFile), Error))
-    sndPlaySoundA(WawFile.c_str(), SND_ASYNC | SND_FILENAME);
+  if (std::filesystem::is_regular_file(Path, Error))
+    sndPlaySoundA(Path.string().c_str(), SND_ASYNC | SND_FILENAME);
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using lumivox::test::Desk;
 using lumivox::test::GazeFolder;
 
@@ -86,7 +88,7 @@ TEST(TYNform, LaysItselfOutFromTheScreenAndParksThePointerOnTheQuestion)
     EXPECT_EQ(dialog->YesLabel->BoundsRect(), Bounds(0, p, p, p));
     EXPECT_EQ(dialog->NoLabel->BoundsRect(), Bounds(p, p, p, p));
     EXPECT_EQ(dialog->Question->Caption(), u"Gem teksten?");
-    EXPECT_EQ(TPoint(dialog->Left(), dialog->Top()), c.formAt);
+    EXPECT_EQ((TPoint{dialog->Left(), dialog->Top()}), c.formAt);
     EXPECT_EQ(pointer, c.pointer);
     EXPECT_EQ(dialog->YesLabel->EyeStepsOnBar, 100);
     EXPECT_EQ(dialog->FormStyle, fsStayOnTop);
@@ -149,6 +151,31 @@ TEST(TYNform, WithDwellOffTheAnswersTakeOnlyAClick)
   });
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
   EXPECT_FALSE(dialog->NoLabel->EyeDwell);
+}
+
+TEST(TYNform, AQuestionAskedFromADwellPressIsAnsweredByDwellToo)
+{
+  GazeFolder folder;
+  DwellSettings settings(true, 1500);
+  Desk desk;
+  auto* dialog = makeDialog<TYNform>(desk);
+  auto* button = desk.place<TUCLabelComponent>(0, 0, 200, 100);
+  button->EyePauseToClick = 1000;
+  button->EyeStepsOnBar = 10;
+  button->seteyedwell(true);
+  std::vector<TModalResult> answers;
+  button->OnClick = [&](TObject*) { answers.push_back(dialog->ShowModal()); };
+  desk.answerNextModal([&](TForm&) { desk.moveTo(dialog->YesLabel); });
+  desk.answerNextModal([&](TForm&) { desk.moveTo(dialog->NoLabel); });
+
+  desk.moveTo(button);
+  desk.advance(1000);
+  EXPECT_EQ(answers, std::vector<TModalResult>{mrOk});
+  // Back on the button that asked, the next dwell asks again.
+  desk.moveTo(button);
+  desk.advance(1000);
+  EXPECT_EQ(answers, (std::vector<TModalResult>{mrOk, mrCancel}));
+  EXPECT_EQ(desk.modalsShown(), 2);
 }
 
 TEST(TYNform, TheCloseBoxAnswersNo)
@@ -258,7 +285,7 @@ TEST(TOpstartF, FitsItsCaptionedLabel)
   splash->Show();
   splash->Repaint();
   EXPECT_EQ(splash->Caption(), "Lumivox ");
-  EXPECT_EQ(splash->Label1->BoundsRect().TopLeft(), TPoint(0, 0));
+  EXPECT_EQ(splash->Label1->BoundsRect().TopLeft(), (TPoint{0, 0}));
   EXPECT_GT(splash->Label1->Width(), 50);
   EXPECT_EQ(splash->ClientWidth(), splash->Label1->Width());
   EXPECT_EQ(splash->ClientHeight(), splash->Label1->Height());

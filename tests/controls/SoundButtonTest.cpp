@@ -59,6 +59,7 @@ TEST(TKqBitBtn, PlaysTheSpeexFileOfTheProgramFolderNamedAfterWawFile)
       {"a wave file in another folder", "sounds\\hello.wav", true},
       {"a Windows path", "c:\\elsewhere\\hello.wav", true},
       {"no extension", "hello", true},
+      {"another letter case", "HELLO.WAV", true},
       {"a stem with no recording", "goodbye.wav", false},
       {"nothing named", "", false},
   };
@@ -95,6 +96,8 @@ TEST(TWavButton, PlaysItsWaveFileWithoutWaitingAndSkipsAMissingOne)
     std::vector<std::string> played;
   } cases[] = {
       {"a file in the current folder", "ding.wav", {"ding.wav async"}},
+      {"another letter case", "DING.WAV", {"ding.wav async"}},
+      {"a Windows path", "c:\\ding.wav", {"ding.wav async"}},
       {"a missing file", "gone.wav", {}},
       {"nothing named", "", {}},
   };

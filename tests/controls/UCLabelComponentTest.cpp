@@ -95,7 +95,9 @@ TEST(TUCLabelComponent, ReportsThePointerThroughItsOwnEventsOnly)
   auto* left = desk.place<TUCLabelComponent>(0, 0, 200, 100);
   auto* right = desk.place<TUCLabelComponent>(200, 0, 200, 100);
   std::vector<std::string> events;
-  for (auto [button, name] : {std::pair{left, std::string("left")}, std::pair{right, std::string("right")}}) {
+  for (const auto& entry : {std::pair{left, std::string("left")}, std::pair{right, std::string("right")}}) {
+    TUCLabelComponent* button = entry.first;
+    const std::string name = entry.second;
     button->OnEnter = [&events, name](TObject*) { events.push_back(name + " enter"); };
     button->OnLeave = [&events, name](TObject*) { events.push_back(name + " leave"); };
     button->OnMouseEnter = [&events, name](TObject*) { events.push_back(name + " OnMouseEnter"); };
