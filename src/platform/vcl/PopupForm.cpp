@@ -42,6 +42,7 @@ bool PopupForm::inChain(const TForm* Form) const
 
 void PopupForm::closePopup(bool Whole)
 {
+  const bool WasOpen = Visible();
   if (childPopup)
     childPopup->closePopup(false);
   childPopup = nullptr;
@@ -49,7 +50,7 @@ void PopupForm::closePopup(bool Whole)
     Hide();
   if (parentPopup && parentPopup->childPopup == this)
     parentPopup->childPopup = nullptr;
-  if (onClosed)
+  if (WasOpen && onClosed)
     onClosed();
   if (Whole && parentPopup)
     parentPopup->closePopup(true);

@@ -487,7 +487,7 @@ TCustomEdit::~TCustomEdit() = default;
 int TCustomEdit::SelStart() const { return std::min(m_anchor, m_caret); }
 int TCustomEdit::SelLength() const { return std::abs(m_caret - m_anchor); }
 
-void TCustomEdit::setSelection(int Anchor, int Caret)
+void TCustomEdit::setSelection(int Anchor, int Caret, bool Scroll)
 {
   Anchor = FBuffer->snap(Anchor);
   Caret = FBuffer->snap(Caret);
@@ -495,19 +495,20 @@ void TCustomEdit::setSelection(int Anchor, int Caret)
     return;
   m_anchor = Anchor;
   m_caret = Caret;
-  scrollCaret();
+  if (Scroll)
+    scrollCaret();
   Invalidate();
 }
 
-void TCustomEdit::SetSelStart(int Value) { setSelection(Value, Value); }
+void TCustomEdit::SetSelStart(int Value) { setSelection(Value, Value, false); }
 
 void TCustomEdit::SetSelLength(int Value)
 {
   const int S = SelStart();
-  setSelection(S, S + std::max(0, Value));
+  setSelection(S, S + std::max(0, Value), false);
 }
 
-void TCustomEdit::SelectAll() { setSelection(0, FBuffer->length()); }
+void TCustomEdit::SelectAll() { setSelection(0, FBuffer->length(), false); }
 
 void TCustomEdit::ClearSelection()
 {
@@ -858,11 +859,11 @@ void TCustomEdit::Dispatch(TMessage& Message)
     const int A = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
     const int B = static_cast<int>(Message.LParam);
     if (A == -1)
-      setSelection(m_caret, m_caret);
+      setSelection(m_caret, m_caret, false);
     else if (B == -1)
-      setSelection(A, FBuffer->length());
+      setSelection(A, FBuffer->length(), false);
     else
-      setSelection(A, B);
+      setSelection(A, B, false);
     return;
   }
   case EM_SCROLLCARET: scrollCaret(); Invalidate(); return;
@@ -1024,7 +1025,7 @@ void TCustomMemo::SetCaretPos(TPoint Value)
 {
   const int L = std::clamp(Value.Y, 0, lineCount() - 1);
   const int P = std::min(lineStart(L) + std::max(0, Value.X), lineEnd(L));
-  setSelection(P, P);
+  setSelection(P, P, false);
 }
 
 void TCustomMemo::Dispatch(TMessage& Message) { TCustomEdit::Dispatch(Message); }

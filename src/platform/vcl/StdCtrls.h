@@ -232,6 +232,7 @@ public:
   ~TCustomEdit() override;
 
   // ---- Selection ------------------------------------------------------------
+  // Setting the selection from code does not scroll; EM_SCROLLCARET does.
   int SelStart() const;
   // Places the caret there with nothing selected.
   void SetSelStart(int Value);
@@ -286,7 +287,9 @@ protected:
   void typeText(const AnsiString& Bytes);
   // Replaces units [Start, Start + Count) by removing them; caret at Start.
   void eraseByUser(int Start, int Count);
-  void setSelection(int Anchor, int Caret);
+  // Scroll: keep the caret on screen (the user's moves do; a selection set
+  // from code waits for EM_SCROLLCARET, as the edit control does).
+  void setSelection(int Anchor, int Caret, bool Scroll = true);
   // Keeps the caret on screen (first visible line, horizontal offset).
   void scrollCaret();
   int lineHeight();

@@ -1,0 +1,77 @@
+#include "Desk.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TntStdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TEST(TMemo, LinesEditTheTextTheWayTheLineListOfAMemoDoes)
+{
+  struct Case {
+    const char* what;
+    const char* text;
+    std::function<void(TStrings&)> edit;
+    const char* after;
+    int count;
+  };
+  const Case cases[] = {
+      {"add to an empty memo", "", [](TStrings& L) { L.Add("x"); }, "x\r\n", 1},
+      {"add after a line without a break", "a", [](TStrings& L) { L.Add("x"); }, "a\r\nx", 2},
+      {"add after a line with a break", "a\r\n", [](TStrings& L) { L.Add("x"); }, "a\r\nx\r\n", 2},
+      {"insert before the first line", "a\r\nb", [](TStrings& L) { L.Insert(0, "x"); }, "x\r\na\r\nb", 3},
+      {"delete a middle line", "a\r\nb\r\nc", [](TStrings& L) { L.Delete(1); }, "a\r\nc", 2},
+      {"delete the last line", "a\r\nb", [](TStrings& L) { L.Delete(1); }, "a\r\n", 1},
+      {"replace a line", "a\r\nb", [](TStrings& L) { L.SetStrings(1, "bee"); }, "a\r\nbee", 2},
+      {"clear", "a\r\nb", [](TStrings& L) { L.Clear(); }, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumivox::test::Desk desk;
+    auto* memo = desk.place<TMemo>(10, 10, 200, 100);
+    memo->SetText(c.text);
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    c.edit(*memo->Lines());
+    EXPECT_EQ(memo->Text(), c.after);
+    EXPECT_EQ(memo->Lines()->Count(), c.count);
+    EXPECT_EQ(changes, AnsiString(c.text) == c.after ? 0 : 1);
+  }
+}
+
+TEST(TMemo, TheCaretIsScrolledIntoViewAndReturnStartsALine)
+{
+  lumivox::test::Desk desk;
+  auto* memo = desk.place<TMemo>(10, 10, 200, 60);
+  AnsiString Text;
+  for (int i = 0; i < 30; ++i)
+    Text += "line " + IntToStr(i) + "\r\n";
+  memo->SetText(Text);
+  const int Page = memo->linesPerPage();
+  ASSERT_LT(Page, 30);
+  memo->SetSelStart(memo->lineStart(25));
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);  // code moves no view
+  memo->Perform(EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 25 - Page + 1);
+  memo->SetFocus();
+  memo->SetCaretPos(TPoint{4, 2});
+  desk.key(VK_RETURN);
+  EXPECT_EQ(memo->Lines()->Get(2), "line");
+  EXPECT_EQ(memo->Lines()->Get(3), " 2");
+  EXPECT_EQ(memo->CaretPos(), (TPoint{0, 3}));
+}
+
+TEST(TTntMemo, WideLinesSurviveWhatTheCodePageCannotHold)
+{
+  lumivox::test::Desk desk;
+  auto* memo = desk.place<TTntMemo>(10, 10, 200, 100);
+  memo->Lines()->Add(u"\u4f60\u597d");
+  memo->Lines()->Add(u"caf\u00e9");
+  EXPECT_EQ(memo->Text(), u"\u4f60\u597d\r\ncaf\u00e9\r\n");
+  EXPECT_EQ(memo->Lines()->Get(0), u"\u4f60\u597d");
+}
+
+}  // namespace
