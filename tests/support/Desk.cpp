@@ -340,7 +340,7 @@ void Desk::idle(TForm& Form)
     m_clock.advanceUs(*Due - m_clock.nowUs());
 }
 
-void Desk::ended(TForm&)
+void Desk::ended()
 {
   if (!m_modals.empty())
     m_modals.pop_back();

@@ -120,7 +120,7 @@ public:
 private:
   void started(TForm& Form) override;
   void idle(TForm& Form) override;
-  void ended(TForm& Form) override;
+  void ended() override;
   void push(const backend::InputEvent& Event) { m_screen->push(Event); }
   backend::InputEvent pointerEvent(backend::InputKind Kind, TMouseButton Button) const;
 

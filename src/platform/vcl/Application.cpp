@@ -562,8 +562,11 @@ TModalResult TApplication::runModal(TForm& Form)
   m_capture = nullptr;
   m_hoverStale = true;
   ++m_handlerDepth;  // nothing is freed under a running modal form
+  bool Driven = false;
   auto finish = [&] {
     --m_handlerDepth;
+    if (Driven && m_modalDriver)
+      m_modalDriver->ended();
     if (Life.expired())
       return;
     std::erase(m_modalStack, &Form);
@@ -573,8 +576,10 @@ TModalResult TApplication::runModal(TForm& Form)
   TModalResult Result = mrCancel;
   try {
     Form.Show();
-    if (m_modalDriver && !Life.expired())
+    if (m_modalDriver && !Life.expired()) {
+      Driven = true;
       m_modalDriver->started(Form);
+    }
     while (!Life.expired()) {
       if (Form.ModalResult == mrNone) {
         const bool Busy = runRound();
@@ -597,11 +602,8 @@ TModalResult TApplication::runModal(TForm& Form)
           break;
       }
     }
-    if (!Life.expired()) {
+    if (!Life.expired())
       Result = Form.ModalResult;
-      if (m_modalDriver)
-        m_modalDriver->ended(Form);
-    }
   } catch (...) {
     finish();
     throw;

@@ -35,7 +35,8 @@ public:
   virtual void started(TForm& form) = 0;
   // A round of the loop found nothing to do and no result is set.
   virtual void idle(TForm& form) = 0;
-  virtual void ended(TForm& form) = 0;
+  // The loop is over (its form may be gone).
+  virtual void ended() = 0;
 };
 }  // namespace lumivox
 

@@ -241,6 +241,34 @@ TEST(TForm, TheCloseBoxOfAModalFormGivesCancel)
   EXPECT_TRUE(Asked);
 }
 
+TEST(TForm, AModalFormFreedWhileItRunsEndsItsLoop)
+{
+  Desk desk;
+  auto* Outer = new TForm(&desk.app());
+  auto* Inner = new TForm(&desk.app());
+  TModalResult InnerResult = mrNone;
+  auto* Open = new TTimer(Outer);
+  Open->SetInterval(100);
+  Open->OnTimer = [&](TObject*) {
+    Open->SetEnabled(false);
+    InnerResult = Inner->ShowModal();
+  };
+  auto* Killer = new TTimer(&desk.app());
+  Killer->SetInterval(300);
+  Killer->OnTimer = [&](TObject*) {
+    Killer->SetEnabled(false);
+    Inner->Free();
+  };
+  auto* Finish = new TTimer(Outer);
+  Finish->SetInterval(500);
+  Finish->OnTimer = [&](TObject*) { Outer->ModalResult = mrOk; };
+  desk.answerNextModal(nullptr);
+  desk.answerNextModal(nullptr);
+  EXPECT_EQ(Outer->ShowModal(), mrOk);
+  EXPECT_EQ(InnerResult, mrCancel);
+  EXPECT_EQ(desk.clock().nowMs(), 500);
+}
+
 TEST(TForm, AModalFormHiddenWhileItRunsEndsWithCancel)
 {
   Desk desk;
