@@ -66,15 +66,21 @@ constexpr TColor clInfoBk = static_cast<TColor>(0x80000018);
 // ---- Geometry -----------------------------------------------------------------
 // Rectangles are half-open as the class library's are: Right and Bottom lie
 // just outside, so Width() = Right - Left and a FillRect covers exactly that.
+// Constructors as the class library has them, so TPoint(X, Y) compiles on
+// every compiler, not only where aggregates take parentheses.
 struct TPoint {
   int X = 0;
   int Y = 0;
+  constexpr TPoint() = default;
+  constexpr TPoint(int AX, int AY) : X(AX), Y(AY) {}
   bool operator==(const TPoint&) const = default;
 };
 
 struct TSize {
   int cx = 0;
   int cy = 0;
+  constexpr TSize() = default;
+  constexpr TSize(int Acx, int Acy) : cx(Acx), cy(Acy) {}
   bool operator==(const TSize&) const = default;
 };
 
@@ -83,6 +89,15 @@ struct TRect {
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
+  constexpr TRect() = default;
+  constexpr TRect(int ALeft, int ATop, int ARight, int ABottom)
+      : Left(ALeft), Top(ATop), Right(ARight), Bottom(ABottom)
+  {
+  }
+  constexpr TRect(TPoint ATopLeft, TPoint ABottomRight)
+      : Left(ATopLeft.X), Top(ATopLeft.Y), Right(ABottomRight.X), Bottom(ABottomRight.Y)
+  {
+  }
 
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
