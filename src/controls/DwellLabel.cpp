@@ -3,6 +3,8 @@
 #include "controls/UCLabelLog.h"
 #include "platform/vcl/Timer.h"
 
+#include <algorithm>
+
 namespace lumivox {
 
 namespace {
@@ -113,11 +115,6 @@ template <class Base> void DwellLabel<Base>::Dispatch(TMessage& Message)
     return;
   }
   Base::Dispatch(Message);
-  // The background shows the label's colour; keep it in step before the
-  // next picture rather than only when the label paints.
-  if (Message.Msg == CM_COLORCHANGED && this->Visible())
-    if (TShape* Background = liveBackground())
-      Background->changeBrush([&](TBrush& B) { B.Color = this->Color(); });
 }
 
 template <class Base> void DwellLabel<Base>::mouseEnter()
@@ -196,7 +193,10 @@ template <class Base> void DwellLabel<Base>::setuppbandtimer()
     FDwellTimer->OnTimer = [this](TObject*) { dwellTick(); };
   }
   FDwellTimer->SetEnabled(true);
-  FDwellTimer->SetInterval(EyePauseToClick / steps());
+  // A step of at least 1 ms: a dwell shorter than its steps (50 ms on a
+  // 100-step answer) must still end in a press, or a user who only dwells
+  // could never answer.
+  FDwellTimer->SetInterval(std::max(1, EyePauseToClick / steps()));
   UCLabelLog("Setuppbandtimer: enable internalTimer");
 }
 

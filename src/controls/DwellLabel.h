@@ -32,6 +32,7 @@ enum class RepeatRule { PauseFirst, DwellAgain };
 //   OnMouseLeave never fire; OnEnter, OnLeave and OnStudy are the label's own;
 // - a hidden label never completes a dwell, even when the pointer still lies
 //   over where it was;
+// - a step takes at least 1 ms, and EyeStepsOnBar below 1 counts as 1;
 // - handlers may open a modal form or free the label.
 template <class Base> class DwellLabel : public Base {
 public:

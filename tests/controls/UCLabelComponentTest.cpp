@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ TEST(TUCLabelComponent, PressesOnTheLastStepOfTheDwell)
       {"25 steps of 60 ms", 1500, 25, 1500},
       {"a step that truncates", 1000, 7, 994},
       {"one step", 400, 1, 400},
+      {"a dwell shorter than its steps", 50, 100, 100},
+      {"no steps counts as one", 400, 0, 400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,7 +56,7 @@ TEST(TUCLabelComponent, PressesOnTheLastStepOfTheDwell)
     desk.moveTo(button);
     desk.advance(c.pressAt - 1);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(button->stepCount(), c.steps - 1);
+    EXPECT_EQ(button->stepCount(), std::max(c.steps, 1) - 1);
     desk.advance(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(wasDwell);
