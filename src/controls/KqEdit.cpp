@@ -10,6 +10,15 @@
 
 const char* const kUntitledFilename = "Uden_titel";
 
+bool lumivox::editor::isFilenameSeparator(char c)
+{
+  switch (c) {
+  case '\t': case '\n': case '\r': case '!': case '"': case '&': case ',': case '.':
+  case '/': case ':': case '?': case '\\': return true;
+  default: return false;
+  }
+}
+
 namespace {
 
 bool IsPunctuation(char c)
@@ -22,15 +31,7 @@ bool IsPunctuation(char c)
 
 bool IsPunctuationOrDash(char c) { return IsPunctuation(c) || c == '-'; }
 
-// Where a generated file name ends. The space is none: a name may hold blanks.
-bool IsSeparator(char c)
-{
-  switch (c) {
-  case '\t': case '\n': case '\r': case '!': case '"': case '&': case ',': case '.':
-  case '/': case ':': case '?': case '\\': return true;
-  default: return false;
-  }
-}
+bool IsSeparator(char c) { return lumivox::editor::isFilenameSeparator(c); }
 
 TKqLanguage& lang(TKqLanguage* L)
 {

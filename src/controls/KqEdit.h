@@ -12,6 +12,12 @@ using TLearnEvent = std::function<void(TObject* Sender, bool& Cancel, AnsiString
 // The name of a document that has none yet.
 extern const char* const kUntitledFilename;
 
+namespace lumivox::editor {
+// Where a generated file name ends: tab, line ends, ! " & , . / : ? and
+// backslash. The space is none: a name may hold blanks.
+bool isFilenameSeparator(char c);
+}  // namespace lumivox::editor
+
 // The main program's document editor: the rich-text editor with the writing
 // aids that make typing by gaze shorter. After each character it tidies
 // punctuation (no blank before a mark, one after it) and arms the shift state
