@@ -12,11 +12,11 @@ namespace {
 
 struct ComponentLogState {
   bool timing = true;
-  std::optional<std::int64_t> start;      // counter value of the first line
-  std::optional<std::int64_t> frequency;  // ticks per second, once asked
+  std::optional<std::int64_t> start;     // counter value of the first line
+  std::optional<std::int64_t> frequency; // ticks per second, once asked
   bool opened = false;
-  std::optional<std::ofstream> all;  // "c:\kqlog.txt"
-  std::optional<std::ofstream> run;  // "c:\kqcomplog.txt"
+  std::optional<std::ofstream> all; // "c:\kqlog.txt"
+  std::optional<std::ofstream> run; // "c:\kqcomplog.txt"
 };
 
 ComponentLogState& logState()
@@ -63,7 +63,7 @@ void writeLine(std::optional<std::ofstream>& Stream, const AnsiString& Line)
   Stream->flush();
 }
 
-}  // namespace
+} // namespace
 
 void ComponentLog(const AnsiString& Text)
 {
@@ -89,4 +89,4 @@ void restartComponentLog()
   logState() = ComponentLogState{};
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -11,4 +11,4 @@ void ComponentLog(const AnsiString& Text);
 namespace lumivox {
 // Closes both files and forgets the clock: the next line starts a new run.
 void restartComponentLog();
-}  // namespace lumivox
+} // namespace lumivox

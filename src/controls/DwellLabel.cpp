@@ -60,7 +60,7 @@ private:
   std::function<void()> m_refresh;
 };
 
-}  // namespace
+} // namespace
 
 bool CursorInLabel(const TControl* Label)
 {
@@ -86,7 +86,7 @@ template <class Base> bool DwellLabel<Base>::fire(const TNotifyEvent& Event)
   if (!Event)
     return true;
   const auto Life = this->lifeToken();
-  const TNotifyEvent Handler = Event;  // the handler may replace the event
+  const TNotifyEvent Handler = Event; // the handler may replace the event
   Handler(this);
   return !Life.expired();
 }
@@ -234,7 +234,7 @@ template <class Base> void DwellLabel<Base>::afterClickWithPointerOn()
     if (EyeRepeat)
       startDoubleDwell();
   } else if (EyeRepeat) {
-    return;  // the next dwell runs at once
+    return; // the next dwell runs at once
   }
   FDwellTimer->SetEnabled(false);
   hideBar();
@@ -279,7 +279,7 @@ template <class Base> void DwellLabel<Base>::Click()
   if (FDoubleDwellTimer)
     FDoubleDwellTimer->SetEnabled(false);
   const auto Life = this->lifeToken();
-  Base::Click();  // raises OnClick
+  Base::Click(); // raises OnClick
   if (Life.expired())
     return;
   FClicked = true;
@@ -379,8 +379,7 @@ template <class Base> void DwellLabel<Base>::syncBackground()
     Background->SetBounds(this->Left(), this->Top(), this->Width(), this->Height());
 }
 
-template <class Base>
-void DwellLabel<Base>::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+template <class Base> void DwellLabel<Base>::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
   Base::SetBounds(ALeft, ATop, AWidth, AHeight);
   // The background follows at once, so that the next picture already has it.
@@ -467,4 +466,4 @@ template <class Base> void DwellLabel<Base>::Zoom()
 template class DwellLabel<TLabel>;
 template class DwellLabel<TTntLabel>;
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -39,13 +39,13 @@ public:
   DwellLabel(TComponent* AOwner, RepeatRule Rule);
 
   // ---- Dwell --------------------------------------------------------------------
-  bool DisableMouseClick = false;  // only a completed dwell clicks
-  bool ClickWasDwell = false;      // read only: set by a dwell's click
-  int EyePauseToClick = 1500;      // ms; read when a dwell starts
-  int EyeStepsOnBar = 25;          // at least 1; read at every step
-  bool EyeDwell = false;           // dwell selection on
-  bool EyeRepeat = false;          // press again while the pointer stays
-  bool ZoomOnEnter = false;        // stored
+  bool DisableMouseClick = false; // only a completed dwell clicks
+  bool ClickWasDwell = false;     // read only: set by a dwell's click
+  int EyePauseToClick = 1500;     // ms; read when a dwell starts
+  int EyeStepsOnBar = 25;         // at least 1; read at every step
+  bool EyeDwell = false;          // dwell selection on
+  bool EyeRepeat = false;         // press again while the pointer stays
+  bool ZoomOnEnter = false;       // stored
   void seteyedwell(bool Value) { EyeDwell = Value; }
   bool BarAction() const { return FBarAction; }
   // True: the bar starts at the label's size and shrinks; false: it grows.
@@ -56,16 +56,16 @@ public:
   int stepCount() const { return FStep; }
 
   // ---- Look ---------------------------------------------------------------------
-  bool Highlight = false;  // Color becomes HighlightColor while the pointer is on
+  bool Highlight = false; // Color becomes HighlightColor while the pointer is on
   TColor HighlightColor = clPurple;
   TColor BarColor = clBlack;
   TColor BorderColor = clBlack;
   int BorderWidth = 0;
-  Ebartype BarType = btypeShape;  // stored; the bar is always a rectangle
+  Ebartype BarType = btypeShape; // stored; the bar is always a rectangle
   int ZoomToFontsize = 10;
 
   // ---- Events -------------------------------------------------------------------
-  TNotifyEvent OnStudy;  // the pointer rested 150 ms
+  TNotifyEvent OnStudy; // the pointer rested 150 ms
   TNotifyEvent OnEnter;
   TNotifyEvent OnLeave;
 
@@ -96,7 +96,7 @@ protected:
   void Paint(TCanvas& Canvas) override;
 
   // The double dwell; the dwell button publishes these.
-  int BreakTimeForDoubleDwell = 500;  // ms
+  int BreakTimeForDoubleDwell = 500; // ms
   TNotifyEvent OnDoubleDwell;
 
 private:
@@ -143,6 +143,6 @@ bool CursorInLabel(const TControl* Label);
 extern template class DwellLabel<TLabel>;
 extern template class DwellLabel<TTntLabel>;
 
-}  // namespace lumivox
+} // namespace lumivox
 
 using lumivox::CursorInLabel;

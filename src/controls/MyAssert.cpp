@@ -8,7 +8,7 @@ namespace lumivox {
 const char* const kMyAssertText =
     "Der opstod en uventet fejl i programmet. Fejlens type og placering er registreret. "
     "Kontakt venligst Kavrinta ApS, s\xE5 vi kan rette fejlen hurtigst muligt.";
-}  // namespace lumivox
+} // namespace lumivox
 
 void MyAssert(bool Condition, const AnsiString& Message)
 {

@@ -11,4 +11,4 @@ void MyAssert(bool Condition, const AnsiString& Message);
 namespace lumivox {
 // The text of the exception a failed check raises (Latin-1 bytes).
 extern const char* const kMyAssertText;
-}  // namespace lumivox
+} // namespace lumivox

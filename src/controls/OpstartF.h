@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/vcl/TntStdCtrls.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/TntStdCtrls.h"
 
 // The splash shown while a language folder loads. Its caller sets the screen
 // cursor to the hour-glass, creates it, brings it to the front, sets Label1's

@@ -11,8 +11,8 @@ class TUCLabelComponent : public lumivox::DwellLabel<TTntLabel> {
 public:
   explicit TUCLabelComponent(TComponent* AOwner);
 
-  using DwellLabel::BreakTimeForDoubleDwell;  // ms
-  using DwellLabel::OnDoubleDwell;            // a double-dwell pause ended
+  using DwellLabel::BreakTimeForDoubleDwell; // ms
+  using DwellLabel::OnDoubleDwell;           // a double-dwell pause ended
   void SetBreakTimeForDoubleDwell(int Value) { BreakTimeForDoubleDwell = Value; }
 
   // The switch's hooks: the number of steps of a dwell (at least 1), and the

@@ -6,7 +6,7 @@
 namespace {
 
 struct TraceFile {
-  bool opened = false;  // the first trace of the run tried to create it
+  bool opened = false; // the first trace of the run tried to create it
   std::optional<std::ofstream> stream;
 };
 
@@ -16,7 +16,7 @@ TraceFile& traceFile()
   return file;
 }
 
-}  // namespace
+} // namespace
 
 void UCLabelLog(const AnsiString& Text)
 {
@@ -45,4 +45,4 @@ void restartUCLabelLog()
   traceFile() = TraceFile{};
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -10,4 +10,4 @@ namespace lumivox {
 // Closes the trace file; the next trace creates it anew, as at the start of
 // a run (tests begin each case this way).
 void restartUCLabelLog();
-}  // namespace lumivox
+} // namespace lumivox

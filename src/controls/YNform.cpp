@@ -29,7 +29,7 @@ void styleGazeDialogLabel(TUCLabelComponent& Label)
 
 void fitQuestionFont(TForm& Form, TUCLabelComponent& Question)
 {
-  TCanvas Canvas;  // measures only
+  TCanvas Canvas; // measures only
   Canvas.Font = Question.Font();
   const AnsiString Text = wideToAnsi(Question.Caption());
   const int Limit = 3 * Form.ClientWidth();
@@ -40,7 +40,7 @@ void fitQuestionFont(TForm& Form, TUCLabelComponent& Question)
   }
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 namespace {
 
@@ -55,7 +55,7 @@ void placeDialog(TForm& Form, int p)
   SetCursorPos(FormLeft + p, FormTop + static_cast<int>(p / 2.0));
 }
 
-}  // namespace
+} // namespace
 
 TYNform::TYNform(TComponent* AOwner) : TForm(AOwner)
 {

@@ -36,4 +36,4 @@ void styleGazeDialogLabel(TUCLabelComponent& Label);
 // Shrinks the question's font one point at a time until its caption, as one
 // 8-bit line, is at most three times the form's client width; never below 1.
 void fitQuestionFont(TForm& Form, TUCLabelComponent& Question);
-}  // namespace lumivox
+} // namespace lumivox

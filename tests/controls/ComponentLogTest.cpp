@@ -25,7 +25,7 @@ private:
   lumivox::Clock& m_previous;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ComponentLog, TimesEachLineFromTheFirstLineOfTheRun)
 {
@@ -36,10 +36,9 @@ TEST(ComponentLog, TimesEachLineFromTheFirstLineOfTheRun)
   ComponentLog("second");
   time.clock.advance(11'000);
   ComponentLog("third");
-  const std::string expected =
-      "0.000000: Adding voice 'Mary' to list of SAPI4 voices\r\n"
-      "1.234567: second\r\n"
-      "12.234567: third\r\n";
+  const std::string expected = "0.000000: Adding voice 'Mary' to list of SAPI4 voices\r\n"
+                               "1.234567: second\r\n"
+                               "12.234567: third\r\n";
   EXPECT_EQ(folder.dir().read("kqcomplog.txt"), expected);
   EXPECT_EQ(folder.dir().read("kqlog.txt"), expected);
 }
@@ -54,7 +53,7 @@ TEST(ComponentLog, KeepsEarlierRunsInOneFileOnly)
   EXPECT_EQ(folder.dir().read("kqlog.txt"), "earlier run\r\n0.000000: this run\r\n");
   EXPECT_EQ(folder.dir().read("kqcomplog.txt"), "0.000000: this run\r\n");
 
-  lumivox::restartComponentLog();  // the next run
+  lumivox::restartComponentLog(); // the next run
   time.clock.advance(60'000);
   ComponentLog("next run");
   EXPECT_EQ(folder.dir().read("kqlog.txt"),

@@ -21,8 +21,7 @@ namespace {
 // The dwell settings the dialogs take from the main window, restored after.
 class DwellSettings {
 public:
-  DwellSettings(bool dwell, int pauseMs)
-      : m_dwell(GlobalEyeDwell), m_pause(GlobalEyePauseToClick)
+  DwellSettings(bool dwell, int pauseMs) : m_dwell(GlobalEyeDwell), m_pause(GlobalEyePauseToClick)
   {
     GlobalEyeDwell = dwell;
     GlobalEyePauseToClick = pauseMs;
@@ -42,7 +41,7 @@ private:
 
 template <class Form> Form* makeDialog(Desk& desk)
 {
-  desk.form();  // the main window comes first
+  desk.form(); // the main window comes first
   Form* form = nullptr;
   desk.app().CreateForm(form);
   return form;
@@ -56,7 +55,7 @@ int measure(const TUCLabelComponent& label, int size)
   return canvas.TextWidth(lumivox::wideToAnsi(label.Caption()));
 }
 
-}  // namespace
+} // namespace
 
 TEST(TYNform, LaysItselfOutFromTheScreenAndParksThePointerOnTheQuestion)
 {

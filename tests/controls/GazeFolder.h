@@ -30,4 +30,4 @@ private:
   CurrentDir m_current;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

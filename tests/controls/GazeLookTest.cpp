@@ -41,9 +41,9 @@ TEST(TUCLabelComponent, TheGridShowsTheHighlightAndTheHalfRunBarOnScreen)
     button->seteyedwell(true);
     grid[static_cast<std::size_t>(k)] = button;
   }
-  TUCLabelComponent* dwelt = grid[5];  // B2, at 256, 256
+  TUCLabelComponent* dwelt = grid[5]; // B2, at 256, 256
   desk.moveTo(dwelt);
-  desk.advance(750);  // 5 of 10 steps: a bar of 128 x 128 in the middle
+  desk.advance(750); // 5 of 10 steps: a bar of 128 x 128 in the middle
   ASSERT_EQ(dwelt->stepCount(), 5);
 
   const auto png = folder.dir() / "grid.png";

@@ -23,7 +23,7 @@ std::string raisedBy(bool condition, const AnsiString& message)
   return "";
 }
 
-}  // namespace
+} // namespace
 
 TEST(MyAssert, AHoldingCheckWritesAndRaisesNothing)
 {

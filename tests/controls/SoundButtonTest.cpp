@@ -47,7 +47,7 @@ private:
   lumivox::SoundPlayer m_previous;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TKqBitBtn, PlaysTheSpeexFileOfTheProgramFolderNamedAfterWawFile)
 {

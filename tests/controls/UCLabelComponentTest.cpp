@@ -24,7 +24,7 @@ TUCLabelComponent* dwellButton(Desk& desk, int pauseMs, int steps)
   return button;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TUCLabelComponent, PressesOnTheLastStepOfTheDwell)
 {
@@ -32,7 +32,7 @@ TEST(TUCLabelComponent, PressesOnTheLastStepOfTheDwell)
     const char* what;
     int pause;
     int steps;
-    int pressAt;  // ms after entry
+    int pressAt; // ms after entry
   } cases[] = {
       {"a 333 ms step", 1000, 3, 999},
       {"the grid's 150 ms step", 1500, 10, 1500},
@@ -70,7 +70,7 @@ TEST(TUCLabelComponent, ADwellAMouseClickAndACallFromCodeRaiseTheSameOnClick)
   GazeFolder folder;
   Desk desk;
   auto* button = dwellButton(desk, 1000, 10);
-  std::vector<bool> clicks;  // ClickWasDwell seen by each OnClick
+  std::vector<bool> clicks; // ClickWasDwell seen by each OnClick
   button->OnClick = [&](TObject*) { clicks.push_back(button->ClickWasDwell); };
 
   button->Click();
@@ -86,7 +86,7 @@ TEST(TUCLabelComponent, ADwellAMouseClickAndACallFromCodeRaiseTheSameOnClick)
 
   desk.moveTo(0, 500);
   desk.moveTo(button);
-  desk.advance(100);  // one dwell step clears the mark
+  desk.advance(100); // one dwell step clears the mark
   desk.click();
   EXPECT_EQ(clicks, std::vector<bool>({false, true, true, false}));
 }
@@ -98,7 +98,8 @@ TEST(TUCLabelComponent, ReportsThePointerThroughItsOwnEventsOnly)
   auto* left = desk.place<TUCLabelComponent>(0, 0, 200, 100);
   auto* right = desk.place<TUCLabelComponent>(200, 0, 200, 100);
   std::vector<std::string> events;
-  for (const auto& entry : {std::pair{left, std::string("left")}, std::pair{right, std::string("right")}}) {
+  for (const auto& entry :
+       {std::pair{left, std::string("left")}, std::pair{right, std::string("right")}}) {
     TUCLabelComponent* button = entry.first;
     const std::string name = entry.second;
     button->OnEnter = [&events, name](TObject*) { events.push_back(name + " enter"); };
@@ -109,7 +110,8 @@ TEST(TUCLabelComponent, ReportsThePointerThroughItsOwnEventsOnly)
   desk.moveTo(left);
   desk.moveTo(right);
   desk.moveTo(600, 600);
-  EXPECT_EQ(events, (std::vector<std::string>{"left enter", "left leave", "right enter", "right leave"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"left enter", "left leave", "right enter", "right leave"}));
 }
 
 TEST(TUCLabelComponent, StudiesAPointerThatRests150Ms)
@@ -140,7 +142,7 @@ TEST(TUCLabelComponent, TheBarShrinksStepByStepCentredOnTheButton)
 {
   GazeFolder folder;
   Desk desk;
-  auto* button = dwellButton(desk, 1000, 10);  // a step every 100 ms
+  auto* button = dwellButton(desk, 1000, 10); // a step every 100 ms
   int clicks = 0;
   button->OnClick = [&](TObject*) { ++clicks; };
   desk.moveTo(button);
@@ -175,7 +177,7 @@ TEST(TUCLabelComponent, AGrowingBarShowsOnlyOnceBothSidesReachThreePixels)
   GazeFolder folder;
   Desk desk;
   auto* button = desk.place<TUCLabelComponent>(0, 0, 65, 17);
-  button->EyePauseToClick = 2500;  // 100 ms steps
+  button->EyePauseToClick = 2500; // 100 ms steps
   button->EyeStepsOnBar = 25;
   button->seteyedwell(true);
   button->SetBarAction(false);
@@ -191,9 +193,9 @@ TEST(TUCLabelComponent, AGrowingBarShowsOnlyOnceBothSidesReachThreePixels)
   desk.advance(2400);
   ASSERT_NE(button->bar(), nullptr);
   EXPECT_FALSE(button->bar()->Visible());
-  desk.advance(500 + 200);  // the pause, then 2 steps: 5 x 1
+  desk.advance(500 + 200); // the pause, then 2 steps: 5 x 1
   EXPECT_FALSE(button->bar()->Visible());
-  desk.advance(300);  // step 5: 13 x 3
+  desk.advance(300); // step 5: 13 x 3
   EXPECT_EQ(button->bar()->BoundsRect().Height(), 3);
   EXPECT_TRUE(button->bar()->Visible());
 }
@@ -209,14 +211,10 @@ TEST(TUCLabelComponent, CursorInLabelCountsTheRightAndBottomEdgeAsInside)
     int y;
     bool inside;
   } cases[] = {
-      {"top-left pixel", 100, 50, true},
-      {"left of it", 99, 50, false},
-      {"above it", 100, 49, false},
-      {"the column at origin + width", 300, 100, true},
-      {"one further right", 301, 100, false},
-      {"the row at origin + height", 200, 150, true},
-      {"one further down", 200, 151, false},
-      {"the far corner", 300, 150, true},
+      {"top-left pixel", 100, 50, true},      {"left of it", 99, 50, false},
+      {"above it", 100, 49, false},           {"the column at origin + width", 300, 100, true},
+      {"one further right", 301, 100, false}, {"the row at origin + height", 200, 150, true},
+      {"one further down", 200, 151, false},  {"the far corner", 300, 150, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,7 +229,7 @@ TEST(TUCLabelComponent, AccumulatedDwellTimeCarriesOverToTheNextVisit)
     const char* what;
     bool accumulate;
     int stepAfterReturn;
-    int pressAfterReturn;  // ms
+    int pressAfterReturn; // ms
   } cases[] = {
       {"accumulating", true, 7, 400},
       {"starting again", false, 1, 1000},

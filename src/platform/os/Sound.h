@@ -52,7 +52,7 @@ inline bool playSpeexFile(const std::filesystem::path& file)
   }
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 constexpr unsigned SND_SYNC = 0x0000;
 constexpr unsigned SND_ASYNC = 0x0001;
