@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test fuzz bench clean
+.PHONY: deps configure build run tessaplan test fuzz bench clean
 
 deps:
 	scripts/install-deps
@@ -16,6 +16,9 @@ build: configure
 
 run: build
 	scripts/run-qw5 $(BUILD)
+
+tessaplan: build
+	mkdir -p "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && cd "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && exec "$(CURDIR)/$(BUILD)/src/tessaplan/Tessaplan"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
