@@ -226,36 +226,19 @@ int TCustomRadioGroup::itemAt(TPoint P)
   return -1;
 }
 
-void TCustomRadioGroup::Click()
-{
-  if (m_userRelease) {
-    m_userRelease = false;
-    const int I = itemAt(m_pressAt);
-    if (I >= 0 && I != FItemIndex)
-      SetItemIndex(I);  // raises OnClick
-    return;
-  }
-  TCustomGroupBox::Click();
-}
-
 void TCustomRadioGroup::Dispatch(TMessage& Message)
 {
-  if (Message.Msg != WM_LBUTTONUP) {
+  // A click on an unchecked item checks it, which raises OnClick once.
+  const TPoint At{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  if (!lumivox::takeLeftRelease(
+          *this, Message, m_pressed,
+          [this, At] {
+            const int I = itemAt(At);
+            if (I >= 0 && I != FItemIndex)
+              SetItemIndex(I);
+          },
+          [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); }))
     TCustomGroupBox::Dispatch(Message);
-    return;
-  }
-  const auto Life = lifeToken();
-  m_userRelease = true;
-  TCustomGroupBox::Dispatch(Message);
-  if (!Life.expired())
-    m_userRelease = false;
-}
-
-void TCustomRadioGroup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-  if (Button == mbLeft)
-    m_pressAt = TPoint{X, Y};
-  TCustomGroupBox::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomRadioGroup::KeyDown(WORD& Key, TShiftState Shift)

@@ -114,12 +114,9 @@ public:
   TRect itemRect(int Index);
   int itemAt(TPoint P);
 
-  void Click() override;
-
 protected:
   void Paint(TCanvas& Canvas) override;
   void Dispatch(TMessage& Message) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   virtual void drawItemText(TCanvas& Canvas, int Index, TRect& R) = 0;
   void itemsChanged();
@@ -127,8 +124,7 @@ protected:
 private:
   int FItemIndex = -1;
   int FColumns = 1;
-  bool m_userRelease = false;
-  TPoint m_pressAt;
+  bool m_pressed = false;
 };
 
 class TRadioGroup : public TCustomRadioGroup {

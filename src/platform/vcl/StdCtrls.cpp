@@ -43,6 +43,28 @@ AnsiString stripAccel(const AnsiString& Caption)
   return Out;
 }
 
+bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
+                     const std::function<void()>& Choice,
+                     const std::function<void(TShiftState, int, int)>& Up)
+{
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+    Pressed = true;
+    return false;
+  }
+  if (Message.Msg != WM_LBUTTONUP)
+    return false;
+  const int X = GET_X_LPARAM(Message.LParam);
+  const int Y = GET_Y_LPARAM(Message.LParam);
+  const bool Click = Pressed && Control.ClientRect().Contains(TPoint{X, Y});
+  Pressed = false;
+  const auto Life = Control.lifeToken();
+  if (Click && Choice)
+    Choice();
+  if (!Life.expired() && Up)
+    Up(TShiftState::fromBits(static_cast<std::uint32_t>(Message.WParam)), X, Y);
+  return true;
+}
+
 }  // namespace lumivox
 
 namespace {
@@ -324,28 +346,13 @@ void TCustomCheckBox::userToggle()
   }
 }
 
-void TCustomCheckBox::Click()
-{
-  if (m_userRelease) {
-    // The user's click toggles; the toggle raises OnClick through SetState.
-    m_userRelease = false;
-    userToggle();
-    return;
-  }
-  TWinControl::Click();
-}
-
 void TCustomCheckBox::Dispatch(TMessage& Message)
 {
-  if (Message.Msg != WM_LBUTTONUP) {
+  // The user's click toggles; the toggle raises OnClick through SetState.
+  if (!lumivox::takeLeftRelease(
+          *this, Message, m_pressed, [this] { userToggle(); },
+          [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); }))
     TWinControl::Dispatch(Message);
-    return;
-  }
-  const auto Life = lifeToken();
-  m_userRelease = true;
-  TWinControl::Dispatch(Message);
-  if (!Life.expired())
-    m_userRelease = false;
 }
 
 void TCustomCheckBox::KeyPress(char& Key)
@@ -413,27 +420,13 @@ void TRadioButton::SetChecked(bool Value)
   Click();
 }
 
-void TRadioButton::Click()
-{
-  if (m_userRelease) {
-    m_userRelease = false;
-    SetChecked(true);  // raises OnClick when it was not checked yet
-    return;
-  }
-  TWinControl::Click();
-}
-
 void TRadioButton::Dispatch(TMessage& Message)
 {
-  if (Message.Msg != WM_LBUTTONUP) {
+  // A click checks the button, which raises OnClick when it was not checked yet.
+  if (!lumivox::takeLeftRelease(
+          *this, Message, m_pressed, [this] { SetChecked(true); },
+          [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); }))
     TWinControl::Dispatch(Message);
-    return;
-  }
-  const auto Life = lifeToken();
-  m_userRelease = true;
-  TWinControl::Dispatch(Message);
-  if (!Life.expired())
-    m_userRelease = false;
 }
 
 void TRadioButton::KeyPress(char& Key)
@@ -1250,22 +1243,15 @@ void TCustomListBox::userSelect(int Index)
   Click();  // the user's choice raises OnClick
 }
 
-void TCustomListBox::Click()
-{
-  if (m_userRelease)
-    return;  // a list box clicks when its selection is chosen, not on the release
-  TWinControl::Click();
-}
-
 void TCustomListBox::Dispatch(TMessage& Message)
 {
   switch (Message.Msg) {
   case WM_LBUTTONUP: {
-    const auto Life = lifeToken();
-    m_userRelease = true;
-    TWinControl::Dispatch(Message);
-    if (!Life.expired())
-      m_userRelease = false;
+    // A list box clicks when its selection is chosen (on the press), not on
+    // the release.
+    bool Pressed = false;
+    lumivox::takeLeftRelease(*this, Message, Pressed, nullptr,
+                             [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); });
     return;
   }
   case LB_GETTOPINDEX: Message.Result = FTopIndex; return;
@@ -1420,7 +1406,8 @@ void TListBox::drawItemText(TCanvas& Canvas, int Index, const TRect& R)
 // The open list of a combo box: a list box in a popup below the field.
 class TCustomComboBox::DropList : public lumivox::PopupForm {
 public:
-  DropList(TCustomComboBox& Combo) : PopupForm(nullptr), m_combo(Combo)
+  // Owned by the combo box: a drop-down of a modal dialog takes input with it.
+  DropList(TCustomComboBox& Combo) : PopupForm(&Combo), m_combo(Combo)
   {
     m_list = new List(this, Combo);
     m_list->SetParent(this);
@@ -1507,24 +1494,16 @@ void TCustomComboBox::chooseItem(int Index)
     Select();
 }
 
-void TCustomComboBox::Click()
-{
-  if (m_userRelease)
-    return;  // a combo box clicks when an item is chosen, not on the release
-  TWinControl::Click();
-}
-
 void TCustomComboBox::Dispatch(TMessage& Message)
 {
-  if (Message.Msg != WM_LBUTTONUP) {
-    TWinControl::Dispatch(Message);
+  // A combo box clicks when an item is chosen, not on the release.
+  if (Message.Msg == WM_LBUTTONUP) {
+    bool Pressed = false;
+    lumivox::takeLeftRelease(*this, Message, Pressed, nullptr,
+                             [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); });
     return;
   }
-  const auto Life = lifeToken();
-  m_userRelease = true;
   TWinControl::Dispatch(Message);
-  if (!Life.expired())
-    m_userRelease = false;
 }
 
 void TCustomComboBox::Change()

@@ -10,7 +10,10 @@
 //
 // Set from code and done by the user are two paths where the class library
 // raises different events; the rule of each control is written at its setter
-// and every handler runs at once, inside the call that caused it.
+// and every handler runs at once, inside the call that caused it. Controls
+// whose click means a choice (check boxes, radio buttons, lists) take the
+// release of the left button themselves: their Click runs once per choice,
+// never again for the release, and Click called from code only raises OnClick.
 
 namespace lumivox {
 class EditBuffer;
@@ -68,6 +71,13 @@ namespace lumivox {
 void drawBevel(TCanvas& Canvas, const TRect& R, bool Raised, int Depth = 2);
 // The text that shows where "&x" marks an accelerator ("&&" stands for "&").
 AnsiString stripAccel(const AnsiString& Caption);
+// For a control that takes its left-button release itself: notes the press,
+// and for the release runs Choice when it ends a click (pressed here,
+// released inside), then Up (the control's MouseUp) while the control lives.
+// True when the message was the release, which goes no further.
+bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
+                     const std::function<void()>& Choice,
+                     const std::function<void(TShiftState, int, int)>& Up);
 }  // namespace lumivox
 
 // =====================================================================================
@@ -171,8 +181,6 @@ public:
   bool AllowGrayed = false;
   TAlignment Alignment = taRightJustify;  // caption right of the box
 
-  void Click() override;
-
 protected:
   void Paint(TCanvas& Canvas) override;
   void Dispatch(TMessage& Message) override;
@@ -183,7 +191,7 @@ protected:
 private:
   void userToggle();
   TCheckBoxState FState = cbUnchecked;
-  bool m_userRelease = false;  // the release of a user's click is being handled
+  bool m_pressed = false;  // the left button went down here
 };
 
 class TCheckBox : public TCustomCheckBox {
@@ -202,8 +210,6 @@ public:
   void SetChecked(bool Value);
   TAlignment Alignment = taRightJustify;
 
-  void Click() override;
-
 protected:
   void Paint(TCanvas& Canvas) override;
   void Dispatch(TMessage& Message) override;
@@ -211,7 +217,7 @@ protected:
 
 private:
   bool FChecked = false;
-  bool m_userRelease = false;
+  bool m_pressed = false;
 };
 
 // =====================================================================================
@@ -389,8 +395,6 @@ public:
   TFormBorderStyle BorderStyle = bsSingle;
   bool MultiSelect = false;  // stored; one item is selected at a time
 
-  void Click() override;
-
 protected:
   void Paint(TCanvas& Canvas) override;
   void Dispatch(TMessage& Message) override;
@@ -411,7 +415,6 @@ private:
   int FItemIndex = -1;
   int FTopIndex = 0;
   int FItemHeight = 0;
-  bool m_userRelease = false;
 };
 
 class TListBox : public TCustomListBox {
@@ -452,7 +455,6 @@ public:
   void SetDroppedDown(bool Value);
   // The user picks an item, as a click in the open list does.
   void chooseItem(int Index);
-  void Click() override;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
@@ -474,7 +476,6 @@ private:
   class DropList;
   int FItemIndex = -1;
   lumivox::PopupForm* m_drop = nullptr;
-  bool m_userRelease = false;
 };
 
 class TComboBox : public TCustomComboBox {
