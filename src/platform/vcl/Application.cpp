@@ -252,7 +252,15 @@ TShiftState TApplication::shiftState() const
 
 bool TApplication::acceptsInput(const TForm* Form) const
 {
-  return m_modalStack.empty() || m_modalStack.back() == Form;
+  if (m_modalStack.empty() || m_modalStack.back() == Form)
+    return true;
+  // A popup (a menu, a drop-down list) opened from the modal form's controls
+  // belongs to it and takes input with it.
+  if (Form && Form->FormStyle == fsStayOnTop)
+    for (const TComponent* O = Form->Owner(); O; O = O->Owner())
+      if (O == m_modalStack.back())
+        return true;
+  return false;
 }
 
 TControl* TApplication::controlAt(TPoint P) const

@@ -27,15 +27,28 @@ std::vector<TForm*> TScreen::zOrder() const
   for (TForm* F : FStack)
     if (F->onScreen() && F->FormStyle == fsStayOnTop)
       Order.push_back(F);
-  // A modal form lies above the forms it blocks, stay-on-top ones too: the
-  // user has to see what is asked.
-  if (Application)
-    for (TForm* F : Application->modalForms())
-      if (F->onScreen()) {
-        std::erase(Order, F);
-        Order.push_back(F);
-      }
-  return Order;
+  if (!Application || Application->modalForms().empty())
+    return Order;
+  // A modal form lies above the forms it blocks, stay-on-top ones too (the
+  // user has to see what is asked), and the windows it owns (the list of a
+  // combo box on it) lie above it.
+  const std::vector<TForm*>& Modal = Application->modalForms();
+  auto isModal = [&](const TForm* F) { return std::find(Modal.begin(), Modal.end(), F) != Modal.end(); };
+  std::vector<TForm*> Base, Top;
+  for (TForm* F : Order)
+    if (!isModal(F) && !std::any_of(Modal.begin(), Modal.end(),
+                                     [F](const TForm* M) { return lumivox::ownedBy(F, M); }))
+      Base.push_back(F);
+  for (TForm* M : Modal) {
+    if (!M->onScreen())
+      continue;
+    Base.push_back(M);
+    for (TForm* F : Order)
+      if (!isModal(F) && lumivox::ownedBy(F, M) &&
+          std::find(Base.begin(), Base.end(), F) == Base.end())
+        Base.push_back(F);
+  }
+  return Base;
 }
 
 TForm* TScreen::formAt(TPoint ScreenPos) const
