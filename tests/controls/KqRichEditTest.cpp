@@ -337,3 +337,18 @@ TEST(TKqRichEdit, OnAfterPaintFiresOncePerPaint)
   d.desk.render();
   EXPECT_EQ(paints, 2);
 }
+
+TEST(TKqRichEdit, TheCursorPositionFollowsTheCaretAcrossAndDown)
+{
+  RichEditDesk d;
+  d.start("abc\ndef", 0, OFF);
+  const TPoint start = d.edit->GetCursorPosition();
+  d.edit->SetSelStart(3);
+  const TPoint endOfLine = d.edit->GetCursorPosition();
+  d.edit->SetSelStart(4);
+  const TPoint nextLine = d.edit->GetCursorPosition();
+  EXPECT_GT(endOfLine.X, start.X);
+  EXPECT_EQ(endOfLine.Y, start.Y);
+  EXPECT_EQ(nextLine.X, start.X);
+  EXPECT_GT(nextLine.Y, start.Y);
+}
