@@ -12,7 +12,7 @@ void TKqBitBtn::Dispatch(TMessage& Message)
     mouseEnter();
     return;
   }
-  TButton::Dispatch(Message);
+  TBitBtn::Dispatch(Message);
 }
 
 void TKqBitBtn::mouseEnter()
