@@ -14,7 +14,7 @@ std::array<TColor, 5> colorsOf(const Tcolorscheme& C)
   return {C.Fontcolor, C.Buttoncolor, C.Highlightcolor, C.Barcolor, C.Bordercolor};
 }
 
-}  // namespace
+} // namespace
 
 TCopyColorForm::TCopyColorForm(TComponent* AOwner) : TForm(AOwner), Colors(colorsOf(Tcolorscheme()))
 {
@@ -138,7 +138,19 @@ void TCopyColorForm::RadioGroup1Click(TObject*)
   PickColors();
 }
 
-void TCopyColorForm::StateIdxClick(TObject*) { PickColors(); }
-void TCopyColorForm::ButtonClick(TObject*) { PickColors(); }
-void TCopyColorForm::Button1Click(TObject*) { ModalResult = mrOk; }
-void TCopyColorForm::Button2Click(TObject*) { ModalResult = mrCancel; }
+void TCopyColorForm::StateIdxClick(TObject*)
+{
+  PickColors();
+}
+void TCopyColorForm::ButtonClick(TObject*)
+{
+  PickColors();
+}
+void TCopyColorForm::Button1Click(TObject*)
+{
+  ModalResult = mrOk;
+}
+void TCopyColorForm::Button2Click(TObject*)
+{
+  ModalResult = mrCancel;
+}

@@ -20,13 +20,13 @@ public:
   // Takes Colors from the chosen state or button.
   void PickColors();
 
-  TRadioGroup* RadioGroup1;  // "State" (0) or "Button" (1); kept between showings
+  TRadioGroup* RadioGroup1; // "State" (0) or "Button" (1); kept between showings
   TLabel* Label1;
-  TListBox* StateIdx;  // filled by the main window's RefreshStateLists
+  TListBox* StateIdx; // filled by the main window's RefreshStateLists
   TLabel* Label2;
-  TListBox* Button;  // "A1" .. "D3", item = button index
-  TButton* Button1;  // OK
-  TButton* Button2;  // Cancel
+  TListBox* Button; // "A1" .. "D3", item = button index
+  TButton* Button1; // OK
+  TButton* Button2; // Cancel
 
   void FormActivate(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);

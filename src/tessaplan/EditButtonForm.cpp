@@ -12,257 +12,257 @@ namespace {
 
 // The function box's first 22 items: the button types but bEVENT.
 const char* const typeItems[TEditButtonForm::firstEventItem] = {
-    "Most likely character #",  // item 0
-    "Most likely word #",  // item 1
-    "European letter",  // item 2
-    "String/word",  // item 3
-    "Space",  // item 4
-    "Backspace",  // item 5
-    "Goto another state",  // item 6
-    "Japanese letter",  // item 7
-    "Japanese accent toggle",  // item 8
-    "Dead button",  // item 9
-    "End string input, OK",  // item 10
-    "End string input, Cancel",  // item 11
-    "Start string input",  // item 12
-    "Start adding from address book",  // item 13
-    "End adding from address book",  // item 14
-    "Start multiline text input",  // item 15
-    "End multiline text input, OK",  // item 16
-    "End multiline text input, Cancel",  // item 17
-    "Newline",  // item 18
-    "Most likely T9-word #",  // item 19
-    "Most likely combined T9 and predictor word #",  // item 20
-    "Chinese button (bChinese",  // item 21
+    "Most likely character #",                      // item 0
+    "Most likely word #",                           // item 1
+    "European letter",                              // item 2
+    "String/word",                                  // item 3
+    "Space",                                        // item 4
+    "Backspace",                                    // item 5
+    "Goto another state",                           // item 6
+    "Japanese letter",                              // item 7
+    "Japanese accent toggle",                       // item 8
+    "Dead button",                                  // item 9
+    "End string input, OK",                         // item 10
+    "End string input, Cancel",                     // item 11
+    "Start string input",                           // item 12
+    "Start adding from address book",               // item 13
+    "End adding from address book",                 // item 14
+    "Start multiline text input",                   // item 15
+    "End multiline text input, OK",                 // item 16
+    "End multiline text input, Cancel",             // item 17
+    "Newline",                                      // item 18
+    "Most likely T9-word #",                        // item 19
+    "Most likely combined T9 and predictor word #", // item 20
+    "Chinese button (bChinese",                     // item 21
 };
 
 // One text per event, by event value; the function box shows them from
 // item 22 on, the event box from item 0 on.
 const char* const eventItems[lumivox::eventCount] = {
-    "eINVALID",  // 0
-    "Print current test (ePRINT)",  // 1
-    "Save text with current filename (eSAVE)",  // 2
-    "eLOAD",  // 3
-    "Nothing happens (eNONE)",  // 4
-    "eCHECKTEXTCHANGEDBEFORESAVE",  // 5
-    "eCHECKTEXTCHANGEDBEFORELOAD",  // 6
-    "Say text in parameter in loud voice (eSHOUTTHIS)",  // 7
-    "Set volume to value in IntParameter 1..4 (eSETVOLUME)",  // 8
-    "eSAVEBYGENERATEDFILENAME",  // 9
-    "eSAVEBYTHISFILENAME",  // 10
-    "Sort file list Z to A (eSORTFILELISTNAMEZTOA)",  // 11
-    "Sort file list A to Z (eSORTFILELISTNAMEATOZ)",  // 12
-    "Sort file list by date, oldest first (eSORTFILELISTDATEOLDESTFIRST)",  // 13
-    "Sort file list by date, newest first (eSORTFILELISTDATENEWESTFIRST)",  // 14
-    "Sort Inbox by sender, A to Z (eSORTMAILLISTFROMATOZ)",  // 15
-    "Sort Inbox by sender, Z to A (eSORTMAILLISTFROMZTOA)",  // 16
-    "Sort Inbox by date, oldest first (eSORTMAILLISTDATEOLDESTFIRST)",  // 17
-    "Sort Inbox by date, newest first (eSORTMAILLISTDATENEWESTFIRST)",  // 18
-    "Sort Inbox by subject, A to Z (eSORTMAILLISTSUBJECTATOZ)",  // 19
-    "Sort Inbox by subject, Z to A (eSORTMAILLISTSUBJECTZTOA)",  // 20
-    "Load the selecte text from file list (eLOADSELECTEDTEXT)",  // 21
-    "Update inbox mail list (eGETEMAILHEADERS)",  // 22
-    "eSETFILENAMEFROMINPUTANDSAVE",  // 23
-    "Delete selected mail from Inbox (eDELETESELECTEDMAIL)",  // 24
-    "Show selected mail from Inbox (eSHOWSELECTEDMAIL)",  // 25
-    "ePAGEDOWNPREVIEWPANE",  // 26
-    "ePAGEUPPREVIEWPANE",  // 27
-    "Prepare for forward selected mail in inbox (ePREPAREFORWARDSELECTED)",  // 28
-    "Send mail being edited (eSENDOUTGOINGMAIL)",  // 29
-    "Make current input string mail subject (eCHANGEMAILSUBJECT)",  // 30
-    "Clear/new outgoing mail for editing (eCLEAROUTGOINGMAIL)",  // 31
-    "Add string input as Email address to destination list (eADDMAILADDRESSTODESTLIST)",  // 32
-    "Add selected address in address book to destination list (eADDSELECTEDFROMADDRESSBOOK)",  // 33
-    "Previous item in list (ePREVITEMCURRENTLIST)",  // 34
-    "Next item in list (eNEXTITEMCURRENTLIST)",  // 35
-    "Page up in list (ePAGEUPCURRENTLIST)",  // 36
-    "Page down in list (ePAGEDOWNCURRENTLIST)",  // 37
-    "Go to top of list (eTOPCURRENTLIST)",  // 38
-    "Go to bottom of list (eBOTTOMCURRENTLIST)",  // 39
-    "Prepare reply selected mail in inbox (ePREPAREREPLYSELECTEDMAIL)",  // 40
-    "Prepare reply all selcted mail in inbox (ePREPAREREPLYALLSELECTEDMAIL)",  // 41
-    "Move cursor one char forward (eCHARFORWARD)",  // 42
-    "Move cursor one char back (eCHARBACK)",  // 43
-    "Move cursor one word forward (eWORDFORWARD)",  // 44
-    "Move cursor one word back (eWORDBACK)",  // 45
-    "Move cursor one sentence forward (eSENTENCEFORWARD)",  // 46
-    "Move cursor one sentence back (eSENTENCEBACK)",  // 47
-    "Move cursor one paragraph forward (ePARAFORWARD)",  // 48
-    "Move cursor one paragraph back (ePARABACK)",  // 49
-    "Move cursor to start of text (eSTARTOFTEXT)",  // 50
-    "Move cursor to end of text (eENDOFTEXT)",  // 51
-    "Move cursor one line up (eLINEUP)",  // 52
-    "Move cursor one line down (eLINEDOWN)",  // 53
-    "CLOSE the program (eCLOSEPROGRAM)",  // 54
-    "Fetch new email (eFETCHMAILS)",  // 55
-    "Shift up/down (eTOGGLESHIFT)",  // 56
-    "Say current word (eSAYWORD)",  // 57
-    "Say current sentence (eSAYSENTENCE)",  // 58
-    "Say current paragraph (eSAYPARA)",  // 59
-    "Say all text (eSAYTEXT)",  // 60
-    "Ask if user wants a new text (eCHECKTEXTCHANGEDBEFORENEW)",  // 61
-    "Copy current text to outgoing mail for editing (ePREPARESENDCURRENTTEXT)",  // 62
-    "Load contents of sent mail folder (eLOADSENTMAIL)",  // 63
-    "Add input to dictionary and text (eENTERWORDFROMINPUTANDADD)",  // 64
-    "Toggle voice on/off (eTOGGLEVOICEONOFF)",  // 65
-    "eWWWTOURL",  // 66
-    "eWWWTOURLININPUT",  // 67
-    "eWWWBACK",  // 68
-    "eWWWFORWARD",  // 69
-    "eWWWSCANLINKSUP",  // 70
-    "eWWWSCANLINKSDOWN",  // 71
-    "eWWWSCANLINKSSTOP",  // 72
-    "eWWWSCANLINKSFASTER",  // 73
-    "eWWWSCANLINKSSLOWER",  // 74
-    "eWWWSTOPLOADING",  // 75
-    "eWWWFOLLOWLINK",  // 76
-    "Delete word (eDELWORD)",  // 77
-    "Delete sentence (eDELSENTENCE)",  // 78
-    "Delete paragraph (eDELPARAGRAPH)",  // 79
-    "Setup dwelltime (eCONFIGDWELL)",  // 80
-    "Setup number of word suggestions (eCONFIGSUGGESTIONSONWORDBUTTON)",  // 81
-    "Setup when voice is acivated (eCONFIGREADWHEN)",  // 82
-    "Setup if user language patterns are stred (eCONFIGSAVEUSERLANGUAGE)",  // 83
-    "eJAPENDOFSENTENCE",  // 84
-    "ePAGEUP",  // 85
-    "ePAGEDOWN",  // 86
-    "[IME] Start IME Input (eIMEINPUTSTART)",  // 87
-    "[IME] End IME Input (eIMEINPUTEND)",  // 88
-    "[IME] Start IME Conversion (eIMECONVSTART)",  // 89
-    "[IME] End IME Conversion (eIMECONVEND)",  // 90
-    "[IME] Start Selecting Candidate (eIMECANDIDATESTART)",  // 91
-    "[IME] End Selecting Candidate (eIMECANDIDATEEND)",  // 92
-    "[IME] Show n th Candidate List (eIMECANDIDATELIST)",  // 93
-    "[IME] Select Candidate (eIMECANDIDATESELECT)",  // 94
-    "[IME] Select Previous Clause (eIMECLAUSEPREVIOUS)",  // 95
-    "[IME] Select Next Clause (eIMECLAUSENEXT)",  // 96
-    "[IME] Shorten Clause (eIMECLAUSESHORTEN)",  // 97
-    "[IME] Expand Clause (eIMECLAUSEEXPAND)",  // 98
-    "[IME] Move Cursor to Left (eIMECURSORLEFT)",  // 99
-    "[IME] Move Cursor to Right (eIMECURSORRIGHT)",  // 100
-    "[IME] Move Cursor Up",  // 101
-    "[IME] Move Cursor Down ",  // 102
-    "[IME] Send ESC key (eIMESENDESC)",  // 103
-    "[App] Launch Application (eAPPLAUNCH)",  // 104
-    "[App] Save and Exit Application (eAPPSAVEEXIT)",  // 105
-    "[App] Do menu item action (eAPPMENUITEM)",  // 106
-    "[App] Start Control (eAPPCONTROLSTART)",  // 107
-    "[App] End Control (eAPPCONTROLEND)",  // 108
-    "[App] Move Cursor to Up (eAPPCURSORUP)",  // 109
-    "[App] Move Cursor to Down (eAPPCURSORDOWN)",  // 110
-    "[App] Move Cursor to Left (eAPPCURSORLEFT)",  // 111
-    "[App] Move Cursor to Right (eAPPCURSORRIGHT)",  // 112
-    "[App] Send Enter Key (eAPPKEYENTER)",  // 113
-    "[App] Send Backspace Key (eAPPKEYBACKSPACE)",  // 114
-    "[App] Send Text (eAPPSENDTEXT)",  // 115
-    "[App] Show File List (eAPPSHOWFILELIST)",  // 116
-    "[App] Open Selected File (eAPPOPENSELECTEDFILE)",  // 117
-    "[App] Open File with Input filename (eAPPOPENINPUTFILE)",  // 118
-    "eUSERSENTENCE",  // 119
-    "Show all the setting (eCONFIG)",  // 120
-    "Play sound, alarm, (ePLAYSOUND)",  // 121
-    "Say Yes (eSAYYES)",  // 122
-    "Say No (eSAYNO)",  // 123
-    "Load text to email (eLOADSELECTEDTEXTTOMAIL)",  // 124
-    "Go to start of the email (eSTARTOFMAIL)",  // 125
-    "Load the file list (eLOADFILELIST)",  // 126
-    "Play music (eMUSICPLAY)",  // 127
-    "Pause music (eMUSICPAUSE)",  // 128
-    "Stop music (eMUSICSTOP)",  // 129
-    "Play next music (eMUSICNEXT)",  // 130
-    "Play previous music (eMUSICPREVIOUS)",  // 131
-    "Load music list (eMUSICLOADLIST)",  // 132
-    "Increase volume eMUSICVOLUMEUP)",  // 133
-    "Decrease volume (eMUSICVOLUMEDOWN)",  // 134
-    "Show music list, (eMUSICSHOWLIST)",  // 135
-    "Add music to the music list (eMUSICMODIFYLIST)",  // 136
-    "Start eye control navigation (eEYECONTROLSTART)",  // 137
-    "Stop eye control navigation (eEYECONTROLSTOP)",  // 138
-    "Zoom PDF File (ePDFZOOM)",  // 139
-    "Read the Current PDF file content (ePDFREADOUT)",  // 140
-    "Stop reading the PDF content (ePDFREADSTOUT)",  // 141
-    "Go to the beginning of PDF file (ePDFGOTOBEGIN)",  // 142
-    "Go to the end of PDF file (ePDFGOTOEND)",  // 143
-    "Search PDF file (ePDFSEARCHFILE)",  // 144
-    "Search music by title (eMUSICSEARCHBYTITLE)",  // 145
-    "Search music by artist (eMUSICSEARCHBYARTIST)",  // 146
-    "Sort music a-z by artist (eSORTMUSICARTISTATOZ)",  // 147
-    "Sort music z-a by artist (eSORTMUSICARTISTZTOA)",  // 148
-    "Sort music a-z by title (eSORTMUSICTITLEATOZ)",  // 149
-    "Sort music z-a by title (eSORTMUSICTITLEZTOA)",  // 150
-    "Play video (eVIDEOPLAY)",  // 151
-    "Stop video (eVIDEOSTOP)",  // 152
-    "Pause video (eVIDEOPAUSE)",  // 153
-    "Next video (eVIDEONEXT)",  // 154
-    "Previous video (eVIDEOPREVIOUS)",  // 155
-    "Add web link to the favorite list (eWWWADDLINK)",  // 156
-    "Delete selected web link from the favorite list (eWWWDELETELINK)",  // 157
-    "Switch the browser scanning speed (eWWWSWITCHSCAN)",  // 158
-    "Edit the favoriate link (eWWWEDITLINK)",  // 159
-    "Switch layout scan mode (eLAYOUTSCANMODE) * No longer in use",  // 160
-    "Config layout scanning time (eCONFIGSCANTIME)",  // 161
-    "Start experiment (eEXPERIENCE)",  // 162
-    "Minimize the lumivox (eMINIMIZE)",  // 163
-    "Load Dasher (eLOADDASHER)",  // 164
-    "Dasher, load text from dasher to lumivox (eDASHERTEXTTOLUMIVOX) ",  // 165
-    "Dasher input speed slower (eDASHERSLOWER)",  // 166
-    "Dasher input speed faster (eDASHERFASTER)",  // 167
-    "Dasher information (eDASHERINFOR)",  // 168
-    "Dasher, clear the text (eDASHERCLEAR)",  // 169
-    "Config-scrollbar, scroll to the left (eCONFIGSCROLLLEFT)",  // 170
-    "Config-scrollbar, scroll to the RIGHT (eCONFIGSCROLLRIGHT)",  // 171
-    "Show the predict letters on the button (ePREDICTONOFF)",  // 172
-    "Config font size for editor (eCONFIGFONTSIZE)",  // 173
-    "Load layout list (eLOADLAYOUTLIST)",  // 174
-    "Load selected layout (eLOADSELECTEDLAYOUT)",  // 175
-    "Dasher - Start or stop input function (eDASHERSTARTORSTOPINPUT)",  // 176
-    "Dwell- Switch between Dwell and click mode(eCONFIGDWELLONOFF)",  // 177
-    "Set ContryType(click, Dwell, AutoScan (eCONTROLTYPE) ",  // 178
-    "Bar feedback increase or decrease (eBARACTION)",  // 179
-    "Set if accumulate the dwell time (eACCUMULATEDWELL)",  // 180
-    "Set the window size (eCONFIGSIZE)",  // 181
-    "Web scan, Jump to next n'th link (eWWWSCANJUMP)",  // 182
-    "Exit lumivox (eEXIT)",  // 183
-    "Config word suggestion number (eCONFIGWORDSUGGESTIONNUM)",  // 184
-    "Lock or turn on the keyboard (eLOCKKEYBOARD)",  // 185
-    "Change output device (sound) (eOUTPUTDEVICE)",  // 186
-    "Initial Chinese input (eINITCHINESE)",  // 187
-    "Delete for chinese input (eDELETECHINESE)",  // 188
-    "Show 6 predict Chinese (eSHOW6PREDICTCHINESE)",  // 189
-    "Remove music from musiclist (eMUSICMODIFYLISTREMOVE)",  // 190
-    "Load draft emails List (eLOADDRAFTMAIL)",  // 191
-    "Prepare to edit draft email (ePREPARESELECTEDDRAFT)",  // 192
-    "In scan model, pause after click (eCLICKPAUSE)",  // 193
-    "User define the min font size of btton (eSETMINFONTSIZE)",  // 194
-    "Show or hide cursor (eSHOWCURSOR)",  // 195
-    "Input accent character (eINPUTACCENT)",  // 196
-    "Undo last operation (eOPERATIONUNDO)",  // 197
-    "Get work list (eGETWORKLIST)",  // 198
-    "Get next work list (eGETNEXTWORKLIST)",  // 199
-    "Get author list (eGETAUTHORLIST)",  // 200
-    "Get previous work list (eGETPREVIOUSWORKLIST)",  // 201
-    "Get (open) work (eGETWORK)",  // 202
-    "Set page content (eSETPAGECONTENT)",  // 203
-    "BookMark a work, page (eBOOKMARK)",  // 204
-    "Get authors by period ( eGETPERIOD)",  // 205
-    "Go to author's portal (eGOTOAUTHORPORT)",  // 206
-    "Delete bookmark (eDELETEBOOKMARK)",  // 207
-    "Get period list (eGETPERIODLIST)",  // 208
-    "Start experiment to get user data ( eSTARTGETUSERDATA)",  // 209
-    "Show EURO (eEURO)",  // 210
-    "Connect to the Soap server (eCONNECTLIBRARY)",  // 211
-    "Get previous author list (eGETPREVIOUSAUTHORLIST)",  // 212
-    "Get next author list (eGETNEXTAUTHORLIST)",  // 213
-    "Get author by work Id (eGETAUTHORBYWORKID)",  // 214
-    "Show the selected author (eSHOWSELECTEDAUTHOR)",  // 215
-    "Get period portrait (eGETPERIODPORTRAIT)",  // 216
-    "Show bookmark list (eSHOWBOOKMARKLIST)",  // 217
-    "Load the selected bookmark (eLOADBOOKMARK)",  // 218
-    "Get next page of the work (eGETNEXTPAGE)",  // 219
-    "Get previous page of the work (eGETPREVIOUSPAGE)",  // 220
-    "This event ONLY for Kez to make test (eKEZTEST)",  // 221
-    "(Library)Go back to the current list (eGOTOCURRENTLIST)",  // 222
-    "Switch between chinese and english input mode (eINPUTCHINESEORENGLISH)",  // 223
+    "eINVALID",                                                                               // 0
+    "Print current test (ePRINT)",                                                            // 1
+    "Save text with current filename (eSAVE)",                                                // 2
+    "eLOAD",                                                                                  // 3
+    "Nothing happens (eNONE)",                                                                // 4
+    "eCHECKTEXTCHANGEDBEFORESAVE",                                                            // 5
+    "eCHECKTEXTCHANGEDBEFORELOAD",                                                            // 6
+    "Say text in parameter in loud voice (eSHOUTTHIS)",                                       // 7
+    "Set volume to value in IntParameter 1..4 (eSETVOLUME)",                                  // 8
+    "eSAVEBYGENERATEDFILENAME",                                                               // 9
+    "eSAVEBYTHISFILENAME",                                                                    // 10
+    "Sort file list Z to A (eSORTFILELISTNAMEZTOA)",                                          // 11
+    "Sort file list A to Z (eSORTFILELISTNAMEATOZ)",                                          // 12
+    "Sort file list by date, oldest first (eSORTFILELISTDATEOLDESTFIRST)",                    // 13
+    "Sort file list by date, newest first (eSORTFILELISTDATENEWESTFIRST)",                    // 14
+    "Sort Inbox by sender, A to Z (eSORTMAILLISTFROMATOZ)",                                   // 15
+    "Sort Inbox by sender, Z to A (eSORTMAILLISTFROMZTOA)",                                   // 16
+    "Sort Inbox by date, oldest first (eSORTMAILLISTDATEOLDESTFIRST)",                        // 17
+    "Sort Inbox by date, newest first (eSORTMAILLISTDATENEWESTFIRST)",                        // 18
+    "Sort Inbox by subject, A to Z (eSORTMAILLISTSUBJECTATOZ)",                               // 19
+    "Sort Inbox by subject, Z to A (eSORTMAILLISTSUBJECTZTOA)",                               // 20
+    "Load the selecte text from file list (eLOADSELECTEDTEXT)",                               // 21
+    "Update inbox mail list (eGETEMAILHEADERS)",                                              // 22
+    "eSETFILENAMEFROMINPUTANDSAVE",                                                           // 23
+    "Delete selected mail from Inbox (eDELETESELECTEDMAIL)",                                  // 24
+    "Show selected mail from Inbox (eSHOWSELECTEDMAIL)",                                      // 25
+    "ePAGEDOWNPREVIEWPANE",                                                                   // 26
+    "ePAGEUPPREVIEWPANE",                                                                     // 27
+    "Prepare for forward selected mail in inbox (ePREPAREFORWARDSELECTED)",                   // 28
+    "Send mail being edited (eSENDOUTGOINGMAIL)",                                             // 29
+    "Make current input string mail subject (eCHANGEMAILSUBJECT)",                            // 30
+    "Clear/new outgoing mail for editing (eCLEAROUTGOINGMAIL)",                               // 31
+    "Add string input as Email address to destination list (eADDMAILADDRESSTODESTLIST)",      // 32
+    "Add selected address in address book to destination list (eADDSELECTEDFROMADDRESSBOOK)", // 33
+    "Previous item in list (ePREVITEMCURRENTLIST)",                                           // 34
+    "Next item in list (eNEXTITEMCURRENTLIST)",                                               // 35
+    "Page up in list (ePAGEUPCURRENTLIST)",                                                   // 36
+    "Page down in list (ePAGEDOWNCURRENTLIST)",                                               // 37
+    "Go to top of list (eTOPCURRENTLIST)",                                                    // 38
+    "Go to bottom of list (eBOTTOMCURRENTLIST)",                                              // 39
+    "Prepare reply selected mail in inbox (ePREPAREREPLYSELECTEDMAIL)",                       // 40
+    "Prepare reply all selcted mail in inbox (ePREPAREREPLYALLSELECTEDMAIL)",                 // 41
+    "Move cursor one char forward (eCHARFORWARD)",                                            // 42
+    "Move cursor one char back (eCHARBACK)",                                                  // 43
+    "Move cursor one word forward (eWORDFORWARD)",                                            // 44
+    "Move cursor one word back (eWORDBACK)",                                                  // 45
+    "Move cursor one sentence forward (eSENTENCEFORWARD)",                                    // 46
+    "Move cursor one sentence back (eSENTENCEBACK)",                                          // 47
+    "Move cursor one paragraph forward (ePARAFORWARD)",                                       // 48
+    "Move cursor one paragraph back (ePARABACK)",                                             // 49
+    "Move cursor to start of text (eSTARTOFTEXT)",                                            // 50
+    "Move cursor to end of text (eENDOFTEXT)",                                                // 51
+    "Move cursor one line up (eLINEUP)",                                                      // 52
+    "Move cursor one line down (eLINEDOWN)",                                                  // 53
+    "CLOSE the program (eCLOSEPROGRAM)",                                                      // 54
+    "Fetch new email (eFETCHMAILS)",                                                          // 55
+    "Shift up/down (eTOGGLESHIFT)",                                                           // 56
+    "Say current word (eSAYWORD)",                                                            // 57
+    "Say current sentence (eSAYSENTENCE)",                                                    // 58
+    "Say current paragraph (eSAYPARA)",                                                       // 59
+    "Say all text (eSAYTEXT)",                                                                // 60
+    "Ask if user wants a new text (eCHECKTEXTCHANGEDBEFORENEW)",                              // 61
+    "Copy current text to outgoing mail for editing (ePREPARESENDCURRENTTEXT)",               // 62
+    "Load contents of sent mail folder (eLOADSENTMAIL)",                                      // 63
+    "Add input to dictionary and text (eENTERWORDFROMINPUTANDADD)",                           // 64
+    "Toggle voice on/off (eTOGGLEVOICEONOFF)",                                                // 65
+    "eWWWTOURL",                                                                              // 66
+    "eWWWTOURLININPUT",                                                                       // 67
+    "eWWWBACK",                                                                               // 68
+    "eWWWFORWARD",                                                                            // 69
+    "eWWWSCANLINKSUP",                                                                        // 70
+    "eWWWSCANLINKSDOWN",                                                                      // 71
+    "eWWWSCANLINKSSTOP",                                                                      // 72
+    "eWWWSCANLINKSFASTER",                                                                    // 73
+    "eWWWSCANLINKSSLOWER",                                                                    // 74
+    "eWWWSTOPLOADING",                                                                        // 75
+    "eWWWFOLLOWLINK",                                                                         // 76
+    "Delete word (eDELWORD)",                                                                 // 77
+    "Delete sentence (eDELSENTENCE)",                                                         // 78
+    "Delete paragraph (eDELPARAGRAPH)",                                                       // 79
+    "Setup dwelltime (eCONFIGDWELL)",                                                         // 80
+    "Setup number of word suggestions (eCONFIGSUGGESTIONSONWORDBUTTON)",                      // 81
+    "Setup when voice is acivated (eCONFIGREADWHEN)",                                         // 82
+    "Setup if user language patterns are stred (eCONFIGSAVEUSERLANGUAGE)",                    // 83
+    "eJAPENDOFSENTENCE",                                                                      // 84
+    "ePAGEUP",                                                                                // 85
+    "ePAGEDOWN",                                                                              // 86
+    "[IME] Start IME Input (eIMEINPUTSTART)",                                                 // 87
+    "[IME] End IME Input (eIMEINPUTEND)",                                                     // 88
+    "[IME] Start IME Conversion (eIMECONVSTART)",                                             // 89
+    "[IME] End IME Conversion (eIMECONVEND)",                                                 // 90
+    "[IME] Start Selecting Candidate (eIMECANDIDATESTART)",                                   // 91
+    "[IME] End Selecting Candidate (eIMECANDIDATEEND)",                                       // 92
+    "[IME] Show n th Candidate List (eIMECANDIDATELIST)",                                     // 93
+    "[IME] Select Candidate (eIMECANDIDATESELECT)",                                           // 94
+    "[IME] Select Previous Clause (eIMECLAUSEPREVIOUS)",                                      // 95
+    "[IME] Select Next Clause (eIMECLAUSENEXT)",                                              // 96
+    "[IME] Shorten Clause (eIMECLAUSESHORTEN)",                                               // 97
+    "[IME] Expand Clause (eIMECLAUSEEXPAND)",                                                 // 98
+    "[IME] Move Cursor to Left (eIMECURSORLEFT)",                                             // 99
+    "[IME] Move Cursor to Right (eIMECURSORRIGHT)",                                           // 100
+    "[IME] Move Cursor Up",                                                                   // 101
+    "[IME] Move Cursor Down ",                                                                // 102
+    "[IME] Send ESC key (eIMESENDESC)",                                                       // 103
+    "[App] Launch Application (eAPPLAUNCH)",                                                  // 104
+    "[App] Save and Exit Application (eAPPSAVEEXIT)",                                         // 105
+    "[App] Do menu item action (eAPPMENUITEM)",                                               // 106
+    "[App] Start Control (eAPPCONTROLSTART)",                                                 // 107
+    "[App] End Control (eAPPCONTROLEND)",                                                     // 108
+    "[App] Move Cursor to Up (eAPPCURSORUP)",                                                 // 109
+    "[App] Move Cursor to Down (eAPPCURSORDOWN)",                                             // 110
+    "[App] Move Cursor to Left (eAPPCURSORLEFT)",                                             // 111
+    "[App] Move Cursor to Right (eAPPCURSORRIGHT)",                                           // 112
+    "[App] Send Enter Key (eAPPKEYENTER)",                                                    // 113
+    "[App] Send Backspace Key (eAPPKEYBACKSPACE)",                                            // 114
+    "[App] Send Text (eAPPSENDTEXT)",                                                         // 115
+    "[App] Show File List (eAPPSHOWFILELIST)",                                                // 116
+    "[App] Open Selected File (eAPPOPENSELECTEDFILE)",                                        // 117
+    "[App] Open File with Input filename (eAPPOPENINPUTFILE)",                                // 118
+    "eUSERSENTENCE",                                                                          // 119
+    "Show all the setting (eCONFIG)",                                                         // 120
+    "Play sound, alarm, (ePLAYSOUND)",                                                        // 121
+    "Say Yes (eSAYYES)",                                                                      // 122
+    "Say No (eSAYNO)",                                                                        // 123
+    "Load text to email (eLOADSELECTEDTEXTTOMAIL)",                                           // 124
+    "Go to start of the email (eSTARTOFMAIL)",                                                // 125
+    "Load the file list (eLOADFILELIST)",                                                     // 126
+    "Play music (eMUSICPLAY)",                                                                // 127
+    "Pause music (eMUSICPAUSE)",                                                              // 128
+    "Stop music (eMUSICSTOP)",                                                                // 129
+    "Play next music (eMUSICNEXT)",                                                           // 130
+    "Play previous music (eMUSICPREVIOUS)",                                                   // 131
+    "Load music list (eMUSICLOADLIST)",                                                       // 132
+    "Increase volume eMUSICVOLUMEUP)",                                                        // 133
+    "Decrease volume (eMUSICVOLUMEDOWN)",                                                     // 134
+    "Show music list, (eMUSICSHOWLIST)",                                                      // 135
+    "Add music to the music list (eMUSICMODIFYLIST)",                                         // 136
+    "Start eye control navigation (eEYECONTROLSTART)",                                        // 137
+    "Stop eye control navigation (eEYECONTROLSTOP)",                                          // 138
+    "Zoom PDF File (ePDFZOOM)",                                                               // 139
+    "Read the Current PDF file content (ePDFREADOUT)",                                        // 140
+    "Stop reading the PDF content (ePDFREADSTOUT)",                                           // 141
+    "Go to the beginning of PDF file (ePDFGOTOBEGIN)",                                        // 142
+    "Go to the end of PDF file (ePDFGOTOEND)",                                                // 143
+    "Search PDF file (ePDFSEARCHFILE)",                                                       // 144
+    "Search music by title (eMUSICSEARCHBYTITLE)",                                            // 145
+    "Search music by artist (eMUSICSEARCHBYARTIST)",                                          // 146
+    "Sort music a-z by artist (eSORTMUSICARTISTATOZ)",                                        // 147
+    "Sort music z-a by artist (eSORTMUSICARTISTZTOA)",                                        // 148
+    "Sort music a-z by title (eSORTMUSICTITLEATOZ)",                                          // 149
+    "Sort music z-a by title (eSORTMUSICTITLEZTOA)",                                          // 150
+    "Play video (eVIDEOPLAY)",                                                                // 151
+    "Stop video (eVIDEOSTOP)",                                                                // 152
+    "Pause video (eVIDEOPAUSE)",                                                              // 153
+    "Next video (eVIDEONEXT)",                                                                // 154
+    "Previous video (eVIDEOPREVIOUS)",                                                        // 155
+    "Add web link to the favorite list (eWWWADDLINK)",                                        // 156
+    "Delete selected web link from the favorite list (eWWWDELETELINK)",                       // 157
+    "Switch the browser scanning speed (eWWWSWITCHSCAN)",                                     // 158
+    "Edit the favoriate link (eWWWEDITLINK)",                                                 // 159
+    "Switch layout scan mode (eLAYOUTSCANMODE) * No longer in use",                           // 160
+    "Config layout scanning time (eCONFIGSCANTIME)",                                          // 161
+    "Start experiment (eEXPERIENCE)",                                                         // 162
+    "Minimize the lumivox (eMINIMIZE)",                                                       // 163
+    "Load Dasher (eLOADDASHER)",                                                              // 164
+    "Dasher, load text from dasher to lumivox (eDASHERTEXTTOLUMIVOX) ",                       // 165
+    "Dasher input speed slower (eDASHERSLOWER)",                                              // 166
+    "Dasher input speed faster (eDASHERFASTER)",                                              // 167
+    "Dasher information (eDASHERINFOR)",                                                      // 168
+    "Dasher, clear the text (eDASHERCLEAR)",                                                  // 169
+    "Config-scrollbar, scroll to the left (eCONFIGSCROLLLEFT)",                               // 170
+    "Config-scrollbar, scroll to the RIGHT (eCONFIGSCROLLRIGHT)",                             // 171
+    "Show the predict letters on the button (ePREDICTONOFF)",                                 // 172
+    "Config font size for editor (eCONFIGFONTSIZE)",                                          // 173
+    "Load layout list (eLOADLAYOUTLIST)",                                                     // 174
+    "Load selected layout (eLOADSELECTEDLAYOUT)",                                             // 175
+    "Dasher - Start or stop input function (eDASHERSTARTORSTOPINPUT)",                        // 176
+    "Dwell- Switch between Dwell and click mode(eCONFIGDWELLONOFF)",                          // 177
+    "Set ContryType(click, Dwell, AutoScan (eCONTROLTYPE) ",                                  // 178
+    "Bar feedback increase or decrease (eBARACTION)",                                         // 179
+    "Set if accumulate the dwell time (eACCUMULATEDWELL)",                                    // 180
+    "Set the window size (eCONFIGSIZE)",                                                      // 181
+    "Web scan, Jump to next n'th link (eWWWSCANJUMP)",                                        // 182
+    "Exit lumivox (eEXIT)",                                                                   // 183
+    "Config word suggestion number (eCONFIGWORDSUGGESTIONNUM)",                               // 184
+    "Lock or turn on the keyboard (eLOCKKEYBOARD)",                                           // 185
+    "Change output device (sound) (eOUTPUTDEVICE)",                                           // 186
+    "Initial Chinese input (eINITCHINESE)",                                                   // 187
+    "Delete for chinese input (eDELETECHINESE)",                                              // 188
+    "Show 6 predict Chinese (eSHOW6PREDICTCHINESE)",                                          // 189
+    "Remove music from musiclist (eMUSICMODIFYLISTREMOVE)",                                   // 190
+    "Load draft emails List (eLOADDRAFTMAIL)",                                                // 191
+    "Prepare to edit draft email (ePREPARESELECTEDDRAFT)",                                    // 192
+    "In scan model, pause after click (eCLICKPAUSE)",                                         // 193
+    "User define the min font size of btton (eSETMINFONTSIZE)",                               // 194
+    "Show or hide cursor (eSHOWCURSOR)",                                                      // 195
+    "Input accent character (eINPUTACCENT)",                                                  // 196
+    "Undo last operation (eOPERATIONUNDO)",                                                   // 197
+    "Get work list (eGETWORKLIST)",                                                           // 198
+    "Get next work list (eGETNEXTWORKLIST)",                                                  // 199
+    "Get author list (eGETAUTHORLIST)",                                                       // 200
+    "Get previous work list (eGETPREVIOUSWORKLIST)",                                          // 201
+    "Get (open) work (eGETWORK)",                                                             // 202
+    "Set page content (eSETPAGECONTENT)",                                                     // 203
+    "BookMark a work, page (eBOOKMARK)",                                                      // 204
+    "Get authors by period ( eGETPERIOD)",                                                    // 205
+    "Go to author's portal (eGOTOAUTHORPORT)",                                                // 206
+    "Delete bookmark (eDELETEBOOKMARK)",                                                      // 207
+    "Get period list (eGETPERIODLIST)",                                                       // 208
+    "Start experiment to get user data ( eSTARTGETUSERDATA)",                                 // 209
+    "Show EURO (eEURO)",                                                                      // 210
+    "Connect to the Soap server (eCONNECTLIBRARY)",                                           // 211
+    "Get previous author list (eGETPREVIOUSAUTHORLIST)",                                      // 212
+    "Get next author list (eGETNEXTAUTHORLIST)",                                              // 213
+    "Get author by work Id (eGETAUTHORBYWORKID)",                                             // 214
+    "Show the selected author (eSHOWSELECTEDAUTHOR)",                                         // 215
+    "Get period portrait (eGETPERIODPORTRAIT)",                                               // 216
+    "Show bookmark list (eSHOWBOOKMARKLIST)",                                                 // 217
+    "Load the selected bookmark (eLOADBOOKMARK)",                                             // 218
+    "Get next page of the work (eGETNEXTPAGE)",                                               // 219
+    "Get previous page of the work (eGETPREVIOUSPAGE)",                                       // 220
+    "This event ONLY for Kez to make test (eKEZTEST)",                                        // 221
+    "(Library)Go back to the current list (eGOTOCURRENTLIST)",                                // 222
+    "Switch between chinese and english input mode (eINPUTCHINESEORENGLISH)",                 // 223
 };
 
 // The event box's own wording of the last event.
@@ -307,7 +307,8 @@ unsigned fieldsOf(int Type)
   case bDEAD:
     return fCaption;
   case bEVENT:
-    return fCaption | fNextState | fFail | fIntParameter | fParameter | fEventBox | fCaptionGenerator;
+    return fCaption | fNextState | fFail | fIntParameter | fParameter | fEventBox |
+           fCaptionGenerator;
   case bSTARTINPUTSTRING:
   case bSTARTINPUTTEXT:
     return fCaption | fNextState | fFail | fIntParameter | fParameter | fEventBox;
@@ -315,7 +316,7 @@ unsigned fieldsOf(int Type)
     return fCaption | fNextState | fFail | fIntParameter | fParameter | fEventBox | fAddressList;
   case bCHINESE:
     return fCaption | fNextState | fIntParameter | fAccent;
-  default:  // the ends of inputs
+  default: // the ends of inputs
     return fCaption;
   }
 }
@@ -338,7 +339,8 @@ TLabel* makeLabel(TForm* Form, const char* Name, const AnsiString& Text, int Lef
   return L;
 }
 
-template <class T> T* makeControl(TForm* Form, const char* Name, int Left, int Top, int Width, int Height)
+template <class T>
+T* makeControl(TForm* Form, const char* Name, int Left, int Top, int Width, int Height)
 {
   auto* C = new T(Form);
   C->Name = Name;
@@ -353,7 +355,7 @@ bool readNumber(const AnsiString& Text, int& Value)
   return TryStrToInt(Trim(Text), Value);
 }
 
-}  // namespace
+} // namespace
 
 TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -382,7 +384,7 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
     ButtonFunctionBox->Items()->Add(Text);
   for (const char* Text : eventItems)
     ButtonFunctionBox->Items()->Add(Text);
-  ButtonFunctionBox->SetItemIndex(bDEAD);  // a dead button until the first SetButton
+  ButtonFunctionBox->SetItemIndex(bDEAD); // a dead button until the first SetButton
   ButtonFunctionBox->OnChange = [this](TObject* S) { ButtonFunctionBoxChange(S); };
   Label5->FocusControl = ButtonFunctionBox;
 
@@ -428,12 +430,12 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
 
   Label12 = makeLabel(this, "Label12", "Caption generator", 380, 172);
   CaptionGenerator = makeControl<TListBox>(this, "CaptionGenerator", 380, 188, 370, 110);
-  for (const char* Text : {"No manipulation of caption (cgNONE)",
-                           "Caption is transformed to capital letters (cgALLCAPS)", "cgNOCAPS",
-                           "Button shows most likely words (cgMLW)",
-                           "Current filename is added to caption (cgADDFILENAME)",
-                           "Current date is added to caption (cgADDDATE)",
-                           "Recently opened file (cgRECENTFILE)"})
+  for (const char* Text :
+       {"No manipulation of caption (cgNONE)",
+        "Caption is transformed to capital letters (cgALLCAPS)", "cgNOCAPS",
+        "Button shows most likely words (cgMLW)",
+        "Current filename is added to caption (cgADDFILENAME)",
+        "Current date is added to caption (cgADDDATE)", "Recently opened file (cgRECENTFILE)"})
     CaptionGenerator->Items()->Add(Text);
   Label12->FocusControl = CaptionGenerator;
 
@@ -443,7 +445,8 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
 
   const char* const shapeNames[5] = {"Shape1", "Shape2", "Shape3", "Shape4", "Shape5"};
   for (int I = 0; I < 5; ++I) {
-    Shapes[std::size_t(I)] = makeControl<TShape>(this, shapeNames[I], 380 + I * 74 + 23, 330, 24, 24);
+    Shapes[std::size_t(I)] =
+        makeControl<TShape>(this, shapeNames[I], 380 + I * 74 + 23, 330, 24, 24);
   }
   Shape1 = Shapes[0];
   Shape2 = Shapes[1];
@@ -540,7 +543,8 @@ void TEditButtonForm::SetButton(Tqwbutton Button)
   CaptionGenerator->SetItemIndex(Button.CaptionGenerator);
   CheckBox1->SetChecked(Button.OverrideStateColors);
   const Tcolorscheme& C = Button.ColorScheme;
-  const TColor Colors[5] = {C.Fontcolor, C.Buttoncolor, C.Highlightcolor, C.Barcolor, C.Bordercolor};
+  const TColor Colors[5] = {C.Fontcolor, C.Buttoncolor, C.Highlightcolor, C.Barcolor,
+                            C.Bordercolor};
   for (int I = 0; I < 5; ++I)
     Shapes[std::size_t(I)]->changeBrush([&](TBrush& B) { B.Color = Colors[I]; });
   DwellFactor->SetText(IntToStr(Button.DwellFactor));
@@ -665,7 +669,8 @@ void TEditButtonForm::applyFieldStates(int Type)
   default:
     Label1->SetCaption("State after success/destination state");
     Label2->SetCaption("State after failure/return state after input");
-    Label3->SetCaption(Type == bWORD ? "Add space (0) or no trailing space (1)" : "Integer parameter");
+    Label3->SetCaption(Type == bWORD ? "Add space (0) or no trailing space (1)"
+                                     : "Integer parameter");
     EventLabel->SetCaption("Event");
     break;
   }
@@ -698,22 +703,38 @@ void TEditButtonForm::pickSwatchColor(int Swatch)
 {
   TShape* S = Shapes[std::size_t(Swatch)];
   ColorDialog1->Color = S->Brush().Color;
-  ColorDialog1->Execute();  // after Cancel the colour is the one given
+  ColorDialog1->Execute(); // after Cancel the colour is the one given
   S->changeBrush([&](TBrush& B) { B.Color = ColorDialog1->Color; });
 }
 
-void TEditButtonForm::Button7Click(TObject*) { pickSwatchColor(0); }
-void TEditButtonForm::Button8Click(TObject*) { pickSwatchColor(1); }
-void TEditButtonForm::Button9Click(TObject*) { pickSwatchColor(2); }
-void TEditButtonForm::Button10Click(TObject*) { pickSwatchColor(3); }
-void TEditButtonForm::Button11Click(TObject*) { pickSwatchColor(4); }
+void TEditButtonForm::Button7Click(TObject*)
+{
+  pickSwatchColor(0);
+}
+void TEditButtonForm::Button8Click(TObject*)
+{
+  pickSwatchColor(1);
+}
+void TEditButtonForm::Button9Click(TObject*)
+{
+  pickSwatchColor(2);
+}
+void TEditButtonForm::Button10Click(TObject*)
+{
+  pickSwatchColor(3);
+}
+void TEditButtonForm::Button11Click(TObject*)
+{
+  pickSwatchColor(4);
+}
 
 void TEditButtonForm::Button3Click(TObject*)
 {
   if (!CopyColorForm || CopyColorForm->ShowModal() != mrOk)
     return;
   for (int I = 0; I < 5; ++I)
-    Shapes[std::size_t(I)]->changeBrush([&](TBrush& B) { B.Color = CopyColorForm->Colors[std::size_t(I)]; });
+    Shapes[std::size_t(I)]->changeBrush(
+        [&](TBrush& B) { B.Color = CopyColorForm->Colors[std::size_t(I)]; });
 }
 
 void TEditButtonForm::Button1Click(TObject*)

@@ -40,7 +40,7 @@ public:
   TLabel* StateLabel;
   TLabel* ButtonLabel;
   TLabel* Label7;
-  TTntMemo* Caption;  // the button's caption (the form's own is SetCaption/TForm::Caption)
+  TTntMemo* Caption; // the button's caption (the form's own is SetCaption/TForm::Caption)
   TLabel* Label5;
   TComboBox* ButtonFunctionBox;
   TLabel* EventLabel;
@@ -61,8 +61,8 @@ public:
   TListBox* AddressList;
   TLabel* Label12;
   TListBox* CaptionGenerator;
-  TCheckBox* CheckBox1;  // "Override form colors"
-  std::array<TShape*, 5> Shapes{};  // Shape1 .. Shape5
+  TCheckBox* CheckBox1;            // "Override form colors"
+  std::array<TShape*, 5> Shapes{}; // Shape1 .. Shape5
   TShape* Shape1;
   TShape* Shape2;
   TShape* Shape3;
@@ -73,12 +73,12 @@ public:
   TButton* Button9;
   TButton* Button10;
   TButton* Button11;
-  TButton* Button3;      // "Copy colors from..."
-  TCheckBox* CheckBox2;  // "Override form dwelltime"
+  TButton* Button3;     // "Copy colors from..."
+  TCheckBox* CheckBox2; // "Override form dwelltime"
   TLabel* Label20;
   TMaskEdit* DwellFactor;
-  TButton* Button1;  // "Done (OK)"
-  TButton* Button2;  // "Undo (reverse changes)"
+  TButton* Button1; // "Done (OK)"
+  TButton* Button2; // "Undo (reverse changes)"
   TColorDialog* ColorDialog1;
 
   void ButtonFunctionBoxChange(TObject* Sender);

@@ -44,9 +44,9 @@ const char* const layoutItems[lumivox::windowStateCount] = {
 };
 
 const char* const languageItems[lumivox::languageCount] = {
-    "Danish", "English", "Japanese", "Italian",  "Chinese",   "German",
-    "New Chinese", "Belgium", "Switzerland", "Spain", "Finnish", "France",
-    "Iceland", "Norwegian", "Poland", "Portugal", "Swedish",
+    "Danish",      "English",   "Japanese",    "Italian",  "Chinese", "German",
+    "New Chinese", "Belgium",   "Switzerland", "Spain",    "Finnish", "France",
+    "Iceland",     "Norwegian", "Poland",      "Portugal", "Swedish",
 };
 
 const char* const predictorItems[lumivox::predictorCount] = {
@@ -68,33 +68,33 @@ constexpr unsigned allCells = 0xFFFu;
 constexpr unsigned probKeyboard = allCells & ~cellsOf({4, 8, 2, 3});
 
 constexpr unsigned hiddenCells[lumivox::windowStateCount] = {
-    cellsOf({0}),                 // wsEDITOR
-    cellsOf({0, 1}),              // wsEDITOR2
-    cellsOf({0, 1}),              // wsCONFIG
-    cellsOf({0}),                 // wsINPUT
-    columnsAB,                    // wsFILELIST
-    row1,                         // wsMAILLIST
-    columnsAB,                    // wsSHOWMAIL
-    columnsAB,                    // wsSHOWOUTGOINGMAIL
-    columnsAB,                    // wsSHOWADDRESSBOOK
-    columnsAB,                    // wsSHOWENTEREDADDRESSES
-    0,                            // wsALLBUTTONS
-    probKeyboard,                 // wsPROBEDITOR
-    probKeyboard,                 // wsPROBINPUT
-    columnsAB,                    // wsBROWSER
-    cellsOf({0, 1, 4, 5}),        // wsSHOWFILELISTWITHOUTDATA
-    columnsABC,                   // wsPDFREADER
-    row1,                         // wsLISTEDITOR
-    cellsOf({0, 1, 2, 3, 4, 5, 6, 7}),  // wsMOVIE
-    cellsOf({0, 1, 2}),           // wsMUSICLIST
-    cellsOf({0, 1}),              // wsMUSIC
-    cellsOf({0, 1, 4, 5}),        // wsWEBEDITOR
-    allCells,                     // wsMINIMIZE
-    columnsAB,                    // wsDASHER
-    cellsOf({0, 1, 9, 10}),       // wsCONFIGSCROLL
-    columnsABC,                   // wsWEBBROWSER
-    cellsOf({0, 1, 2, 4, 5, 6}),  // wsWEBBROWSER1
-    cellsOf({0, 1}),              // wsCHINESE
+    cellsOf({0}),                      // wsEDITOR
+    cellsOf({0, 1}),                   // wsEDITOR2
+    cellsOf({0, 1}),                   // wsCONFIG
+    cellsOf({0}),                      // wsINPUT
+    columnsAB,                         // wsFILELIST
+    row1,                              // wsMAILLIST
+    columnsAB,                         // wsSHOWMAIL
+    columnsAB,                         // wsSHOWOUTGOINGMAIL
+    columnsAB,                         // wsSHOWADDRESSBOOK
+    columnsAB,                         // wsSHOWENTEREDADDRESSES
+    0,                                 // wsALLBUTTONS
+    probKeyboard,                      // wsPROBEDITOR
+    probKeyboard,                      // wsPROBINPUT
+    columnsAB,                         // wsBROWSER
+    cellsOf({0, 1, 4, 5}),             // wsSHOWFILELISTWITHOUTDATA
+    columnsABC,                        // wsPDFREADER
+    row1,                              // wsLISTEDITOR
+    cellsOf({0, 1, 2, 3, 4, 5, 6, 7}), // wsMOVIE
+    cellsOf({0, 1, 2}),                // wsMUSICLIST
+    cellsOf({0, 1}),                   // wsMUSIC
+    cellsOf({0, 1, 4, 5}),             // wsWEBEDITOR
+    allCells,                          // wsMINIMIZE
+    columnsAB,                         // wsDASHER
+    cellsOf({0, 1, 9, 10}),            // wsCONFIGSCROLL
+    columnsABC,                        // wsWEBBROWSER
+    cellsOf({0, 1, 2, 4, 5, 6}),       // wsWEBBROWSER1
+    cellsOf({0, 1}),                   // wsCHINESE
 };
 
 // 8-bit literals of the editor become wide text through the ANSI code page.
@@ -120,7 +120,8 @@ private:
   int& m_count;
 };
 
-TLabel* makeLabel(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top, int Width)
+TLabel* makeLabel(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top,
+                  int Width)
 {
   auto* L = new TLabel(Form);
   L->Name = Name;
@@ -130,7 +131,8 @@ TLabel* makeLabel(TForm* Form, const char* Name, const AnsiString& Text, int Lef
   return L;
 }
 
-template <class T> T* makeControl(TForm* Form, const char* Name, int Left, int Top, int Width, int Height)
+template <class T>
+T* makeControl(TForm* Form, const char* Name, int Left, int Top, int Width, int Height)
 {
   auto* C = new T(Form);
   C->Name = Name;
@@ -139,7 +141,8 @@ template <class T> T* makeControl(TForm* Form, const char* Name, int Left, int T
   return C;
 }
 
-TButton* makeButton(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top, int Width)
+TButton* makeButton(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top,
+                    int Width)
 {
   auto* B = makeControl<TButton>(Form, Name, Left, Top, Width, 28);
   B->SetCaption(Text);
@@ -154,7 +157,7 @@ int boxNumber(const TMaskEdit* Box)
   return Text.empty() ? 0 : StrToInt(Text);
 }
 
-}  // namespace
+} // namespace
 
 TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -173,7 +176,8 @@ TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
   for (int K = 0; K < 12; ++K) {
     int Column = K % 4;
     int Row = K / 4;
-    auto* Heading = makeLabel(this, "", ButtonIndexToString(K), 12 + Column * 136, 8 + Row * 164, 128);
+    auto* Heading =
+        makeLabel(this, "", ButtonIndexToString(K), 12 + Column * 136, 8 + Row * 164, 128);
     Heading->changeFont([](TFont& F) {
       F.Name = "Arial";
       F.Style = fsBold;
@@ -182,7 +186,8 @@ TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
     Heading->SetAutoSize(false);
     Heading->SetHeight(28);
 
-    auto* Cell = makeControl<TTntLabel>(this, cellNames[K], 12 + Column * 136, 36 + Row * 164, 128, 128);
+    auto* Cell =
+        makeControl<TTntLabel>(this, cellNames[K], 12 + Column * 136, 36 + Row * 164, 128, 128);
     Cell->SetAutoSize(false);
     Cell->SetBounds(12 + Column * 136, 36 + Row * 164, 128, 128);
     Cell->Tag = K;
@@ -378,7 +383,8 @@ void TStateForm::RefreshGrid()
   Layout->SetItemIndex(Program.Layouts[CurrentState]);
   LanguageCode->SetItemIndex(Program.Language);
   const Tcolorscheme& C = State.ColorScheme;
-  const TColor Colors[5] = {C.Fontcolor, C.Buttoncolor, C.Highlightcolor, C.Barcolor, C.Bordercolor};
+  const TColor Colors[5] = {C.Fontcolor, C.Buttoncolor, C.Highlightcolor, C.Barcolor,
+                            C.Bordercolor};
   TShape* Swatches[5] = {Shape1, Shape2, Shape3, Shape4, Shape5};
   for (int I = 0; I < 5; ++I)
     Swatches[I]->changeBrush([&](TBrush& B) { B.Color = Colors[I]; });
@@ -569,8 +575,9 @@ void TStateForm::FormClose(TObject*, TCloseAction& Action)
 {
   if (!Program.Modified)
     return;
-  if (MessageBoxA("The current layout has unsaved changes - do you really want to close without saving?",
-                  "Unsaved changes", MB_OKCANCEL) != IDOK)
+  if (MessageBoxA(
+          "The current layout has unsaved changes - do you really want to close without saving?",
+          "Unsaved changes", MB_OKCANCEL) != IDOK)
     Action = caNone;
 }
 
@@ -590,13 +597,14 @@ void TStateForm::Button1Click(TObject*)
 
 void TStateForm::Button5Click(TObject*)
 {
-  AnsiString Answer = InputBox("Enter index for destination state", "Which state to copy this state to:", "");
+  AnsiString Answer =
+      InputBox("Enter index for destination state", "Which state to copy this state to:", "");
   if (Answer.empty())
     return;
   int Destination = StrToInt(Answer);
   if (Program.States.count(Destination) &&
-      MessageBoxA("The destination state is already defined - do you want to overwrite it?", "State exists!",
-                  MB_OKCANCEL) != IDOK)
+      MessageBoxA("The destination state is already defined - do you want to overwrite it?",
+                  "State exists!", MB_OKCANCEL) != IDOK)
     return;
   if (Destination != CurrentState) {
     // The copy gets the title the user sees for the source, typed or stored.
@@ -613,7 +621,8 @@ void TStateForm::Button5Click(TObject*)
 void TStateForm::Button2Click(TObject*)
 {
   if (Program.States.size() < 2) {
-    MessageBoxA("Can't delete state - there must be at least one state in program!", "Delete error", MB_OK);
+    MessageBoxA("Can't delete state - there must be at least one state in program!", "Delete error",
+                MB_OK);
     return;
   }
   if (MessageBoxA("Do you really want to delete this state?", "Delete state", MB_OKCANCEL) != IDOK)
@@ -674,7 +683,7 @@ void TStateForm::LanguageCodeClick(TObject*)
 {
   int Item = LanguageCode->ItemIndex();
   if (Item < 0 || Item >= lumivox::languageCount)
-    return;  // nothing chosen: the language stays
+    return; // nothing chosen: the language stays
   if (Program.Language != Item) {
     Program.Language = static_cast<Tlayoutlanguage>(Item);
     Program.Modified = true;
@@ -744,11 +753,26 @@ void TStateForm::pickStateColor(TColor Tcolorscheme::*Member)
   RefreshGrid();
 }
 
-void TStateForm::Button7Click(TObject*) { pickStateColor(&Tcolorscheme::Fontcolor); }
-void TStateForm::Button8Click(TObject*) { pickStateColor(&Tcolorscheme::Buttoncolor); }
-void TStateForm::Button9Click(TObject*) { pickStateColor(&Tcolorscheme::Highlightcolor); }
-void TStateForm::Button10Click(TObject*) { pickStateColor(&Tcolorscheme::Barcolor); }
-void TStateForm::Button11Click(TObject*) { pickStateColor(&Tcolorscheme::Bordercolor); }
+void TStateForm::Button7Click(TObject*)
+{
+  pickStateColor(&Tcolorscheme::Fontcolor);
+}
+void TStateForm::Button8Click(TObject*)
+{
+  pickStateColor(&Tcolorscheme::Buttoncolor);
+}
+void TStateForm::Button9Click(TObject*)
+{
+  pickStateColor(&Tcolorscheme::Highlightcolor);
+}
+void TStateForm::Button10Click(TObject*)
+{
+  pickStateColor(&Tcolorscheme::Barcolor);
+}
+void TStateForm::Button11Click(TObject*)
+{
+  pickStateColor(&Tcolorscheme::Bordercolor);
+}
 
 void TStateForm::setColors(const std::array<TColor, 5>& Colors)
 {
@@ -772,7 +796,7 @@ void TStateForm::Button12Click(TObject*)
 
 void TStateForm::Button3Click(TObject*)
 {
-  ShowState(CurrentState);  // stores the title box into its state
+  ShowState(CurrentState); // stores the title box into its state
   if (!LastFileName.empty() && FileExists(LastFileName))
     SaveDialog1->FileName = LastFileName;
   if (!SaveDialog1->Execute())
@@ -783,9 +807,9 @@ void TStateForm::Button3Click(TObject*)
 
 void TStateForm::Button4Click(TObject*)
 {
-  if (Program.Modified &&
-      MessageBoxA("The current layout has unsaved changes - do you really want to load without saving these changes?",
-                  "Unsaved changes", MB_OKCANCEL) != IDOK)
+  if (Program.Modified && MessageBoxA("The current layout has unsaved changes - do you really want "
+                                      "to load without saving these changes?",
+                                      "Unsaved changes", MB_OKCANCEL) != IDOK)
     return;
   if (!OpenDialog1->Execute())
     return;
@@ -794,7 +818,7 @@ void TStateForm::Button4Click(TObject*)
   // the last good load as they were; the loop shows the error.
   Program.LoadProgram(FileName);
   LastFileName = FileName;
-  m_titleOwner.reset();  // the box's text belongs to the layout that went
+  m_titleOwner.reset(); // the box's text belongs to the layout that went
   if (!Program.States.count(Program.StartState))
     Program.States[Program.StartState] = Tstate();
   {

@@ -23,10 +23,10 @@ public:
   explicit TStateForm(TComponent* AOwner);
   ~TStateForm() override;
 
-  int CurrentState = 0;   // the state on screen
-  int PopupCell = 0;      // the cell last right-clicked; the cells' menu acts on it
-  Tprogram Program;       // the whole layout
-  AnsiString LastFileName;  // the file of the last load that succeeded
+  int CurrentState = 0;    // the state on screen
+  int PopupCell = 0;       // the cell last right-clicked; the cells' menu acts on it
+  Tprogram Program;        // the whole layout
+  AnsiString LastFileName; // the file of the last load that succeeded
 
   // Makes state Index the one on screen, creating it (twelve dead buttons,
   // "Untitled", wsEDITOR) when the layout lacks it, and shows all of it. The
@@ -56,7 +56,7 @@ public:
   TTntLabel *A1label, *B1label, *C1label, *D1label;
   TTntLabel *A2label, *B2label, *C2label, *D2label;
   TTntLabel *A3label, *B3label, *C3label, *D3label;
-  std::array<TTntLabel*, 12> Cells{};  // by button index
+  std::array<TTntLabel*, 12> Cells{}; // by button index
   TLabel* Label1;
   TListBox* StateIdx;
   TLabel* Label2;
@@ -70,23 +70,23 @@ public:
   TLabel* Label6;
   TTntEdit* StateTitle;
   TLabel* Label7;
-  TMaskEdit* MaskEdit1;  // border width
+  TMaskEdit* MaskEdit1; // border width
   TLabel* Label8;
   TMaskEdit* DwellFactor;
-  TCheckBox* CheckBox1;  // "Experiment mode"
+  TCheckBox* CheckBox1; // "Experiment mode"
   TShape *Shape1, *Shape2, *Shape3, *Shape4, *Shape5;
-  TButton* Button1;   // "&New state"
-  TButton* Button5;   // "&Copy this state to..."
-  TButton* Button2;   // "&Delete this state"
-  TButton* Button6;   // "Test for errors"
-  TButton* Button7;   // "Font color"
-  TButton* Button8;   // "Button color"
-  TButton* Button9;   // "Highlight color"
-  TButton* Button10;  // "Bar color"
-  TButton* Button11;  // "Border col."
-  TButton* Button12;  // "Copy colors from..."
-  TButton* Button3;   // "Save program"
-  TButton* Button4;   // "Load program"
+  TButton* Button1;  // "&New state"
+  TButton* Button5;  // "&Copy this state to..."
+  TButton* Button2;  // "&Delete this state"
+  TButton* Button6;  // "Test for errors"
+  TButton* Button7;  // "Font color"
+  TButton* Button8;  // "Button color"
+  TButton* Button9;  // "Highlight color"
+  TButton* Button10; // "Bar color"
+  TButton* Button11; // "Border col."
+  TButton* Button12; // "Copy colors from..."
+  TButton* Button3;  // "Save program"
+  TButton* Button4;  // "Load program"
   TPopupMenu* ButtonPop;
   TMenuItem* Copyto1;
   TMenuItem* Swapwith1;

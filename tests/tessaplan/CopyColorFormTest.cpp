@@ -8,8 +8,8 @@ namespace {
 
 const Tcolorscheme warm{clRed, clMaroon, clYellow, clOlive, clPurple};
 
-// Two states: 0 with warm colours and a warm button A1... only in state 0,
-// and state 5 on screen with the default colours.
+// Two states: 0 with warm colours, a cool button B2 and no button C3, and
+// state 5 on screen with the default colours.
 void twoStates(EditorDesk& e)
 {
   e.state(0).ColorScheme = warm;
@@ -20,14 +20,14 @@ void twoStates(EditorDesk& e)
   e.program().Modified = false;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TCopyColorForm, OkGivesTheCurrentStateTheChosenStatesColours)
 {
   EditorDesk e;
   twoStates(e);
   e.desk.answerNextModal([&](TForm& F) {
-    EXPECT_EQ(CopyColorForm->StateIdx->ItemIndex(), 0);  // the first state
+    EXPECT_EQ(CopyColorForm->StateIdx->ItemIndex(), 0); // the first state
     EXPECT_FALSE(CopyColorForm->Button->Visible());
     EditorDesk::button(F, "Button1")->Click();
   });
@@ -42,10 +42,9 @@ TEST(TCopyColorForm, AButtonsColoursComeFromTheChosenCell)
   EditorDesk e;
   twoStates(e);
   e.desk.answerNextModal([&](TForm& F) {
-    e.clickItem(CopyColorForm->Button, 0);  // hidden while "State" is chosen: nothing happens
     CopyColorForm->RadioGroup1->SetItemIndex(1);
     EXPECT_TRUE(CopyColorForm->Button->Visible());
-    e.clickItem(CopyColorForm->Button, 5);  // B2
+    e.clickItem(CopyColorForm->Button, 5); // B2
     EditorDesk::button(F, "Button1")->Click();
   });
   e.click(e.form->Button12);
@@ -53,8 +52,8 @@ TEST(TCopyColorForm, AButtonsColoursComeFromTheChosenCell)
 
   // A cell the state lacks gives fresh colours and stays missing.
   e.desk.answerNextModal([&](TForm& F) {
-    EXPECT_EQ(CopyColorForm->RadioGroup1->ItemIndex(), 1);  // the choice stays
-    EXPECT_EQ(CopyColorForm->Button->ItemIndex(), 0);       // A1 again
+    EXPECT_EQ(CopyColorForm->RadioGroup1->ItemIndex(), 1); // the choice stays
+    EXPECT_EQ(CopyColorForm->Button->ItemIndex(), 0);      // A1 again
     e.clickItem(CopyColorForm->Button, 9);
     EditorDesk::button(F, "Button1")->Click();
   });

@@ -21,8 +21,9 @@ Tqwbutton typed(Tbuttontype Type, Tevent Event = eNONE)
 std::string fieldsOn(TEditButtonForm* f)
 {
   std::string S;
-  for (TControl* C : std::initializer_list<TControl*>{f->Caption, f->NextState, f->NextStateOnEventFail,
-                                                     f->IntParameter, f->Parameter, f->idx, f->Accent})
+  for (TControl* C :
+       std::initializer_list<TControl*>{f->Caption, f->NextState, f->NextStateOnEventFail,
+                                        f->IntParameter, f->Parameter, f->idx, f->Accent})
     S += C->Enabled() ? '1' : '0';
   S += f->EventBox->Visible() ? '1' : '0';
   S += f->AddressList->Enabled() ? '1' : '0';
@@ -30,7 +31,7 @@ std::string fieldsOn(TEditButtonForm* f)
   return S;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TEditButtonForm, ADeadButtonUsesOnlyItsCaption)
 {
@@ -48,7 +49,7 @@ TEST(TEditButtonForm, FieldsAndLabelsFollowTheButtonsType)
 {
   EditorDesk e;
   TEditButtonForm* f = EditButtonForm;
-  f->SetButton(typed(bWORD));  // a word button first: its labels must not stay
+  f->SetButton(typed(bWORD)); // a word button first: its labels must not stay
   Tqwbutton Book = typed(bSTARTADDFROMADDRESSBOOK, eSAYYES);
   f->SetButton(Book);
   EXPECT_EQ(fieldsOn(f), "1111100110");
@@ -68,12 +69,12 @@ TEST(TEditButtonForm, FieldsAndLabelsFollowTheButtonsType)
       {bWORD, "1101100000", "Add space (0) or no trailing space (1)"},
       {bSTATECHANGE, "1101000001", "Integer parameter"},
       {bJAPACCENT, "1100001000", "Integer parameter"},
-      {21, "1101001000", "Integer parameter"},  // "Chinese button (bChinese"
+      {21, "1101001000", "Integer parameter"}, // "Chinese button (bChinese"
       {TEditButtonForm::firstEventItem + eSAVE, "1111100101", "Integer parameter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    f->ButtonFunctionBox->chooseItem(c.item);  // the user's choice
+    f->ButtonFunctionBox->chooseItem(c.item); // the user's choice
     EXPECT_EQ(fieldsOn(f), c.fields);
     EXPECT_EQ(f->Label3->Caption(), c.label3);
   }
@@ -96,7 +97,8 @@ TEST(TEditButtonForm, AnEventButtonIsChosenByItsEventInTheFunctionBox)
   f->GetButton(Read);
   EXPECT_EQ(Read.Buttontype, bCHAR);
   EXPECT_EQ(Read.Event, eINVALID);
-  EXPECT_EQ(f->EventBox->Items()->Get(223), "Switch between Chinese and English mode (eINPUTCHINESEORENGLISH)");
+  EXPECT_EQ(f->EventBox->Items()->Get(223),
+            "Switch between Chinese and English mode (eINPUTCHINESEORENGLISH)");
   EXPECT_EQ(f->ButtonFunctionBox->Items()->Get(22 + 223),
             "Switch between chinese and english input mode (eINPUTCHINESEORENGLISH)");
 }
@@ -109,7 +111,7 @@ TEST(TEditButtonForm, EveryFieldReadsBackAsItWasSet)
   Full.Buttontype = bSTARTINPUTTEXT;
   Full.Event = eSENDOUTGOINGMAIL;
   Full.Caption = u"Write \u00E6\u00F8\u00E5 \u65E5\u672C";
-  Full.Parameter = u"\u3042\u3044 and \u00E9";  // outside the 8-bit code page too
+  Full.Parameter = u"\u3042\u3044 and \u00E9"; // outside the 8-bit code page too
   Full.NextState = 12;
   Full.NextStateOnEventFail = -1;
   Full.Intparameter = -40;
@@ -127,14 +129,14 @@ TEST(TEditButtonForm, EveryFieldReadsBackAsItWasSet)
   Prediction.idx = 11;
   for (const Tqwbutton& B : {Full, Chinese, Prediction, typed(bEVENT, eINPUTCHINESEORENGLISH)}) {
     SCOPED_TRACE(B.Buttontype);
-    f->SetButton(Tqwbutton());  // whatever was edited before
+    f->SetButton(Tqwbutton()); // whatever was edited before
     f->SetButton(B);
     Tqwbutton Read;
     Read.Alignment = B.Alignment;
     f->GetButton(Read);
     Tqwbutton Expected = B;
     if (B.Buttontype == bCHINESE)
-      Expected.Event = eINVALID;  // only event types keep an event
+      Expected.Event = eINVALID; // only event types keep an event
     EXPECT_EQ(utf8(Read.Caption), utf8(Expected.Caption));
     EXPECT_EQ(utf8(Read.Parameter), utf8(Expected.Parameter));
     EXPECT_EQ(Read, Expected);
@@ -183,7 +185,7 @@ TEST(TEditButtonForm, OwnColoursAreShownOnlyWhenTheyOverrideTheStates)
     EXPECT_FALSE(Button->Enabled());
   Tqwbutton Read;
   f->GetButton(Read);
-  EXPECT_EQ(Read.ColorScheme.Barcolor, clRed);  // read from the hidden swatch
+  EXPECT_EQ(Read.ColorScheme.Barcolor, clRed); // read from the hidden swatch
 
   f->CheckBox1->SetChecked(true);
   EXPECT_TRUE(f->Shape4->Visible());
@@ -200,10 +202,13 @@ TEST(TEditButtonForm, ANumberThatDoesNotReadLeavesTheButtonWholeAndNamesItsField
     const char* message;
   };
   const Case cases[] = {
-      {f->NextState, "x", "State after success/destination state: 'x' is not a valid integer value"},
-      {f->NextStateOnEventFail, "1-", "State after failure/return state after input: '1-' is not a valid integer value"},
+      {f->NextState, "x",
+       "State after success/destination state: 'x' is not a valid integer value"},
+      {f->NextStateOnEventFail, "1-",
+       "State after failure/return state after input: '1-' is not a valid integer value"},
       {f->idx, "", "Most likely character/word/T9-word number: '' is not a valid integer value"},
-      {f->IntParameter, "9999999999", "Integer parameter: '9999999999' is not a valid integer value"},
+      {f->IntParameter, "9999999999",
+       "Integer parameter: '9999999999' is not a valid integer value"},
       {f->DwellFactor, "1 2", "Dwell time (% of base): '1 2' is not a valid integer value"},
   };
   Tqwbutton Stored = typed(bEVENT, eSAYTEXT);
@@ -235,13 +240,14 @@ TEST(TEditButtonForm, DoneRefusesToCloseOnANumberThatDoesNotRead)
     f->NextState->SetText("3a");
     f->Button1->Click();
     Boxes = int(e.desk.boxes().size());
-    EXPECT_EQ(f->ModalResult, mrNone);  // still open
+    EXPECT_EQ(f->ModalResult, mrNone); // still open
     f->NextState->SetText("3");
     f->Button1->Click();
   });
   EXPECT_EQ(f->ShowModal(), mrOk);
   ASSERT_EQ(Boxes, 1);
-  EXPECT_EQ(e.desk.boxes()[0].text, "State after success/destination state: '3a' is not a valid integer value");
+  EXPECT_EQ(e.desk.boxes()[0].text,
+            "State after success/destination state: '3a' is not a valid integer value");
   Tqwbutton Read;
   f->GetButton(Read);
   EXPECT_EQ(Read.NextState, 3);

@@ -36,7 +36,7 @@ public:
   void clickItem(TCustomListBox* List, int Index)
   {
     if (Index < List->TopIndex() || Index >= List->TopIndex() + List->visibleItems())
-      List->SetTopIndex(Index);  // scrolled there first, as the user would
+      List->SetTopIndex(Index); // scrolled there first, as the user would
     TRect R = List->ItemRect(Index);
     TPoint P = List->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
     desk.click(P.X, P.Y);
@@ -117,4 +117,4 @@ inline std::string utf8(const WideString& Text)
   return toUtf8(Text);
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -32,7 +32,7 @@ void writeLayout(const std::filesystem::path& Path, Tpredictor Predictor = ptAMB
   P.SaveProgram(lumivox::fromUtf8(Path.string()));
 }
 
-}  // namespace
+} // namespace
 
 TEST(TStateForm, SavingWritesTheTitleInTheBoxAndClearsModified)
 {
@@ -59,7 +59,7 @@ TEST(TStateForm, AFailedSaveKeepsTheModifiedMark)
 {
   TempDir dir;
   EditorDesk e;
-  e.form->StateTitle->SetText(u"bad \u0001 title");  // no layout file can carry it
+  e.form->StateTitle->SetText(u"bad \u0001 title"); // no layout file can carry it
   e.answerFile(dir / "bad.qwl");
   e.click(e.form->Button3);
   ASSERT_FALSE(e.desk.boxes().empty());
@@ -89,10 +89,11 @@ TEST(TStateForm, LoadingShowsTheStartStateWithItsOwnTitle)
   EXPECT_TRUE(e.form->CheckBox1->Checked());
   EXPECT_EQ(Trim(e.form->MaskEdit1->Text()), "4");
   EXPECT_EQ(utf8(e.form->cell(0)->Caption()), "q\nStays in this state");
-  EXPECT_TRUE(e.form->cell(0)->Visible());  // wsALLBUTTONS
+  EXPECT_TRUE(e.form->cell(0)->Visible()); // wsALLBUTTONS
   EXPECT_EQ(EditorDesk::items(e.form->StateIdx), (std::vector<std::string>{"1", "7"}));
   EXPECT_FALSE(e.program().Modified);
-  EXPECT_EQ(e.form->LastFileName, std::filesystem::absolute(dir / "two.qwl").lexically_normal().string());
+  EXPECT_EQ(e.form->LastFileName,
+            std::filesystem::absolute(dir / "two.qwl").lexically_normal().string());
 }
 
 TEST(TStateForm, LoadingOverUnsavedChangesAsksFirst)
@@ -105,14 +106,14 @@ TEST(TStateForm, LoadingOverUnsavedChangesAsksFirst)
   e.click(e.form->Button4);
   ASSERT_EQ(e.desk.boxes().size(), 1u);
   EXPECT_EQ(e.desk.boxes()[0].caption, "Unsaved changes");
-  EXPECT_EQ(e.desk.boxes()[0].text,
-            "The current layout has unsaved changes - do you really want to load without saving these changes?");
+  EXPECT_EQ(e.desk.boxes()[0].text, "The current layout has unsaved changes - do you really want "
+                                    "to load without saving these changes?");
   EXPECT_EQ(e.program().States.size(), 1u);
   EXPECT_EQ(utf8(e.form->StateTitle->Text()), "xUntitled");
   EXPECT_TRUE(e.form->LastFileName.empty());
 
   e.answerFile(dir / "two.qwl");
-  e.click(e.form->Button4);  // OK this time
+  e.click(e.form->Button4); // OK this time
   EXPECT_EQ(e.program().StartState, 1);
   EXPECT_FALSE(e.program().Modified);
 }
@@ -131,7 +132,7 @@ TEST(TStateForm, AFailedLoadKeepsTheLayoutOnScreenAndTheLastGoodFileName)
 
   e.answerFile(Bad);
   e.click(e.form->Button4);
-  ASSERT_FALSE(e.desk.boxes().empty());  // the error is shown
+  ASSERT_FALSE(e.desk.boxes().empty()); // the error is shown
   EXPECT_TRUE(e.program().sameLayout(Before));
   EXPECT_EQ(e.form->LastFileName, Good);
   EXPECT_EQ(e.form->CurrentState, 1);
@@ -162,7 +163,7 @@ TEST(TStateForm, ALoadedStartStateWithoutItsStateShowsAnEmptyOne)
   EXPECT_EQ(e.desk.boxes().back().caption, "Found errors");
 }
 
-TEST(TStateForm, ASavePropsesTheLastLoadedFileWhileItExists)
+TEST(TStateForm, ASaveProposesTheLastLoadedFileWhileItExists)
 {
   TempDir dir;
   writeLayout(dir / "loaded.qwl");
@@ -184,23 +185,23 @@ TEST(TStateForm, ALayoutMadeSavedAndReopenedSavesTheSameBytes)
 {
   TempDir dir;
   {
-  EditorDesk e;
-  e.answerInput("12");
-  e.click(e.form->Button1);
-  e.form->StateTitle->SetText(u"Twelve \u00E6\u00F8\u00E5 \u65E5");
-  e.clickItem(e.form->Layout, wsMAILLIST);
-  e.typeInto(e.form->MaskEdit1, "3");
-  e.typeInto(e.form->DwellFactor, "8");
-  e.answerColor(20, true);
-  e.click(e.form->Button9);
-  e.clickItem(e.form->LanguageCode, Japanese);
-  e.clickItem(e.form->Predictor, ptAMB2BUTTONS);
-  e.click(e.form->CheckBox1);
-  e.clickItem(e.form->StartState, 1);
-  e.state(12)[4].Buttontype = bWORD;
-  e.state(12)[4].Parameter = u"\u65E5\u672C";
-  e.answerFile(dir / "a.qwl");
-  e.click(e.form->Button3);
+    EditorDesk e;
+    e.answerInput("12");
+    e.click(e.form->Button1);
+    e.form->StateTitle->SetText(u"Twelve \u00E6\u00F8\u00E5 \u65E5");
+    e.clickItem(e.form->Layout, wsMAILLIST);
+    e.typeInto(e.form->MaskEdit1, "3");
+    e.typeInto(e.form->DwellFactor, "8");
+    e.answerColor(20, true);
+    e.click(e.form->Button9);
+    e.clickItem(e.form->LanguageCode, Japanese);
+    e.clickItem(e.form->Predictor, ptAMB2BUTTONS);
+    e.click(e.form->CheckBox1);
+    e.clickItem(e.form->StartState, 1);
+    e.state(12)[4].Buttontype = bWORD;
+    e.state(12)[4].Parameter = u"\u65E5\u672C";
+    e.answerFile(dir / "a.qwl");
+    e.click(e.form->Button3);
   }
   EditorDesk again;
   again.answerFile(dir / "a.qwl");

@@ -24,7 +24,7 @@ int number(const TControl* Box)
   return StrToInt(Trim(Box->Text()));
 }
 
-}  // namespace
+} // namespace
 
 TEST(TStateForm, StartsWithOneUntitledStateOfTwelveDeadButtons)
 {
@@ -42,7 +42,7 @@ TEST(TStateForm, StartsWithOneUntitledStateOfTwelveDeadButtons)
     EXPECT_EQ(utf8(f->cell(K)->Caption()), "(this button does nothing at all)") << K;
   EXPECT_EQ(f->Layout->ItemIndex(), 0);
   EXPECT_EQ(f->Layout->Items()->Get(0), "Show text editor(1*1)");
-  EXPECT_EQ(visibleCells(f), "011111111111");  // A1 lies under the editor
+  EXPECT_EQ(visibleCells(f), "011111111111"); // A1 lies under the editor
   EXPECT_EQ(EditorDesk::items(f->StateIdx), std::vector<std::string>{"0"});
   EXPECT_EQ(EditorDesk::items(f->StartState), std::vector<std::string>{"0"});
   EXPECT_EQ(f->StateIdx->ItemIndex(), 0);
@@ -65,8 +65,8 @@ TEST(TStateForm, StartsWithOneUntitledStateOfTwelveDeadButtons)
 TEST(TStateForm, DescribesEachButtonByItsType)
 {
   EditorDesk e;
-  auto button = [](Tbuttontype Type, const char16_t* Caption, const char16_t* Parameter = u"", int Next = -1,
-                   int Fail = -1) {
+  auto button = [](Tbuttontype Type, const char16_t* Caption, const char16_t* Parameter = u"",
+                   int Next = -1, int Fail = -1) {
     Tqwbutton B;
     B.Buttontype = Type;
     B.Caption = Caption;
@@ -89,10 +89,13 @@ TEST(TStateForm, DescribesEachButtonByItsType)
        u"Open\nPerforms an event\nNext state on completion: 3\nStays in this state on failure"},
       {"event that fails on", button(bEVENT, u"", u"", -1, 12),
        u"\nPerforms an event\nStays in this state\nNext state on failure: 12"},
-      {"state change without caption", button(bSTATECHANGE, u"", u"", 5), u"(performs goto to state 5)"},
-      {"state change with caption", button(bSTATECHANGE, u"Menu", u"", 5), u"Menu (performs goto to state 5)"},
+      {"state change without caption", button(bSTATECHANGE, u"", u"", 5),
+       u"(performs goto to state 5)"},
+      {"state change with caption", button(bSTATECHANGE, u"Menu", u"", 5),
+       u"Menu (performs goto to state 5)"},
       {"letter without caption", button(bCHAR, u"", u"a"), u"a\nStays in this state"},
-      {"letter with caption", button(bCHAR, u"A", u"a", 2), u"A (enters letter 'a')\nNext state on completion: 2"},
+      {"letter with caption", button(bCHAR, u"A", u"a", 2),
+       u"A (enters letter 'a')\nNext state on completion: 2"},
       {"word", button(bWORD, u"Hi", u"hello"), u"Hi (enters word 'hello')\nStays in this state"},
       {"japanese letter", button(bJAPCHAR, u"", u"\u3042"), u"\u3042\nStays in this state"},
       {"space", button(bSPACE, u""), u"* SPACE *\nStays in this state"},
@@ -110,7 +113,7 @@ TEST(TStateForm, DescribesEachButtonByItsType)
     e.form->ShowButton(c.button, e.form->cell(3));
     EXPECT_EQ(utf8(e.form->cell(3)->Caption()), utf8(c.text));
   }
-  EXPECT_FALSE(e.program().Modified);  // describing changes nothing
+  EXPECT_FALSE(e.program().Modified); // describing changes nothing
 }
 
 TEST(TStateForm, ALayoutKindHidesTheCellsItsWorkingAreaCovers)
@@ -120,10 +123,10 @@ TEST(TStateForm, ALayoutKindHidesTheCellsItsWorkingAreaCovers)
     const char* visible;
   };
   const Case cases[] = {
-      {wsALLBUTTONS, "111111111111"},  {wsMINIMIZE, "000000000000"},
-      {wsPROBEDITOR, "001110001000"},  {wsFILELIST, "001100110011"},
-      {wsMAILLIST, "000011111111"},    {wsCONFIGSCROLL, "001111111001"},
-      {wsPDFREADER, "000100010001"},   {wsMOVIE, "000000001111"},
+      {wsALLBUTTONS, "111111111111"}, {wsMINIMIZE, "000000000000"},
+      {wsPROBEDITOR, "001110001000"}, {wsFILELIST, "001100110011"},
+      {wsMAILLIST, "000011111111"},   {wsCONFIGSCROLL, "001111111001"},
+      {wsPDFREADER, "000100010001"},  {wsMOVIE, "000000001111"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -132,7 +135,7 @@ TEST(TStateForm, ALayoutKindHidesTheCellsItsWorkingAreaCovers)
     EXPECT_EQ(visibleCells(e.form), c.visible);
     EXPECT_EQ(e.program().Layouts.at(0), c.kind);
     EXPECT_TRUE(e.program().Modified);
-    EXPECT_EQ(e.state(0).size(), 12u);  // hidden cells keep their buttons
+    EXPECT_EQ(e.state(0).size(), 12u); // hidden cells keep their buttons
   }
 }
 
@@ -144,7 +147,7 @@ TEST(TStateForm, ATypedTitleGoesToItsStateWhenAnotherStateIsShown)
   ASSERT_EQ(e.form->CurrentState, 4);
   e.form->StateTitle->SetText(u"");
   e.typeInto(e.form->StateTitle, "Letters");
-  EXPECT_EQ(e.state(4).Title, u"Untitled");  // taken lazily
+  EXPECT_EQ(e.state(4).Title, u"Untitled"); // taken lazily
   e.clickItem(e.form->StateIdx, 0);
   EXPECT_EQ(e.form->CurrentState, 0);
   EXPECT_EQ(e.state(4).Title, u"Letters");
@@ -177,7 +180,7 @@ TEST(TStateForm, TheNewStateCommandShowsOrCreatesTheStateAsked)
   e.answerInput("0");
   e.click(e.form->Button1);
   EXPECT_EQ(e.form->CurrentState, 0);
-  EXPECT_FALSE(e.program().Modified);  // only shown
+  EXPECT_FALSE(e.program().Modified); // only shown
 
   e.answerInput("x1");
   e.click(e.form->Button1);
@@ -204,7 +207,7 @@ TEST(TStateForm, CopyingAStateTakesItsButtonsColoursAndNumbersButNotItsLayoutKin
   EXPECT_EQ(e.state(8).ColorScheme.Barcolor, clRed);
   EXPECT_EQ(e.state(8).BorderWidth, 7);
   EXPECT_EQ(e.state(8).DwellFactor, 150);
-  EXPECT_EQ(e.state(8).Title, u"Source");  // the title the user saw
+  EXPECT_EQ(e.state(8).Title, u"Source"); // the title the user saw
   EXPECT_EQ(e.state(0).Title, u"Source");
   EXPECT_EQ(e.program().Layouts.at(8), wsEDITOR);
   EXPECT_EQ(e.form->Layout->ItemIndex(), wsEDITOR);
@@ -222,7 +225,8 @@ TEST(TStateForm, CopyingAStateTakesItsButtonsColoursAndNumbersButNotItsLayoutKin
   e.click(e.form->Button5);
   ASSERT_EQ(e.desk.boxes().size(), 2u);
   EXPECT_EQ(e.desk.boxes()[1].caption, "State exists!");
-  EXPECT_EQ(e.desk.boxes()[1].text, "The destination state is already defined - do you want to overwrite it?");
+  EXPECT_EQ(e.desk.boxes()[1].text,
+            "The destination state is already defined - do you want to overwrite it?");
   EXPECT_EQ(e.state(8).BorderWidth, 3);
   EXPECT_EQ(e.program().Layouts.at(8), wsMAILLIST);
 
@@ -240,7 +244,8 @@ TEST(TStateForm, DeletingKeepsOneStateAndMovesTheStartState)
   e.click(e.form->Button2);
   ASSERT_EQ(e.desk.boxes().size(), 1u);
   EXPECT_EQ(e.desk.boxes()[0].caption, "Delete error");
-  EXPECT_EQ(e.desk.boxes()[0].text, "Can't delete state - there must be at least one state in program!");
+  EXPECT_EQ(e.desk.boxes()[0].text,
+            "Can't delete state - there must be at least one state in program!");
   EXPECT_EQ(e.program().States.size(), 1u);
   EXPECT_FALSE(e.program().Modified);
 
@@ -249,7 +254,7 @@ TEST(TStateForm, DeletingKeepsOneStateAndMovesTheStartState)
     e.click(e.form->Button1);
   }
   e.state(2).Title = u"Two";
-  e.clickItem(e.form->StateIdx, 0);  // state 0, the start state
+  e.clickItem(e.form->StateIdx, 0); // state 0, the start state
   e.form->StateTitle->SetText(u"typed, then deleted");
   e.program().Modified = false;
   e.desk.answerNextBox(IDCANCEL);
@@ -328,7 +333,7 @@ TEST(TStateForm, BorderWidthAndDwellFactorAreReadWithoutTheMasksBlanks)
   EXPECT_EQ(e.state(0).BorderWidth, 0);
 
   e.form->DwellFactor->SetText("");
-  e.typeInto(e.form->DwellFactor, "75");  // shown "75_"
+  e.typeInto(e.form->DwellFactor, "75"); // shown "75_"
   EXPECT_EQ(e.form->DwellFactor->EditText(), "75_");
   EXPECT_EQ(e.state(0).DwellFactor, 75);
 
@@ -340,7 +345,7 @@ TEST(TStateForm, BorderWidthAndDwellFactorAreReadWithoutTheMasksBlanks)
 TEST(TStateForm, ShowingAStateNeverRewritesWhatItsBoxesCannotShow)
 {
   EditorDesk e;
-  e.state(0).BorderWidth = 150;  // from a file; the box holds two digits
+  e.state(0).BorderWidth = 150; // from a file; the box holds two digits
   e.state(0).DwellFactor = 1200;
   e.form->ShowState(0);
   EXPECT_EQ(e.state(0).BorderWidth, 150);
@@ -406,8 +411,9 @@ TEST(TStateForm, EveryChangeTheUserMakesMarksTheLayoutModified)
     e.form->Close();
     ASSERT_FALSE(e.desk.boxes().empty());
     EXPECT_EQ(e.desk.boxes().back().caption, "Unsaved changes");
-    EXPECT_EQ(e.desk.boxes().back().text,
-              "The current layout has unsaved changes - do you really want to close without saving?");
+    EXPECT_EQ(
+        e.desk.boxes().back().text,
+        "The current layout has unsaved changes - do you really want to close without saving?");
     EXPECT_FALSE(e.desk.app().Terminated());
   }
 }
@@ -420,10 +426,10 @@ TEST(TStateForm, LookingAroundMarksNothingAndClosesWithoutAQuestion)
   e.program().Modified = false;
   e.clickItem(e.form->StateIdx, 0);
   e.clickItem(e.form->StateIdx, 1);
-  e.clickItem(e.form->Layout, wsEDITOR);  // the kind it has
+  e.clickItem(e.form->Layout, wsEDITOR); // the kind it has
   e.answerColor(0, false);
-  e.click(e.form->Button8);  // colour dialog cancelled
-  e.click(e.form->Button6);  // error test
+  e.click(e.form->Button8); // colour dialog cancelled
+  e.click(e.form->Button6); // error test
   EXPECT_FALSE(e.program().Modified);
   std::size_t Boxes = e.desk.boxes().size();
   e.form->Close();
@@ -440,7 +446,7 @@ TEST(TStateForm, AStateColourComesFromTheColourDialog)
   EXPECT_EQ(e.state(0).ColorScheme.Barcolor, Chosen);
   EXPECT_EQ(e.form->Shape4->Brush().Color, Chosen);
   EXPECT_EQ(e.form->Shape1->Brush().Color, Tcolorscheme().Fontcolor);
-  EXPECT_EQ(e.form->cell(1)->Color(), clBtnHighlight);  // cells keep their face
+  EXPECT_EQ(e.form->cell(1)->Color(), clBtnHighlight); // cells keep their face
 
   e.answerColor(3, false);
   e.click(e.form->Button10);

@@ -29,7 +29,7 @@ TEST(Tessaplan, ANewLayoutIsBuiltSavedLoadedAndTested)
     f->ButtonFunctionBox->chooseItem(bSTATECHANGE);
     f->Caption->SetText(u"To the menu");
     f->NextState->SetText("1");
-    e.click(f->CheckBox1);  // own colours
+    e.click(f->CheckBox1); // own colours
     e.answerColor(4, true);
     e.click(f->Button8);
     e.click(f->Button1);
@@ -51,7 +51,7 @@ TEST(Tessaplan, ANewLayoutIsBuiltSavedLoadedAndTested)
   // Load it again over a changed layout.
   e.clickItem(e.form->Layout, wsALLBUTTONS);
   e.answerFile(dir / "menu.qwl");
-  e.click(e.form->Button4);  // answers the unsaved-changes question with OK
+  e.click(e.form->Button4); // answers the unsaved-changes question with OK
   ASSERT_EQ(e.desk.boxes().size(), 1u);
   EXPECT_EQ(e.desk.boxes()[0].caption, "Unsaved changes");
   EXPECT_EQ(e.program().Layouts.at(0), wsEDITOR);
