@@ -256,11 +256,7 @@ bool TApplication::acceptsInput(const TForm* Form) const
     return true;
   // A popup (a menu, a drop-down list) opened from the modal form's controls
   // belongs to it and takes input with it.
-  if (Form && Form->FormStyle == fsStayOnTop)
-    for (const TComponent* O = Form->Owner(); O; O = O->Owner())
-      if (O == m_modalStack.back())
-        return true;
-  return false;
+  return lumivox::ownedBy(Form, m_modalStack.back());
 }
 
 TControl* TApplication::controlAt(TPoint P) const

@@ -121,7 +121,8 @@ public:
   void activate(TForm* Form);
   // The active form left the screen: the topmost form still on it takes over.
   void activateNext(TForm* Leaving);
-  // Forms that take pointer and key input: all, or only the top modal one.
+  // Forms that take pointer and key input: all, or only the top modal one and
+  // the forms it owns.
   bool acceptsInput(const TForm* Form) const;
   TModalResult runModal(TForm& Form);
   int modalDepth() const { return static_cast<int>(m_modalStack.size()); }

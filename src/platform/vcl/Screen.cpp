@@ -8,6 +8,18 @@
 
 TScreen* Screen = nullptr;
 
+namespace lumivox {
+
+bool ownedBy(const TComponent* Component, const TComponent* Owner)
+{
+  for (const TComponent* C = Component ? Component->Owner() : nullptr; C; C = C->Owner())
+    if (C == Owner)
+      return true;
+  return false;
+}
+
+}  // namespace lumivox
+
 int TScreen::Width() const
 {
   return Application ? Application->backend().screenWidth() : 0;
@@ -34,7 +46,7 @@ std::vector<TForm*> TScreen::zOrder() const
   // combo box on it) lie above it.
   const std::vector<TForm*>& Modal = Application->modalForms();
   auto isModal = [&](const TForm* F) { return std::find(Modal.begin(), Modal.end(), F) != Modal.end(); };
-  std::vector<TForm*> Base, Top;
+  std::vector<TForm*> Base;
   for (TForm* F : Order)
     if (!isModal(F) && !std::any_of(Modal.begin(), Modal.end(),
                                      [F](const TForm* M) { return lumivox::ownedBy(F, M); }))

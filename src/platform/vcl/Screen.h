@@ -23,7 +23,8 @@ public:
   TForm* Forms(int Index) const { return FForms.at(static_cast<std::size_t>(Index)); }
 
   // Forms on the screen, bottom to top: stay-on-top forms above the others,
-  // running modal forms above all, the innermost on top.
+  // running modal forms above all (the innermost on top), each with the forms
+  // it owns just above it.
   std::vector<TForm*> zOrder() const;
   TForm* formAt(TPoint ScreenPos) const;
 
@@ -42,3 +43,8 @@ private:
 };
 
 extern TScreen* Screen;
+
+namespace lumivox {
+// Whether Owner is among the owners of Component, however far up.
+bool ownedBy(const TComponent* Component, const TComponent* Owner);
+}  // namespace lumivox

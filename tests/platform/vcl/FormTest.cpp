@@ -415,6 +415,38 @@ TEST(TForm, AModalFormLiesAboveAStayOnTopForm)
   EXPECT_EQ(Screen->formAt(TPoint{150, 150}), &Main);
 }
 
+TEST(TForm, AFormOwnedByTheModalFormWorksAboveIt)
+{
+  Desk desk;
+  desk.form();
+  auto* Dialog = new TForm(&desk.app());
+  Dialog->SetBorderStyle(bsNone);
+  Dialog->SetBounds(100, 100, 300, 300);
+  auto* Field = desk.place<TWinControl>(*Dialog, 0, 0, 300, 300);
+  // A drop-down list of a control on the dialog, shown over it.
+  auto* List = new TForm(Field);
+  List->SetBorderStyle(bsNone);
+  List->SetBounds(150, 150, 100, 100);
+  auto* Item = desk.place<TGraphicControl>(*List, 0, 0, 100, 100);
+  int Picked = 0;
+  Item->OnClick = [&](TObject*) { ++Picked; };
+  auto* Stranger = new TForm(&desk.app());
+  Stranger->SetBorderStyle(bsNone);
+  Stranger->SetBounds(500, 500, 100, 100);
+  Stranger->FormStyle = fsStayOnTop;
+  Stranger->Show();
+  desk.answerNextModal([&](TForm& F) {
+    List->Show();
+    EXPECT_TRUE(desk.app().acceptsInput(List));
+    EXPECT_FALSE(desk.app().acceptsInput(Stranger));
+    EXPECT_EQ(Screen->formAt(TPoint{200, 200}), List);
+    desk.click(200, 200);
+    F.ModalResult = mrOk;
+  });
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+  EXPECT_EQ(Picked, 1);
+}
+
 TEST(TForm, KeysGoToTheActiveControlAfterAPreviewingForm)
 {
   struct Case {
