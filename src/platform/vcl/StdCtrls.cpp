@@ -8,6 +8,7 @@
 #include "platform/vcl/PopupForm.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumivox {
 
@@ -1535,6 +1536,10 @@ void TCustomComboBox::SetDroppedDown(bool Value)
   if (!m_drop) {
     m_drop = new DropList(*this);
     m_drop->onClosed = [this] {
+      // A press on the field itself closes the list; it must not open it again.
+      if (Application && Application->shiftState().Contains(ssLeft) &&
+          ClientRect().Contains(ScreenToClient(Application->cursorPos())))
+        m_closedByPress = true;
       if (OnCloseUp)
         OnCloseUp(this);
     };
@@ -1545,7 +1550,7 @@ void TCustomComboBox::SetDroppedDown(bool Value)
 void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
   const auto Life = lifeToken();
-  if (Button == mbLeft)
+  if (Button == mbLeft && !std::exchange(m_closedByPress, false))
     SetDroppedDown(!DroppedDown());
   if (!Life.expired())
     TWinControl::MouseDown(Button, Shift, X, Y);

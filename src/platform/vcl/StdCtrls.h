@@ -337,7 +337,7 @@ class TCustomMemo : public TCustomEdit {
 public:
   TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer);
 
-  TScrollStyle ScrollBars = ssNone;  // drawn; the keys and messages scroll
+  TScrollStyle ScrollBars = ssNone;  // stored; the keys and messages scroll
   bool WordWrap = true;              // stored; lines are shown as they are held
   bool WantReturns = true;
   bool WantTabs = false;
@@ -476,6 +476,7 @@ private:
   class DropList;
   int FItemIndex = -1;
   lumivox::PopupForm* m_drop = nullptr;
+  bool m_closedByPress = false;  // this press on the field closed the list
 };
 
 class TComboBox : public TCustomComboBox {

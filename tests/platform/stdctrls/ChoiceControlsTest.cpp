@@ -1,10 +1,14 @@
 #include "Desk.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TntExtCtrls.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,54 @@ TEST(TComboBox, TheListOfADropDownInAModalDialogTakesTheClick)
   EXPECT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_EQ(combo->ItemIndex(), 2);
   EXPECT_EQ(changes, 1);
+}
+
+TEST(TComboBox, APressOnTheFieldOpensTheListAndTheNextPressClosesIt)
+{
+  lumivox::test::Desk desk;
+  auto* combo = desk.place<TComboBox>(10, 10, 150, 22);
+  combo->Items()->Add("one");
+  desk.click(combo);
+  EXPECT_TRUE(combo->DroppedDown());
+  desk.click(combo);
+  EXPECT_FALSE(combo->DroppedDown());
+  desk.click(combo);
+  EXPECT_TRUE(combo->DroppedDown());
+}
+
+TEST(TTrackBar, PositionFromCodeIsClampedAndRaisesOnChangeOnlyWhenItMoves)
+{
+  lumivox::test::Desk desk;
+  auto* bar = desk.place<TTrackBar>(10, 10, 220, 40);
+  bar->SetMin(1);
+  bar->SetMax(4);
+  int changes = 0;
+  bar->OnChange = [&](TObject*) { ++changes; };
+  bar->SetPosition(3);
+  bar->SetPosition(3);
+  bar->SetPosition(99);
+  EXPECT_EQ(bar->Position(), 4);
+  EXPECT_EQ(changes, 2);
+  // A press at the left end moves the thumb there.
+  desk.click(bar->ClientToScreen(TPoint{10, 20}).X, bar->ClientToScreen(TPoint{10, 20}).Y);
+  EXPECT_EQ(bar->Position(), 1);
+  EXPECT_EQ(changes, 3);
+}
+
+TEST(TScrollBar, AClickOnAnArrowRaisesOnScrollThenOnChange)
+{
+  lumivox::test::Desk desk;
+  auto* bar = desk.place<TScrollBar>(10, 10, 200, 16);
+  bar->SetParams(50, 0, 100);
+  std::vector<std::string> events;
+  bar->OnScroll = [&](TObject*, TScrollCode Code, int& Pos) {
+    events.push_back(Code == scLineDown ? "line down to " + std::to_string(Pos) : "other");
+  };
+  bar->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(bar->Position())); };
+  desk.click(bar->ClientToScreen(TPoint{195, 8}).X, bar->ClientToScreen(TPoint{195, 8}).Y);
+  EXPECT_EQ(events, (std::vector<std::string>{"line down to 51", "change 51"}));
+  bar->SetPosition(51);  // unchanged from code: nothing
+  EXPECT_EQ(events.size(), 2u);
 }
 
 }  // namespace
