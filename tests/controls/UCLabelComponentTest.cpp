@@ -374,6 +374,32 @@ TEST(TUCLabelComponent, AHandlerMayFreeTheButtonItPressed)
   EXPECT_EQ(desk.form().ControlCount(), 0) << "the bar and background went with it";
 }
 
+TEST(TUCLabelComponent, AFormFreedDuringADwellTakesItsButtonsWithIt)
+{
+  GazeFolder folder;
+  Desk desk;
+  desk.form();
+  auto* screen = new TForm(&desk.app());
+  screen->SetBorderStyle(bsNone);
+  screen->SetBounds(0, 0, 800, 600);
+  screen->Loaded();
+  screen->Show();
+  // Owned by the application but placed on the form: the form frees it.
+  auto* button = new TUCLabelComponent(&desk.app());
+  button->SetParent(screen);
+  button->SetBounds(0, 0, 200, 100);
+  button->EyePauseToClick = 1000;
+  button->EyeStepsOnBar = 10;
+  button->seteyedwell(true);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  desk.moveTo(button);
+  desk.advance(500);
+  screen->Free();
+  desk.advance(3000);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST(TUCLabelComponent, TracesToLogTxtInTheCurrentFolder)
 {
   GazeFolder folder;
