@@ -352,3 +352,16 @@ TEST(TKqRichEdit, TheCursorPositionFollowsTheCaretAcrossAndDown)
   EXPECT_EQ(nextLine.X, start.X);
   EXPECT_GT(nextLine.Y, start.Y);
 }
+
+TEST(TKqRichEdit, AKeyThatTypedNothingLeavesNoReportForTheNextInsertion)
+{
+  RichEditDesk d;
+  d.edit->SetFocus();
+  d.edit->SetReadOnly(true);
+  d.start("", 0, OFF);
+  d.desk.type("a");
+  EXPECT_EQ(d.edit->Text(), "");
+  d.edit->AddChar('b');
+  EXPECT_EQ(d.edit->Text(), "b");
+  EXPECT_EQ(d.events.text, "char");
+}
