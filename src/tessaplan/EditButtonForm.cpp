@@ -363,8 +363,8 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
   SetCaption("Edit button");
   SetBorderStyle(bsDialog);
   Position = poScreenCenter;
-  SetBounds(0, 0, 770, 580);
-  SetClientWidth(760);
+  SetBounds(0, 0, 870, 580);
+  SetClientWidth(860);
   SetClientHeight(545);
 
   StateLabel = makeLabel(this, "StateLabel", "State:", 12, 8);
@@ -429,7 +429,7 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
   Label10->FocusControl = AddressList;
 
   Label12 = makeLabel(this, "Label12", "Caption generator", 380, 172);
-  CaptionGenerator = makeControl<TListBox>(this, "CaptionGenerator", 380, 188, 370, 110);
+  CaptionGenerator = makeControl<TListBox>(this, "CaptionGenerator", 380, 188, 466, 110);
   for (const char* Text :
        {"No manipulation of caption (cgNONE)",
         "Caption is transformed to capital letters (cgALLCAPS)", "cgNOCAPS",
@@ -446,7 +446,7 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
   const char* const shapeNames[5] = {"Shape1", "Shape2", "Shape3", "Shape4", "Shape5"};
   for (int I = 0; I < 5; ++I) {
     Shapes[std::size_t(I)] =
-        makeControl<TShape>(this, shapeNames[I], 380 + I * 74 + 23, 330, 24, 24);
+        makeControl<TShape>(this, shapeNames[I], 380 + I * 94 + 33, 330, 24, 24);
   }
   Shape1 = Shapes[0];
   Shape2 = Shapes[1];
@@ -454,19 +454,19 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
   Shape4 = Shapes[3];
   Shape5 = Shapes[4];
 
-  Button7 = makeControl<TButton>(this, "Button7", 380, 358, 72, 25);
+  Button7 = makeControl<TButton>(this, "Button7", 380, 358, 90, 25);
   Button7->SetCaption("Font color");
   Button7->OnClick = [this](TObject* S) { Button7Click(S); };
-  Button8 = makeControl<TButton>(this, "Button8", 454, 358, 72, 25);
+  Button8 = makeControl<TButton>(this, "Button8", 474, 358, 90, 25);
   Button8->SetCaption("Button color");
   Button8->OnClick = [this](TObject* S) { Button8Click(S); };
-  Button9 = makeControl<TButton>(this, "Button9", 528, 358, 72, 25);
+  Button9 = makeControl<TButton>(this, "Button9", 568, 358, 90, 25);
   Button9->SetCaption("Highlight color");
   Button9->OnClick = [this](TObject* S) { Button9Click(S); };
-  Button10 = makeControl<TButton>(this, "Button10", 602, 358, 72, 25);
+  Button10 = makeControl<TButton>(this, "Button10", 662, 358, 90, 25);
   Button10->SetCaption("Bar color");
   Button10->OnClick = [this](TObject* S) { Button10Click(S); };
-  Button11 = makeControl<TButton>(this, "Button11", 676, 358, 72, 25);
+  Button11 = makeControl<TButton>(this, "Button11", 756, 358, 90, 25);
   Button11->SetCaption("Border col.");
   Button11->OnClick = [this](TObject* S) { Button11Click(S); };
 
