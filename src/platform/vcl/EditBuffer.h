@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/vcl/Strings.h"
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 class TCanvas;
 
@@ -35,6 +37,9 @@ public:
   // Measuring and drawing a part [From, To) of the text with the canvas font.
   virtual int textWidth(TCanvas& Canvas, int From, int To) const = 0;
   virtual void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const = 0;
+  // Changes whenever the text changes (a hash of it): layouts cached on the
+  // text check it, whoever changed the text.
+  virtual std::uint64_t fingerprint() const = 0;
 };
 
 template <class S> class BasicEditBuffer final : public EditBuffer {
@@ -58,6 +63,13 @@ public:
   int typedLength(const AnsiString& Bytes) const override;
   int textWidth(TCanvas& Canvas, int From, int To) const override;
   void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const override;
+  std::uint64_t fingerprint() const override
+  {
+    std::uint64_t H = 1469598103934665603ULL;
+    for (auto C : text)
+      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<decltype(C)>>(C))) * 1099511628211ULL;
+    return H ^ text.size();
+  }
 };
 
 using AnsiEditBuffer = BasicEditBuffer<AnsiString>;

@@ -598,6 +598,83 @@ int TCustomEdit::lineOfPos(int Pos) const
   return L;
 }
 
+// ---- Rows ---------------------------------------------------------------------------
+
+const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
+{
+  const bool Wrap = multiLine() && wraps();
+  const int W = Wrap ? textArea().Width() - 2 : 0;
+  const std::uint64_t Text = FBuffer->fingerprint();
+  if (m_rowsValid && Text == m_rowsText && W == m_rowsWidth && Font() == m_rowsFont)
+    return m_rows;
+  m_rowsValid = true;
+  m_rowsText = Text;
+  m_rowsWidth = W;
+  m_rowsFont = Font();
+  m_rows.clear();
+  TCanvas M;
+  M.Font = Font();
+  const lumivox::EditBuffer& B = *FBuffer;
+  const int N = B.length();
+  // Cuts [From, To) into rows no wider than W, breaking after the blanks that
+  // end a word; a word wider than the box is cut between characters.
+  auto wrap = [&](int From, int To) {
+    while (W > 0 && From < To && B.textWidth(M, From, To) > W) {
+      int Cut = -1;
+      int Q = From;
+      while (Q < To) {
+        int WordEnd = Q;
+        while (WordEnd < To && !B.isBlank(WordEnd))
+          WordEnd = B.next(WordEnd);
+        if (WordEnd > Q && B.textWidth(M, From, WordEnd) > W)
+          break;
+        int After = WordEnd;
+        while (After < To && B.isBlank(After))
+          After = B.next(After);
+        Cut = After;
+        Q = After;
+        if (WordEnd == Q && After == WordEnd)
+          break;
+      }
+      if (Cut <= From || Cut >= To) {
+        if (Cut >= To)
+          break;  // only blanks run over: they hang at the row's end
+        Cut = B.next(From);
+        while (Cut < To && B.textWidth(M, From, B.next(Cut)) <= W)
+          Cut = B.next(Cut);
+      }
+      m_rows.push_back(Row{From, Cut});
+      From = Cut;
+    }
+    m_rows.push_back(Row{From, To});
+  };
+  int P = 0;
+  while (true) {
+    int End = P;
+    while (End < N && !B.isLineBreak(End))
+      ++End;
+    if (multiLine())
+      wrap(P, End);
+    else
+      m_rows.push_back(Row{0, N});
+    if (End >= N || !multiLine())
+      break;
+    P = B.next(End);
+    if (P >= N) {
+      m_rows.push_back(Row{N, N});  // the empty line after a final break
+      break;
+    }
+  }
+  return m_rows;
+}
+
+int TCustomEdit::rowOfPos(int Pos)
+{
+  const std::vector<Row>& R = rows();
+  const auto It = std::upper_bound(R.begin(), R.end(), Pos, [](int P, const Row& X) { return P < X.start; });
+  return std::max(0, static_cast<int>(It - R.begin()) - 1);
+}
+
 // ---- Geometry ---------------------------------------------------------------------
 
 TRect TCustomEdit::textArea() const
@@ -612,7 +689,7 @@ int TCustomEdit::visibleLines() { return std::max(1, textArea().Height() / lineH
 
 void TCustomEdit::SetTopLine(int Line)
 {
-  Line = std::clamp(Line, 0, std::max(0, lineCount() - 1));
+  Line = std::clamp(Line, 0, std::max(0, static_cast<int>(rows().size()) - 1));
   if (Line == m_topLine)
     return;
   m_topLine = Line;
@@ -621,7 +698,7 @@ void TCustomEdit::SetTopLine(int Line)
 
 void TCustomEdit::scrollCaret()
 {
-  const int Line = lineOfPos(m_caret);
+  const int Line = rowOfPos(m_caret);
   if (multiLine()) {
     const int Visible = visibleLines();
     if (Line < m_topLine)
@@ -633,7 +710,7 @@ void TCustomEdit::scrollCaret()
   }
   TCanvas M;
   M.Font = Font();
-  const int Start = lineStart(Line);
+  const int Start = rows()[std::size_t(Line)].start;
   const int X = FBuffer->textWidth(M, Start, m_caret);
   const int W = std::max(1, textArea().Width() - 2);
   if (X < m_scrollX)
@@ -646,9 +723,9 @@ int TCustomEdit::posAt(int X, int Y)
 {
   const TRect A = textArea();
   int Line = m_topLine + (multiLine() ? std::max(0, Y - A.Top) / lineHeight() : 0);
-  Line = std::clamp(Line, 0, lineCount() - 1);
-  const int Start = lineStart(Line);
-  const int End = lineEnd(Line);
+  Line = std::clamp(Line, 0, static_cast<int>(rows().size()) - 1);
+  const int Start = rows()[std::size_t(Line)].start;
+  const int End = rows()[std::size_t(Line)].end;
   TCanvas M;
   M.Font = Font();
   const int Target = X - A.Left + m_scrollX;
@@ -713,11 +790,15 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
     return P;
   };
   auto lineMove = [&](int Lines) {
-    const int Line = lineOfPos(m_caret);
-    const int Column = m_caret - lineStart(Line);
-    const int Target = std::clamp(Line + Lines, 0, lineCount() - 1);
-    const int Start = lineStart(Target);
-    moveTo(std::min(Start + Column, lineEnd(Target)));
+    // To the row above or below, at the caret's own distance from the left.
+    const int Row = rowOfPos(m_caret);
+    const int Target = std::clamp(Row + Lines, 0, static_cast<int>(rows().size()) - 1);
+    TCanvas M;
+    M.Font = Font();
+    const int X = FBuffer->textWidth(M, rows()[std::size_t(Row)].start, m_caret);
+    const TRect A = textArea();
+    const int Top = A.Top + (Target - m_topLine) * lineHeight();
+    moveTo(posAt(A.Left - m_scrollX + X, Top));
   };
   switch (Key) {
   case VK_LEFT:
@@ -732,8 +813,8 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
     else
       moveTo(Word ? wordRight(m_caret) : FBuffer->next(m_caret));
     break;
-  case VK_HOME: moveTo(Word ? 0 : lineStart(lineOfPos(m_caret))); break;
-  case VK_END: moveTo(Word ? FBuffer->length() : lineEnd(lineOfPos(m_caret))); break;
+  case VK_HOME: moveTo(Word ? 0 : rows()[std::size_t(rowOfPos(m_caret))].start); break;
+  case VK_END: moveTo(Word ? FBuffer->length() : rows()[std::size_t(rowOfPos(m_caret))].end); break;
   case VK_UP:
     if (!multiLine())
       return;
@@ -861,21 +942,22 @@ void TCustomEdit::Dispatch(TMessage& Message)
     return;
   }
   case EM_SCROLLCARET: scrollCaret(); Invalidate(); return;
-  case EM_GETLINECOUNT: Message.Result = lineCount(); return;
+  case EM_GETLINECOUNT: Message.Result = static_cast<LRESULT>(rows().size()); return;
   case EM_LINEINDEX: {
     const int L = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
-    Message.Result = lineStart(L < 0 ? lineOfPos(m_caret) : L);
+    const int Row = L < 0 ? rowOfPos(m_caret) : L;
+    Message.Result = Row < static_cast<int>(rows().size()) ? rows()[std::size_t(Row)].start : -1;
     return;
   }
   case EM_LINELENGTH: {
     const int P = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
-    const int L = P < 0 ? lineOfPos(m_caret) : lineOfPos(P);
-    Message.Result = lineEnd(L) - lineStart(L);
+    const Row& R = rows()[std::size_t(rowOfPos(P < 0 ? m_caret : P))];
+    Message.Result = R.end - R.start;
     return;
   }
   case EM_LINEFROMCHAR: {
     const int P = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
-    Message.Result = lineOfPos(P < 0 ? m_caret : P);
+    Message.Result = rowOfPos(P < 0 ? m_caret : P);
     return;
   }
   case EM_GETFIRSTVISIBLELINE: Message.Result = m_topLine; return;
@@ -889,7 +971,7 @@ void TCustomEdit::Dispatch(TMessage& Message)
     case SB_PAGEUP: Moved = scrollBy(-visibleLines()); break;
     case SB_PAGEDOWN: Moved = scrollBy(visibleLines()); break;
     case SB_TOP: Moved = scrollBy(-m_topLine); break;
-    case SB_BOTTOM: Moved = scrollBy(lineCount()); break;
+    case SB_BOTTOM: Moved = scrollBy(static_cast<int>(rows().size())); break;
     default: break;
     }
     Message.Result = static_cast<LRESULT>((1 << 16) | (Moved & 0xFFFF));
@@ -898,11 +980,11 @@ void TCustomEdit::Dispatch(TMessage& Message)
   case EM_SETREADONLY: SetReadOnly(Message.WParam != 0); Message.Result = 1; return;
   case EM_POSFROMCHAR: {
     const int P = FBuffer->snap(static_cast<int>(static_cast<std::intptr_t>(Message.WParam)));
-    const int L = lineOfPos(P);
+    const int L = rowOfPos(P);
     TCanvas M;
     M.Font = Font();
     const TRect A = textArea();
-    const int X = A.Left - m_scrollX + FBuffer->textWidth(M, lineStart(L), P);
+    const int X = A.Left - m_scrollX + FBuffer->textWidth(M, rows()[std::size_t(L)].start, P);
     const int Y = A.Top + (L - m_topLine) * lineHeight();
     Message.Result = MAKELPARAM(X, Y);
     return;
@@ -930,10 +1012,12 @@ void TCustomEdit::Paint(TCanvas& Canvas)
   const bool ShowSel = Focused() || !HideSelection;
   const int SelA = SelStart();
   const int SelB = SelStart() + SelLength();
-  const int Lines = multiLine() ? lineCount() : 1;
+  const std::vector<Row> Rows = rows();
+  const int Lines = static_cast<int>(Rows.size());
+  const int CaretRow = rowOfPos(m_caret);
   for (int Line = m_topLine, Row = 0; Line < Lines && A.Top + Row * LH < A.Bottom; ++Line, ++Row) {
-    const int Start = lineStart(Line);
-    const int End = multiLine() ? lineEnd(Line) : FBuffer->length();
+    const int Start = Rows[std::size_t(Line)].start;
+    const int End = Rows[std::size_t(Line)].end;
     const int Y = A.Top + Row * LH;
     const int X = A.Left - m_scrollX;
     if (PasswordChar && !multiLine()) {
@@ -957,7 +1041,7 @@ void TCustomEdit::Paint(TCanvas& Canvas)
       FBuffer->textOut(Canvas, X1, Y, From, To);
       Canvas.Font.Color = Enabled() ? Font().Color : clGrayText;
     }
-    if (Focused() && lineOfPos(m_caret) == Line) {
+    if (Focused() && CaretRow == Line) {
       const int CX = X + FBuffer->textWidth(Canvas, Start, m_caret);
       paintFace(Canvas, Rect(CX, Y, CX + 1, Y + LH), clWindowText);
     }
@@ -1009,16 +1093,17 @@ TCustomMemo::TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer
   SetBounds(0, 0, 185, 89);
 }
 
-TPoint TCustomMemo::CaretPos() const
+TPoint TCustomMemo::CaretPos()
 {
-  const int L = lineOfPos(caret());
-  return TPoint{caret() - lineStart(L), L};
+  const int L = rowOfPos(caret());
+  return TPoint{caret() - rows()[std::size_t(L)].start, L};
 }
 
 void TCustomMemo::SetCaretPos(TPoint Value)
 {
-  const int L = std::clamp(Value.Y, 0, lineCount() - 1);
-  const int P = std::min(lineStart(L) + std::max(0, Value.X), lineEnd(L));
+  const int L = std::clamp(Value.Y, 0, static_cast<int>(rows().size()) - 1);
+  const Row& R = rows()[std::size_t(L)];
+  const int P = std::min(R.start + std::max(0, Value.X), R.end);
   setSelection(P, P, false);
 }
 

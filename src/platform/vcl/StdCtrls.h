@@ -3,7 +3,9 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/TntClasses.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 // The standard controls: labels, buttons, check boxes and radio buttons,
 // edits and memos, list boxes, combo boxes, scroll bars and group boxes.
@@ -263,11 +265,24 @@ public:
   void Clear();
 
   // ---- Lines (one line for an edit) ------------------------------------------
+  // Lines as the text holds them, between its line breaks.
   int lineCount() const;
   int lineStart(int Line) const;
   // End of the line's text (before its line break).
   int lineEnd(int Line) const;
   int lineOfPos(int Pos) const;
+
+  // ---- Rows (lines as shown) -------------------------------------------------
+  // A word-wrapped memo shows a long line on several rows; otherwise a row is
+  // a line. The caret keys, scrolling and the EM_ line messages count rows,
+  // as the edit control counts its display lines. A position where a line is
+  // wrapped belongs to the row it starts.
+  struct Row {
+    int start;
+    int end;  // before the line break, or where the wrap cuts
+  };
+  const std::vector<Row>& rows();
+  int rowOfPos(int Pos);
 
   TNotifyEvent OnChange;
 
@@ -289,6 +304,8 @@ protected:
   void DoEnter() override;
 
   virtual bool multiLine() const { return false; }
+  // Long lines wrap at blanks to the width of the box.
+  virtual bool wraps() const { return false; }
   // Replaces the selection with typed text; respects ReadOnly and MaxLength.
   void typeText(const AnsiString& Bytes);
   // Replaces units [Start, Start + Count) by removing them; caret at Start.
@@ -315,6 +332,11 @@ private:
   int m_topLine = 0;
   int m_scrollX = 0;
   bool m_selecting = false;
+  std::vector<Row> m_rows;
+  std::uint64_t m_rowsText = 0;
+  int m_rowsWidth = -1;
+  TFont m_rowsFont;
+  bool m_rowsValid = false;
   AnsiString m_leadByte;  // the first byte of a two-byte character being typed
 };
 
@@ -341,8 +363,8 @@ public:
   bool WordWrap = true;              // stored; lines are shown as they are held
   bool WantReturns = true;
   bool WantTabs = false;
-  // Column (X) and line (Y) of the caret.
-  TPoint CaretPos() const;
+  // Column (X) and row (Y) of the caret.
+  TPoint CaretPos();
   void SetCaretPos(TPoint Value);
   // The first line shown, and how many lines the box shows.
   int firstVisibleLine() const { return TopLine(); }
@@ -350,6 +372,7 @@ public:
 
 protected:
   bool multiLine() const override { return true; }
+  bool wraps() const override { return WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth; }
   void Dispatch(TMessage& Message) override;
 };
 

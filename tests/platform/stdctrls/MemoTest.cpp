@@ -1,4 +1,5 @@
 #include "Desk.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TntStdCtrls.h"
@@ -62,6 +63,40 @@ TEST(TMemo, TheCaretIsScrolledIntoViewAndReturnStartsALine)
   EXPECT_EQ(memo->Lines()->Get(2), "line");
   EXPECT_EQ(memo->Lines()->Get(3), " 2");
   EXPECT_EQ(memo->CaretPos(), (TPoint{0, 3}));
+}
+
+TEST(TMemo, ALongLineWrapsAtBlanksIntoRowsWhileLinesKeepsOneLine)
+{
+  lumivox::test::Desk desk;
+  auto* memo = desk.place<TMemo>(10, 10, 120, 200);
+  const AnsiString Text = "the quick brown fox jumps over the lazy dog again and again";
+  memo->SetText(Text);
+  EXPECT_EQ(memo->Lines()->Count(), 1);
+  const auto& Rows = memo->rows();
+  ASSERT_GT(Rows.size(), 2u);
+  EXPECT_EQ(memo->Perform(EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(Rows.size()));
+  TCanvas Measure;
+  Measure.Font = memo->Font();
+  AnsiString Joined;
+  for (const auto& R : Rows) {
+    const AnsiString Part = Text.substr(std::size_t(R.start), std::size_t(R.end - R.start));
+    Joined += Part;
+    // Every row but its hanging blanks fits the box; rows break after a blank.
+    EXPECT_LE(Measure.TextWidth(TrimRight(Part)), 120);
+    if (R.end < static_cast<int>(Text.size())) {
+      EXPECT_EQ(Text[std::size_t(R.end - 1)], ' ');
+    }
+  }
+  EXPECT_EQ(Joined, Text);
+  // The caret keys walk rows.
+  memo->SetFocus();
+  desk.key(VK_HOME, TShiftState() << ssCtrl);
+  desk.key(VK_DOWN);
+  EXPECT_EQ(memo->Perform(EM_LINEFROMCHAR, WPARAM(-1), 0), 1);
+  desk.key(VK_END);
+  EXPECT_EQ(memo->SelStart(), Rows[1].end);
+  // A wrap position belongs to the row it starts.
+  EXPECT_EQ(memo->rowOfPos(Rows[1].start), 1);
 }
 
 TEST(TTntMemo, WideLinesSurviveWhatTheCodePageCannotHold)
