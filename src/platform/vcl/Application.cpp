@@ -105,8 +105,15 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
-  if (!runRound())
+  if (round())
+    return;
+  // Called again with nothing to do in the same millisecond: the caller is
+  // waiting for time to pass (a loop on the tick count), so let it pass. A
+  // single call to let pending messages through costs no time.
+  const std::int64_t Now = m_clock.nowMs();
+  if (Now == m_lastIdleMs)
     m_clock.sleepMs(1);
+  m_lastIdleMs = m_clock.nowMs();
 }
 
 void TApplication::HandleMessage()
@@ -136,6 +143,12 @@ void TApplication::handleUnknownException()
 }
 
 bool TApplication::runRound()
+{
+  m_lastIdleMs = -1;  // a round of a loop: any wait in a handler starts afresh
+  return round();
+}
+
+bool TApplication::round()
 {
   bool Busy = takeInput();
   Busy = deliverPosted() || Busy;

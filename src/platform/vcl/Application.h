@@ -63,8 +63,9 @@ public:
   // Shows the main form and runs rounds until Terminate; returns at once
   // when there is no main form.
   void Run();
-  // One round; when there was nothing to do, the clock moves on by a
-  // millisecond so that a loop waiting on the tick count gets there.
+  // One round. A call that finds nothing to do in the same millisecond as the
+  // previous idle call lets a millisecond pass, so that a loop waiting on the
+  // tick count gets there; a single call costs no time.
   void ProcessMessages();
   // One round; when there was nothing to do, waits for input or the next timer.
   void HandleMessage();
@@ -138,6 +139,7 @@ private:
   };
 
   void formCreated(TForm* Form);
+  bool round();
   void handleUnknownException();
   bool takeInput();
   void handleInput(const lumivox::backend::InputEvent& Event);
@@ -165,6 +167,7 @@ private:
   std::vector<TComponent*> m_released;
   std::vector<TForm*> m_modalStack;
   int m_handlerDepth = 0;
+  std::int64_t m_lastIdleMs = -1;
 
   TPoint m_cursorPos;
   bool m_hoverStale = true;

@@ -103,6 +103,10 @@ TEST(TApplication, AWaitOnTheTickCountInsideAHandlerSeesTheTimersTick)
   desk.click(Button);
   EXPECT_EQ(Ticks, 4);
   EXPECT_EQ(desk.clock().nowMs(), 450);
+  // One call to let pending messages through lets no time pass.
+  Button->OnClick = [](TObject*) { Application->ProcessMessages(); };
+  desk.click(Button);
+  EXPECT_EQ(desk.clock().nowMs(), 450);
 }
 
 TEST(TApplication, AFormReleasedInItsOwnHandlerIsFreedOnceTheHandlerIsDone)
