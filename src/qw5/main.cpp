@@ -1,16 +1,17 @@
 #include "platform/backend/ProgramStart.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Form.h"
+#include "qw5/ProgramStart.h"
+#include "qw5/QwUnitFiles.h"
 
-// Start of the gaze program.
+// The gaze program: a single instance on a real window.
 int main()
 {
-  return lumivox::backend::runInWindow("Qw5", [](TApplication& App) {
-    App.Title = "Lumivox 5";
-    TForm* MainForm = nullptr;
-    App.CreateForm(MainForm);
-    MainForm->SetCaption("Lumivox 5");
-    MainForm->SetBounds(0, 0, 1024, 768);
-    MainForm->Loaded();
+  lumivox::qw5::RunningProgram Running;
+  const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
+    lumivox::qw5::startProgram(App, Running);
   });
+  Running.tracker.reset();
+  Running.mainLock.release();
+  lumivox::qw5::unitFiles().closeAll();
+  return Status;
 }

@@ -1,0 +1,558 @@
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqAutoCorrect.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "controls/KqIniFile.h"
+#include "controls/KqLabel.h"
+#include "controls/StringIniFileItem.h"
+#include "controls/UCLabelComponent.h"
+#include "language/BigCharPred.h"
+#include "language/BigWordPred.h"
+#include "language/KqLanguage.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Mouse.h"
+#include "platform/vcl/TntStdCtrls.h"
+#include "platform/vcl/Timer.h"
+#include "qw5/EyeTrackerLink.h"
+#include "qw5/MailListView.h"
+#include "qw5/QwUnitFiles.h"
+#include "qw5/Translation.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+Tstates states;
+Tlayouts layouts;
+int CurrentStateId = 0;
+Twindowstate CurrentWindowType = wsEDITOR;
+bool DwellControlActive = false;
+bool ExperimentActive = false;
+bool FirstActivationDone = false;
+bool ChineseImeLanguage = false;
+int DasherProcess = 0;
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+template <class T> T* place(TMainForm* Form, const char* Name)
+{
+  auto* C = new T(Form);
+  C->Name = Name;
+  C->SetParent(Form);
+  return C;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
+{
+  Name = "MainForm";
+  SetCaption("Lumivox");
+  FormStyle = fsStayOnTop;
+  KeyPreview = true;
+  Position = poDefault;
+  SetBounds(100, 100, 800, 600);
+  buildSettings();
+  buildControls();
+  buildTimers();
+
+  Lang = new TKqLanguage(this);
+  Lang->Name = "Lang";
+  Lang->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };
+  WordPred = new TBigWordPred(this);
+  WordPred->Name = "WordPred";
+  CharPred = new TBigCharPred(this);
+  CharPred->Name = "CharPred";
+  AutoCorrect = new TKqAutoCorrect(this);
+  AutoCorrect->Name = "AutoCorrect";
+  AutoCorrect->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };
+  Editor->Language = Lang;
+  Editor->AutoCorrector = AutoCorrect;
+  Input->Language = Lang;
+
+  OnCreate = [this](TObject* S) { FormCreate(S); };
+  OnActivate = [this](TObject* S) { FormActivate(S); };
+  OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
+  OnDestroy = [this](TObject* S) { FormDestroy(S); };
+  OnResize = [this](TObject* S) { FormResize(S); };
+  OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    FormMouseDown(S, B, Sh, X, Y);
+  };
+  MasterWindow = nullptr;
+  TrackerHelloSent = false;
+  Loaded();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::buildControls()
+{
+  static const char* const Names[12] = {"UCLabel1", "UCLabel2", "UCLabel3",  "UCLabel4",
+                                        "UCLabel5", "UCLabel6", "UCLabel7",  "UCLabel8",
+                                        "UCLabel9", "UCLabel10", "UCLabel11", "UCLabel12"};
+  for (int k = 0; k < 12; ++k) {
+    TUCLabelComponent* B = place<TUCLabelComponent>(this, Names[k]);
+    B->Tag = k;
+    B->SetBounds((k % 4) * 200, (k / 4) * 200, 200, 200);
+    B->OnClick = [this](TObject* S) { Label1Click(S); };
+    UCLabel[static_cast<std::size_t>(k)] = B;
+  }
+  StopLabel = place<TKqLabel>(this, "StopLabel");
+  StopLabel->SetVisible(false);
+  RestoreLabel = place<TUCLabelComponent>(this, "RestoreLabel");
+  RestoreLabel->SetVisible(false);
+
+  Editor = place<TKqEdit>(this, "Editor");
+  InputCaption = place<TTntLabel>(this, "InputCaption");
+  Input = place<TKqEditField>(this, "Input");
+  From = place<TKqEditField>(this, "From");
+  To = place<TKqEditField>(this, "To");
+  CC = place<TKqEditField>(this, "CC");
+  BCC = place<TKqEditField>(this, "BCC");
+  Subject = place<TKqEditField>(this, "Subject");
+  FromLabel = place<TTntLabel>(this, "FromLabel");
+  ToLabel = place<TTntLabel>(this, "ToLabel");
+  CCLabel = place<TTntLabel>(this, "CCLabel");
+  BCCLabel = place<TTntLabel>(this, "BCCLabel");
+  SubjectLabel = place<TTntLabel>(this, "SubjectLabel");
+  ShowFile = place<TKqRichEdit>(this, "ShowFile");
+  ShowFile->SetReadOnly(true);
+  ShowFile->Language = nullptr;
+  ConfigWindow = place<TTntMemo>(this, "ConfigWindow");
+  MP3InfoWin = place<TTntMemo>(this, "MP3InfoWin");
+  FileList = place<TTntListBox>(this, "FileList");
+  FileList1 = place<TTntListBox>(this, "FileList1");
+  MusicList = place<TTntListBox>(this, "MusicList");
+  MP3ListWin = place<TTntListBox>(this, "MP3ListWin");
+  MailList = place<TTntListBox>(this, "MailList");
+  LayoutList = place<TTntListBox>(this, "LayoutList");
+  NearActivations = place<TTntListBox>(this, "NearActivations");
+  TntListBox1 = place<TTntListBox>(this, "TntListBox1");
+  Addressbook = place<TMailListView>(this, "Addressbook");
+  DestinationAddresses = place<TMailListView>(this, "DestinationAddresses");
+  Browser = place<TPanel>(this, "Browser");
+  PDFBrowser = place<TPanel>(this, "PDFBrowser");
+  VideoPanel = place<TPanel>(this, "VideoPanel");
+  WindowsMediaPlayer1 = place<TPanel>(this, "WindowsMediaPlayer1");
+  DasherPanel = place<TPanel>(this, "DasherPanel");
+  Scrollbg = place<TPanel>(this, "Scrollbg");
+  TrackBar1 = new TScrollBar(this);
+  TrackBar1->Name = "TrackBar1";
+  TrackBar1->SetParent(Scrollbg);
+  LabelCandidate = place<TTntLabel>(this, "LabelCandidate");
+  static const char* const PredNames[6] = {"PredLabel1", "PredLabel2", "PredLabel3",
+                                           "PredLabel4", "PredLabel5", "PredLabel6"};
+  for (std::size_t n = 0; n < PredLabel.size(); ++n)
+    PredLabel[n] = place<TTntLabel>(this, PredNames[n]);
+  PrevLinkLabel = place<TKqLabel>(this, "PrevLinkLabel");
+  NextLinkLabel = place<TKqLabel>(this, "NextLinkLabel");
+  UCEditor = place<TKqRichEdit>(this, "UCEditor");
+
+  // Every working area starts hidden; the arrangement of a state shows its own.
+  for (TControl* C : std::initializer_list<TControl*>{
+           Editor, InputCaption, Input, From, To, CC, BCC, Subject, FromLabel, ToLabel, CCLabel,
+           BCCLabel, SubjectLabel, ShowFile, ConfigWindow, MP3InfoWin, FileList, FileList1,
+           MusicList, MP3ListWin, MailList, LayoutList, NearActivations, TntListBox1, Addressbook,
+           DestinationAddresses, Browser, PDFBrowser, VideoPanel, WindowsMediaPlayer1, DasherPanel,
+           Scrollbg, LabelCandidate, PrevLinkLabel, NextLinkLabel, UCEditor})
+    C->SetVisible(false);
+  for (TTntLabel* P : PredLabel)
+    P->SetVisible(false);
+
+  // A mouse button going down anywhere on the window is told to the tracker.
+  auto down = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    FormMouseDown(S, B, Sh, X, Y);
+  };
+  for (TControl* C : std::initializer_list<TControl*>{
+           StopLabel, RestoreLabel, Editor, InputCaption, Input, From, To, CC, BCC, Subject,
+           FromLabel, ToLabel, CCLabel, BCCLabel, SubjectLabel, ShowFile, ConfigWindow, MP3InfoWin,
+           FileList, FileList1, MusicList, MP3ListWin, MailList, LayoutList, NearActivations,
+           TntListBox1, Addressbook, DestinationAddresses, LabelCandidate, PrevLinkLabel,
+           NextLinkLabel, UCEditor})
+    C->OnMouseDown = down;
+  for (TUCLabelComponent* B : UCLabel)
+    B->OnMouseDown = down;
+}
+
+void TMainForm::buildTimers()
+{
+  auto timer = [this](const char* Name) {
+    auto* T = new TTimer(this);
+    T->Name = Name;
+    T->SetEnabled(false);  // each is started by the work it serves
+    return T;
+  };
+  EyeNavigateTimer = timer("EyeNavigateTimer");
+  EyeNaviDwellTimer = timer("EyeNaviDwellTimer");
+  WWWScrollTimer = timer("WWWScrollTimer");
+  WWWLinkScanTimer = timer("WWWLinkScanTimer");
+  LayoutScanTimer = timer("LayoutScanTimer");
+  WebScanTimer = timer("WebScanTimer");
+  BackupFileTimer = timer("BackupFileTimer");
+  Bf_Timer = timer("Bf_Timer");
+  StatisticTimer = timer("StatisticTimer");
+  ChangeToScanTimer = timer("ChangeToScanTimer");
+  // The tracker's messages are read on this thread, between other work.
+  m_trackerPoll = timer("TrackerPoll");
+  m_trackerPoll->SetInterval(50);
+  m_trackerPoll->OnTimer = [this](TObject*) {
+    if (m_tracker)
+      m_tracker->poll();
+  };
+}
+
+void TMainForm::setTrackerLink(lumivox::EyeTrackerLink* Link)
+{
+  m_tracker = Link;
+  m_trackerPoll->SetEnabled(Link != nullptr);
+}
+
+// ---- Life cycle --------------------------------------------------------------------
+
+void TMainForm::FormCreate(TObject*)
+{
+  DoubleBuffered = true;
+  WindowsMediaPlayer1->SetParent(VideoPanel);
+}
+
+void TMainForm::Startup()
+{
+  Addressbook->Load(".\\Addressbook.txt");
+
+  for (TIniFileItem* Item : std::initializer_list<TIniFileItem*>{
+           SMTPusername, SMTPpassword, SMTPservername, SMTPserverport, SMTPauthenticationtype,
+           ReplyToMail, ReplyToName, Pop3ServerPassword, Pop3ServerName, Pop3ServerUser, AskForStat,
+           AskForControl, AskForLayout, SaveUserLanguage, SuggestionsOnWordButton, ReadWhen,
+           ReadEachLetter, ReadUnknown, ExternalVoiceType, OutputDevice, MailStats, MailStatsFrom,
+           MailStatsRecipient, ScanSpeed, AppendStats, LongStats, AccumulateDwellTime, BarAction,
+           Volume, ControlType, EditorFontSize, DwellTime, ClickPause, CharacterPrev, LumivoxHeight,
+           LumivoxWidth, LumivoxTop, LumivoxLeft, AutoScanTime, DasherPath, DefaultLayout,
+           LayoutScanReverseKey, UserDefineMinFontSize, ChangeToScanTime, EnableChangeToScan,
+           StatisticTime, CharPrevMethod, TextFieldColor, UseBrainFinger, EyeRepeat,
+           BreakTimeForDoubleDwell})
+    Item->Load();
+
+  SetEditColors(TextFieldColor->Default != 0);
+  ShowOrHideCursor->Load();
+  SetCursorVisible(ShowOrHideCursor->Default != 0);
+
+  OpenStatisticsFiles();
+
+  for (TControl* C : std::initializer_list<TControl*>{Editor, ConfigWindow, Input}) {
+    TFont F = C->Font();
+    F.SetSize(EditorFontSize->Default);
+    C->SetFont(F);
+  }
+  ApplyVolume();
+  Editor->NewText();
+  ConfigWindow->Clear();
+  MP3InfoWin->Clear();
+
+  // Resizing saves all four settings, so the wanted size is taken first.
+  const int WantedWidth = LumivoxWidth->Default;
+  const int WantedHeight = LumivoxHeight->Default;
+  SetLeft(LumivoxLeft->Default);
+  SetTop(LumivoxTop->Default);
+  SetWidth(WantedWidth);
+  SetHeight(WantedHeight);
+
+  ArrangeLayout();
+
+  for (TTimer* T : {EyeNavigateTimer, EyeNaviDwellTimer, WWWScrollTimer, WWWLinkScanTimer,
+                    LayoutScanTimer, WebScanTimer, BackupFileTimer, Bf_Timer})
+    T->SetEnabled(false);
+  WebScanTimer->SetInterval(600);
+  LayoutScanTimer->SetInterval(AutoScanTime->Default);
+
+  switch (ControlType->Default) {
+  case 0:
+    DwellControlActive = false;
+    CurrentDwell = 0;
+    SetDwell(false, 0);
+    Bf_Timer->SetEnabled(false);
+    break;
+  case 1:
+    DwellControlActive = true;
+    CurrentDwell = DwellTime->Default;
+    SetDwell(true, DwellTime->Default);
+    Bf_Timer->SetEnabled(false);
+    break;
+  default:
+    DwellControlActive = false;
+    CurrentDwell = 0;
+    SetDwell(false, 0);
+    LayoutScanTimer->SetEnabled(true);
+    break;
+  }
+
+  EyeNavigateTimer->SetInterval(100);
+  EyeNavigateTimer->SetEnabled(false);
+  EyeNaviDwellTimer->SetInterval(DwellTime->Default);
+  EyeNaviDwellTimer->SetEnabled(false);
+
+  ChangeToScanTimer->SetInterval(1000);
+  const bool ScanFreeWindow =
+      CurrentWindowType != wsBROWSER && CurrentWindowType != wsPDFREADER &&
+      CurrentWindowType != wsMOVIE && CurrentWindowType != wsMUSIC &&
+      CurrentWindowType != wsDASHER && CurrentWindowType != wsWEBBROWSER &&
+      CurrentWindowType != wsWEBBROWSER1;
+  ChangeToScanTimer->SetEnabled(ControlType->Default != 2 && ChangeToScanTime->Default != 0 &&
+                                EnableChangeToScan->Default != 0 && ScanFreeWindow);
+
+  SetTextReadOnly(false);
+  StartState = 0;
+
+  auto isFile = [](const AnsiString& Name) {
+    const std::optional<std::filesystem::path> Found = lumivox::findExisting(lumivox::mapPath(Name));
+    std::error_code Ec;
+    return Found && std::filesystem::is_regular_file(*Found, Ec);
+  };
+  AnsiString LayoutName = DefaultLayout->Default;
+  if (!isFile(LayoutName)) {
+    // A layout whose folder is gone is looked for in the current folder.
+    const std::size_t Slash = LayoutName.find_last_of("\\/");
+    LayoutName = std::filesystem::current_path().string() + "\\" +
+                 LayoutName.substr(Slash == AnsiString::npos ? 0 : Slash + 1);
+  }
+  if (!isFile(LayoutName)) {
+    ShowDwellMessageW(
+        TheTranslation.Get(37, u"Could not find the layout file. Use Config.exe to set layout."));
+    return;
+  }
+
+  SetCaption(lumivox::wideToAnsi(TheTranslation.Get(88, u"Lumivox 5")));
+  LoadLayout(LayoutName);
+  SetForegroundWindow(Handle());
+  DefaultLayout->SetValue(LayoutName);
+  ShowSettingsSummary();
+  LoadRecentFiles();
+  std::vector<WideString> MusicFiles;
+  LoadFileListXml("musiclist.xml", MusicFiles);
+}
+
+void TMainForm::FormActivate(TObject*)
+{
+  if (FirstActivationDone)
+    return;
+  FirstActivationDone = true;
+
+  ClearOutgoingMail();
+  {
+    const std::time_t Now = std::time(nullptr);
+    char Text[64] = {};
+    std::strftime(Text, sizeof Text, "%d-%m-%Y %H:%M:%S", std::localtime(&Now));
+    lumivox::qw5::unitFiles().MainLog << "Date and time is " << Text << "\r\n";
+  }
+  LogTimerResolution();
+  NextManuscriptSentence();
+  ChangeState(StartState, -1);
+
+  if (IsDwellActive()) {
+    // Held in the corner for about four seconds, messages waiting, so that
+    // no button is dwelt on while the user finds the screen.
+    const auto Start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - Start <= std::chrono::seconds(3))
+      Mouse->SetCursorPos(Point(0, 0));
+  }
+  FindEyeTracker();
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&)
+{
+  for (TTimer* T : {WWWLinkScanTimer, WWWScrollTimer, EyeNavigateTimer, EyeNaviDwellTimer,
+                    LayoutScanTimer, Bf_Timer, StatisticTimer})
+    T->SetEnabled(false);
+  // Dasher is started and ended by its own events; none runs until they come.
+  DasherProcess = 0;
+  // A minimised window is off the screen: its place is not worth keeping.
+  if (WindowState() == wsMinimized)
+    return;
+  LumivoxTop->SetValue(Top());
+  LumivoxLeft->SetValue(Left());
+  LumivoxTop->Save();
+  LumivoxLeft->Save();
+}
+
+void TMainForm::FormDestroy(TObject*)
+{
+  Volume->Save();
+  if (SaveUserLanguage->Default) {
+    Lang->Save();
+    WordPred->Save();
+  }
+  lumivox::qw5::unitFiles().MoreStats.close();
+  if (MailStats->Default)
+    SendStatisticsMail();
+}
+
+void TMainForm::FormResize(TObject*)
+{
+  ArrangeLayout();
+  // Minimised, the window has no size of its own: saving it would start the
+  // next run as a sliver.
+  if (WindowState() == wsMinimized)
+    return;
+  LumivoxWidth->SetValue(Width());
+  LumivoxHeight->SetValue(Height());
+  LumivoxTop->SetValue(Top());
+  LumivoxLeft->SetValue(Left());
+  LumivoxWidth->Save();
+  LumivoxHeight->Save();
+  LumivoxTop->Save();
+  LumivoxLeft->Save();
+}
+
+void TMainForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+{
+  NotifyTrackerMouseDown();
+}
+
+namespace {
+
+// Writes the empty form of a component's file only where there is no file:
+// an existing one that failed to open (locked, unreadable) keeps what it holds.
+void createEmptyList(const AnsiString& FileName, std::string_view Content)
+{
+  const std::filesystem::path Path = lumivox::mapPath(FileName);
+  std::error_code Ec;
+  if (std::filesystem::exists(Path, Ec) || lumivox::findExisting(Path))
+    return;
+  try {
+    lumivox::writeFileAtomic(Path, Content);
+  } catch (const std::exception&) {
+    // The component reports the file again when its second attempt fails.
+  }
+}
+
+}  // namespace
+
+void TMainForm::LangLoadFailed(TObject*, const AnsiString& FileName)
+{
+  createEmptyList(FileName, "#\r\n");
+}
+
+void TMainForm::WordPredLoadFailed(const AnsiString& FileName)
+{
+  createEmptyList(FileName, "-1\r\n");
+}
+
+void TMainForm::KqPersistentMarkov1LoadFailed(const AnsiString& FileName)
+{
+  createEmptyList(FileName, "");
+}
+
+// ---- The eye-tracker program -----------------------------------------------------
+
+void TMainForm::postToTracker(UINT Msg)
+{
+  if (MasterWindow && m_tracker)
+    m_tracker->Post(MasterWindow, Msg, 0, 0);
+}
+
+void TMainForm::NotifyTrackerMouseDown()
+{
+  postToTracker(WM_TRACKER_MOUSEDOWN);
+}
+
+void TMainForm::FindEyeTracker()
+{
+  MasterWindow = m_tracker ? m_tracker->FindWindow("Vzu EyeTracker") : nullptr;
+  postToTracker(WM_TRACKER_HELLO_ANSWER);
+  TrackerHelloSent = true;
+}
+
+void TMainForm::OnTrackerHello(TMessage& Message)
+{
+  if (MasterWindow)
+    return;
+  if (!Message.WParam)
+    return;  // a hello that names no window is not a tracker
+  MasterWindow = reinterpret_cast<HWND>(Message.WParam);
+  if (TrackerHelloSent)
+    postToTracker(WM_TRACKER_HELLO_ANSWER);
+}
+
+void TMainForm::OnTrackerClose(TMessage&)
+{
+  Close();
+}
+
+void TMainForm::OnFocusRequest(TMessage&)
+{
+  TWinControl* Target = nullptr;
+  switch (CurrentWindowType) {
+  case wsEDITOR:
+  case wsEDITOR2:
+  case wsPROBEDITOR:
+    Target = Editor;
+    break;
+  case wsCONFIG:
+    Target = ConfigWindow;
+    break;
+  case wsINPUT:
+  case wsPROBINPUT:
+    Target = Input;
+    break;
+  case wsFILELIST:
+  case wsSHOWFILELISTWITHOUTDATA:
+    Target = FileList;
+    break;
+  case wsMAILLIST:
+    Target = MailList;
+    break;
+  case wsSHOWADDRESSBOOK:
+    Target = Addressbook;
+    break;
+  case wsSHOWENTEREDADDRESSES:
+    Target = DestinationAddresses;
+    break;
+  case wsBROWSER:
+  case wsPDFREADER:
+  case wsWEBEDITOR:
+  case wsWEBBROWSER:
+  case wsWEBBROWSER1:
+    Target = Browser;
+    break;
+  case wsLISTEDITOR:
+  case wsMUSICLIST:
+    Target = MusicList;
+    break;
+  case wsMUSIC:
+    Target = MP3InfoWin;
+    break;
+  case wsDASHER:
+    Target = DasherPanel;
+    break;
+  default:
+    break;
+  }
+  if (Target)
+    SetActiveControl(Target);
+  SetForegroundWindow(Handle());
+}
+
+void TMainForm::Dispatch(TMessage& Message)
+{
+  switch (Message.Msg) {
+  case WM_TRACKER_HELLO:
+    OnTrackerHello(Message);
+    return;
+  case WM_TRACKER_CLOSE:
+  case WM_TRACKER_CLOSE2:
+    OnTrackerClose(Message);
+    return;
+  case WM_TRACKER_FOCUS:
+    OnFocusRequest(Message);
+    return;
+  default:
+    TForm::Dispatch(Message);
+  }
+}

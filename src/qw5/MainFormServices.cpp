@@ -1,0 +1,326 @@
+// The services the main window's life cycle calls that belong to the work of
+// other areas: the layout loading, the state change and the arrangement of
+// the grid, the gaze dialogs, the language set-up, mail, lists and
+// statistics. Each does the least its callers rely on; the areas that own
+// them fill them in.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqAutoCorrect.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "controls/KqLabel.h"
+#include "controls/MessageForm.h"
+#include "controls/MyAssert.h"
+#include "controls/StringIniFileItem.h"
+#include "controls/UCLabelComponent.h"
+#include "controls/YNform.h"
+#include "language/BigCharPred.h"
+#include "language/BigWordPred.h"
+#include "language/KqLanguage.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/TntStdCtrls.h"
+#include "qw5/MailListView.h"
+#include "qw5/QwUnitFiles.h"
+#include "qw5/Translation.h"
+
+#include <filesystem>
+
+// ---- Layout, state and presses ---------------------------------------------------
+
+bool TMainForm::LoadLayout(const AnsiString& FileName)
+{
+  StartState = 0;
+  Tprogram Program;
+  Program.LoadProgram(FileName);
+  const bool FirstLoad = states.empty() && layouts.empty() && !Lang->TransducerBroker();
+  states = Program.States;
+  layouts = Program.Layouts;
+  StartState = Program.StartState;
+  ExperimentActive = Program.Mode == mEXPERIMENT;
+  TheTranslation.Load(Program.Language, this);
+  if (!FirstLoad) {
+    Lang->clear();
+    WordPred->clear();
+    AutoCorrect->clear();
+    Lang->initTranduce();
+  }
+  static const Tkeygenerators Keys[] = {mgNEUTRAL, mgT9, mgT9tk};
+  const std::size_t P = static_cast<std::size_t>(Program.Predictor);
+  Lang->setkeygenerator(P < 3 ? Keys[P] : mgNEUTRAL);
+  Editor->LanguageCode = static_cast<TLanguageCode>(Program.Language);
+  Input->LanguageCode = static_cast<TLanguageCode>(Program.Language);
+  SetTextLanguage(static_cast<std::uint8_t>(Program.Language));
+  ChineseImeLanguage = Program.Language == ChineseNew;
+  SetupLanguage(Program.Language);
+  ZoomOnEnter->Load();
+  SetZoomOnEnter(ZoomOnEnter->Default);
+  SetForegroundWindow(Handle());
+  CurrentStateId = StartState;
+  return true;
+}
+
+void TMainForm::ChangeState(int NewState, int)
+{
+  CurrentStateId = NewState;
+  auto Kind = layouts.find(NewState);
+  CurrentWindowType = Kind == layouts.end() ? wsEDITOR : Kind->second;
+  ArrangeLayout();
+}
+
+void TMainForm::ArrangeLayout()
+{
+  const int W = ClientWidth() / 4;
+  const int H = ClientHeight() / 3;
+  const auto State = states.find(CurrentStateId);
+  for (int k = 0; k < 12; ++k) {
+    TUCLabelComponent* B = ButtonByIndex(k);
+    B->SetBounds((k % 4) * W, (k / 4) * H, W, H);
+    WideString Caption;
+    Tcolorscheme Colors;
+    int Border = 1;
+    if (State != states.end()) {
+      Colors = State->second.ColorScheme;
+      Border = State->second.BorderWidth;
+      if (auto Button = State->second.find(k); Button != State->second.end()) {
+        Caption = Button->second.Caption;
+        if (Button->second.OverrideStateColors)
+          Colors = Button->second.ColorScheme;
+      }
+    }
+    B->SetCaption(Caption);
+    B->SetColor(Colors.Buttoncolor);
+    TFont F = B->Font();
+    F.Color = Colors.Fontcolor;
+    B->SetFont(F);
+    B->HighlightColor = Colors.Highlightcolor;
+    B->BarColor = Colors.Barcolor;
+    B->BorderColor = Colors.Bordercolor;
+    B->BorderWidth = Border;
+  }
+  const bool EditorShown = CurrentWindowType == wsEDITOR || CurrentWindowType == wsEDITOR2;
+  const int EditorCells = CurrentWindowType == wsEDITOR2 ? 2 : 1;
+  Editor->SetBounds(1, 1, EditorCells * W - 1, H - 1);
+  Editor->SetVisible(EditorShown);
+  for (int k = 0; k < 12; ++k)
+    ButtonByIndex(k)->NewSetVisible(!(EditorShown && k < EditorCells));
+}
+
+void TMainForm::Label1Click(TObject* Sender)
+{
+  const auto* B = dynamic_cast<const TUCLabelComponent*>(Sender);
+  if (B)
+    ProcessButton(CurrentStateId, B->Tag);
+}
+
+void TMainForm::ProcessButton(int State, int ButtonIndex)
+{
+  const auto S = states.find(State);
+  if (S == states.end())
+    return;
+  const auto B = S->second.find(ButtonIndex);
+  if (B == S->second.end())
+    return;
+  int Next = B->second.NextState;
+  if (B->second.Buttontype == bEVENT &&
+      !PerformEvent(B->second.Event, B->second.Parameter, B->second.Intparameter, ButtonIndex))
+    Next = B->second.NextStateOnEventFail;
+  if (Next != -1)
+    ChangeState(Next, ButtonIndex);
+}
+
+bool TMainForm::PerformEvent(Tevent, const WideString&, int, int)
+{
+  return false;  // no event runs yet: every one takes its failure path
+}
+
+// ---- Grid services -----------------------------------------------------------------
+
+TUCLabelComponent* TMainForm::ButtonByIndex(int k) const
+{
+  MyAssert(k >= 0 && k < 12, "TMainForm::ButtonByIndex - index out of range");
+  return UCLabel[static_cast<std::size_t>(k)];
+}
+
+void TMainForm::SetDwell(bool On, int Ms)
+{
+  GlobalEyeDwell = On;
+  GlobalEyePauseToClick = Ms;
+  for (TUCLabelComponent* B : UCLabel) {
+    B->EyeDwell = On;
+    B->EyePauseToClick = Ms;
+  }
+  StopLabel->EyeDwell = On;
+  StopLabel->EyePauseToClick = Ms;
+  RestoreLabel->EyeDwell = On;
+  RestoreLabel->EyePauseToClick = Ms;
+}
+
+void TMainForm::SetEditColors(bool Normal)
+{
+  const TColor Back = Normal ? clWindow : clWindowText;
+  const TColor Text = Normal ? clWindowText : clWindow;
+  for (TControl* C : std::initializer_list<TControl*>{
+           Input, Editor, MailList, Addressbook, DestinationAddresses, ShowFile, FileList1,
+           ConfigWindow, MP3ListWin, LayoutList, NearActivations, From, To, CC, BCC, Subject,
+           FileList, MusicList, TntListBox1, MP3InfoWin}) {
+    C->SetColor(Back);
+    TFont F = C->Font();
+    F.Color = Text;
+    C->SetFont(F);
+  }
+}
+
+void TMainForm::SetTextReadOnly(bool ReadOnly)
+{
+  Editor->SetReadOnly(ReadOnly);
+  for (TKqEditField* F : {Input, From, To, CC, BCC, Subject})
+    F->SetReadOnly(ReadOnly);
+}
+
+void TMainForm::SetZoomOnEnter(bool Value)
+{
+  for (TUCLabelComponent* B : UCLabel)
+    B->ZoomOnEnter = Value;
+}
+
+void TMainForm::SetCursorVisible(bool) {}
+
+void TMainForm::ApplyVolume() {}
+
+void TMainForm::ShowSettingsSummary() {}
+
+// ---- Gaze dialogs ----------------------------------------------------------------------
+
+bool TMainForm::AskYesNo(const WideString& Question)
+{
+  if (!YNform)
+    return false;
+  YNform->QuestionText = Question;
+  YNform->YesLabel->SetCaption(TheTranslation.Get(23, u"Yes"));
+  YNform->NoLabel->SetCaption(TheTranslation.Get(24, u"No"));
+  return YNform->ShowModal() == mrOk;
+}
+
+void TMainForm::ShowDwellMessage(const AnsiString& Text)
+{
+  ShowDwellMessageW(lumivox::ansiToWide(Text));
+}
+
+void TMainForm::ShowDwellMessageW(const WideString& Text)
+{
+  if (!MessageForm)
+    return;
+  MessageForm->MessageText = Text;
+  MessageForm->YesLabel->SetCaption(TheTranslation.Get(94, u"OK"));
+  MessageForm->ShowModal();
+}
+
+// ---- Language set-up -------------------------------------------------------------------
+
+void TMainForm::LoadLanguage(const AnsiString& Folder)
+{
+  std::error_code Ec;
+  if (!std::filesystem::is_directory(lumivox::resolveForReading(Folder), Ec))
+    return;  // no language data: the grid runs without suggestions
+  Lang->Path = Folder;
+  Lang->UserPath = Folder;
+  Lang->Load();
+  WordPred->Path = Folder;
+  WordPred->UserPath = Folder;
+  WordPred->KeyGenerator = Lang->KeyGenerator();
+  WordPred->Load();
+  CharPred->Path = Folder;
+  CharPred->Load();
+  AutoCorrect->Path = Folder;
+  AutoCorrect->Load();
+  for (TStringIniFileItem* Sentence : s)
+    Sentence->Load();
+}
+
+void TMainForm::SetupLanguage(Tlayoutlanguage Language)
+{
+  switch (Language) {
+  case Danish:
+  case English:
+  case Japanese:
+  case Italian:
+  case Chinese:
+  case German:
+  case Finnish:
+  case Norwegian:
+  case Swedish:
+    LoadLanguage(lumivox::wideToAnsi(LanguageToString(Language)));
+    break;
+  default:
+    LoadLanguage("English");
+    break;
+  }
+}
+
+// ---- Mail, favourites and lists ------------------------------------------------------
+
+void TMainForm::ClearOutgoingMail()
+{
+  DestinationAddresses->Addresses.clear();
+  DestinationAddresses->updatefields();
+}
+
+void TMainForm::LoadRecentFiles() {}
+
+void TMainForm::LoadFileListXml(const AnsiString&, std::vector<WideString>& List)
+{
+  List.clear();
+}
+
+// ---- Statistics -------------------------------------------------------------------------
+
+void TMainForm::OpenStatisticsFiles()
+{
+  StatMainLogName = "Stats.txt";
+  StatSummaryLogName = "Stats1.txt";
+  StatBaseName.clear();
+  if (AskForStat->Default) {
+    StatBaseName = InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
+                            lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
+    StatMainLogName = StatBaseName + "_old.txt";
+    StatSummaryLogName = StatBaseName + "1_old.txt";
+  }
+  const std::ios::openmode Mode =
+      std::ios::out | std::ios::binary | (AppendStats->Default ? std::ios::app : std::ios::trunc);
+  lumivox::qw5::UnitFiles& Files = lumivox::qw5::unitFiles();
+  auto reopen = [Mode](std::ofstream& F, const AnsiString& Name) {
+    F.close();
+    F.clear();
+    F.open(lumivox::mapPath(Name), Mode);
+  };
+  reopen(Files.MainLog, StatMainLogName);
+  reopen(Files.SummaryLog, StatSummaryLogName);
+  for (std::size_t n = 0; n < Files.Numbered.size(); ++n)
+    reopen(Files.Numbered[n], StatBaseName + std::to_string(n + 1) + ".txt");
+  static const char* const Columns[] = {
+      "Index",     "TextFieldEvent", "AKNSperChar",      "WPM",
+      "CPM",       "EffectiveTime",  "Net_WPM",          "KeyStrokePerChar",
+      "AverageDurationOfUninterrupted", "numUninterrupted", "DeleteKey"};
+  for (std::size_t n = 1; n < Files.Numbered.size(); ++n) {
+    for (const char* C : Columns)
+      Files.Numbered[n] << C << '\t';
+    Files.Numbered[n] << "TextLength\n";
+    Files.Numbered[n].flush();
+  }
+}
+
+void TMainForm::LogTimerResolution() {}
+
+void TMainForm::NextManuscriptSentence() {}
+
+void TMainForm::SendStatisticsMail()
+{
+  // No recipient, no mail: the statistics stay in "_morestats.txt".
+  if (MailStatsRecipient->Default.find_first_not_of(' ') == AnsiString::npos)
+    return;
+  // Mail is sent by the mail area; until it can send, the file is kept.
+}

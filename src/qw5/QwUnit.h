@@ -1,0 +1,319 @@
+#pragma once
+#include "layout/LayoutRecords.h"
+#include "platform/vcl/Form.h"
+
+#include <array>
+#include <memory>
+#include <set>
+
+class TBigCharPred;
+class TBigWordPred;
+class TBoolIniFileItem;
+class TIntIniFileItem;
+class TKqAutoCorrect;
+class TKqEdit;
+class TKqEditField;
+class TKqIniFile;
+class TKqLabel;
+class TKqLanguage;
+class TKqRichEdit;
+class TMailListView;
+class TPanel;
+class TScrollBar;
+class TStringIniFileItem;
+class TTimer;
+class TTntLabel;
+class TTntListBox;
+class TTntMemo;
+class TUCLabelComponent;
+class TIniFileItem;
+
+namespace lumivox {
+class EyeTrackerLink;
+}
+
+// Messages exchanged with the outside eye-tracker program.
+constexpr UINT WM_TRACKER_HELLO = WM_APP + 223;        // wParam: the tracker
+constexpr UINT WM_TRACKER_HELLO_ANSWER = WM_APP + 224;
+constexpr UINT WM_TRACKER_CLOSE = WM_APP + 225;
+constexpr UINT WM_TRACKER_CLOSE2 = WM_APP + 226;
+constexpr UINT WM_TRACKER_FOCUS = WM_APP + 227;
+constexpr UINT WM_TRACKER_MOUSEDOWN = WM_APP + 228;
+
+// ---- The loaded layout and what is on screen ----------------------------------
+
+extern Tstates states;
+extern Tlayouts layouts;
+extern int CurrentStateId;
+extern Twindowstate CurrentWindowType;
+extern bool DwellControlActive;
+extern bool ExperimentActive;
+extern bool FirstActivationDone;
+extern bool ChineseImeLanguage;
+// The Dasher process started by the Dasher events; 0 when none runs.
+extern int DasherProcess;
+
+// The main window of the gaze program: the 4 x 3 grid of dwell buttons with
+// the working areas, and the owner of every setting, timer, text control and
+// language component of the program. Its members are built in the
+// constructor; nothing is read from the settings files until Startup.
+class TMainForm : public TForm {
+public:
+  explicit TMainForm(TComponent* AOwner);
+  ~TMainForm() override;
+
+  // ---- Grid and working areas -------------------------------------------------
+
+  std::array<TUCLabelComponent*, 12> UCLabel{};  // UCLabel1 ... UCLabel12, Tag = index
+  TKqLabel* StopLabel = nullptr;
+  TUCLabelComponent* RestoreLabel = nullptr;
+  TKqEdit* Editor = nullptr;
+  TTntLabel* InputCaption = nullptr;
+  TKqEditField* Input = nullptr;
+  TKqEditField* From = nullptr;
+  TKqEditField* To = nullptr;
+  TKqEditField* CC = nullptr;
+  TKqEditField* BCC = nullptr;
+  TKqEditField* Subject = nullptr;
+  TTntLabel* FromLabel = nullptr;
+  TTntLabel* ToLabel = nullptr;
+  TTntLabel* CCLabel = nullptr;
+  TTntLabel* BCCLabel = nullptr;
+  TTntLabel* SubjectLabel = nullptr;
+  TKqRichEdit* ShowFile = nullptr;
+  TTntMemo* ConfigWindow = nullptr;
+  TTntMemo* MP3InfoWin = nullptr;
+  // The lists stand in list boxes until the list view with columns comes.
+  TTntListBox* FileList = nullptr;
+  TTntListBox* FileList1 = nullptr;
+  TTntListBox* MusicList = nullptr;
+  TTntListBox* MP3ListWin = nullptr;
+  TTntListBox* MailList = nullptr;
+  TTntListBox* LayoutList = nullptr;
+  TTntListBox* NearActivations = nullptr;
+  TTntListBox* TntListBox1 = nullptr;
+  TMailListView* Addressbook = nullptr;
+  TMailListView* DestinationAddresses = nullptr;
+  // Hosts of the browser, the PDF reader, the media player and Dasher.
+  TPanel* Browser = nullptr;
+  TPanel* PDFBrowser = nullptr;
+  TPanel* VideoPanel = nullptr;
+  TPanel* WindowsMediaPlayer1 = nullptr;
+  TPanel* DasherPanel = nullptr;
+  TPanel* Scrollbg = nullptr;
+  TScrollBar* TrackBar1 = nullptr;
+  TTntLabel* LabelCandidate = nullptr;
+  std::array<TTntLabel*, 6> PredLabel{};  // PredLabel1 ... PredLabel6
+  TKqLabel* PrevLinkLabel = nullptr;
+  TKqLabel* NextLinkLabel = nullptr;
+  TKqRichEdit* UCEditor = nullptr;
+
+  // ---- Timers -------------------------------------------------------------------
+
+  TTimer* EyeNavigateTimer = nullptr;
+  TTimer* EyeNaviDwellTimer = nullptr;
+  TTimer* WWWScrollTimer = nullptr;
+  TTimer* WWWLinkScanTimer = nullptr;
+  TTimer* LayoutScanTimer = nullptr;
+  TTimer* WebScanTimer = nullptr;
+  TTimer* BackupFileTimer = nullptr;
+  TTimer* Bf_Timer = nullptr;
+  TTimer* StatisticTimer = nullptr;
+  TTimer* ChangeToScanTimer = nullptr;
+
+  // ---- Language components ----------------------------------------------------
+
+  TKqLanguage* Lang = nullptr;
+  TBigWordPred* WordPred = nullptr;
+  TBigCharPred* CharPred = nullptr;
+  TKqAutoCorrect* AutoCorrect = nullptr;
+
+  // ---- Settings (Qw5.ini; the statistics mail in MailStats.ini) ----------------
+
+  TKqIniFile* IniFile = nullptr;
+  TKqIniFile* MailStatsIni = nullptr;
+
+  // General
+  TBoolIniFileItem* AskForStat = nullptr;
+  TBoolIniFileItem* AskForControl = nullptr;
+  TBoolIniFileItem* AskForLayout = nullptr;
+  TIntIniFileItem* ControlType = nullptr;
+  TBoolIniFileItem* SaveUserLanguage = nullptr;
+  TIntIniFileItem* SuggestionsOnWordButton = nullptr;
+  TIntIniFileItem* EditorFontSize = nullptr;
+  TBoolIniFileItem* UseT9 = nullptr;
+  TBoolIniFileItem* AppendStats = nullptr;
+  TBoolIniFileItem* ExperimentInteractive = nullptr;
+  TBoolIniFileItem* LongStats = nullptr;
+  TBoolIniFileItem* AskToCopyVoice = nullptr;
+  TBoolIniFileItem* ZoomOnEnter = nullptr;
+  TIntIniFileItem* DwellTime = nullptr;
+  TIntIniFileItem* AccumulateDwellTime = nullptr;
+  TIntIniFileItem* BarAction = nullptr;
+  TIntIniFileItem* LumivoxHeight = nullptr;
+  TIntIniFileItem* LumivoxWidth = nullptr;
+  TIntIniFileItem* CharacterPrev = nullptr;
+  TIntIniFileItem* AutoScanTime = nullptr;
+  TIntIniFileItem* ClickPause = nullptr;
+  TIntIniFileItem* LayoutScanReverseKey = nullptr;
+  TIntIniFileItem* UserDefineMinFontSize = nullptr;
+  TIntIniFileItem* ShowOrHideCursor = nullptr;
+  TIntIniFileItem* ChangeToScanTime = nullptr;
+  TIntIniFileItem* EnableChangeToScan = nullptr;
+  TIntIniFileItem* StatisticTime = nullptr;
+  TIntIniFileItem* CharPrevMethod = nullptr;
+  TIntIniFileItem* TextFieldColor = nullptr;
+  TIntIniFileItem* BreakTimeForDoubleDwell = nullptr;
+  TBoolIniFileItem* EyeRepeat = nullptr;
+  TIntIniFileItem* LumivoxTop = nullptr;
+  TIntIniFileItem* LumivoxLeft = nullptr;
+  TIntIniFileItem* UseBrainFinger = nullptr;
+  // Voice
+  TBoolIniFileItem* ReadEachLetter = nullptr;
+  TIntIniFileItem* ReadWhen = nullptr;
+  TIntIniFileItem* ReadUnknown = nullptr;
+  TIntIniFileItem* ExternalVoiceType = nullptr;
+  TIntIniFileItem* OutputDevice = nullptr;
+  TIntIniFileItem* VoiceGender = nullptr;
+  TBoolIniFileItem* VoiceTryLoadFromNet = nullptr;
+  TBoolIniFileItem* InputCaseSensitive = nullptr;
+  // Sound
+  TIntIniFileItem* Volume = nullptr;
+  // Printer
+  TIntIniFileItem* PrinterLeft = nullptr;
+  TIntIniFileItem* PrinterRight = nullptr;
+  TIntIniFileItem* PrinterTop = nullptr;
+  TIntIniFileItem* PrinterBottom = nullptr;
+  // WWW
+  TIntIniFileItem* ScanSpeed = nullptr;
+  // Sentences: s1 ... s11
+  std::array<TStringIniFileItem*, 11> s{};
+  // Experiment
+  TBoolIniFileItem* DisableMouseInExperiments = nullptr;
+  TIntIniFileItem* DecreaseDwellStart = nullptr;
+  TIntIniFileItem* DecreaseDwellStop = nullptr;
+  TIntIniFileItem* DecreaseDwellOver = nullptr;
+  TBoolIniFileItem* DecreaseDwell = nullptr;
+  // Path
+  TStringIniFileItem* DasherPath = nullptr;
+  TStringIniFileItem* DefaultLayout = nullptr;
+  // Mail. The passwords are written by the configuration program; they are
+  // read for the mail account only and never logged, shown or mailed.
+  TStringIniFileItem* SMTPusername = nullptr;
+  TStringIniFileItem* SMTPpassword = nullptr;
+  TStringIniFileItem* SMTPservername = nullptr;
+  TIntIniFileItem* SMTPserverport = nullptr;
+  TIntIniFileItem* SMTPauthenticationtype = nullptr;
+  TStringIniFileItem* Pop3ServerName = nullptr;
+  TStringIniFileItem* Pop3ServerUser = nullptr;
+  TStringIniFileItem* Pop3ServerPassword = nullptr;
+  TBoolIniFileItem* UseDialup = nullptr;
+  TStringIniFileItem* DialupConnection = nullptr;
+  TStringIniFileItem* ReplyToName = nullptr;
+  TStringIniFileItem* ReplyToMail = nullptr;
+  // MailStats.ini, section Main
+  TBoolIniFileItem* MailStats = nullptr;
+  TStringIniFileItem* MailStatsFrom = nullptr;
+  TStringIniFileItem* MailStatsRecipient = nullptr;
+
+  // Every settings item, in the order they were made.
+  const std::vector<TIniFileItem*>& settingsItems() const { return m_settings; }
+
+  // ---- State ----------------------------------------------------------------------
+
+  int StartState = 0;
+  HWND MasterWindow = nullptr;  // the eye-tracker program, once known
+  bool TrackerHelloSent = false;
+  int CurrentDwell = 0;         // ms in force; 0 when dwell selection is off
+  std::set<AnsiString> notapproved;
+  // The statistics base name and the names of the two logs (set by Startup).
+  AnsiString StatBaseName;
+  AnsiString StatMainLogName = "Stats.txt";
+  AnsiString StatSummaryLogName = "Stats1.txt";
+
+  // The link to the outside eye-tracker program; the program start gives it,
+  // tests give theirs or none.
+  void setTrackerLink(lumivox::EyeTrackerLink* Link);
+
+  // ---- Life cycle -----------------------------------------------------------------
+
+  void FormCreate(TObject* Sender);
+  void Startup();
+  void FormActivate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void LangLoadFailed(TObject* Sender, const AnsiString& FileName);
+  void WordPredLoadFailed(const AnsiString& FileName);
+  void KqPersistentMarkov1LoadFailed(const AnsiString& FileName);
+
+  // ---- The eye-tracker program ----------------------------------------------------
+
+  void NotifyTrackerMouseDown();
+  void FindEyeTracker();
+  void OnTrackerHello(TMessage& Message);
+  void OnTrackerClose(TMessage& Message);
+  void OnFocusRequest(TMessage& Message);
+
+  // ---- Layout, state and presses ----------------------------------------------------
+
+  bool LoadLayout(const AnsiString& FileName);
+  void ChangeState(int NewState, int ButtonIndex);
+  void ArrangeLayout();
+  void Label1Click(TObject* Sender);
+  void ProcessButton(int State, int ButtonIndex);
+  bool PerformEvent(Tevent Event, const WideString& Parameter, int IntParameter, int ButtonIndex);
+
+  // ---- Grid services ------------------------------------------------------------------
+
+  TUCLabelComponent* ButtonByIndex(int k) const;
+  TUCLabelComponent* ButtonAt(int Column, int Row) const { return ButtonByIndex(Column + 4 * Row); }
+  bool IsDwellActive() const { return CurrentDwell != 0; }
+  void SetDwell(bool On, int Ms);
+  void SetEditColors(bool Normal);
+  void SetTextReadOnly(bool ReadOnly);
+  void SetZoomOnEnter(bool Value);
+  void SetCursorVisible(bool Visible);
+  void ApplyVolume();
+  void ShowSettingsSummary();
+
+  // ---- Gaze dialogs -------------------------------------------------------------------
+
+  bool AskYesNo(const WideString& Question);
+  void ShowDwellMessage(const AnsiString& Text);
+  void ShowDwellMessageW(const WideString& Text);
+
+  // ---- Language set-up ----------------------------------------------------------------
+
+  void LoadLanguage(const AnsiString& Folder);
+  void SetupLanguage(Tlayoutlanguage Language);
+
+  // ---- Mail, favourites and lists ---------------------------------------------------
+
+  void ClearOutgoingMail();
+  void LoadRecentFiles();
+  void LoadFileListXml(const AnsiString& FileName, std::vector<WideString>& List);
+
+  // ---- Statistics -----------------------------------------------------------------------
+
+  void OpenStatisticsFiles();
+  void LogTimerResolution();
+  void NextManuscriptSentence();
+  void SendStatisticsMail();
+
+protected:
+  void Dispatch(TMessage& Message) override;
+
+private:
+  void buildControls();
+  void buildTimers();
+  void buildSettings();
+  void postToTracker(UINT Msg);
+
+  std::vector<TIniFileItem*> m_settings;
+  lumivox::EyeTrackerLink* m_tracker = nullptr;
+  TTimer* m_trackerPoll = nullptr;
+};
+
+extern TMainForm* MainForm;

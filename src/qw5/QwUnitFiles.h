@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <fstream>
+
+namespace lumivox::qw5 {
+
+// The files of the main window's unit, all in the current folder. They are
+// opened by openAtStart() only once this process holds the single-instance
+// lock, so a second start, which is refused, never empties the files of the
+// one running. The statistics files proper are opened by the main window's
+// Startup.
+struct UnitFiles {
+  std::ofstream Training;      // "training_english_GB.txt", appended, never written
+  std::ofstream PredictorLog;  // "Predictorlog.txt", emptied
+  std::ofstream ProbKeyLog;    // "probkeylog.txt", emptied
+  std::ofstream MoreStats;     // "_morestats.txt", appended
+  std::ifstream Script;        // "script.txt", the experiment manuscript; unopened when missing
+  std::ofstream LetterPosLog;  // "Letterposlog.txt", emptied
+  // Statistics: the main log, the summary log and the five numbered files.
+  std::ofstream MainLog;
+  std::ofstream SummaryLog;
+  std::array<std::ofstream, 5> Numbered;
+
+  void openAtStart();
+  // Closes them all, as the end of the process does.
+  void closeAll();
+};
+
+UnitFiles& unitFiles();
+
+}  // namespace lumivox::qw5
