@@ -40,6 +40,8 @@ public:
   // Changes whenever the text changes (a hash of it): layouts cached on the
   // text check it, whoever changed the text.
   virtual std::uint64_t fingerprint() const = 0;
+  // The same for the part [From, To).
+  virtual std::uint64_t fingerprint(int From, int To) const = 0;
 };
 
 template <class S> class BasicEditBuffer final : public EditBuffer {
@@ -63,12 +65,14 @@ public:
   int typedLength(const AnsiString& Bytes) const override;
   int textWidth(TCanvas& Canvas, int From, int To) const override;
   void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const override;
-  std::uint64_t fingerprint() const override
+  std::uint64_t fingerprint() const override { return fingerprint(0, length()); }
+  std::uint64_t fingerprint(int From, int To) const override
   {
     std::uint64_t H = 1469598103934665603ULL;
-    for (auto C : text)
-      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<decltype(C)>>(C))) * 1099511628211ULL;
-    return H ^ text.size();
+    for (int i = From; i < To; ++i)
+      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(text[std::size_t(i)]))) *
+          1099511628211ULL;
+    return H ^ static_cast<std::uint64_t>(To - From);
   }
 };
 

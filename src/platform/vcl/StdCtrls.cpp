@@ -607,6 +607,8 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
   const std::uint64_t Text = FBuffer->fingerprint();
   if (m_rowsValid && Text == m_rowsText && W == m_rowsWidth && Font() == m_rowsFont)
     return m_rows;
+  if (W != m_rowsWidth || !(Font() == m_rowsFont))
+    m_lineCuts.clear();
   m_rowsValid = true;
   m_rowsText = Text;
   m_rowsWidth = W;
@@ -618,7 +620,25 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
   const int N = B.length();
   // Cuts [From, To) into rows no wider than W, breaking after the blanks that
   // end a word; a word wider than the box is cut between characters.
+  std::unordered_map<std::uint64_t, std::vector<int>> Cuts;
   auto wrap = [&](int From, int To) {
+    // A line seen before wraps as it did (cuts are kept relative to its start).
+    const std::uint64_t Key = B.fingerprint(From, To);
+    auto Known = Cuts.find(Key);
+    if (Known == Cuts.end())
+      if (const auto Before = m_lineCuts.find(Key); Before != m_lineCuts.end())
+        Known = Cuts.emplace(Key, Before->second).first;
+    if (Known != Cuts.end()) {
+      int Start = From;
+      for (int Cut : Known->second) {
+        m_rows.push_back(Row{Start, From + Cut});
+        Start = From + Cut;
+      }
+      m_rows.push_back(Row{Start, To});
+      return;
+    }
+    std::vector<int>& Made = Cuts[Key];
+    const int LineStart = From;
     while (W > 0 && From < To && B.textWidth(M, From, To) > W) {
       int Cut = -1;
       int Q = From;
@@ -644,6 +664,7 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
           Cut = B.next(Cut);
       }
       m_rows.push_back(Row{From, Cut});
+      Made.push_back(Cut - LineStart);
       From = Cut;
     }
     m_rows.push_back(Row{From, To});
@@ -665,6 +686,7 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
       break;
     }
   }
+  m_lineCuts = std::move(Cuts);
   return m_rows;
 }
 

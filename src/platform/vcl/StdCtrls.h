@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The standard controls: labels, buttons, check boxes and radio buttons,
@@ -333,6 +334,8 @@ private:
   int m_scrollX = 0;
   bool m_selecting = false;
   std::vector<Row> m_rows;
+  // The wrap of each line by its content, so an edit re-wraps its line only.
+  std::unordered_map<std::uint64_t, std::vector<int>> m_lineCuts;
   std::uint64_t m_rowsText = 0;
   int m_rowsWidth = -1;
   TFont m_rowsFont;

@@ -99,6 +99,26 @@ TEST(TMemo, ALongLineWrapsAtBlanksIntoRowsWhileLinesKeepsOneLine)
   EXPECT_EQ(memo->rowOfPos(Rows[1].start), 1);
 }
 
+TEST(TMemo, IdenticalLinesWrapAlikeAndAnEditRewrapsItsLine)
+{
+  lumivox::test::Desk desk;
+  auto* memo = desk.place<TMemo>(10, 10, 120, 300);
+  const AnsiString Line = "one two three four five six seven";
+  memo->SetText(Line + "\r\n" + Line + "\r\n" + Line);
+  const auto Rows = memo->rows();
+  ASSERT_EQ(Rows.size() % 3, 0u);
+  const std::size_t PerLine = Rows.size() / 3;
+  ASSERT_GT(PerLine, 1u);
+  const int Offset = static_cast<int>(Line.size()) + 2;
+  for (std::size_t i = 0; i < PerLine; ++i) {
+    EXPECT_EQ(Rows[PerLine + i].start, Rows[i].start + Offset);
+    EXPECT_EQ(Rows[2 * PerLine + i].end, Rows[i].end + 2 * Offset);
+  }
+  // Shortening the middle line leaves it one row; the others keep theirs.
+  memo->Lines()->SetStrings(1, "one");
+  EXPECT_EQ(memo->rows().size(), 2 * PerLine + 1);
+}
+
 TEST(TTntMemo, WideLinesSurviveWhatTheCodePageCannotHold)
 {
   lumivox::test::Desk desk;
