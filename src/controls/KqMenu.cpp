@@ -2,6 +2,7 @@
 
 #include "controls/BasePopup.h"
 #include "language/LanguageChecks.h"
+#include "language/TokenReader.h"
 #include "platform/os/Files.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Grids.h"
@@ -11,7 +12,6 @@
 #include "platform/vcl/Timer.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 constexpr int kGridLineWidth = 1;
@@ -29,17 +29,17 @@ bool TKqMenu::load()
     lumivox::language::appendToErrorLog("TKqMenu::load - unable to open " + Name);
     return false;
   }
-  std::istringstream In(Bytes);
-  AnsiString Token;
-  if (!(In >> Token) || Token == "#") {
+  lumivox::TokenReader In(Bytes);
+  std::string_view Token;
+  if (!In.next(Token) || Token == "#") {
     lumivox::language::appendToErrorLog("TKqMenu::load - no caption in " + Name);
     return false;
   }
-  Caption = Token;
+  Caption = AnsiString(Token);
   FItems.Clear();
   // The end of the file ends the list as "#" does.
-  while (In >> Token && Token != "#")
-    FItems.Add(Token);
+  while (In.next(Token) && Token != "#")
+    FItems.Add(AnsiString(Token));
   return true;
 }
 

@@ -4,16 +4,14 @@
 
 namespace lumivox {
 
-namespace {
-bool isStreamSpace(char c)
+bool isTokenSpace(char c)
 {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-}  // namespace
 
 void TokenReader::skipSpace()
 {
-  while (m_pos < m_text.size() && isStreamSpace(m_text[m_pos]))
+  while (m_pos < m_text.size() && isTokenSpace(m_text[m_pos]))
     ++m_pos;
 }
 
@@ -29,7 +27,7 @@ bool TokenReader::next(std::string_view& token)
   if (m_pos >= m_text.size())
     return false;
   std::size_t start = m_pos;
-  while (m_pos < m_text.size() && !isStreamSpace(m_text[m_pos]))
+  while (m_pos < m_text.size() && !isTokenSpace(m_text[m_pos]))
     ++m_pos;
   token = m_text.substr(start, m_pos - start);
   return true;

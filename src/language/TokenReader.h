@@ -31,6 +31,9 @@ private:
   std::size_t m_pos = 0;
 };
 
+// The whitespace between tokens: blank, tab, line ends, form feed, vertical tab.
+bool isTokenSpace(char c);
+
 // Parses a whole token as a decimal number (optional sign for signed).
 bool parseSigned(std::string_view token, std::int64_t& value);
 bool parseUnsigned(std::string_view token, std::uint64_t& value);

@@ -2,13 +2,13 @@
 
 #include "language/LanguageChecks.h"
 #include "language/Strfuncs.h"
+#include "language/TokenReader.h"
 #include "language/Transducer.h"
 #include "language/charset.h"
 
 #include "platform/vcl/Assert.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -17,44 +17,22 @@ using lumivox::language::failCheck;
 
 namespace {
 
-// The blanks that separate the tokens of a dictionary file.
-bool isFileBlank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-class Tokens {
-public:
-  explicit Tokens(std::string_view text) : m_text(text) {}
-
-  std::optional<std::string_view> next()
-  {
-    while (m_pos < m_text.size() && isFileBlank(m_text[m_pos]))
-      ++m_pos;
-    if (m_pos == m_text.size())
-      return std::nullopt;
-    const std::size_t start = m_pos;
-    while (m_pos < m_text.size() && !isFileBlank(m_text[m_pos]))
-      ++m_pos;
-    return m_text.substr(start, m_pos - start);
-  }
-
-private:
-  std::string_view m_text;
-  std::size_t m_pos = 0;
-};
-
 // A signed decimal int filling the whole token, as the file writes it.
 std::optional<int> parseIndex(std::string_view token)
 {
-  if (!token.empty() && token.front() == '+')
-    token.remove_prefix(1);
-  int value = 0;
-  const char* end = token.data() + token.size();
-  const auto [ptr, ec] = std::from_chars(token.data(), end, value);
-  if (token.empty() || ec != std::errc() || ptr != end)
+  std::int64_t value = 0;
+  if (!lumivox::parseSigned(token, value) || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max())
     return std::nullopt;
-  return value;
+  return static_cast<int>(value);
+}
+
+std::optional<std::string_view> nextToken(lumivox::TokenReader& tokens)
+{
+  std::string_view token;
+  if (!tokens.next(token))
+    return std::nullopt;
+  return token;
 }
 
 bool keyLess(const Tstringandkey& a, const Tstringandkey& b)
@@ -99,14 +77,14 @@ bool Tdict::Input(std::string_view text)
   FKeys.clear();
 
   int lowest = std::numeric_limits<int>::max();
-  Tokens tokens(text);
-  std::optional<std::string_view> word = tokens.next();
+  lumivox::TokenReader tokens(text);
+  std::optional<std::string_view> word = nextToken(tokens);
   if (!word)
     problem("Tdict::Input file is at EOF before loop");
   while (word) {
     if (*word == "#")
       break;
-    const std::optional<std::string_view> indexToken = tokens.next();
+    const std::optional<std::string_view> indexToken = nextToken(tokens);
     if (!indexToken) {
       problem("Tdict::Input file is at EOF within loop, before reading idx");
       word.reset();
@@ -132,7 +110,7 @@ bool Tdict::Input(std::string_view text)
       ++FWordCount;
       lowest = std::min(lowest, *idx);
     }
-    word = tokens.next();
+    word = nextToken(tokens);
     if (!word)
       problem("Tdict::Input file is at EOF within loop, before reading word");
   }
@@ -271,7 +249,7 @@ int Tdict::replace(const AnsiString& o, const AnsiString& n)
 
 bool Tdict::canhold(const AnsiString& word)
 {
-  return !word.empty() && word != "#" && std::none_of(word.begin(), word.end(), isFileBlank);
+  return !word.empty() && word != "#" && std::none_of(word.begin(), word.end(), lumivox::isTokenSpace);
 }
 
 void Tdict::settransducerbroker(const TTransducerBroker* tb)
