@@ -87,21 +87,26 @@ std::optional<std::size_t> findKey(const IniLines& lines, const AnsiString& Sect
   return std::nullopt;
 }
 
+// Adds name unless a spelling of it (ignoring case) is there: the first counts.
+bool addOnce(std::vector<AnsiString>& names, const AnsiString& name)
+{
+  for (const AnsiString& n : names)
+    if (SameText(n, name))
+      return false;
+  names.push_back(name);
+  return true;
+}
+
 // Key names of the section, each once, first spelling.
 std::vector<AnsiString> keysOf(const IniLines& lines, const AnsiString& Section)
 {
   std::vector<AnsiString> keys;
   bool inSection = false;
   for (const IniLine& l : lines) {
-    if (l.kind == IniLine::section) {
+    if (l.kind == IniLine::section)
       inSection = SameText(l.name, Section);
-    } else if (inSection && l.kind == IniLine::key) {
-      bool seen = false;
-      for (const AnsiString& k : keys)
-        seen = seen || SameText(k, l.name);
-      if (!seen)
-        keys.push_back(l.name);
-    }
+    else if (inSection && l.kind == IniLine::key)
+      addOnce(keys, l.name);
   }
   return keys;
 }
@@ -160,6 +165,27 @@ void save(const fs::path& path, const IniLines& lines, bool ownerOnly)
   } catch (const EInOutError&) {
     fail();
   }
+}
+
+// Drops the lines of Section (every copy of it) that doomed picks, its heading
+// included when doomed takes it; the file is written only when a line went.
+template <class Doomed>
+void removeLines(const fs::path& path, const AnsiString& Section, bool ownerOnly, Doomed doomed)
+{
+  IniLines lines = readLines(path);
+  IniLines kept;
+  bool inSection = false;
+  bool changed = false;
+  for (IniLine& l : lines) {
+    if (l.kind == IniLine::section)
+      inSection = SameText(l.name, Section);
+    if (inSection && doomed(l))
+      changed = true;
+    else
+      kept.push_back(std::move(l));
+  }
+  if (changed)
+    save(path, kept, ownerOnly);
 }
 
 }  // namespace
@@ -236,17 +262,9 @@ void TIniFile::ReadSections(TStrings& Strings) const
 {
   Strings.Clear();
   std::vector<AnsiString> names;
-  for (const IniLine& l : readLines(currentPath())) {
-    if (l.kind != IniLine::section)
-      continue;
-    bool seen = false;
-    for (const AnsiString& n : names)
-      seen = seen || SameText(n, l.name);
-    if (!seen) {
-      names.push_back(l.name);
+  for (const IniLine& l : readLines(currentPath()))
+    if (l.kind == IniLine::section && addOnce(names, l.name))
       Strings.Add(l.name);
-    }
-  }
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings& Strings) const
@@ -271,38 +289,12 @@ bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) c
 
 void TIniFile::EraseSection(const AnsiString& Section)
 {
-  fs::path path = currentPath();
-  IniLines lines = readLines(path);
-  IniLines kept;
-  bool inSection = false;
-  bool changed = false;
-  for (IniLine& l : lines) {
-    if (l.kind == IniLine::section)
-      inSection = SameText(l.name, Section);
-    if (inSection)
-      changed = true;
-    else
-      kept.push_back(std::move(l));
-  }
-  if (changed)
-    save(path, kept, FOwnerOnly);
+  removeLines(currentPath(), Section, FOwnerOnly, [](const IniLine&) { return true; });
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
 {
-  fs::path path = currentPath();
-  IniLines lines = readLines(path);
-  IniLines kept;
-  bool inSection = false;
-  bool changed = false;
-  for (IniLine& l : lines) {
-    if (l.kind == IniLine::section)
-      inSection = SameText(l.name, Section);
-    if (inSection && l.kind == IniLine::key && SameText(l.name, Ident))
-      changed = true;
-    else
-      kept.push_back(std::move(l));
-  }
-  if (changed)
-    save(path, kept, FOwnerOnly);
+  removeLines(currentPath(), Section, FOwnerOnly, [&](const IniLine& l) {
+    return l.kind == IniLine::key && SameText(l.name, Ident);
+  });
 }
