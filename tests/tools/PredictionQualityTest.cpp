@@ -1,0 +1,99 @@
+#include "tools/langbench/PredictionQuality.h"
+
+#include "language/mdict.h"
+#include "platform/os/Files.h"
+#include "tools/langbuild/CorpusText.h"
+#include "tools/langbuild/LanguageModelBuilder.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lumivox::PredictionQuality;
+using lumivox::test::TempDir;
+
+// A folder made from the project's corpus of a language with every fifth
+// line held out, and the held-out lines.
+struct HeldOut {
+  explicit HeldOut(const std::string& corpus)
+  {
+    std::string bytes;
+    EXPECT_TRUE(lumivox::readFile(std::string(LUMIVOX_SOURCE_DIR) + "/data/corpus/" + corpus, bytes));
+    lumivox::LanguageModelBuilder builder;
+    const std::vector<std::string> lines = lumivox::textLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if ((i + 1) % 5 == 0)
+        units.push_back(lumivox::corpusToAnsi(lines[i]));
+      else
+        builder.addText(lumivox::corpusToAnsi(lines[i]));
+    }
+    builder.write(folder);
+  }
+  ~HeldOut() { mdict.clear(); }
+
+  TempDir temp;
+  std::filesystem::path folder = temp / "model";
+  std::vector<AnsiString> units;
+};
+
+TEST(PredictionQuality, SuggestionsSaveKeystrokesOnTextTheModelNeverSaw)
+{
+  for (const char* corpus : {"english.txt", "danish.txt"}) {
+    SCOPED_TRACE(corpus);
+    HeldOut data(corpus);
+    ASSERT_GT(data.units.size(), 30u);
+    PredictionQuality quality(data.folder);
+    double previous = 0;
+    for (unsigned n : {1u, 4u, 8u}) {
+      SCOPED_TRACE(n);
+      const lumivox::SavingsResult r = quality.savings(data.units, n, false);
+      EXPECT_GT(r.rate(), 0.0);
+      EXPECT_LT(r.rate(), 1.0);
+      EXPECT_GE(r.rate(), previous);  // more suggestions never cost keystrokes
+      EXPECT_GT(r.predictions, r.characters / 4);
+      previous = r.rate();
+    }
+  }
+}
+
+TEST(PredictionQuality, LearningARepeatedTextRaisesTheSavings)
+{
+  HeldOut data("english.txt");
+  std::vector<AnsiString> twice = data.units;
+  twice.insert(twice.end(), data.units.begin(), data.units.end());
+  PredictionQuality quality(data.folder);
+  for (unsigned n : {1u, 4u}) {
+    SCOPED_TRACE(n);
+    const double plain = quality.savings(twice, n, false).rate();
+    const double learned = quality.savings(twice, n, true).rate();
+    EXPECT_GT(learned, plain);
+    // Learning never carries over into the next measurement.
+    EXPECT_DOUBLE_EQ(quality.savings(twice, n, false).rate(), plain);
+  }
+}
+
+TEST(PredictionQuality, TheFirstLetterOfferedIsRightLessOftenThanOneOfTheFirstSix)
+{
+  HeldOut data("danish.txt");
+  PredictionQuality quality(data.folder);
+  const lumivox::LetterResult r = quality.letters(data.units);
+  EXPECT_GT(r.letters, 500u);
+  EXPECT_GT(r.hitAt1(), 0.1);
+  EXPECT_GT(r.hitAt6(), r.hitAt1());
+  EXPECT_LE(r.hitAt6(), 1.0);
+}
+
+TEST(PredictionQuality, TextWithoutWordsCostsOneKeystrokeACharacter)
+{
+  HeldOut data("english.txt");
+  PredictionQuality quality(data.folder);
+  const lumivox::SavingsResult r = quality.savings({"12 + 34 = 46.", ""}, 8, true);
+  EXPECT_EQ(r.characters, 13u);
+  EXPECT_EQ(r.keystrokes, 13u);
+  EXPECT_EQ(r.predictions, 0u);
+  EXPECT_DOUBLE_EQ(r.rate(), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+#include "language/BigCharPred.h"
+#include "language/BigWordPred.h"
+#include "platform/vcl/Strings.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+// How much typing a language folder saves on text it never saw. A simulated
+// user types each unit of text a character at a time; before every
+// keystroke inside a word the word predictor is asked as the program asks it
+// (100 words), and when the word sought is among the first `suggestions`
+// (letter case aside) one selection finishes it. Blanks and punctuation are
+// always typed. With learning the predictor trains on every finished word,
+// as the editor's end-of-word event does.
+namespace lumivox {
+
+struct SavingsResult {
+  std::size_t characters = 0;  // of the text
+  std::size_t keystrokes = 0;  // typed characters plus selections
+  std::size_t predictions = 0;
+  double seconds = 0;  // spent predicting
+  // The keystroke savings rate: 1 - keystrokes / characters.
+  double rate() const;
+  double microsecondsPerPrediction() const;
+};
+
+struct LetterResult {
+  std::size_t letters = 0;  // letters predicted
+  std::size_t first = 0;    // the right letter came first
+  std::size_t six = 0;      // the right letter was among the first six
+  double hitAt1() const;
+  double hitAt6() const;
+};
+
+class PredictionQuality {
+public:
+  // Loads the folder's shipped model; the user tables start empty.
+  explicit PredictionQuality(const std::filesystem::path& folder);
+
+  // Starts from the shipped model each time: learning never carries over.
+  SavingsResult savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn);
+  LetterResult letters(const std::vector<AnsiString>& units);
+
+private:
+  void reload();
+
+  std::filesystem::path m_folder;
+  TBigWordPred m_words;
+  TBigCharPred m_letters;
+};
+
+}  // namespace lumivox

@@ -1,0 +1,58 @@
+// langbench: prediction quality of a language folder on held-out text.
+//
+//   langbench --model FOLDER --text FILE [--units N]
+//
+// FILE is UTF-8, one unit of text a line (langbuild --hold-out writes one);
+// --units takes the first N units only. Prints the keystroke savings rate
+// for 1, 4 and 8 suggestions, without and with learning, the time per word
+// prediction, and how often the letter predictor's first letter, or one of
+// its first six, was the next letter typed.
+#include "platform/os/Files.h"
+#include "tools/langbench/PredictionQuality.h"
+#include "tools/langbuild/CorpusText.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+  std::string model, text;
+  std::size_t most = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--model")
+      model = argv[i + 1];
+    else if (a == "--text")
+      text = argv[i + 1];
+    else if (a == "--units")
+      most = std::stoul(argv[i + 1]);
+  }
+  std::string bytes;
+  if (model.empty() || text.empty() || !lumivox::readFile(text, bytes)) {
+    std::cerr << "usage: langbench --model FOLDER --text FILE [--units N]\n";
+    return 2;
+  }
+  std::vector<AnsiString> units;
+  for (const std::string& l : lumivox::textLines(bytes)) {
+    if (most > 0 && units.size() >= most)
+      break;
+    units.push_back(lumivox::corpusToAnsi(l));
+  }
+
+  lumivox::PredictionQuality quality(model);
+  const lumivox::SavingsResult one = quality.savings(units, 1, false);
+  std::printf("%s: %zu units, %zu characters held out\n", model.c_str(), units.size(), one.characters);
+  std::printf("%-12s %10s %15s %16s\n", "suggestions", "savings", "with learning", "us/prediction");
+  for (unsigned n : {1u, 4u, 8u}) {
+    const lumivox::SavingsResult plain = n == 1 ? one : quality.savings(units, n, false);
+    const lumivox::SavingsResult learned = quality.savings(units, n, true);
+    std::printf("%-12u %9.1f%% %14.1f%% %16.1f\n", n, 100 * plain.rate(), 100 * learned.rate(),
+                plain.microsecondsPerPrediction());
+  }
+  const lumivox::LetterResult letters = quality.letters(units);
+  std::printf("letters: %zu predicted, hit@1 %.1f%%, hit@6 %.1f%%\n", letters.letters, 100 * letters.hitAt1(),
+              100 * letters.hitAt6());
+  return 0;
+}

@@ -1,0 +1,145 @@
+#include "tools/langbuild/CorpusText.h"
+
+#include "language/charset.h"
+#include "platform/os/CodePage.h"
+
+namespace lumivox {
+
+namespace {
+
+const Tcharset chars;
+
+constexpr std::size_t kLongestWord = 40;  // longer runs are tables, URLs or noise
+
+bool isdigit(char c)
+{
+  return c >= '0' && c <= '9';
+}
+
+bool acceptable(std::string_view w)
+{
+  if (w.empty() || w.size() > kLongestWord)
+    return false;
+  bool letter = false;
+  for (char c : w) {
+    if (isdigit(c) || chars.isspace(c) || chars.issentenceend(c))
+      return false;
+    if (chars.isdelimiter(c) && c != '\'' && c != '-')
+      return false;
+    letter = letter || chars.isletter(c);
+  }
+  return letter;
+}
+
+std::string replaceAll(std::string s, std::string_view from, std::string_view to)
+{
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+    s.replace(p, from.size(), to);
+  return s;
+}
+
+}  // namespace
+
+std::vector<CorpusWord> corpusWords(const AnsiString& text)
+{
+  std::vector<CorpusWord> out;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    while (i < n && chars.isspace(text[i]))
+      ++i;
+    std::size_t end = i;
+    while (end < n && !chars.isspace(text[end]))
+      ++end;
+    std::size_t a = i, b = end;
+    while (a < b && chars.isseparator(text[a]))
+      ++a;
+    while (b > a && chars.isseparator(text[b - 1]))
+      --b;
+    if (acceptable(std::string_view(text).substr(a, b - a)))
+      out.push_back({a, b - a});
+    i = end;
+  }
+  return out;
+}
+
+bool isCorpusWord(const AnsiString& token)
+{
+  return acceptable(token);
+}
+
+AnsiString corpusToAnsi(std::string_view utf8)
+{
+  std::string s(utf8);
+  for (std::string_view q : {"\u2018", "\u2019", "\u201A", "\u2032"})
+    s = replaceAll(std::move(s), q, "'");
+  for (std::string_view q : {"\u201C", "\u201D", "\u201E", "\u00AB", "\u00BB"})
+    s = replaceAll(std::move(s), q, "\"");
+  for (std::string_view q : {"\u2013", "\u2014", "\u2212"})
+    s = replaceAll(std::move(s), q, "-");
+  s = replaceAll(std::move(s), "\u2026", "...");
+  s = replaceAll(std::move(s), "\u00A0", " ");
+  return utf8ToAnsi(s, CP_LATIN1);
+}
+
+std::vector<std::string> fortuneRecords(std::string_view bytes)
+{
+  std::vector<std::string> out;
+  std::string record;
+  auto flush = [&] {
+    std::size_t a = record.find_first_not_of(' ');
+    std::size_t b = record.find_last_not_of(' ');
+    if (a != std::string::npos)
+      out.push_back(record.substr(a, b - a + 1));
+    record.clear();
+  };
+  std::size_t p = 0;
+  while (p < bytes.size()) {
+    std::size_t e = bytes.find('\n', p);
+    if (e == std::string_view::npos)
+      e = bytes.size();
+    std::string_view line = bytes.substr(p, e - p);
+    p = e + 1;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (line == "%") {
+      flush();
+      continue;
+    }
+    std::string clean;
+    for (char c : line) {
+      if (c == '\b') {
+        if (!clean.empty())
+          clean.pop_back();
+      } else {
+        clean += (c == '\t') ? ' ' : c;
+      }
+    }
+    if (!record.empty())
+      record += ' ';
+    record += clean;
+  }
+  flush();
+  return out;
+}
+
+std::vector<std::string> textLines(std::string_view bytes)
+{
+  std::vector<std::string> out;
+  std::size_t p = 0;
+  while (p < bytes.size()) {
+    std::size_t e = bytes.find('\n', p);
+    if (e == std::string_view::npos)
+      e = bytes.size();
+    std::string_view line = bytes.substr(p, e - p);
+    p = e + 1;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (line.empty() || line.front() == '#' || line.find_first_not_of(" \t") == std::string_view::npos)
+      continue;
+    out.emplace_back(line);
+  }
+  return out;
+}
+
+}  // namespace lumivox

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/vcl/Strings.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Running text as the model builder and the quality measurement both see it:
+// units of text (a fortune, a line of our own corpus) in code page 1252, and
+// the words in them that the predictor can offer.
+namespace lumivox {
+
+// A word the predictor can offer: a blank-delimited word without the
+// punctuation around it, holding a letter and no digit, with no separator
+// inside but the apostrophe and the hyphen (don't, e-mail). Byte offsets.
+struct CorpusWord {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
+// The offerable words of one unit, in text order.
+std::vector<CorpusWord> corpusWords(const AnsiString& text);
+// Whether a whole token (a word-list entry) is such a word.
+bool isCorpusWord(const AnsiString& token);
+
+// UTF-8 text as 8-bit text in code page 1252. Typographic quotes and dashes
+// become the keyboard's ' " and -, so that words keep the apostrophe the
+// engine splits on; a character the code page lacks becomes '?'.
+AnsiString corpusToAnsi(std::string_view utf8);
+
+// The records of a fortune file (separated by lines holding "%"), with the
+// overstriking of old terminals (x, backspace, x) removed and line breaks
+// made blanks. Empty records are left out.
+std::vector<std::string> fortuneRecords(std::string_view bytes);
+// The non-empty lines of a text file, without the CR of CR LF; lines that
+// begin with "#" are comments.
+std::vector<std::string> textLines(std::string_view bytes);
+
+}  // namespace lumivox

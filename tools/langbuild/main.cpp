@@ -1,0 +1,122 @@
+// langbuild: makes a language folder from running text and a word list.
+//
+//   langbuild --out FOLDER [--words FILE]... [--text FILE]... [--fortunes FILE]...
+//             [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]
+//
+// Every file is UTF-8. --text files hold one unit of text a line, --fortunes
+// files records between "%" lines; --corrections holds "typo correction"
+// pairs a line and --not-approved one word a line. With --hold-out every
+// N-th unit is left out of the model and written to FILE, one a line, as
+// text the model never saw.
+#include "platform/os/Files.h"
+#include "tools/langbuild/CorpusText.h"
+#include "tools/langbuild/LanguageModelBuilder.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readOrDie(const std::string& path)
+{
+  std::string bytes;
+  if (!lumivox::readFile(path, bytes)) {
+    std::cerr << "langbuild: cannot read " << path << "\n";
+    std::exit(2);
+  }
+  return bytes;
+}
+
+int usage()
+{
+  std::cerr << "usage: langbuild --out FOLDER [--words FILE]... [--text FILE]... [--fortunes FILE]...\n"
+               "                 [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  std::string out, heldOutFile;
+  std::vector<std::string> wordFiles, textFiles, fortuneFiles, correctionFiles, bannedFiles;
+  unsigned holdOutEvery = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::exit(usage());
+      }
+      return argv[++i];
+    };
+    if (a == "--out")
+      out = value();
+    else if (a == "--words")
+      wordFiles.push_back(value());
+    else if (a == "--text")
+      textFiles.push_back(value());
+    else if (a == "--fortunes")
+      fortuneFiles.push_back(value());
+    else if (a == "--corrections")
+      correctionFiles.push_back(value());
+    else if (a == "--not-approved")
+      bannedFiles.push_back(value());
+    else if (a == "--hold-out") {
+      holdOutEvery = static_cast<unsigned>(std::stoul(value()));
+      heldOutFile = value();
+    } else
+      return usage();
+  }
+  if (out.empty())
+    return usage();
+
+  lumivox::LanguageModelBuilder builder;
+  std::vector<std::string> units;
+  for (const std::string& f : fortuneFiles)
+    for (std::string& r : lumivox::fortuneRecords(readOrDie(f)))
+      units.push_back(std::move(r));
+  for (const std::string& f : textFiles)
+    for (std::string& l : lumivox::textLines(readOrDie(f)))
+      units.push_back(std::move(l));
+
+  std::string heldOut;
+  std::size_t trained = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (holdOutEvery > 0 && (i + 1) % holdOutEvery == 0) {
+      heldOut += units[i] + "\n";
+      continue;
+    }
+    builder.addText(lumivox::corpusToAnsi(units[i]));
+    ++trained;
+  }
+  std::size_t listed = 0;
+  for (const std::string& f : wordFiles)
+    for (const std::string& w : lumivox::textLines(readOrDie(f))) {
+      builder.addWord(lumivox::corpusToAnsi(w));
+      ++listed;
+    }
+  for (const std::string& f : correctionFiles)
+    for (const std::string& l : lumivox::textLines(readOrDie(f))) {
+      std::istringstream pair(lumivox::corpusToAnsi(l));
+      std::string typo, correction;
+      if (pair >> typo >> correction)
+        builder.addCorrection(typo, correction);
+    }
+  for (const std::string& f : bannedFiles)
+    for (const std::string& l : lumivox::textLines(readOrDie(f)))
+      builder.addNotApproved(lumivox::corpusToAnsi(l));
+
+  try {
+    builder.write(out);
+    if (holdOutEvery > 0)
+      lumivox::writeFileAtomic(heldOutFile, heldOut);
+  } catch (const std::exception& e) {
+    std::cerr << "langbuild: " << e.what() << "\n";
+    return 1;
+  }
+  std::cout << "langbuild: " << out << ": " << trained << " text units, " << listed << " listed words\n";
+  return 0;
+}
