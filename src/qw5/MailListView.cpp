@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-TMailListView::TMailListView(TComponent* AOwner) : TTntListBox(AOwner) {}
+TMailListView::TMailListView(TComponent* AOwner) : TTntListView(AOwner)
+{
+  Columns()->Add();
+}
 
 void TMailListView::Load(const AnsiString& FileName)
 {
@@ -34,5 +37,5 @@ void TMailListView::updatefields()
   std::stable_sort(Addresses.begin(), Addresses.end());
   Items()->Clear();
   for (const WideString& A : Addresses)
-    Items()->Add(A);
+    Items()->Add()->SetCaption(lumivox::wideToAnsi(A));
 }

@@ -1,9 +1,11 @@
 #pragma once
-#include "platform/vcl/TntStdCtrls.h"
+#include "platform/vcl/ComCtrls.h"
+
+#include <vector>
 
 // A list of mail addresses, one address text per row: the address book and
 // the recipients of the outgoing mail.
-class TMailListView : public TTntListBox {
+class TMailListView : public TTntListView {
 public:
   explicit TMailListView(TComponent* AOwner);
 

@@ -15,6 +15,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Mouse.h"
@@ -128,14 +129,22 @@ void TMainForm::buildControls()
   ShowFile->Language = nullptr;
   ConfigWindow = place<TTntMemo>(this, "ConfigWindow");
   MP3InfoWin = place<TTntMemo>(this, "MP3InfoWin");
-  FileList = place<TTntListBox>(this, "FileList");
-  FileList1 = place<TTntListBox>(this, "FileList1");
-  MusicList = place<TTntListBox>(this, "MusicList");
-  MP3ListWin = place<TTntListBox>(this, "MP3ListWin");
-  MailList = place<TTntListBox>(this, "MailList");
-  LayoutList = place<TTntListBox>(this, "LayoutList");
-  NearActivations = place<TTntListBox>(this, "NearActivations");
+  FileList = place<TTntListView>(this, "FileList");
+  FileList1 = place<TTntListView>(this, "FileList1");
+  MusicList = place<TTntListView>(this, "MusicList");
+  MP3ListWin = place<TTntListView>(this, "MP3ListWin");
+  MailList = place<TTntListView>(this, "MailList");
+  LayoutList = place<TTntListView>(this, "LayoutList");
+  NearActivations = place<TTntListView>(this, "NearActivations");
   TntListBox1 = place<TTntListBox>(this, "TntListBox1");
+  auto columns = [](TListView* List, std::initializer_list<const char*> Captions) {
+    for (const char* Caption : Captions)
+      List->Columns()->Add()->Caption = Caption;
+  };
+  columns(FileList, {"Name", "Date"});
+  columns(MusicList, {"Artist", "Title", "FileName"});
+  columns(MP3ListWin, {"Current list"});
+  columns(MailList, {"From", "Subject", "Date"});
   Addressbook = place<TMailListView>(this, "Addressbook");
   DestinationAddresses = place<TMailListView>(this, "DestinationAddresses");
   Browser = place<TPanel>(this, "Browser");
@@ -144,7 +153,7 @@ void TMainForm::buildControls()
   WindowsMediaPlayer1 = place<TPanel>(this, "WindowsMediaPlayer1");
   DasherPanel = place<TPanel>(this, "DasherPanel");
   Scrollbg = place<TPanel>(this, "Scrollbg");
-  TrackBar1 = new TScrollBar(this);
+  TrackBar1 = new TTrackBar(this);
   TrackBar1->Name = "TrackBar1";
   TrackBar1->SetParent(Scrollbg);
   LabelCandidate = place<TTntLabel>(this, "LabelCandidate");

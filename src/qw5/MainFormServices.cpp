@@ -21,6 +21,7 @@
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/MailListView.h"

@@ -19,7 +19,8 @@ class TKqLanguage;
 class TKqRichEdit;
 class TMailListView;
 class TPanel;
-class TScrollBar;
+class TTrackBar;
+class TTntListView;
 class TStringIniFileItem;
 class TTimer;
 class TTntLabel;
@@ -83,14 +84,13 @@ public:
   TKqRichEdit* ShowFile = nullptr;
   TTntMemo* ConfigWindow = nullptr;
   TTntMemo* MP3InfoWin = nullptr;
-  // The lists stand in list boxes until the list view with columns comes.
-  TTntListBox* FileList = nullptr;
-  TTntListBox* FileList1 = nullptr;
-  TTntListBox* MusicList = nullptr;
-  TTntListBox* MP3ListWin = nullptr;
-  TTntListBox* MailList = nullptr;
-  TTntListBox* LayoutList = nullptr;
-  TTntListBox* NearActivations = nullptr;
+  TTntListView* FileList = nullptr;      // Name, Date
+  TTntListView* FileList1 = nullptr;
+  TTntListView* MusicList = nullptr;     // Artist, Title, FileName
+  TTntListView* MP3ListWin = nullptr;    // the current music list
+  TTntListView* MailList = nullptr;      // From, Subject, Date
+  TTntListView* LayoutList = nullptr;
+  TTntListView* NearActivations = nullptr;
   TTntListBox* TntListBox1 = nullptr;
   TMailListView* Addressbook = nullptr;
   TMailListView* DestinationAddresses = nullptr;
@@ -101,7 +101,7 @@ public:
   TPanel* WindowsMediaPlayer1 = nullptr;
   TPanel* DasherPanel = nullptr;
   TPanel* Scrollbg = nullptr;
-  TScrollBar* TrackBar1 = nullptr;
+  TTrackBar* TrackBar1 = nullptr;
   TTntLabel* LabelCandidate = nullptr;
   std::array<TTntLabel*, 6> PredLabel{};  // PredLabel1 ... PredLabel6
   TKqLabel* PrevLinkLabel = nullptr;

@@ -1,0 +1,254 @@
+#include "qw5/QwUnit.h"
+
+#include "Qw5TestSupport.h"
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/StringIniFileItem.h"
+#include "controls/UCLabelComponent.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using lumivox::test::Desk;
+using lumivox::test::ProgramFolders;
+
+namespace {
+
+const std::string StatsHeader =
+    "Index\tTextFieldEvent\tAKNSperChar\tWPM\tCPM\tEffectiveTime\tNet_WPM\tKeyStrokePerChar\t"
+    "AverageDurationOfUninterrupted\tnumUninterrupted\tDeleteKey\tTextLength\n";
+
+std::string fixture(const std::string& Name)
+{
+  std::ifstream In(std::string(LUMIVOX_TEST_DATA_DIR) + "/fixtures/" + Name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// The main window with its gaze dialogs and the unit's files, as a start
+// makes them.
+struct Started {
+  explicit Started(Desk& desk)
+  {
+    lumivox::qw5::unitFiles().openAtStart();
+    desk.app().CreateForm(MainForm);
+    desk.app().CreateForm(YNform);
+    desk.app().CreateForm(MessageForm);
+    form = MainForm;
+  }
+  TMainForm* form = nullptr;
+};
+
+// Answers the next gaze message and keeps what it said.
+void answerMessage(Desk& desk, WideString& Said)
+{
+  desk.answerNextModal([&Said](TForm& f) {
+    auto* m = dynamic_cast<TMessageForm*>(&f);
+    ASSERT_NE(m, nullptr);
+    Said = m->MessageText;
+    f.ModalResult = mrOk;
+  });
+}
+
+}  // namespace
+
+TEST(TMainForm, StartupWithoutALayoutSaysSoAndRunsOnWithAnEmptyGrid)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=c:\\gone\\x.qwl\r\n");
+  Desk desk;
+  Started s(desk);
+  WideString said;
+  answerMessage(desk, said);
+  s.form->Startup();
+  EXPECT_EQ(said, u"Could not find the layout file. Use Config.exe to set layout.");
+  EXPECT_TRUE(states.empty());
+  EXPECT_EQ(s.form->Caption(), "Lumivox");
+  EXPECT_EQ(s.form->DefaultLayout->Default, "c:\\gone\\x.qwl");
+}
+
+TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
+{
+  struct Case {
+    const char* what;
+    const char* settings;
+    const char* answer;  // to the base-name question; null when none is asked
+    std::vector<std::string> emptied;
+    std::vector<std::string> headed;
+  } cases[] = {
+      {"no question, emptied", "[General]\r\nAskForStat=0\r\n", nullptr,
+       {"Stats.txt", "Stats1.txt", "1.txt"}, {"2.txt", "3.txt", "4.txt", "5.txt"}},
+      {"base name asked", "[General]\r\nAskForStat=1\r\n", "B7",
+       {"B7_old.txt", "B71_old.txt", "B71.txt"}, {"B72.txt", "B73.txt", "B74.txt", "B75.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolders folders;
+    folders.writeProgramFile("Qw5.ini", c.settings);
+    for (const std::string& f : c.emptied)
+      folders.writeWorkFile(f, "old run\r\n");
+    Desk desk;
+    Started s(desk);
+    if (c.answer) {
+      const std::string answer = c.answer;
+      desk.answerNextModal([answer](TForm& f) {
+        auto* edit = dynamic_cast<TEdit*>(f.FindComponent("Edit"));
+        ASSERT_NE(edit, nullptr);
+        edit->SetText(answer);
+        f.ModalResult = mrOk;
+      });
+    }
+    WideString said;
+    answerMessage(desk, said);
+    s.form->Startup();
+    lumivox::qw5::unitFiles().closeAll();
+    for (const std::string& f : c.emptied) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(folders.readWorkFile(f), "");
+    }
+    for (const std::string& f : c.headed) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(folders.readWorkFile(f), StatsHeader);
+    }
+  }
+}
+
+TEST(TMainForm, AppendedStatisticsKeepWhatEarlierRunsWrote)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\nAppendStats=1\r\n");
+  folders.writeWorkFile("Stats.txt", "earlier\r\n");
+  folders.writeWorkFile("2.txt", "earlier\n");
+  Desk desk;
+  Started s(desk);
+  WideString said;
+  answerMessage(desk, said);
+  s.form->Startup();
+  lumivox::qw5::unitFiles().closeAll();
+  EXPECT_EQ(folders.readWorkFile("Stats.txt"), "earlier\r\n");
+  EXPECT_EQ(folders.readWorkFile("2.txt"), "earlier\n" + StatsHeader);
+}
+
+TEST(TMainForm, ALayoutWhoseFolderIsGoneIsTakenFromTheCurrentFolder)
+{
+  ProgramFolders folders;
+  const std::string settings =
+      "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=c:\\old\\layouts\\start.qwl\r\n";
+  folders.writeProgramFile("Qw5.ini", settings);
+  folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+  Desk desk;
+  Started s(desk);
+  s.form->Startup();
+  EXPECT_EQ(s.form->StartState, 3);
+  EXPECT_EQ(states.size(), 2u);
+  EXPECT_EQ(s.form->Caption(), "Lumivox 5");
+  const std::string used = s.form->DefaultLayout->Default;
+  EXPECT_NE(used.find("start.qwl"), std::string::npos);
+  EXPECT_EQ(used.find("old"), std::string::npos);
+  // Kept in memory only.
+  EXPECT_NE(folders.readProgramFile("Qw5.ini").find("c:\\old\\layouts\\start.qwl"), std::string::npos);
+}
+
+TEST(TMainForm, TheFirstActivationShowsTheStartStateAndLaterOnesDoNothing)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=start.qwl\r\n");
+  folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+  Desk desk;
+  Started s(desk);
+  s.form->Startup();
+  s.form->Show();
+  desk.round();
+  EXPECT_TRUE(FirstActivationDone);
+  EXPECT_EQ(CurrentStateId, 3);
+  EXPECT_EQ(CurrentWindowType, wsINPUT);
+  EXPECT_EQ(s.form->UCLabel[5]->Caption(), u"Back");
+  // A press on the button goes to its next state; a new activation does not
+  // bring the start state back.
+  desk.click(s.form->UCLabel[5]);
+  EXPECT_EQ(CurrentStateId, 0);
+  s.form->FormActivate(s.form);
+  EXPECT_EQ(CurrentStateId, 0);
+  lumivox::qw5::unitFiles().closeAll();
+  EXPECT_EQ(folders.readWorkFile("Stats.txt").rfind("Date and time is ", 0), 0u);
+}
+
+TEST(TMainForm, TheWindowTakesItsPlaceFromTheSettingsAndSavesItWhenMovedOrClosed)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
+                                      "LumivoxWidth=640\r\nLumivoxHeight=480\r\n");
+  Desk desk;
+  Started s(desk);
+  WideString said;
+  answerMessage(desk, said);
+  s.form->Startup();
+  TMainForm& m = *s.form;
+  EXPECT_EQ(m.Left(), 30);
+  EXPECT_EQ(m.Top(), 40);
+  EXPECT_EQ(m.Width(), 640);
+  EXPECT_EQ(m.Height(), 480);
+  m.SetBounds(50, 60, 700, 500);
+  std::string ini = folders.readProgramFile("Qw5.ini");
+  EXPECT_NE(ini.find("LumivoxWidth=700"), std::string::npos);
+  EXPECT_NE(ini.find("LumivoxHeight=500"), std::string::npos);
+  EXPECT_NE(ini.find("LumivoxLeft=50"), std::string::npos);
+  m.Show();
+  desk.round();
+  m.SetLeft(80);
+  m.Close();
+  ini = folders.readProgramFile("Qw5.ini");
+  EXPECT_NE(ini.find("LumivoxLeft=80"), std::string::npos);
+  EXPECT_NE(ini.find("LumivoxTop=60"), std::string::npos);
+}
+
+TEST(TMainForm, AMinimisedWindowSavesNeitherItsSizeNorItsPlace)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n");
+  Desk desk;
+  Started s(desk);
+  WideString said;
+  answerMessage(desk, said);
+  s.form->Startup();
+  s.form->Show();
+  desk.round();
+  s.form->SetBounds(10, 20, 700, 500);
+  const std::string before = folders.readProgramFile("Qw5.ini");
+  s.form->SetWindowState(wsMinimized);
+  s.form->SetBounds(0, 0, 160, 28);
+  s.form->Close();
+  EXPECT_EQ(folders.readProgramFile("Qw5.ini"), before);
+}
+
+TEST(TMainForm, DestroyingTheWindowSavesTheVolume)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=2\r\n");
+  {
+    Desk desk;
+    Started s(desk);
+    WideString said;
+    answerMessage(desk, said);
+    s.form->Startup();
+    s.form->Volume->SetValue(1);
+  }
+  EXPECT_NE(folders.readProgramFile("Qw5.ini").find("Volume=1"), std::string::npos);
+}
+
+TEST(TMainForm, AFailedLanguageFileIsCreatedAsAnEmptyListOnlyWhenItIsMissing)
+{
+  ProgramFolders folders;
+  Desk desk;
+  Started s(desk);
+  folders.writeWorkFile("data6.kq", "hello world #\r\n");
+  s.form->LangLoadFailed(nullptr, ".\\data6.kq");
+  s.form->LangLoadFailed(nullptr, ".\\data2.kq");
+  s.form->WordPredLoadFailed(".\\2gram.user");
+  EXPECT_EQ(folders.readWorkFile("data6.kq"), "hello world #\r\n");
+  EXPECT_EQ(folders.readWorkFile("data2.kq"), "#\r\n");
+  EXPECT_EQ(folders.readWorkFile("2gram.user"), "-1\r\n");
+}
