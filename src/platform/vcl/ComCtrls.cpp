@@ -246,6 +246,7 @@ TListView::TListView(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 250, 150);
   SetColor(clWindow);
+  SetParentColor(false);  // a field keeps its own face whatever its parent shows
 }
 
 TListView::~TListView()

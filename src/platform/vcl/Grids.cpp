@@ -10,6 +10,7 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 320, 120);
   SetColor(clWindow);
+  SetParentColor(false);  // a field keeps its own face whatever its parent shows
 }
 
 void TStringGrid::SetColCount(int Value)

@@ -474,6 +474,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer
   Cursor = crIBeam;
   SetBounds(0, 0, 121, 21);
   SetColor(clWindow);
+  SetParentColor(false);  // a field keeps its own face whatever its parent shows
 }
 
 TCustomEdit::~TCustomEdit() = default;
@@ -702,7 +703,8 @@ int TCustomEdit::rowOfPos(int Pos)
 TRect TCustomEdit::textArea() const
 {
   const int B = BorderStyle == bsNone ? 1 : 3;
-  return Rect(B, B - 1, std::max(B, Width() - B), std::max(B, Height() - B + 1));
+  const int Bar = verticalBar() ? 16 : 0;
+  return Rect(B, B - 1, std::max(B, Width() - B - Bar), std::max(B, Height() - B + 1));
 }
 
 int TCustomEdit::lineHeight() { return fontLineHeight(Font()); }
@@ -911,6 +913,21 @@ void TCustomEdit::KeyPress(char& Key)
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+  const TRect A = textArea();
+  if (Button == mbLeft && verticalBar() && X >= A.Right) {
+    const int Top = A.Top + 16;
+    const int Bottom = A.Bottom - 16;
+    WPARAM Code = SB_PAGEDOWN;
+    if (Y < Top)
+      Code = SB_LINEUP;
+    else if (Y >= Bottom)
+      Code = SB_LINEDOWN;
+    else if (Y < (Top + Bottom) / 2)
+      Code = SB_PAGEUP;
+    Perform(WM_VSCROLL, Code, 0);
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   if (Button == mbLeft) {
     const int P = posAt(X, Y);
     setSelection(Shift.Contains(ssShift) ? m_anchor : P, P);
@@ -1069,6 +1086,25 @@ void TCustomEdit::Paint(TCanvas& Canvas)
     }
   }
   Canvas.clearClip();
+  if (verticalBar()) {
+    const TRect S = Rect(A.Right, A.Top, A.Right + 16, A.Bottom);
+    paintFace(Canvas, S, clScrollBar);
+    const int Arrow = std::min(16, S.Height() / 2);
+    for (const TRect& R : {Rect(S.Left, S.Top, S.Right, S.Top + Arrow), Rect(S.Left, S.Bottom - Arrow, S.Right, S.Bottom)}) {
+      paintFace(Canvas, R, clBtnFace);
+      lumivox::drawBevel(Canvas, R, true, 1);
+    }
+    const int Track = S.Height() - 2 * Arrow;
+    const int All = std::max(1, Lines);
+    const int Page = visibleLines();
+    if (Track > 8 && All > Page) {
+      const int ThumbH = std::max(8, Track * Page / All);
+      const int ThumbY = S.Top + Arrow + (Track - ThumbH) * m_topLine / std::max(1, All - Page);
+      const TRect T = Rect(S.Left, ThumbY, S.Right, ThumbY + ThumbH);
+      paintFace(Canvas, T, clBtnFace);
+      lumivox::drawBevel(Canvas, T, true, 1);
+    }
+  }
 }
 
 // ---- TEdit --------------------------------------------------------------------------
@@ -1262,6 +1298,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
+  SetParentColor(false);  // a field keeps its own face whatever its parent shows
 }
 
 int TCustomListBox::ItemHeight() const { return FItemHeight > 0 ? FItemHeight : fontLineHeight(Font()); }
@@ -1398,8 +1435,11 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
       (void)Page;
     } else {
       // The selection moves (and OnClick runs) before OnMouseDown, as the
-      // window's own press handling comes first.
-      userSelect(ItemAtPos(TPoint{X, Y}, true));
+      // window's own press handling comes first. The second press of a double
+      // click on the same item chooses nothing new.
+      const int I = ItemAtPos(TPoint{X, Y}, true);
+      if (!(Shift.Contains(ssDouble) && I == FItemIndex))
+        userSelect(I);
     }
   }
   if (!Life.expired())
@@ -1572,6 +1612,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 145, 21);
   SetColor(clWindow);
+  SetParentColor(false);  // a field keeps its own face whatever its parent shows
 }
 
 TCustomComboBox::~TCustomComboBox()

@@ -307,6 +307,9 @@ protected:
   virtual bool multiLine() const { return false; }
   // Long lines wrap at blanks to the width of the box.
   virtual bool wraps() const { return false; }
+  // A vertical scroll bar is drawn at the right (arrows step a row, the track
+  // a page).
+  virtual bool verticalBar() const { return false; }
   // Replaces the selection with typed text; respects ReadOnly and MaxLength.
   void typeText(const AnsiString& Bytes);
   // Replaces units [Start, Start + Count) by removing them; caret at Start.
@@ -362,7 +365,7 @@ class TCustomMemo : public TCustomEdit {
 public:
   TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer);
 
-  TScrollStyle ScrollBars = ssNone;  // stored; the keys and messages scroll
+  TScrollStyle ScrollBars = ssNone;  // the vertical one is drawn; keys and messages scroll
   bool WordWrap = true;              // stored; lines are shown as they are held
   bool WantReturns = true;
   bool WantTabs = false;
@@ -376,6 +379,7 @@ public:
 protected:
   bool multiLine() const override { return true; }
   bool wraps() const override { return WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth; }
+  bool verticalBar() const override { return ScrollBars == ssVertical || ScrollBars == ssBoth; }
   void Dispatch(TMessage& Message) override;
 };
 

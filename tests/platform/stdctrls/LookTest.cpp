@@ -68,4 +68,23 @@ TEST(TCheckBox, ACheckedBoxLooksDifferentFromAnUncheckedOne)
   EXPECT_EQ(Outside, 0);
 }
 
+TEST(TEdit, FieldsKeepTheirWindowFaceOnAGreyForm)
+{
+  lumivox::test::Desk desk(300, 200);
+  desk.form().SetColor(clBtnFace);
+  auto* edit = desk.place<TEdit>(10, 10, 100, 22);
+  auto* list = desk.place<TListBox>(10, 40, 100, 60);
+  auto* label = desk.place<TLabel>(150, 10, 60, 20);
+  label->SetAutoSize(false);
+  label->SetBounds(150, 10, 60, 20);
+  desk.round();
+  const lumivox::Image Screen = desk.render();
+  const TPoint E = edit->ClientOrigin();
+  const TPoint L = list->ClientOrigin();
+  const TPoint B = label->ClientOrigin();
+  EXPECT_EQ(Screen.at(E.X + 50, E.Y + 11), ColorToRGB(clWindow));
+  EXPECT_EQ(Screen.at(L.X + 50, L.Y + 50), ColorToRGB(clWindow));
+  EXPECT_EQ(Screen.at(B.X + 55, B.Y + 2), ColorToRGB(clBtnFace));  // a label shows its parent's face
+}
+
 }  // namespace

@@ -83,6 +83,17 @@ TEST(TStandardControls, SetFromCodeAndUserActionsRaiseTheirEventsOnce)
          c.desk.click(P.X, P.Y);
        },
        1, 0, [](Controls& c) { EXPECT_EQ(c.list->ItemIndex(), 1); }},
+      {"list box item double-clicked by the user",
+       [](Controls& c) {
+         int doubles = 0;
+         c.list->OnDblClick = [&doubles](TObject*) { ++doubles; };
+         // Three rows high: the middle of the box is item 1.
+         c.list->SetHeight(3 * c.list->ItemHeight() + 4);
+         c.desk.doubleClick(c.list);
+         EXPECT_EQ(doubles, 1);
+         c.list->OnDblClick = nullptr;
+       },
+       1, 0, [](Controls& c) { EXPECT_EQ(c.list->ItemIndex(), 1); }},
       {"list box moved by the arrow key",
        [](Controls& c) {
          c.list->SetItemIndex(0);
