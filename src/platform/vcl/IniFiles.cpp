@@ -47,12 +47,17 @@ IniLine parseLine(AnsiString text)
 
 using IniLines = std::vector<IniLine>;
 
-IniLines readLines(const fs::path& path)
+// A file that is missing or cannot be read reads as empty.
+IniLines readLines(const fs::path& path, bool* unreadable = nullptr)
 {
   IniLines lines;
   std::string bytes;
-  if (!lumivox::readFile(path, bytes))
+  if (!lumivox::readFile(path, bytes)) {
+    std::error_code ec;
+    if (unreadable)
+      *unreadable = fs::exists(path, ec);
     return lines;
+  }
   std::string text = lumivox::toLf(bytes);
   std::size_t start = 0;
   while (start < text.size()) {
@@ -70,6 +75,15 @@ AnsiString unquote(const AnsiString& v)
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
   return v;
+}
+
+// The value as it must stand in the file to read back as it is: one that a
+// read would trim or unquote is put in quotes, which a read takes off again.
+AnsiString quotedForWrite(const AnsiString& v)
+{
+  if (Trim(v) == v && unquote(v) == v)
+    return v;
+  return "\"" + v + "\"";
 }
 
 // Index of the line of the key that a read finds, if any.
@@ -167,12 +181,23 @@ void save(const fs::path& path, const IniLines& lines, bool ownerOnly)
   }
 }
 
+// The lines a write starts from. A file that is there but cannot be read is
+// not written: the write would lose every line it could not see.
+IniLines readLinesForWrite(const fs::path& path)
+{
+  bool unreadable = false;
+  IniLines lines = readLines(path, &unreadable);
+  if (unreadable)
+    throw EIniFileException("Unable to write to " + path.string());
+  return lines;
+}
+
 // Drops the lines of Section (every copy of it) that doomed picks, its heading
 // included when doomed takes it; the file is written only when a line went.
 template <class Doomed>
 void removeLines(const fs::path& path, const AnsiString& Section, bool ownerOnly, Doomed doomed)
 {
-  IniLines lines = readLines(path);
+  IniLines lines = readLinesForWrite(path);
   IniLines kept;
   bool inSection = false;
   bool changed = false;
@@ -197,9 +222,10 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
   refuseLineBreaks("key", Ident);
   refuseLineBreaks("value", Value);
   fs::path path = currentPath();
-  IniLines lines = readLines(path);
+  IniLines lines = readLinesForWrite(path);
+  const AnsiString stored = quotedForWrite(Value);
   if (auto at = findKey(lines, Section, Ident)) {
-    lines[*at] = parseLine(lines[*at].name + "=" + Value);
+    lines[*at] = parseLine(lines[*at].name + "=" + stored);
     save(path, lines, FOwnerOnly);
     return;
   }
@@ -219,7 +245,7 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
       insertAt = i + 1;
     }
   }
-  IniLine entry = parseLine(Ident + "=" + Value);
+  IniLine entry = parseLine(Ident + "=" + stored);
   if (insertAt) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
   } else {

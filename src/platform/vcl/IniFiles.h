@@ -21,7 +21,11 @@ public:
 //  - every read looks at the file as it is now, and every write goes to the
 //    file at once (whole, through an atomic replace), changing only the lines
 //    it must: other keys, comments and blank lines stay as they were;
-//  - the file is 8-bit text; reading takes CR LF and LF, writing uses CR LF.
+//  - the file is 8-bit text; reading takes CR LF and LF, writing uses CR LF;
+//  - a value that a read would trim or unquote is written in quotes, so that
+//    every value written reads back as it was;
+//  - a file that is there but cannot be read is never written (the write
+//    raises EIniFileException): it would lose the lines it could not see.
 // A section, key or value holding CR or LF is refused with an Exception: it
 // would plant keys of its own in the file.
 class TIniFile {

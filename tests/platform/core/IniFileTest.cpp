@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using lumivox::test::CurrentDir;
 using lumivox::test::TempDir;
@@ -208,6 +209,48 @@ TEST(TIniFile, AFailedWriteRaisesAndLeavesTheOldFile)
 
   TIniFile nowhere((dir / "missing" / "Qw5.ini").string());
   EXPECT_THROW(nowhere.WriteString("S", "K", "V"), EIniFileException);
+}
+
+TEST(TIniFile, EveryValueWrittenReadsBackAsItWas)
+{
+  TempDir dir;
+  TIniFile ini((dir / "Qw5.ini").string());
+  struct {
+    const char* what;
+    const char* value;
+    const char* line;  // as it stands in the file
+  } cases[] = {
+      {"plain", "ole", "K=ole"},
+      {"inner blanks", "a b", "K=a b"},
+      {"empty", "", "K="},
+      {"a quote inside", "say \"hi", "K=say \"hi"},
+      {"leading blank", " secret", "K=\" secret\""},
+      {"trailing blank", "secret ", "K=\"secret \""},
+      {"in double quotes", "\"x\"", "K=\"\"x\"\""},
+      {"in single quotes", "'x'", "K=\"'x'\""},
+      {"a lone quote", "\"", "K=\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ini.WriteString("S", "K", c.value);
+    EXPECT_EQ(ini.ReadString("S", "K", "def"), c.value);
+    EXPECT_EQ(dir.read("Qw5.ini"), std::string("[S]\r\n") + c.line + "\r\n");
+  }
+}
+
+TEST(TIniFile, AFileThatCannotBeReadIsNotOverwritten)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root reads files without read permission";
+  TempDir dir;
+  auto path = dir.write("Qw5.ini", "[Sound]\r\nVolume=4\r\n[Mail]\r\nUser=ole\r\n");
+  chmod(path.c_str(), 0200);  // writable, not readable
+  TIniFile ini(path.string());
+  EXPECT_THROW(ini.WriteInteger("Sound", "Volume", 1), EIniFileException);
+  EXPECT_THROW(ini.DeleteKey("Sound", "Volume"), EIniFileException);
+  EXPECT_THROW(ini.EraseSection("Sound"), EIniFileException);
+  chmod(path.c_str(), 0600);
+  EXPECT_EQ(dir.read("Qw5.ini"), "[Sound]\r\nVolume=4\r\n[Mail]\r\nUser=ole\r\n");
 }
 
 TEST(TIniFile, OwnerOnlyFilesAreBornAndStayPrivate)
