@@ -139,11 +139,17 @@ void TForm::SetWindowState(TWindowState Value)
   const TWindowState Old = FWindowState;
   if (Old == wsNormal)
     FNormalBounds = BoundsRect();
+  if (Value == wsMinimized)
+    FMaximizedBeforeMinimize = Old == wsMaximized;
   FWindowState = Value;
+  // Bounds code sets while the form is minimised from normal are the ones it
+  // comes back with; from maximised it comes back with those it had before.
   if (Value == wsMaximized && Screen)
     SetBounds(0, 0, Screen->Width(), Screen->Height());
-  else if (Value == wsNormal && Old == wsMaximized)
+  else if (Value == wsNormal && (Old == wsMaximized || FMaximizedBeforeMinimize))
     SetBoundsRect(FNormalBounds);
+  if (Value == wsNormal)
+    FMaximizedBeforeMinimize = false;
   if (Application) {
     if (Value == wsMinimized && Visible()) {
       Application->backend().formHidden(*this);

@@ -118,6 +118,7 @@ private:
   TFormBorderStyle FBorderStyle = bsSizeable;
   TWindowState FWindowState = wsNormal;
   TRect FNormalBounds;
+  bool FMaximizedBeforeMinimize = false;
   TWinControl* FActiveControl = nullptr;
   bool FModal = false;
   bool FCreated = false;    // OnCreate ran

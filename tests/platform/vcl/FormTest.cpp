@@ -146,6 +146,14 @@ TEST(TForm, ScreenCentreAndMaximisedPlaceTheForm)
   EXPECT_EQ(F->BoundsRect(), (TRect{0, 0, 1024, 768}));
   F->SetWindowState(wsNormal);
   EXPECT_EQ(F->BoundsRect(), (TRect{312, 234, 712, 534}));
+  // Maximised, minimised, then normal: back to the bounds it had.
+  F->SetWindowState(wsMaximized);
+  F->SetWindowState(wsMinimized);
+  EXPECT_FALSE(F->onScreen());
+  EXPECT_TRUE(F->Visible());
+  F->SetWindowState(wsNormal);
+  EXPECT_EQ(F->BoundsRect(), (TRect{312, 234, 712, 534}));
+  EXPECT_TRUE(F->onScreen());
 }
 
 TEST(TForm, CloseAsksOnCloseQueryThenActsAsOnCloseSays)
