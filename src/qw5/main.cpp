@@ -1,5 +1,6 @@
 #include "platform/backend/ProgramStart.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "qw5/ProgramStart.h"
 #include "qw5/QwUnitFiles.h"
 
@@ -8,6 +9,7 @@ int main()
 {
   lumivox::qw5::RunningProgram Running;
   const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
+    lumivox::installMessageBoxForms();
     lumivox::qw5::startProgram(App, Running);
   });
   Running.tracker.reset();
