@@ -9,6 +9,7 @@
 #include "platform/os/Files.h"
 #include "platform/vcl/SysUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <span>
 
@@ -69,6 +70,8 @@ void TBigWordPred::clear()
   F3gfactory.clear();
   mdict.clear();
   FFrequent.clear();
+  m_userLoaded = false;
+  std::fill(std::begin(m_keepUser), std::end(m_keepUser), false);
 }
 
 void TBigWordPred::Load()
@@ -97,17 +100,32 @@ void TBigWordPred::Load()
   F1gfactory.Input(readmodel(f + "1gram.factory.compressed", true), f + "1gram.factory.compressed");
   mdict.freerank();
 
-  F3guser.Input(readmodel(u + "3gram.user"));
-  F2guser.Input(readmodel(u + "2gram.user"));
-  F1guser.Inputuser(readmodel(u + "1gram.user"));
+  // A user file that is there but cannot be read holds what the user taught:
+  // Save must not replace it with what this run learns.
+  auto readuser = [&](const char* name, bool& keep) {
+    std::string bytes;
+    keep = !lumivox::readModelFile(u + name, bytes) && lumivox::findExisting(lumivox::mapPath(u + name));
+    return bytes;
+  };
+  F3guser.Input(readuser("3gram.user", m_keepUser[0]));
+  F2guser.Input(readuser("2gram.user", m_keepUser[1]));
+  F1guser.Inputuser(readuser("1gram.user", m_keepUser[2]));
   FFrequent.clear();
+  m_userLoaded = true;
 }
 
 bool TBigWordPred::Save()
 {
+  if (!m_userLoaded)
+    return true;
   const AnsiString u = userprefix();
   bool ok = true;
-  auto write = [&](const char* name, const AnsiString& text) {
+  auto write = [&](const char* name, const AnsiString& text, bool keep) {
+    if (keep) {
+      lumivox::logLanguageError("TBigWordPred::Save - " + u + name + " could not be read and is kept");
+      ok = false;
+      return;
+    }
     try {
       lumivox::writeFileAtomic(lumivox::resolveForReading(u + name), text);
     } catch (const Exception& e) {
@@ -115,9 +133,9 @@ bool TBigWordPred::Save()
       ok = false;
     }
   };
-  write("3gram.user", F3guser.Output());
-  write("2gram.user", F2guser.Output());
-  write("1gram.user", F1guser.Output());
+  write("3gram.user", F3guser.Output(), m_keepUser[0]);
+  write("2gram.user", F2guser.Output(), m_keepUser[1]);
+  write("1gram.user", F1guser.Output(), m_keepUser[2]);
   return ok;
 }
 

@@ -31,7 +31,10 @@ public:
 
   void Load();
   // Writes "3gram.user", "2gram.user" and "1gram.user", each whole or not at
-  // all; false (and a logged error) when one could not be written.
+  // all; false (and a logged error) when one could not be written. Without a
+  // Load since construction or clear() nothing is written (the empty tables
+  // would wipe what the user taught); a user file that was there but could
+  // not be read is kept as it is (logged, false).
   bool Save();
   // Empties every table, mdict and the frequent-word list.
   void clear();
@@ -74,6 +77,9 @@ private:
   std::vector<AnsiString> FFrequent;
   unsigned FFrequentMinLength = 0;
   std::unique_ptr<TTransducerBroker> FBroker;  // given to mdict; replaced by each Load
+  bool m_userLoaded = false;  // Load ran since construction or clear()
+  // The user files (3-, 2-, 1-gram) that were there at Load but unreadable.
+  bool m_keepUser[3] = {false, false, false};
 };
 
 // The counting of Train: the leaf of the newest word under its context gains

@@ -4,6 +4,8 @@
 #include "language/TopLeaves.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +164,41 @@ TEST_F(TBigWordPred, AMissingUserFolderIsLoggedAndTheOldFilesStay)
   EXPECT_FALSE(pred.Save());
   EXPECT_TRUE(log.contains("TBigWordPred::Save"));
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+}
+
+TEST_F(TBigWordPred, WithoutALoadSaveLeavesTheUsersFilesAlone)
+{
+  train("the zebra ");
+  ASSERT_TRUE(pred.Save());
+  const std::string taught = dir.read("lang/2gram.user");
+  pred.clear();  // as a layout without a language folder leaves it
+  LogRecorder log;  // training without a word list is logged
+  train("the cat sat ");
+  EXPECT_TRUE(pred.Save());
+  EXPECT_EQ(dir.read("lang/2gram.user"), taught);
+
+  ::TBigWordPred fresh;
+  fresh.UserPath = folder.path.string();
+  EXPECT_TRUE(fresh.Save());
+  EXPECT_EQ(dir.read("lang/2gram.user"), taught);
+}
+
+TEST_F(TBigWordPred, AUserFileThatCouldNotBeReadIsKeptBySave)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root reads files without read permission";
+  train("the zebra ");
+  ASSERT_TRUE(pred.Save());
+  const auto path = folder.path / "2gram.user";
+  const std::string taught = dir.read("lang/2gram.user");
+  chmod(path.c_str(), 0200);
+  load();
+  train("the cat sat ");
+  LogRecorder log;
+  EXPECT_FALSE(pred.Save());
+  EXPECT_TRUE(log.contains("2gram.user could not be read and is kept"));
+  chmod(path.c_str(), 0600);
+  EXPECT_EQ(dir.read("lang/2gram.user"), taught);
 }
 
 TEST_F(TBigWordPred, ClearThenLoadGivesTheSameTablesAsTheFirstLoad)
