@@ -1,5 +1,6 @@
 #include "platform/vcl/IniFiles.h"
 
+#include "StringItems.h"
 #include "TempDir.h"
 #include "platform/vcl/Classes.h"
 
@@ -9,18 +10,10 @@
 
 using lumivox::test::CurrentDir;
 using lumivox::test::TempDir;
+using lumivox::test::Items;
+using lumivox::test::items;
 
 namespace {
-
-std::vector<AnsiString> items(const TStrings& list)
-{
-  std::vector<AnsiString> out;
-  for (int i = 0; i < list.Count(); ++i)
-    out.push_back(list[i]);
-  return out;
-}
-
-using Items = std::vector<AnsiString>;
 
 unsigned modeOf(const std::filesystem::path& p)
 {

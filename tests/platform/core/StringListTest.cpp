@@ -1,25 +1,14 @@
 #include "platform/vcl/Classes.h"
 
+#include "StringItems.h"
 #include "TempDir.h"
 #include "platform/os/CodePage.h"
 
 #include <gtest/gtest.h>
 
 using lumivox::test::TempDir;
-
-namespace {
-
-std::vector<AnsiString> items(const TStrings& list)
-{
-  std::vector<AnsiString> out;
-  for (int i = 0; i < list.Count(); ++i)
-    out.push_back(list[i]);
-  return out;
-}
-
-using Items = std::vector<AnsiString>;
-
-}  // namespace
+using lumivox::test::Items;
+using lumivox::test::items;
 
 TEST(TStringList, SettingTextSplitsAtEveryKindOfLineEnd)
 {
