@@ -124,6 +124,40 @@ template <> int BasicEditBuffer<WideString>::typedLength(const AnsiString& Bytes
   return static_cast<int>(ansiToWide(Bytes).size());
 }
 
+template <> std::string BasicEditBuffer<AnsiString>::utf8(int From, int To) const
+{
+  return ansiToUtf8(text.substr(std::size_t(From), std::size_t(To - From)), ansiCodePage());
+}
+
+template <> int BasicEditBuffer<AnsiString>::insertUtf8(int Pos, const std::string& Text)
+{
+  const AnsiString A = utf8ToAnsi(Text, ansiCodePage());
+  text.insert(std::size_t(Pos), A);
+  return static_cast<int>(A.size());
+}
+
+template <> int BasicEditBuffer<AnsiString>::utf8Length(const std::string& Text) const
+{
+  return static_cast<int>(utf8ToAnsi(Text, ansiCodePage()).size());
+}
+
+template <> std::string BasicEditBuffer<WideString>::utf8(int From, int To) const
+{
+  return toUtf8(text.substr(std::size_t(From), std::size_t(To - From)));
+}
+
+template <> int BasicEditBuffer<WideString>::insertUtf8(int Pos, const std::string& Text)
+{
+  const WideString W = fromUtf8(Text);
+  text.insert(std::size_t(Pos), W);
+  return static_cast<int>(W.size());
+}
+
+template <> int BasicEditBuffer<WideString>::utf8Length(const std::string& Text) const
+{
+  return static_cast<int>(fromUtf8(Text).size());
+}
+
 template class BasicEditBuffer<AnsiString>;
 template class BasicEditBuffer<WideString>;
 

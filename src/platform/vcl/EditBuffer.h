@@ -33,6 +33,11 @@ public:
   virtual int insertTyped(int Pos, const AnsiString& Bytes) = 0;
   // The units typed text would take.
   virtual int typedLength(const AnsiString& Bytes) const = 0;
+  // The clipboard's side: a part of the text as UTF-8, and UTF-8 text in the
+  // buffer's own units (8-bit text through the ANSI code page in force).
+  virtual std::string utf8(int From, int To) const = 0;
+  virtual int insertUtf8(int Pos, const std::string& Text) = 0;
+  virtual int utf8Length(const std::string& Text) const = 0;
 
   // Measuring and drawing a part [From, To) of the text with the canvas font.
   virtual int textWidth(TCanvas& Canvas, int From, int To) const = 0;
@@ -63,6 +68,9 @@ public:
   void erase(int Pos, int Count) override { text.erase(std::size_t(Pos), std::size_t(Count)); }
   int insertTyped(int Pos, const AnsiString& Bytes) override;
   int typedLength(const AnsiString& Bytes) const override;
+  std::string utf8(int From, int To) const override;
+  int insertUtf8(int Pos, const std::string& Text) override;
+  int utf8Length(const std::string& Text) const override;
   int textWidth(TCanvas& Canvas, int From, int To) const override;
   void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const override;
   std::uint64_t fingerprint() const override { return fingerprint(0, length()); }

@@ -1,5 +1,6 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include "platform/backend/Clipboard.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
@@ -524,6 +525,54 @@ void TCustomEdit::SetReadOnly(bool Value)
 
 void TCustomEdit::Clear() { SetText(AnsiString()); }
 
+void TCustomEdit::CopyToClipboard()
+{
+  if (SelLength() > 0 && !PasswordChar)
+    lumivox::backend::setClipboardText(FBuffer->utf8(SelStart(), SelStart() + SelLength()));
+}
+
+void TCustomEdit::CutToClipboard()
+{
+  if (FReadOnly || SelLength() == 0)
+    return;
+  CopyToClipboard();
+  eraseByUser(SelStart(), SelLength());
+}
+
+void TCustomEdit::PasteFromClipboard()
+{
+  if (FReadOnly)
+    return;
+  std::string Text = lumivox::backend::clipboardText();
+  if (!multiLine()) {
+    const auto Break = Text.find_first_of("\r\n");
+    if (Break != std::string::npos)
+      Text.erase(Break);
+  } else {
+    std::string Lines;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+      if (Text[i] == '\r' || Text[i] == '\n') {
+        Lines += "\r\n";
+        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+          ++i;
+      } else {
+        Lines += Text[i];
+      }
+    }
+    Text = std::move(Lines);
+  }
+  const int S = SelStart();
+  const int L = SelLength();
+  if (Text.empty() && L == 0)
+    return;
+  if (FMaxLength > 0 && FBuffer->length() - L + FBuffer->utf8Length(Text) > FMaxLength)
+    return;
+  FBuffer->erase(S, L);
+  const int N = FBuffer->insertUtf8(S, Text);
+  Modified = true;
+  textChangedByCode(S + N);
+}
+
 void TCustomEdit::Change()
 {
   if (OnChange)
@@ -884,6 +933,21 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
     if (!Word)
       return;
     SelectAll();
+    break;
+  case 'C':
+    if (!Word)
+      return;
+    CopyToClipboard();
+    break;
+  case 'X':
+    if (!Word)
+      return;
+    CutToClipboard();
+    break;
+  case 'V':
+    if (!Word)
+      return;
+    PasteFromClipboard();
     break;
   default: return;
   }

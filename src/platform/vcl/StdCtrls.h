@@ -265,6 +265,15 @@ public:
   TFormBorderStyle BorderStyle = bsSingle;
   void Clear();
 
+  // ---- Clipboard (also Ctrl+C, Ctrl+X, Ctrl+V) ---------------------------------
+  void CopyToClipboard();
+  // Copies, then removes the selection; nothing on a read-only edit.
+  void CutToClipboard();
+  // Replaces the selection with the clipboard's text (an edit takes its first
+  // line, a memo every line with CR LF breaks), within MaxLength; nothing on a
+  // read-only edit. Runs OnChange when the text changed.
+  virtual void PasteFromClipboard();
+
   // ---- Lines (one line for an edit) ------------------------------------------
   // Lines as the text holds them, between its line breaks.
   int lineCount() const;

@@ -1,4 +1,5 @@
 #include "Desk.h"
+#include "platform/backend/Clipboard.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/StdCtrls.h"
@@ -117,6 +118,37 @@ TEST(TMemo, IdenticalLinesWrapAlikeAndAnEditRewrapsItsLine)
   // Shortening the middle line leaves it one row; the others keep theirs.
   memo->Lines()->SetStrings(1, "one");
   EXPECT_EQ(memo->rows().size(), 2 * PerLine + 1);
+}
+
+TEST(TCustomEdit, CopyCutAndPasteGoThroughTheClipboardByTheEditsRules)
+{
+  lumivox::test::Desk desk;
+  auto* edit = desk.place<TEdit>(10, 10, 200, 22);
+  auto* memo = desk.place<TMemo>(10, 40, 200, 100);
+  edit->SetText("hello world");
+  edit->SetSelStart(6);
+  edit->SetSelLength(5);
+  edit->SetFocus();
+  desk.key('X', TShiftState() << ssCtrl);
+  EXPECT_EQ(edit->Text(), "hello ");
+  EXPECT_EQ(lumivox::backend::clipboardText(), "world");
+
+  lumivox::backend::setClipboardText("first\nsecond");
+  desk.key('V', TShiftState() << ssCtrl);
+  EXPECT_EQ(edit->Text(), "hello first");  // an edit takes the first line
+  memo->SetFocus();
+  desk.key('V', TShiftState() << ssCtrl);
+  EXPECT_EQ(memo->Text(), "first\r\nsecond");  // a memo keeps the lines, with CR LF
+
+  edit->SetReadOnly(true);
+  edit->SetFocus();
+  desk.key('V', TShiftState() << ssCtrl);
+  EXPECT_EQ(edit->Text(), "hello first");
+  edit->SetReadOnly(false);
+  edit->SetMaxLength(12);
+  edit->PasteFromClipboard();  // "first" would pass the limit
+  EXPECT_EQ(edit->Text(), "hello first");
+  lumivox::backend::setClipboardText("");
 }
 
 TEST(TTntMemo, WideLinesSurviveWhatTheCodePageCannotHold)
