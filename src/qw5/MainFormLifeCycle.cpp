@@ -78,6 +78,10 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   Editor->Language = Lang;
   Editor->AutoCorrector = AutoCorrect;
   Input->Language = Lang;
+  ShowFile->Language = Lang;
+  UCEditor->Language = Lang;
+  for (TKqEditField* F : {From, To, CC, BCC, Subject})
+    F->Language = Lang;
 
   OnCreate = [this](TObject* S) { FormCreate(S); };
   OnActivate = [this](TObject* S) { FormActivate(S); };
@@ -126,7 +130,6 @@ void TMainForm::buildControls()
   SubjectLabel = place<TTntLabel>(this, "SubjectLabel");
   ShowFile = place<TKqRichEdit>(this, "ShowFile");
   ShowFile->SetReadOnly(true);
-  ShowFile->Language = nullptr;
   ConfigWindow = place<TTntMemo>(this, "ConfigWindow");
   MP3InfoWin = place<TTntMemo>(this, "MP3InfoWin");
   FileList = place<TTntListView>(this, "FileList");
@@ -338,7 +341,7 @@ void TMainForm::Startup()
   }
 
   SetCaption(lumivox::wideToAnsi(TheTranslation.Get(88, u"Lumivox 5")));
-  LoadLayout(LayoutName);
+  loadLayout(LayoutName, true);
   SetForegroundWindow(Handle());
   DefaultLayout->SetValue(LayoutName);
   ShowSettingsSummary();

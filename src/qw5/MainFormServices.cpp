@@ -34,16 +34,20 @@
 
 bool TMainForm::LoadLayout(const AnsiString& FileName)
 {
+  return loadLayout(FileName, false);
+}
+
+bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
+{
   StartState = 0;
   Tprogram Program;
   Program.LoadProgram(FileName);
-  const bool FirstLoad = states.empty() && layouts.empty() && !Lang->TransducerBroker();
   states = Program.States;
   layouts = Program.Layouts;
   StartState = Program.StartState;
   ExperimentActive = Program.Mode == mEXPERIMENT;
   TheTranslation.Load(Program.Language, this);
-  if (!FirstLoad) {
+  if (!AtStart) {  // at start nothing is loaded yet
     Lang->clear();
     WordPred->clear();
     AutoCorrect->clear();
@@ -60,7 +64,8 @@ bool TMainForm::LoadLayout(const AnsiString& FileName)
   ZoomOnEnter->Load();
   SetZoomOnEnter(ZoomOnEnter->Default);
   SetForegroundWindow(Handle());
-  CurrentStateId = StartState;
+  if (!AtStart)
+    CurrentStateId = StartState;  // at start the first activation shows it
   return true;
 }
 

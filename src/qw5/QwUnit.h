@@ -309,6 +309,7 @@ private:
   void buildControls();
   void buildTimers();
   void buildSettings();
+  bool loadLayout(const AnsiString& FileName, bool AtStart);
   void postToTracker(UINT Msg);
 
   std::vector<TIniFileItem*> m_settings;
