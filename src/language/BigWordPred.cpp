@@ -195,6 +195,24 @@ void TBigWordPred::buildfrequent(unsigned minlength)
   topleaves(FFrequent, 100, all(F1gfactory.leaves), minlength);
 }
 
+template <class Visit>
+void TBigWordPred::visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const
+{
+  const AnsiString newest = keys.empty() ? AnsiString() : keys.back();
+  if (!keys.empty()) {
+    const AnsiString older = keys.size() == 2 ? keys[0] : AnsiString(".");
+    if (const T3gmarkov::Tatom* a = F3guser.findatom(older, newest))
+      visit(all(a->leaves));
+    if (const Tstaticbranch3* b = F3gfactory.findatom(older, newest))
+      visit(F3gfactory.leavesof(*b));
+  }
+  const AnsiString context = keys.empty() ? AnsiString(".") : newest;
+  if (const T2gmarkov::Tatom* a = F2guser.findatom(context))
+    visit(all(a->leaves));
+  if (const Tstaticbranch* b = F2gfactory.findatom(context))
+    visit(F2gfactory.leavesof(*b));
+}
+
 void TBigWordPred::getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
                             std::vector<AnsiString>& result, unsigned n, unsigned minlength)
 {
@@ -213,19 +231,7 @@ void TBigWordPred::getpreds(const std::vector<AnsiString>& keys, const AnsiStrin
     else
       topleaves(result, n, leaves, pattern, minlength);
   };
-  const AnsiString& newest = keys.empty() ? AnsiString() : keys.back();
-  if (!keys.empty()) {
-    const AnsiString older = keys.size() == 2 ? keys[0] : AnsiString(".");
-    if (const T3gmarkov::Tatom* a = F3guser.findatom(older, newest))
-      take(all(a->leaves));
-    if (const Tstaticbranch3* b = F3gfactory.findatom(older, newest))
-      take(F3gfactory.leavesof(*b));
-  }
-  const AnsiString context = keys.empty() ? AnsiString(".") : newest;
-  if (const T2gmarkov::Tatom* a = F2guser.findatom(context))
-    take(all(a->leaves));
-  if (const Tstaticbranch* b = F2gfactory.findatom(context))
-    take(F2gfactory.leavesof(*b));
+  visitcontexts(keys, take);
   take(all(F1guser.leaves));
 
   if (!pattern.empty()) {
@@ -271,17 +277,5 @@ void TBigWordPred::getletterpreds(const std::vector<AnsiString>& keys, const Ans
       countnextletters(leaves, pattern, counts);
     lettersbycount(letters, counts);
   };
-  const AnsiString newest = keys.empty() ? AnsiString() : keys.back();
-  if (!keys.empty()) {
-    const AnsiString older = keys.size() == 2 ? keys[0] : AnsiString(".");
-    if (const T3gmarkov::Tatom* a = F3guser.findatom(older, newest))
-      count(all(a->leaves));
-    if (const Tstaticbranch3* b = F3gfactory.findatom(older, newest))
-      count(F3gfactory.leavesof(*b));
-  }
-  const AnsiString context = keys.empty() ? AnsiString(".") : newest;
-  if (const T2gmarkov::Tatom* a = F2guser.findatom(context))
-    count(all(a->leaves));
-  if (const Tstaticbranch* b = F2gfactory.findatom(context))
-    count(F2gfactory.leavesof(*b));
+  visitcontexts(keys, count);
 }

@@ -67,6 +67,11 @@ private:
   AnsiString factoryprefix() const;
   AnsiString userprefix() const;
   void buildfrequent(unsigned minlength);
+  // Hands visit the leaves of each context the back-off asks, in its order:
+  // the two words before (user, shipped), then the one word before (user,
+  // shipped). No word before counts as a sentence start (".").
+  template <class Visit>
+  void visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const;
 
   T1gmarkov F1gfactory;
   T1gmarkov F1guser;
