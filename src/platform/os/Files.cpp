@@ -17,21 +17,10 @@ namespace fs = std::filesystem;
 namespace lumivox {
 namespace {
 
+// ASCII letters only: the names are bytes, whatever the code page.
 bool sameIgnoringCase(const std::string& a, const std::string& b)
 {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z')
-      x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z')
-      y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y)
-      return false;
-  }
-  return true;
+  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
 }
 
 std::string errnoText() { return std::strerror(errno); }
