@@ -7,6 +7,7 @@
 #include "controls/KqEditField.h"
 #include "controls/KqIniFile.h"
 #include "controls/KqLabel.h"
+#include "controls/KqMenu.h"
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "language/BigCharPred.h"
@@ -167,6 +168,10 @@ void TMainForm::buildControls()
   PrevLinkLabel = place<TKqLabel>(this, "PrevLinkLabel");
   NextLinkLabel = place<TKqLabel>(this, "NextLinkLabel");
   UCEditor = place<TKqRichEdit>(this, "UCEditor");
+  KqMenu1 = new TKqMenu(this);
+  KqMenu1->Name = "KqMenu1";
+  KqMenu2 = new TKqMenu(this);
+  KqMenu2->Name = "KqMenu2";
 
   // Every working area starts hidden; the arrangement of a state shows its own.
   for (TControl* C : std::initializer_list<TControl*>{

@@ -16,6 +16,7 @@ class TKqEditField;
 class TKqIniFile;
 class TKqLabel;
 class TKqLanguage;
+class TKqMenu;
 class TKqRichEdit;
 class TMailListView;
 class TPanel;
@@ -107,6 +108,10 @@ public:
   TKqLabel* PrevLinkLabel = nullptr;
   TKqLabel* NextLinkLabel = nullptr;
   TKqRichEdit* UCEditor = nullptr;
+
+  // Two menus no operation opens.
+  TKqMenu* KqMenu1 = nullptr;
+  TKqMenu* KqMenu2 = nullptr;
 
   // ---- Timers -------------------------------------------------------------------
 

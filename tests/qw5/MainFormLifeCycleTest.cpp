@@ -252,3 +252,28 @@ TEST(TMainForm, AFailedLanguageFileIsCreatedAsAnEmptyListOnlyWhenItIsMissing)
   EXPECT_EQ(folders.readWorkFile("data2.kq"), "#\r\n");
   EXPECT_EQ(folders.readWorkFile("2gram.user"), "-1\r\n");
 }
+
+TEST(TMainForm, LoadingALayoutPutsItsTablesLanguageAndTextsInPlace)
+{
+  ProgramFolders folders;
+  folders.writeProgramFile("locale/English.txt", lumivox::test::utf16Table("088 Lumivox five\r\n"));
+  folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+  Desk desk;
+  Started s(desk);
+  CurrentStateId = 7;
+  EXPECT_TRUE(s.form->LoadLayout("start.qwl"));
+  EXPECT_EQ(CurrentStateId, 3);
+  EXPECT_EQ(s.form->StartState, 3);
+  EXPECT_EQ(states.size(), 2u);
+  EXPECT_EQ(layouts.at(3), wsINPUT);
+  EXPECT_FALSE(ExperimentActive);
+  EXPECT_EQ(UILanguage, 1);
+  EXPECT_EQ(PickText("da", "en", "ja"), "en");
+  EXPECT_EQ(TheTranslation.Get(1, u"x"), u"Lumivox five");
+  EXPECT_EQ(s.form->Editor->LanguageCode, LC_UK);
+  // A file that is no layout leaves the loaded one in place.
+  folders.writeWorkFile("broken.qwl", "<LumiLayout>");
+  EXPECT_ANY_THROW(s.form->LoadLayout("broken.qwl"));
+  EXPECT_EQ(states.size(), 2u);
+  EXPECT_EQ(CurrentStateId, 3);
+}
