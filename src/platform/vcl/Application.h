@@ -80,11 +80,13 @@ public:
 
   lumivox::Clock& clock() const { return m_clock; }
   lumivox::backend::Backend& backend() const { return m_backend; }
-  // Runs one round; true when it handled input, a message or a timer.
+  // Runs one round; true when it handled input, a message or a timer. The
+  // programs' loops and the test desk call it; handlers call ProcessMessages.
   bool runRound();
   // When the next timer is due, in microseconds on the clock.
   std::optional<std::int64_t> nextDueUs() const;
-  // Waits the way an idle modal loop waits (the modal driver, else the backend).
+  // What an idle modal loop does: asks the driver when one is set (the test
+  // desk), else waits on the backend.
   void setModalDriver(lumivox::ModalDriver* driver) { m_modalDriver = driver; }
   lumivox::ModalDriver* modalDriver() const { return m_modalDriver; }
 
