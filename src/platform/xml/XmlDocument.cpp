@@ -286,19 +286,6 @@ void writeNode(std::string& out, xmlNodePtr n)
   }
 }
 
-std::string utf16LeWithBom(const WideString& text)
-{
-  std::string out;
-  out.reserve(2 + text.size() * 2);
-  out += '\xFF';
-  out += '\xFE';
-  for (char16_t c : text) {
-    out += static_cast<char>(c & 0xFF);
-    out += static_cast<char>(c >> 8);
-  }
-  return out;
-}
-
 // A layout re-saved as UTF-8 by an editor that kept our declaration: the
 // bytes themselves say they are 8-bit text (a UTF-8 mark, or "<" and "?" as
 // single bytes), so the label is wrong and the bytes are read as UTF-8.
@@ -638,7 +625,7 @@ std::string Document::saveToBytes() const
       if (n->type == XML_ELEMENT_NODE)
         utf8 += "\r\n";
     }
-  return utf16LeWithBom(fromUtf8(utf8));
+  return encodeUtf16LeWithBom(fromUtf8(utf8));
 }
 
 void Document::saveToFile(const std::filesystem::path& path) const
