@@ -170,7 +170,8 @@ void EyeTrackerLink::poll()
       continue;
     bool Closed = false;
     char Buffer[512];
-    for (;;) {
+    // A peer that never stops sending gets a share per poll, not the thread.
+    for (int Reads = 0; Reads < 64; ++Reads) {
       const ssize_t n = ::recv(It->second.fd, Buffer, sizeof Buffer, 0);
       if (n > 0) {
         It->second.pending.append(Buffer, static_cast<std::size_t>(n));

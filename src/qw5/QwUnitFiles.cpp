@@ -15,6 +15,8 @@ void UnitFiles::openAtStart()
 
 void UnitFiles::closeAll()
 {
+  NaviLogFile.close();
+  NaviLogFile.clear();
   for (std::ofstream& F : Numbered) {
     F.close();
     F.clear();
@@ -44,3 +46,12 @@ UnitFiles& unitFiles()
 }
 
 }  // namespace lumivox::qw5
+
+void NaviLog(const AnsiString& Text)
+{
+  std::ofstream& Log = lumivox::qw5::unitFiles().NaviLogFile;
+  if (!Log.is_open())
+    Log.open("navi_log.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+  Log << Text << "\r\n";
+  Log.flush();
+}

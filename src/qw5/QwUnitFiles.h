@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include "platform/vcl/Strings.h"
+
 #include <fstream>
 
 namespace lumivox::qw5 {
@@ -20,6 +22,8 @@ struct UnitFiles {
   std::ofstream MainLog;
   std::ofstream SummaryLog;
   std::array<std::ofstream, 5> Numbered;
+  // "navi_log.txt", opened (emptied) by the first NaviLog of a run.
+  std::ofstream NaviLogFile;
 
   void openAtStart();
   // Closes them all, as the end of the process does.
@@ -27,5 +31,13 @@ struct UnitFiles {
 };
 
 UnitFiles& unitFiles();
+
+}  // namespace lumivox::qw5
+
+// One line of the eye-navigation log "navi_log.txt" in the current folder;
+// the first line of a run empties the file.
+void NaviLog(const AnsiString& Text);
+
+namespace lumivox::qw5 {
 
 }  // namespace lumivox::qw5

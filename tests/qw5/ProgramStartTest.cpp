@@ -89,3 +89,14 @@ TEST(ProgramStart, CreatesTheFormsInTheirOrderAndHoldsTheProgramsNameUntilReleas
   NamedMutex next;
   EXPECT_EQ(next.tryCreate("LUMIVOX_MAIN"), NamedMutex::Result::held);
 }
+
+TEST(NaviLog, TheFirstLineOfARunEmptiesTheLogAndLaterLinesFollowIt)
+{
+  ProgramFolders folders;
+  folders.writeWorkFile("navi_log.txt", "last run\r\n");
+  lumivox::qw5::unitFiles().openAtStart();
+  EXPECT_EQ(folders.readWorkFile("navi_log.txt"), "last run\r\n");  // not opened at start
+  NaviLog("step 1");
+  NaviLog("step 2");
+  EXPECT_EQ(folders.readWorkFile("navi_log.txt"), "step 1\r\nstep 2\r\n");
+}
