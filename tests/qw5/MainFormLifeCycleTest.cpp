@@ -7,6 +7,7 @@
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -276,4 +277,52 @@ TEST(TMainForm, LoadingALayoutPutsItsTablesLanguageAndTextsInPlace)
   EXPECT_ANY_THROW(s.form->LoadLayout("broken.qwl"));
   EXPECT_EQ(states.size(), 2u);
   EXPECT_EQ(CurrentStateId, 3);
+}
+
+TEST(TMainForm, StartupStartsTheTimersOfTheControlType)
+{
+  struct Case {
+    const char* what;
+    const char* settings;
+    int dwell;
+    bool scanning;
+    bool changeToScan;
+  } cases[] = {
+      {"click", "ControlType=0\r\n", 0, false, false},
+      {"dwell", "ControlType=1\r\nDwellTime=900\r\n", 900, false, false},
+      {"scan", "ControlType=2\r\nAutoScanTime=700\r\nEnableChangeToScan=1\r\n", 0, true, false},
+      {"click, change to scan allowed", "ControlType=0\r\nEnableChangeToScan=1\r\n", 0, false, true},
+      {"click, change to scan after no time", "ControlType=0\r\nEnableChangeToScan=1\r\nChangeToScanTime=0\r\n",
+       0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolders folders;
+    folders.writeProgramFile("Qw5.ini", std::string("[General]\r\nAskForStat=0\r\n") + c.settings);
+    Desk desk;
+    Started s(desk);
+    WideString said;
+    answerMessage(desk, said);
+    s.form->Startup();
+    TMainForm& m = *s.form;
+    EXPECT_EQ(m.CurrentDwell, c.dwell);
+    EXPECT_EQ(DwellControlActive, c.dwell != 0);
+    EXPECT_EQ(m.IsDwellActive(), c.dwell != 0);
+    for (TUCLabelComponent* b : m.UCLabel) {
+      EXPECT_EQ(b->EyeDwell, c.dwell != 0);
+      if (c.dwell) {
+        EXPECT_EQ(b->EyePauseToClick, c.dwell);
+      }
+    }
+    EXPECT_EQ(m.LayoutScanTimer->Enabled(), c.scanning);
+    if (c.scanning) {
+      EXPECT_EQ(m.LayoutScanTimer->Interval(), 700);
+    }
+    EXPECT_EQ(m.ChangeToScanTimer->Enabled(), c.changeToScan);
+    EXPECT_EQ(m.ChangeToScanTimer->Interval(), 1000);
+    EXPECT_FALSE(m.Bf_Timer->Enabled());
+    EXPECT_FALSE(m.EyeNavigateTimer->Enabled());
+    EXPECT_EQ(m.EyeNaviDwellTimer->Interval(), c.dwell ? c.dwell : 750);
+    EXPECT_EQ(m.WebScanTimer->Interval(), 600);
+  }
 }
