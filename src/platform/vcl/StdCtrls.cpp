@@ -67,6 +67,33 @@ bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
   return true;
 }
 
+bool pressDialogButton(TControl& From, WORD Key)
+{
+  if (Key != VK_RETURN && Key != VK_ESCAPE)
+    return false;
+  TForm* Form = GetParentForm(&From);
+  if (!Form)
+    return false;
+  std::function<TButton*(TWinControl*)> find = [&](TWinControl* W) -> TButton* {
+    for (int i = 0; i < W->ControlCount(); ++i) {
+      TControl* C = W->Controls(i);
+      if (!C->Visible() || !C->Enabled())
+        continue;
+      if (auto* B = dynamic_cast<TButton*>(C); B && (Key == VK_RETURN ? B->Default : B->Cancel))
+        return B;
+      if (auto* Inner = dynamic_cast<TWinControl*>(C))
+        if (TButton* B = find(Inner))
+          return B;
+    }
+    return nullptr;
+  };
+  TButton* B = find(Form);
+  if (!B)
+    return false;
+  B->Click();
+  return true;
+}
+
 }  // namespace lumivox
 
 namespace {
@@ -299,6 +326,8 @@ void TButton::KeyDown(WORD& Key, TShiftState Shift)
   if (Key == VK_RETURN || Key == VK_SPACE) {
     Key = 0;
     Click();
+  } else if (Key == VK_ESCAPE && lumivox::pressDialogButton(*this, Key)) {
+    Key = 0;
   }
 }
 
@@ -923,11 +952,16 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
       eraseByUser(m_caret, FBuffer->next(m_caret) - m_caret);
     break;
   case VK_RETURN:
-    if (!multiLine())
-      return;
-    if (auto* Memo = dynamic_cast<TCustomMemo*>(this); Memo && !Memo->WantReturns)
-      return;
+    if (auto* Memo = dynamic_cast<TCustomMemo*>(this); !multiLine() || (Memo && !Memo->WantReturns)) {
+      if (!lumivox::pressDialogButton(*this, Key))
+        return;
+      break;
+    }
     typeText("\r\n");
+    break;
+  case VK_ESCAPE:
+    if (!lumivox::pressDialogButton(*this, Key))
+      return;
     break;
   case 'A':
     if (!Word)
@@ -1525,6 +1559,11 @@ void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
   case VK_END: Next = N - 1; break;
   case VK_PRIOR: Next = std::max(0, I - visibleItems() + 1); break;
   case VK_NEXT: Next = std::min(N - 1, std::max(0, I) + visibleItems() - 1); break;
+  case VK_RETURN:
+  case VK_ESCAPE:
+    if (lumivox::pressDialogButton(*this, Key))
+      Key = 0;
+    return;
   default: return;
   }
   Key = 0;

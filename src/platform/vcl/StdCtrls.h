@@ -81,6 +81,10 @@ AnsiString stripAccel(const AnsiString& Caption);
 bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
                      const std::function<void()>& Choice,
                      const std::function<void(TShiftState, int, int)>& Up);
+// Enter and Esc in a dialog: presses the form's Default button (for Enter) or
+// Cancel button (for Esc) when it is showing and enabled; true when one was
+// pressed.
+bool pressDialogButton(TControl& From, WORD Key);
 }  // namespace lumivox
 
 // =====================================================================================

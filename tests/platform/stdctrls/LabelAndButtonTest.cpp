@@ -3,6 +3,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -152,6 +153,42 @@ TEST(TListBox, ASortedListPlacesAddedItemsAndKeepsTheSelectedItem)
   list->SetTopIndex(2);
   EXPECT_EQ(list->TopIndex(), 2);
   EXPECT_EQ(list->Perform(LB_GETTOPINDEX, 0, 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TButton, EnterAndEscInAFieldPressTheDialogsDefaultAndCancelButtons)
+{
+  struct Case {
+    const char* what;
+    WORD key;
+    TModalResult result;
+  };
+  const Case cases[] = {{"Enter", VK_RETURN, mrOk}, {"Esc", VK_ESCAPE, mrCancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumivox::test::Desk desk;
+    auto* dialog = new TForm(&desk.app());
+    dialog->SetBounds(100, 100, 300, 200);
+    auto* edit = new TEdit(dialog);
+    edit->SetParent(dialog);
+    edit->SetBounds(10, 10, 100, 22);
+    auto* ok = new TButton(dialog);
+    ok->SetParent(dialog);
+    ok->SetBounds(10, 50, 75, 25);
+    ok->ModalResult = mrOk;
+    ok->Default = true;
+    auto* cancel = new TButton(dialog);
+    cancel->SetParent(dialog);
+    cancel->SetBounds(100, 50, 75, 25);
+    cancel->ModalResult = mrCancel;
+    cancel->Cancel = true;
+    dialog->SetActiveControl(edit);
+    desk.answerNextModal([&](TForm&) { desk.key(c.key); });
+    EXPECT_EQ(dialog->ShowModal(), c.result);
+  }
 }
 
 }  // namespace
