@@ -108,22 +108,23 @@ TModalResult TKqMenu::show(TForm* Form)
     Mouse->SetCursorPos(TPoint{Form->Left() + Form->Width() / 2, Form->Top() + Form->Height() / 2});
 
   TForm* Window = FWindow;
-  TModalResult Result = mrCancel;
-  try {
-    Result = Window->ShowModal();
-  } catch (...) {
+  // The window goes with its grid and timer, whether or not a handler threw.
+  auto drop = [&] {
     FWindow = nullptr;
     FGrid = nullptr;
     FTimer = nullptr;
     Window->Free();
+  };
+  TModalResult Result = mrCancel;
+  try {
+    Result = Window->ShowModal();
+  } catch (...) {
+    drop();
     throw;
   }
   if (Result == mrCancel || FSelected == 0)
     FCancel = true;
-  FWindow = nullptr;
-  FGrid = nullptr;
-  FTimer = nullptr;
-  Window->Free();
+  drop();
   MenuSelect();
   return Result;
 }
