@@ -386,6 +386,13 @@ void TCustomCheckBox::Dispatch(TMessage& Message)
     TWinControl::Dispatch(Message);
 }
 
+void TCustomCheckBox::KeyDown(WORD& Key, TShiftState Shift)
+{
+  TWinControl::KeyDown(Key, Shift);
+  if (lumivox::pressDialogButton(*this, Key))
+    Key = 0;
+}
+
 void TCustomCheckBox::KeyPress(char& Key)
 {
   TWinControl::KeyPress(Key);
@@ -1831,6 +1838,11 @@ void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
       chooseItem(N - 1);
     break;
   case VK_F4: SetDroppedDown(!DroppedDown()); break;
+  case VK_RETURN:
+  case VK_ESCAPE:
+    if (!lumivox::pressDialogButton(*this, Key))
+      return;
+    break;
   default: return;
   }
   Key = 0;

@@ -191,6 +191,7 @@ public:
 protected:
   void Paint(TCanvas& Canvas) override;
   void Dispatch(TMessage& Message) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   // The box and caption; the radio button draws its circle instead.
   virtual void paintMark(TCanvas& Canvas, const TRect& Box);
