@@ -316,13 +316,7 @@ void TMainForm::Startup()
   EyeNaviDwellTimer->SetEnabled(false);
 
   ChangeToScanTimer->SetInterval(1000);
-  const bool ScanFreeWindow =
-      CurrentWindowType != wsBROWSER && CurrentWindowType != wsPDFREADER &&
-      CurrentWindowType != wsMOVIE && CurrentWindowType != wsMUSIC &&
-      CurrentWindowType != wsDASHER && CurrentWindowType != wsWEBBROWSER &&
-      CurrentWindowType != wsWEBBROWSER1;
-  ChangeToScanTimer->SetEnabled(ControlType->Default != 2 && ChangeToScanTime->Default != 0 &&
-                                EnableChangeToScan->Default != 0 && ScanFreeWindow);
+  ChangeToScanTimer->SetEnabled(changeToScanAllowed());
 
   SetTextReadOnly(false);
   StartState = 0;

@@ -23,6 +23,7 @@
 #include "platform/os/Files.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
@@ -71,10 +72,33 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
 
 void TMainForm::ChangeState(int NewState, int)
 {
-  CurrentStateId = NewState;
   auto Kind = layouts.find(NewState);
   CurrentWindowType = Kind == layouts.end() ? wsEDITOR : Kind->second;
+  ChangeToScanTimer->SetEnabled(changeToScanAllowed());
+  CurrentStateId = NewState;
+  if (states.find(NewState) == states.end()) {
+    ShowDwellMessageW(TheTranslation.Get(50, u"Tried to change to undefined state") +
+                      lumivox::ansiToWide(std::to_string(NewState)));
+    return;
+  }
   ArrangeLayout();
+}
+
+bool TMainForm::changeToScanAllowed() const
+{
+  switch (CurrentWindowType) {
+  case wsBROWSER:
+  case wsPDFREADER:
+  case wsMOVIE:
+  case wsMUSIC:
+  case wsDASHER:
+  case wsWEBBROWSER:
+  case wsWEBBROWSER1:
+    return false;  // these windows are worked by their own scanning
+  default:
+    return ControlType->Default != 2 && ChangeToScanTime->Default != 0 &&
+           EnableChangeToScan->Default != 0;
+  }
 }
 
 void TMainForm::ArrangeLayout()

@@ -315,6 +315,7 @@ private:
   void buildTimers();
   void buildSettings();
   bool loadLayout(const AnsiString& FileName, bool AtStart);
+  bool changeToScanAllowed() const;
   void postToTracker(UINT Msg);
 
   std::vector<TIniFileItem*> m_settings;

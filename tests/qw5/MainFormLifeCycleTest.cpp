@@ -197,8 +197,10 @@ TEST(TMainForm, TheWindowTakesItsPlaceFromTheSettingsAndSavesItWhenMovedOrClosed
   EXPECT_NE(ini.find("LumivoxWidth=700"), std::string::npos);
   EXPECT_NE(ini.find("LumivoxHeight=500"), std::string::npos);
   EXPECT_NE(ini.find("LumivoxLeft=50"), std::string::npos);
+  answerMessage(desk, said);  // no state 0 to show
   m.Show();
   desk.round();
+  EXPECT_EQ(said, u"Tried to change to undefined state0");
   m.SetLeft(80);
   m.Close();
   ini = folders.readProgramFile("Qw5.ini");
@@ -215,6 +217,7 @@ TEST(TMainForm, AMinimisedWindowSavesNeitherItsSizeNorItsPlace)
   WideString said;
   answerMessage(desk, said);
   s.form->Startup();
+  answerMessage(desk, said);  // no state 0 to show
   s.form->Show();
   desk.round();
   s.form->SetBounds(10, 20, 700, 500);

@@ -35,6 +35,8 @@ struct LinkedWindow {
     form->setTrackerLink(link.get());
     desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });  // no layout
     form->Startup();
+    // The first activation finds no state 0 and says so.
+    desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });
   }
   ~LinkedWindow() { form->setTrackerLink(nullptr); }
   TMainForm* form = nullptr;
