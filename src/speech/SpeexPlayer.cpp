@@ -59,6 +59,21 @@ void* readSpeexHeader(const ogg_packet& packet, int enhance, Run& run, std::stri
     diagnostics += "Cannot read header\n";
     return nullptr;
   }
+  // The fields as the file has them: libspeex quietly bends some of them into
+  // range, and a file that lies about its channels is refused, not guessed at.
+  SpeexHeader raw{};
+  if (static_cast<std::size_t>(packet.bytes) >= sizeof raw) {
+    std::memcpy(&raw, packet.packet, sizeof raw);
+    if (raw.mode < 0 || raw.mode >= SPEEX_NB_MODES) {
+      diagnostics += format("Mode number %lld does not (yet/any longer) exist in this version\n",
+                            raw.mode);
+      return nullptr;
+    }
+    if (raw.nb_channels != 1 && raw.nb_channels != 2) {
+      diagnostics += format("Cannot play %lld channels\n", raw.nb_channels);
+      return nullptr;
+    }
+  }
   std::unique_ptr<SpeexHeader, void (*)(void*)> header(
       speex_packet_to_header(reinterpret_cast<char*>(packet.packet), static_cast<int>(packet.bytes)),
       speex_header_free);
