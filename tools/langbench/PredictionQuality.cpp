@@ -56,27 +56,33 @@ void PredictionQuality::reload()
   m_words.Load();
 }
 
-SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn)
+std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
+                                           const WordSource& predict, const WordFinished& finished)
 {
-  reload();
-  SavingsResult r;
+  // Until a word is offered the typist's text is the same whatever the number
+  // of suggestions, so one pass serves them all: each word is predicted until
+  // it comes first, and each count takes it as soon as it is within reach.
+  std::vector<SavingsResult> r(suggestions.size());
+  std::size_t characters = 0, keystrokes = 0, predictions = 0;
+  double seconds = 0;
   std::vector<AnsiString> result;
+  std::vector<bool> taken(suggestions.size());
   for (const AnsiString& unit : units) {
-    r.characters += unit.size();
+    characters += unit.size();
     AnsiString typed;
     std::size_t done = 0;  // bytes of the unit typed or selected
     // The editor's end-of-word event: a blank typed after a word or a
     // punctuation mark, with the caret after the blank.
     auto finishWord = [&] {
-      if (learn)
-        m_words.Train(typed, static_cast<unsigned>(typed.size()));
+      if (finished)
+        finished(typed);
     };
     // Blanks and punctuation, a keystroke each.
     auto typeUpTo = [&](std::size_t end) {
       for (; done < end; ++done) {
         const bool afterToken = !typed.empty() && !Bigwordpred::isblank(typed.back());
         typed += unit[done];
-        ++r.keystrokes;
+        ++keystrokes;
         if (afterToken && Bigwordpred::isblank(unit[done]))
           finishWord();
       }
@@ -85,19 +91,27 @@ SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, u
       typeUpTo(w.start);
       const AnsiString target = unit.substr(w.start, w.length);
       const AnsiString wanted = lowerstring(target);
-      for (std::size_t j = 0; j < target.size(); ++j) {
+      std::fill(taken.begin(), taken.end(), false);
+      std::size_t left = suggestions.size();
+      for (std::size_t j = 0; j < target.size() && left > 0; ++j) {
         const AnsiString text = typed + target.substr(0, j);
         result.clear();
         const auto t0 = std::chrono::steady_clock::now();
-        m_words.Predict(text, static_cast<unsigned>(text.size()), result, kAsked, 0);
-        r.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++r.predictions;
-        const std::size_t shown = std::min<std::size_t>(suggestions, result.size());
-        const bool offered = std::any_of(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(shown),
-                                         [&](const AnsiString& s) { return lowerstring(s) == wanted; });
-        ++r.keystrokes;  // the selection, or the letter
-        if (offered)
-          break;
+        predict(text, result);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++predictions;
+        const std::size_t place = static_cast<std::size_t>(
+            std::find_if(result.begin(), result.end(), [&](const AnsiString& s) { return lowerstring(s) == wanted; }) -
+            result.begin());
+        for (std::size_t k = 0; k < suggestions.size(); ++k) {
+          if (taken[k])
+            continue;
+          ++r[k].keystrokes;  // the selection, or the letter
+          if (place < suggestions[k]) {
+            taken[k] = true;
+            --left;
+          }
+        }
       }
       typed += target;
       done = w.start + w.length;
@@ -108,7 +122,33 @@ SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, u
       finishWord();
     }
   }
+  for (SavingsResult& one : r) {
+    one.characters = characters;
+    one.keystrokes += keystrokes;
+    one.predictions = predictions;
+    one.seconds = seconds;
+  }
   return r;
+}
+
+std::vector<SavingsResult> PredictionQuality::savings(const std::vector<AnsiString>& units,
+                                                      const std::vector<unsigned>& suggestions, bool learn)
+{
+  reload();
+  WordFinished train;
+  if (learn)
+    train = [this](const AnsiString& text) { m_words.Train(text, static_cast<unsigned>(text.size())); };
+  return simulateSavings(
+      units, suggestions,
+      [this](const AnsiString& text, std::vector<AnsiString>& result) {
+        m_words.Predict(text, static_cast<unsigned>(text.size()), result, kAsked, 0);
+      },
+      train);
+}
+
+SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn)
+{
+  return savings(units, std::vector<unsigned>{suggestions}, learn).front();
 }
 
 LetterResult PredictionQuality::letters(const std::vector<AnsiString>& units)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 // How much typing a language folder saves on text it never saw. A simulated
@@ -19,8 +20,8 @@ namespace lumivox {
 struct SavingsResult {
   std::size_t characters = 0;  // of the text
   std::size_t keystrokes = 0;  // typed characters plus selections
-  std::size_t predictions = 0;
-  double seconds = 0;  // spent predicting
+  std::size_t predictions = 0;  // made while typing
+  double seconds = 0;           // spent predicting
   // The keystroke savings rate: 1 - keystrokes / characters.
   double rate() const;
   double microsecondsPerPrediction() const;
@@ -34,6 +35,16 @@ struct LetterResult {
   double hitAt6() const;
 };
 
+// The typing itself, for any predictor and several numbers of suggestions
+// at once (a result for each): predict appends its suggestions for the text
+// before the caret (the caret at its end), best first, at least as many as
+// the largest number asks for; finished, when given, hears of every end of a
+// word with the text typed so far.
+using WordSource = std::function<void(const AnsiString& text, std::vector<AnsiString>& result)>;
+using WordFinished = std::function<void(const AnsiString& text)>;
+std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
+                                           const WordSource& predict, const WordFinished& finished);
+
 class PredictionQuality {
 public:
   // Loads the folder's shipped model; the user tables start empty.
@@ -41,6 +52,8 @@ public:
 
   // Starts from the shipped model each time: learning never carries over.
   SavingsResult savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn);
+  std::vector<SavingsResult> savings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
+                                     bool learn);
   LetterResult letters(const std::vector<AnsiString>& units);
 
 private:

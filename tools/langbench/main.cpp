@@ -42,15 +42,15 @@ int main(int argc, char** argv)
   }
 
   lumivox::PredictionQuality quality(model);
-  const lumivox::SavingsResult one = quality.savings(units, 1, false);
-  std::printf("%s: %zu units, %zu characters held out\n", model.c_str(), units.size(), one.characters);
-  std::printf("%-12s %10s %15s %16s\n", "suggestions", "savings", "with learning", "us/prediction");
-  for (unsigned n : {1u, 4u, 8u}) {
-    const lumivox::SavingsResult plain = n == 1 ? one : quality.savings(units, n, false);
-    const lumivox::SavingsResult learned = quality.savings(units, n, true);
-    std::printf("%-12u %9.1f%% %14.1f%% %16.1f\n", n, 100 * plain.rate(), 100 * learned.rate(),
-                plain.microsecondsPerPrediction());
-  }
+  const std::vector<unsigned> counts{1, 4, 8};
+  const std::vector<lumivox::SavingsResult> plain = quality.savings(units, counts, false);
+  const std::vector<lumivox::SavingsResult> learned = quality.savings(units, counts, true);
+  std::printf("%s: %zu units, %zu characters held out\n", model.c_str(), units.size(), plain[0].characters);
+  std::printf("%-12s %10s %15s\n", "suggestions", "savings", "with learning");
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    std::printf("%-12u %9.1f%% %14.1f%%\n", counts[i], 100 * plain[i].rate(), 100 * learned[i].rate());
+  std::printf("word prediction: %.1f us a keystroke (%zu predictions)\n", plain[0].microsecondsPerPrediction(),
+              plain[0].predictions);
   const lumivox::LetterResult letters = quality.letters(units);
   std::printf("letters: %zu predicted, hit@1 %.1f%%, hit@6 %.1f%%\n", letters.letters, 100 * letters.hitAt1(),
               100 * letters.hitAt6());

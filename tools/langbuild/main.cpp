@@ -2,12 +2,14 @@
 //
 //   langbuild --out FOLDER [--words FILE]... [--text FILE]... [--fortunes FILE]...
 //             [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]
+//             [--trained-out FILE]
 //
 // Every file is UTF-8. --text files hold one unit of text a line, --fortunes
 // files records between "%" lines; --corrections holds "typo correction"
 // pairs a line and --not-approved one word a line. With --hold-out every
 // N-th unit is left out of the model and written to FILE, one a line, as
-// text the model never saw.
+// text the model never saw. --trained-out writes the units the model was made
+// from, one a line, for another predictor to be trained on the same text.
 #include "platform/os/Files.h"
 #include "tools/langbuild/CorpusText.h"
 #include "tools/langbuild/LanguageModelBuilder.h"
@@ -33,7 +35,8 @@ std::string readOrDie(const std::string& path)
 int usage()
 {
   std::cerr << "usage: langbuild --out FOLDER [--words FILE]... [--text FILE]... [--fortunes FILE]...\n"
-               "                 [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]\n";
+               "                 [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]\n"
+               "                 [--trained-out FILE]\n";
   return 2;
 }
 
@@ -41,7 +44,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-  std::string out, heldOutFile;
+  std::string out, heldOutFile, trainedFile;
   std::vector<std::string> wordFiles, textFiles, fortuneFiles, correctionFiles, bannedFiles;
   unsigned holdOutEvery = 0;
   for (int i = 1; i < argc; ++i) {
@@ -67,7 +70,9 @@ int main(int argc, char** argv)
     else if (a == "--hold-out") {
       holdOutEvery = static_cast<unsigned>(std::stoul(value()));
       heldOutFile = value();
-    } else
+    } else if (a == "--trained-out")
+      trainedFile = value();
+    else
       return usage();
   }
   if (out.empty())
@@ -82,7 +87,7 @@ int main(int argc, char** argv)
     for (std::string& l : lumivox::textLines(readOrDie(f)))
       units.push_back(std::move(l));
 
-  std::string heldOut;
+  std::string heldOut, trainedText;
   std::size_t trained = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (holdOutEvery > 0 && (i + 1) % holdOutEvery == 0) {
@@ -90,6 +95,8 @@ int main(int argc, char** argv)
       continue;
     }
     builder.addText(lumivox::corpusToAnsi(units[i]));
+    if (!trainedFile.empty())
+      trainedText += units[i] + "\n";
     ++trained;
   }
   std::size_t listed = 0;
@@ -113,6 +120,8 @@ int main(int argc, char** argv)
     builder.write(out);
     if (holdOutEvery > 0)
       lumivox::writeFileAtomic(heldOutFile, heldOut);
+    if (!trainedFile.empty())
+      lumivox::writeFileAtomic(trainedFile, trainedText);
   } catch (const std::exception& e) {
     std::cerr << "langbuild: " << e.what() << "\n";
     return 1;
