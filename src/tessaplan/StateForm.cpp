@@ -198,6 +198,9 @@ TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
     Cell->SetTransparent(false);
     Cell->SetColor(clBtnHighlight);
     Cell->changeFont([](TFont& F) { F.Charset = GB2312_CHARSET; });
+    Cell->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+      A1labelMouseDown(S, B, Sh, X, Y);
+    };
     Cells[std::size_t(K)] = Cell;
   }
   A1label = Cells[0];
@@ -212,6 +215,14 @@ TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
   B3label = Cells[9];
   C3label = Cells[10];
   D3label = Cells[11];
+  using CellHandler = void (TStateForm::*)(TObject*);
+  const CellHandler cellClicks[12] = {
+      &TStateForm::A1labelClick, &TStateForm::B1labelClick, &TStateForm::C1labelClick,
+      &TStateForm::D1labelClick, &TStateForm::A2labelClick, &TStateForm::B2labelClick,
+      &TStateForm::C2labelClick, &TStateForm::D2labelClick, &TStateForm::A3labelClick,
+      &TStateForm::B3labelClick, &TStateForm::C3labelClick, &TStateForm::D3labelClick};
+  for (int K = 0; K < 12; ++K)
+    cell(K)->OnClick = [this, Handler = cellClicks[K]](TObject* S) { (this->*Handler)(S); };
 
   Label1 = makeLabel(this, "Label1", "&Show state", 570, 8, 80);
   StateIdx = makeControl<TListBox>(this, "StateIdx", 570, 24, 80, 140);
@@ -299,7 +310,7 @@ TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
   Button4 = makeButton(this, "Button4", "Load program", 730, 564, 150);
   Button4->OnClick = [this](TObject* S) { Button4Click(S); };
 
-  // The cells' menu; its commands come with the cell commands.
+  // The cells' menu, opened by a right click on a cell.
   ButtonPop = new TPopupMenu(this);
   ButtonPop->Name = "ButtonPop";
   Copyto1 = new TMenuItem(ButtonPop);
@@ -313,7 +324,9 @@ TStateForm::TStateForm(TComponent* AOwner) : TForm(AOwner)
   Clearbutton1 = new TMenuItem(ButtonPop);
   Clearbutton1->Name = "Clearbutton1";
   Clearbutton1->Caption = "C&lear button";
+  Clearbutton1->OnClick = [this](TObject* S) { Clearbutton1Click(S); };
   ButtonPop->Items()->Add(Clearbutton1);
+  buildCellMenus();
 
   ColorDialog1 = new TColorDialog(this);
   ColorDialog1->Name = "ColorDialog1";

@@ -45,6 +45,12 @@ public:
   void RefreshStateLists();
   void SetFontCharset(TControl* Control, int Charset);
   void SetAllCharsets(int Charset);
+  // Button To of the current state becomes a copy of button From (texts
+  // included, each its own). Missing states and buttons are created with
+  // their defaults. Neither touches a control or the modified mark.
+  void CopyButton(int From, int To);
+  // Buttons A and B of the current state change places.
+  void SwapButtons(int A, int B);
 
   // The cell of button index K (0..11, column + 4 x row).
   TTntLabel* cell(int K) const { return Cells[std::size_t(K)]; }
@@ -91,6 +97,9 @@ public:
   TMenuItem* Copyto1;
   TMenuItem* Swapwith1;
   TMenuItem* Clearbutton1;
+  // The positions of "&Copy to...", then of "&Swap with...".
+  TMenuItem *A1, *A21, *A31, *B11, *B21, *b31, *C11, *C21, *C31, *D11, *D21, *D31;
+  TMenuItem *A11, *A22, *A32, *B12, *B22, *B32, *C12, *C22, *C32, *D12, *D22, *D32;
   TColorDialog* ColorDialog1;
   TSaveDialog* SaveDialog1;
   TOpenDialog* OpenDialog1;
@@ -120,12 +129,59 @@ public:
   void Button3Click(TObject* Sender);
   void Button4Click(TObject* Sender);
 
+  // A left click on a cell edits its button in the button dialog.
+  void A1labelClick(TObject* Sender);
+  void B1labelClick(TObject* Sender);
+  void C1labelClick(TObject* Sender);
+  void D1labelClick(TObject* Sender);
+  void A2labelClick(TObject* Sender);
+  void B2labelClick(TObject* Sender);
+  void C2labelClick(TObject* Sender);
+  void D2labelClick(TObject* Sender);
+  void A3labelClick(TObject* Sender);
+  void B3labelClick(TObject* Sender);
+  void C3labelClick(TObject* Sender);
+  void D3labelClick(TObject* Sender);
+  // A right click on a cell remembers it in PopupCell and opens ButtonPop.
+  void A1labelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Clearbutton1Click(TObject* Sender);
+  // "&Copy to..." positions.
+  void A1Click(TObject* Sender);
+  void A21Click(TObject* Sender);
+  void A31Click(TObject* Sender);
+  void B11Click(TObject* Sender);
+  void B21Click(TObject* Sender);
+  void b31Click(TObject* Sender);
+  void C11Click(TObject* Sender);
+  void C21Click(TObject* Sender);
+  void C31Click(TObject* Sender);
+  void D11Click(TObject* Sender);
+  void D21Click(TObject* Sender);
+  void D31Click(TObject* Sender);
+  // "&Swap with..." positions.
+  void A11Click(TObject* Sender);
+  void A22Click(TObject* Sender);
+  void A32Click(TObject* Sender);
+  void B12Click(TObject* Sender);
+  void B22Click(TObject* Sender);
+  void B32Click(TObject* Sender);
+  void C12Click(TObject* Sender);
+  void C22Click(TObject* Sender);
+  void C32Click(TObject* Sender);
+  void D12Click(TObject* Sender);
+  void D22Click(TObject* Sender);
+  void D32Click(TObject* Sender);
+
 private:
   Tstate& current() { return Program.States[CurrentState]; }
   void pickStateColor(TColor Tcolorscheme::*Member);
   void setColors(const std::array<TColor, 5>& Colors);
   void showCells(Twindowstate Kind);
   int keyAtPosition(int Position) const;
+  void editCell(int K, const char* PositionName);
+  void copyToPosition(int K);
+  void swapWithPosition(int K);
+  void buildCellMenus();
 
   std::optional<int> m_titleOwner;
   // While the form itself puts the stored values into its boxes, their change
