@@ -164,16 +164,31 @@ void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode
 
 }  // namespace
 
+namespace {
+
+// The permission bits of an existing regular file at path.
+std::optional<mode_t> existingMode(const fs::path& path)
+{
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    return st.st_mode & 07777;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
 {
-  writeAtomic(path, bytes, ownerOnly ? 0600 : 0666, std::nullopt);
+  if (ownerOnly)
+    writeAtomic(path, bytes, 0600, std::nullopt);
+  else
+    writeAtomic(path, bytes, 0666, existingMode(path));
 }
 
 void replaceFileKeepingMode(const fs::path& path, std::string_view bytes, bool ownerOnlyWhenNew)
 {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    writeAtomic(path, bytes, 0600, st.st_mode & 07777);
+  if (auto mode = existingMode(path))
+    writeAtomic(path, bytes, 0600, mode);
   else
     writeAtomic(path, bytes, ownerOnlyWhenNew ? 0600 : 0666, std::nullopt);
 }

@@ -31,7 +31,9 @@ bool readFile(const std::filesystem::path& path, std::string& bytes);
 // Writes a whole file: a temporary file beside the target, flushed, then
 // renamed over it, so a crash or a full disk never leaves half a file.
 // Throws EInOutError naming the path when any step fails; the old file is
-// then untouched. ownerOnly creates the file with mode 0600 (secrets).
+// then untouched. An existing file keeps its permission bits, as a write in
+// place would (a dictionary the user made private stays so); ownerOnly makes
+// the file 0600 either way (secrets).
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      bool ownerOnly = false);
 

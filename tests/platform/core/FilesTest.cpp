@@ -78,6 +78,33 @@ TEST(Files, SecretsAreWrittenOwnerOnly)
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(Files, AnAtomicWriteKeepsThePermissionsOfTheFileItReplaces)
+{
+  TempDir dir;
+  struct {
+    const char* what;
+    unsigned before;
+    bool ownerOnly;
+    unsigned after;
+  } cases[] = {
+      {"a private file stays private", 0600, false, 0600},
+      {"a group-readable file stays so", 0640, false, 0640},
+      {"a read-only file stays read-only", 0444, false, 0444},
+      {"a secret is made owner-only", 0644, true, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto target = dir.write("user.dict", "old");
+    chmod(target.c_str(), c.before);
+    writeFileAtomic(target, "new", c.ownerOnly);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.after);
+    EXPECT_EQ(dir.read("user.dict"), "new");
+    chmod(target.c_str(), 0600);
+  }
+}
+
 TEST(Files, LineEndsConvertBothWays)
 {
   EXPECT_EQ(toCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
