@@ -1,0 +1,248 @@
+#include "speech/EspeakEngine.h"
+
+#include "platform/os/Audio.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumivox {
+namespace {
+
+// The program's audio stream (its gain is the process-wide volume). Pausing
+// takes back what the stream has not played yet and gives it again on resume.
+class StreamPcmOutput final : public PcmOutput {
+public:
+  bool open(int SampleRate) override
+  {
+    if (m_stream)
+      return true;
+    std::string Error;
+    m_stream = audioDriver().open(AudioFormat{SampleRate, 1}, Error);
+    return m_stream != nullptr;
+  }
+
+  void close() override
+  {
+    clear();
+    m_stream.reset();
+  }
+
+  void write(const std::int16_t* Samples, std::size_t Count) override
+  {
+    if (!m_stream)
+      return;
+    if (m_paused) {
+      m_held.insert(m_held.end(), Samples, Samples + Count);
+      return;
+    }
+    m_queued.insert(m_queued.end(), Samples, Samples + Count);
+    m_stream->write(Samples, Count);
+  }
+
+  bool playing() override
+  {
+    if (!m_stream)
+      return false;
+    return m_paused ? !m_held.empty() : m_stream->pendingFrames() > 0;
+  }
+
+  void pause() override
+  {
+    if (!m_stream || m_paused)
+      return;
+    m_paused = true;
+    const std::size_t Pending = std::min(m_stream->pendingFrames(), m_queued.size());
+    m_stream->clear();
+    m_held.assign(m_queued.end() - static_cast<std::ptrdiff_t>(Pending), m_queued.end());
+    m_queued.clear();
+  }
+
+  void resume() override
+  {
+    if (!m_stream || !m_paused)
+      return;
+    m_paused = false;
+    std::vector<std::int16_t> Held;
+    Held.swap(m_held);
+    if (!Held.empty())
+      write(Held.data(), Held.size());
+  }
+
+  void clear() override
+  {
+    if (m_stream)
+      m_stream->clear();
+    m_queued.clear();
+    m_held.clear();
+  }
+
+private:
+  std::unique_ptr<AudioStream> m_stream;
+  bool m_paused = false;
+  std::vector<std::int16_t> m_queued;  // written since the last clear or pause
+  std::vector<std::int16_t> m_held;    // taken back by a pause
+};
+
+struct VoiceEntry {
+  std::string listed;  // the name the slot shows
+  std::string name;    // espeak-ng's own
+};
+
+// espeak-ng is one library-wide synthesiser: it is set up once per process and
+// its callback finds the engine that is speaking through the user data.
+class EspeakEngine final : public SpeechEngine {
+public:
+  explicit EspeakEngine(std::unique_ptr<PcmOutput> Output) : m_output(std::move(Output)) {}
+  ~EspeakEngine() override { close(); }
+
+  bool open() override
+  {
+    if (m_open)
+      return true;
+    static const int SampleRate = [] {
+      const int Rate =
+          espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+      if (Rate > 0)
+        espeak_SetSynthCallback(&EspeakEngine::synthCallback);
+      return Rate;
+    }();
+    if (SampleRate <= 0 || !m_output || !m_output->open(SampleRate))
+      return false;
+    m_open = true;
+    return true;
+  }
+
+  void close() override
+  {
+    if (!m_open)
+      return;
+    m_output->clear();
+    m_output->close();
+    m_open = false;
+  }
+
+  bool speak(const std::string& Utf8, bool Markup) override
+  {
+    if (!m_open)
+      return false;
+    m_output->clear();
+    m_output->resume();
+    unsigned Flags = espeakCHARS_UTF8;
+    if (Markup)
+      Flags |= espeakSSML;
+    // Synchronous: the whole text is synthesised here and queued on the
+    // stream, which plays it while the caller goes on.
+    const espeak_ERROR Result = espeak_Synth(Utf8.c_str(), Utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                             Flags, nullptr, this);
+    return Result == EE_OK;
+  }
+
+  bool speaking() override { return m_open && m_output->playing(); }
+
+  void stop() override
+  {
+    if (m_open)
+      m_output->clear();
+  }
+
+  void pause() override
+  {
+    if (m_open)
+      m_output->pause();
+  }
+
+  void resume() override
+  {
+    if (m_open)
+      m_output->resume();
+  }
+
+  std::vector<std::string> voices() override
+  {
+    std::vector<std::string> Names;
+    for (const VoiceEntry& V : entries())
+      Names.push_back(V.listed);
+    return Names;
+  }
+
+  bool selectVoice(const std::string& Name) override
+  {
+    for (const VoiceEntry& V : entries())
+      if (V.listed == Name)
+        return espeak_SetVoiceByName(V.name.c_str()) == EE_OK;
+    return false;
+  }
+
+  std::string currentVoice() override
+  {
+    const espeak_VOICE* Current = espeak_GetCurrentVoice();
+    if (!Current || !Current->name)
+      return {};
+    for (const VoiceEntry& V : entries())
+      if (V.name == Current->name)
+        return V.listed;
+    return Current->name;
+  }
+
+  void pollPause() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+private:
+  static int synthCallback(short* Wave, int Count, espeak_EVENT* Events)
+  {
+    auto* Self = Events ? static_cast<EspeakEngine*>(Events->user_data) : nullptr;
+    if (!Self)
+      return 1;
+    if (Wave && Count > 0) {
+      Self->m_output->write(Wave, static_cast<std::size_t>(Count));
+    }
+    return 0;
+  }
+
+  static const std::vector<VoiceEntry>& entries()
+  {
+    static const std::vector<VoiceEntry> List = [] {
+      std::vector<VoiceEntry> Out;
+      const espeak_VOICE** Voices = espeak_ListVoices(nullptr);
+      for (int i = 0; Voices && Voices[i]; ++i) {
+        const espeak_VOICE* V = Voices[i];
+        if (!V->name)
+          continue;
+        std::string Listed = V->name;
+        if (V->gender == 1)
+          Listed += " (male)";
+        else if (V->gender == 2)
+          Listed += " (female)";
+        Out.push_back({Listed, V->name});
+      }
+      return Out;
+    }();
+    return List;
+  }
+
+  std::unique_ptr<PcmOutput> m_output;
+  bool m_open = false;
+};
+
+} // namespace
+
+std::unique_ptr<PcmOutput> makeStreamPcmOutput()
+{
+  return std::make_unique<StreamPcmOutput>();
+}
+
+std::unique_ptr<SpeechEngine> makeEspeakEngine(std::unique_ptr<PcmOutput> Output)
+{
+  return std::make_unique<EspeakEngine>(std::move(Output));
+}
+
+std::unique_ptr<SpeechEngine> makeEspeakEngine()
+{
+  return makeEspeakEngine(makeStreamPcmOutput());
+}
+
+} // namespace lumivox

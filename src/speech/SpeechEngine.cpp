@@ -1,0 +1,30 @@
+#include "speech/SpeechEngine.h"
+
+namespace lumivox {
+
+void resetSapi5Slot();
+void resetSapi4Slot();
+
+void resetSpeechSlots()
+{
+  resetSapi5Slot();
+  resetSapi4Slot();
+}
+
+std::string escapeForMarkup(const std::string& Text)
+{
+  std::string Out;
+  Out.reserve(Text.size());
+  for (char C : Text) {
+    switch (C) {
+    case '<': Out += "&lt;"; break;
+    case '>': Out += "&gt;"; break;
+    case '&': Out += "&amp;"; break;
+    case '"': Out += "&quot;"; break;
+    default: Out += C;
+    }
+  }
+  return Out;
+}
+
+} // namespace lumivox
