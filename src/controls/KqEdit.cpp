@@ -201,17 +201,23 @@ AnsiString TKqEdit::GenerateFilename() const
   return Name.empty() ? AnsiString(kUntitledFilename) : Name;
 }
 
-void TKqEdit::Dispatch(TMessage& Message)
+bool lumivox::editor::takePointerMessage(TControl& Self, const TMessage& Message)
 {
   if (Message.Msg == CM_MOUSEENTER) {
-    if (OnMouseEnter)
-      OnMouseEnter(this);
-    return;
+    if (Self.OnMouseEnter)
+      Self.OnMouseEnter(&Self);
+    return true;
   }
   if (Message.Msg == CM_MOUSELEAVE) {
-    if (OnMouseLeave)
-      OnMouseLeave(this);
-    return;
+    if (Self.OnMouseLeave)
+      Self.OnMouseLeave(&Self);
+    return true;
   }
-  TKqRichEdit::Dispatch(Message);
+  return false;
+}
+
+void TKqEdit::Dispatch(TMessage& Message)
+{
+  if (!lumivox::editor::takePointerMessage(*this, Message))
+    TKqRichEdit::Dispatch(Message);
 }

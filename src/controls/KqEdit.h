@@ -16,6 +16,10 @@ namespace lumivox::editor {
 // Where a generated file name ends: tab, line ends, ! " & , . / : ? and
 // backslash. The space is none: a name may hold blanks.
 bool isFilenameSeparator(char c);
+// The editors' pointer notifications: CM_MOUSEENTER and CM_MOUSELEAVE raise
+// Self's OnMouseEnter and OnMouseLeave and go no further (true); any other
+// message is left to the caller (false).
+bool takePointerMessage(TControl& Self, const TMessage& Message);
 }  // namespace lumivox::editor
 
 // The main program's document editor: the rich-text editor with the writing

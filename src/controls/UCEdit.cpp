@@ -57,15 +57,6 @@ AnsiString TUCEdit::GenerateFilename() const
 
 void TUCEdit::Dispatch(TMessage& Message)
 {
-  if (Message.Msg == CM_MOUSEENTER) {
-    if (OnMouseEnter)
-      OnMouseEnter(this);
-    return;
-  }
-  if (Message.Msg == CM_MOUSELEAVE) {
-    if (OnMouseLeave)
-      OnMouseLeave(this);
-    return;
-  }
-  TTntEdit::Dispatch(Message);
+  if (!lumivox::editor::takePointerMessage(*this, Message))
+    TTntEdit::Dispatch(Message);
 }

@@ -52,3 +52,15 @@ TEST(TUCEdit, ItKeepsItsNameAndAsksItsHooksWithCancelPresetFalse)
   edit->LearnName(cancel, name);  // no hook: nothing stops it
   EXPECT_FALSE(cancel);
 }
+
+TEST(TUCEdit, ThePointerEnteringAndLeavingReachesItsOwnEvents)
+{
+  lumivox::test::Desk desk;
+  auto* edit = desk.place<TUCEdit>(10, 10, 200, 24);
+  std::string seen;
+  edit->OnMouseEnter = [&](TObject*) { seen += "enter "; };
+  edit->OnMouseLeave = [&](TObject*) { seen += "leave"; };
+  desk.moveTo(edit);
+  desk.moveTo(700, 700);
+  EXPECT_EQ(seen, "enter leave");
+}
