@@ -6,6 +6,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <cctype>
 
 AnsiString StripHotkey(const AnsiString& Text) { return lumivox::stripAccel(Text); }
 
@@ -299,7 +300,31 @@ void MenuWindow::KeyDown(WORD& Key, TShiftState Shift)
       return;
     }
     break;
-  default: return;
+  default: {
+    // A letter or digit chooses the item it is the accelerator of ("&Copy to...": C).
+    const bool Alnum = (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+    if (!Alnum)
+      return;
+    for (TMenuItem* Item : Usable) {
+      const AnsiString& C = Item->Caption;
+      for (std::size_t i = 0; i + 1 < C.size(); ++i) {
+        if (C[i] != '&')
+          continue;
+        if (C[i + 1] == '&') {
+          ++i;
+          continue;
+        }
+        if (std::toupper(static_cast<unsigned char>(C[i + 1])) == Key && Item->Enabled) {
+          Key = 0;
+          hover(Item, false);
+          choose(Item);
+          return;
+        }
+        break;
+      }
+    }
+    return;
+  }
   }
   Key = 0;
 }

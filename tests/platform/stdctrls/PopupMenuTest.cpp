@@ -108,4 +108,17 @@ TEST(TPopupMenu, ARightClickHandlerOpensTheMenuAndAPlainItemIsChosenWithTheKeys)
   EXPECT_EQ(m.ran, std::vector<std::string>{"clear"});
 }
 
+TEST(TPopupMenu, AnAcceleratorLetterOpensItsSubmenuAndChoosesItsCommand)
+{
+  CellMenu m;
+  m.menu->Popup(100, 100);
+  m.desk.key('S');  // "&Swap with..." opens its submenu
+  ASSERT_NE(m.menu->window()->submenu(), nullptr);
+  m.desk.key(VK_ESCAPE);  // closes the submenu only
+  ASSERT_NE(m.menu->window(), nullptr);
+  m.desk.key('L');  // "C&lear button"
+  EXPECT_EQ(m.ran, std::vector<std::string>{"clear"});
+  EXPECT_EQ(m.menu->window(), nullptr);
+}
+
 }  // namespace
