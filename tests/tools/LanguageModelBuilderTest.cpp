@@ -262,28 +262,54 @@ TEST_F(LanguageFolder, TheDanishCorpusGivesLettersWithTheirCountsAndAFullPreview
 
 TEST_F(LanguageFolder, CorrectionsAndBannedWordsAreWrittenAsTheirReadersExpect)
 {
-  build({"the cat."});
+  build({"the cat sat."});
   std::string data9, banned, data2;
   ASSERT_TRUE(lumivox::readFile(folder / "data9.kq", data9));
   ASSERT_TRUE(lumivox::readFile(folder / "ikkegodkendte.kq", banned));
   ASSERT_TRUE(lumivox::readFile(folder / "data2.kq", data2));
   EXPECT_EQ(data9, "teh the\r\n#\r\n");
   EXPECT_EQ(banned, "Darn\r\n");
-  EXPECT_EQ(data2, "cat 4\r\nthe 5\r\n#");
+  EXPECT_EQ(data2, "cat 4\r\nsat 5\r\nthe 6\r\n#");
 }
 
-TEST(LanguageModelBuilder, AnEmptyBuildStillGivesFolderFilesThatLoad)
+TEST(LanguageModelBuilder, TooFewLettersForTheCharacterPreviewAreRefusedAndNothingIsWritten)
 {
   TempDir temp;
-  LanguageModelBuilder().write(temp / "empty");
-  LogRecorder log;
-  TBigWordPred wp;
-  wp.Path = (temp / "empty").string();
-  wp.clear();
-  wp.Load();
-  EXPECT_TRUE(log.lines.empty());
-  EXPECT_TRUE(predict(wp, "Hello th").empty());
-  mdict.clear();
+  struct Case {
+    const char* what;
+    std::vector<AnsiString> words;
+    bool refused;
+  } cases[] = {
+      {"nothing at all", {}, true},
+      {"five letters", {"abc", "de", "cab"}, true},
+      {"six letters", {"abc", "def"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LanguageModelBuilder b;
+    for (const AnsiString& w : c.words)
+      b.addWord(w);
+    const std::filesystem::path folder = temp / c.what;
+    if (c.refused) {
+      EXPECT_THROW(b.write(folder), std::invalid_argument);
+      EXPECT_FALSE(std::filesystem::exists(folder / "dict.factory"));
+    } else {
+      b.write(folder);
+      LogRecorder log;
+      TBigWordPred wp;
+      TBigCharPred cp;
+      cp.WordPred = &wp;
+      wp.Path = cp.Path = folder.string();
+      wp.clear();
+      wp.Load();
+      cp.Load();
+      AnsiString letters;
+      cp.Predict("", 0, letters);
+      EXPECT_EQ(letters.size(), 6u);
+      EXPECT_TRUE(log.lines.empty());
+      mdict.clear();
+    }
+  }
 }
 
 TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndNeedALetterAndNoDigit)

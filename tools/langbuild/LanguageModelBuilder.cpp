@@ -8,6 +8,7 @@
 #include "tools/langbuild/CorpusText.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace lumivox {
@@ -15,6 +16,7 @@ namespace lumivox {
 namespace {
 
 constexpr std::size_t kPreviewLetters = 8;
+constexpr std::size_t kPreviewKeys = 6;
 constexpr std::size_t kMostLeavesAfterPair = 0xFFFF;
 // Letters that fill a preview row the text gave too few followers for.
 constexpr std::string_view kFillLetters = "etaoinsrhldcumfpgwybvkxjqz\xE6\xF8\xE5";
@@ -203,6 +205,11 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
       }
     }
   }
+  // The character preview takes six letters from the letter predictor and
+  // relies on getting them.
+  if (std::count_if(letters.unigrams.begin(), letters.unigrams.end(), [](std::uint32_t n) { return n > 0; }) <
+      static_cast<std::ptrdiff_t>(kPreviewKeys))
+    throw std::invalid_argument("the text and the word list hold fewer than six different letters");
   for (const auto& [q, n] : quads)
     letters.quadgrams.push_back({static_cast<char>(q >> 24), static_cast<char>((q >> 16) & 0xFF),
                                  static_cast<char>((q >> 8) & 0xFF), static_cast<char>(q & 0xFF), n});

@@ -34,7 +34,9 @@ public:
   // A word never to suggest, for "ikkegodkendte.kq".
   void addNotApproved(const AnsiString& word);
 
-  // The files of the folder, by name.
+  // The files of the folder, by name. Throws std::invalid_argument when the
+  // text and the word list hold fewer than six different letters: the
+  // character preview needs six from the letter model.
   std::map<std::string, std::string> build() const;
   // Writes every file of build() into the folder (made when missing), each
   // whole or not at all.
