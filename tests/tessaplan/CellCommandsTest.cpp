@@ -353,6 +353,11 @@ TEST(TStateForm, ACellCommandShowsTheStateAgainButNotItsTitleOrWhichCellsAreVisi
   EXPECT_EQ(e.form->Shape4->Brush().Color, TColor(0x123456));
   EXPECT_EQ(utf8(e.form->StateTitle->Text()), "Typed Sample");
   EXPECT_EQ(e.state(2).Title, u"Sample");
+
+  // The copy shows once a layout kind leaves the cell on screen.
+  e.clickItem(e.form->Layout, wsALLBUTTONS);
+  EXPECT_TRUE(e.form->cell(0)->Visible());
+  EXPECT_EQ(utf8(e.form->cell(0)->Caption()), utf8(e.form->cell(1)->Caption()));
 }
 
 TEST(TStateForm, ACellCommandRewritesThePerStateBoxesWithoutChangingTheLayout)
@@ -584,4 +589,29 @@ TEST(TStateForm, ANumberThatDoesNotReadOnDoneLeavesTheButtonAndTheMarkAsTheyWere
   });
   EXPECT_EQ(e.state(0).at(5).NextState, 4);
   EXPECT_TRUE(e.program().Modified);
+}
+
+TEST(TStateForm, AfterAnyCellCommandClosingTheEditorAsksFirst)
+{
+  struct Case {
+    const char* what;
+    std::function<void(CellDesk&)> act;
+  };
+  const Case cases[] = {
+      {"copy", [](CellDesk& e) { e.copy(2, "C2"); }},
+      {"copy onto itself", [](CellDesk& e) { e.copy(2, "C1"); }},
+      {"swap", [](CellDesk& e) { e.swap(2, "D3"); }},
+      {"clear", [](CellDesk& e) { e.clear(2, IDYES); }},
+      {"edit", [](CellDesk& e) { e.edit(2, [](TEditButtonForm& f) { f.Button1->Click(); }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CellDesk e;
+    c.act(e);
+    e.desk.answerNextBox(IDCANCEL);
+    e.form->Close();
+    ASSERT_FALSE(e.desk.boxes().empty());
+    EXPECT_EQ(e.desk.boxes().back().caption, "Unsaved changes");
+    EXPECT_FALSE(e.desk.app().Terminated());
+  }
 }
