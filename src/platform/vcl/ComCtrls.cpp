@@ -66,11 +66,23 @@ void TTrackBar::Changed()
     OnChange(this);
 }
 
+namespace {
+
+// The thumb grows with the bar, so a big bar on a gaze screen has a big thumb;
+// the track keeps half a thumb free at each end.
+int thumbAcross(int Across) { return std::max(20, Across * 3 / 5); }
+int thumbAlong(int Across) { return std::max(11, Across / 3); }
+int trackMargin(int Across) { return thumbAlong(Across) / 2 + 5; }
+
+}  // namespace
+
 int TTrackBar::positionAt(int X, int Y) const
 {
   const bool H = FOrientation == trHorizontal;
-  const int Len = std::max(1, (H ? Width() : Height()) - 20);
-  const int At = std::clamp((H ? X : Y) - 10, 0, Len);
+  const int Across = H ? Height() : Width();
+  const int M = trackMargin(Across);
+  const int Len = std::max(1, (H ? Width() : Height()) - 2 * M);
+  const int At = std::clamp((H ? X : Y) - M, 0, Len);
   return FMin + (At * (FMax - FMin) + Len / 2) / Len;
 }
 
@@ -105,22 +117,25 @@ void TTrackBar::Paint(TCanvas& Canvas)
   const TRect R = ClientRect();
   fill(Canvas, R, Color());
   const bool H = FOrientation == trHorizontal;
-  const int Len = std::max(1, (H ? Width() : Height()) - 20);
+  const int Across = H ? Height() : Width();
+  const int M = trackMargin(Across);
+  const int Len = std::max(1, (H ? Width() : Height()) - 2 * M);
   const int Range = std::max(1, FMax - FMin);
-  const int At = 10 + (FPosition - FMin) * Len / Range;
-  if (H) {
-    lumivox::drawBevel(Canvas, Rect(8, 10, R.Right - 8, 14), false, 2);
-    for (int v = FMin; Frequency > 0 && v <= FMax; v += Frequency)
-      fill(Canvas, Rect(10 + (v - FMin) * Len / Range, 28, 11 + (v - FMin) * Len / Range, 32), clWindowText);
-    const TRect Thumb = Rect(At - 5, 4, At + 6, 24);
-    fill(Canvas, Thumb, clBtnFace);
-    lumivox::drawBevel(Canvas, Thumb, true, 2);
-  } else {
-    lumivox::drawBevel(Canvas, Rect(10, 8, 14, R.Bottom - 8), false, 2);
-    const TRect Thumb = Rect(4, At - 5, 24, At + 6);
-    fill(Canvas, Thumb, clBtnFace);
-    lumivox::drawBevel(Canvas, Thumb, true, 2);
+  const int At = M + (FPosition - FMin) * Len / Range;
+  const int TA = thumbAcross(Across);
+  const int TL = thumbAlong(Across);
+  const int Mid = std::min(Across / 2, 4 + TA / 2);
+  auto box = [H](int Along1, int Across1, int Along2, int Across2) {
+    return H ? Rect(Along1, Across1, Along2, Across2) : Rect(Across1, Along1, Across2, Along2);
+  };
+  lumivox::drawBevel(Canvas, box(M - 2, Mid - 2, M + Len + 2, Mid + 2), false, 2);
+  for (int v = FMin; Frequency > 0 && v <= FMax; v += Frequency) {
+    const int T = M + (v - FMin) * Len / Range;
+    fill(Canvas, box(T, Mid + TA / 2 + 3, T + 1, Mid + TA / 2 + 7), clWindowText);
   }
+  const TRect Thumb = box(At - TL / 2, Mid - TA / 2, At - TL / 2 + TL, Mid - TA / 2 + TA);
+  fill(Canvas, Thumb, clBtnFace);
+  lumivox::drawBevel(Canvas, Thumb, true, 2);
 }
 
 // =====================================================================================
