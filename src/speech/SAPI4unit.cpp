@@ -143,7 +143,7 @@ void StopSAPI4()
     return;
   Sapi4State& S = state();
   S.engine->stop();
-  for (int Poll = 0; Poll < 500 && S.engine->speaking(); ++Poll)
+  for (int Poll = 0; Poll < lumivox::kEngineStopPolls && S.engine->speaking(); ++Poll)
     S.engine->pollPause();
   Busy = false;
   // The stop we asked for is no end of a reading the voice still waits for.

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/Strings.h"
+#include "speech/SpeechEngine.h"
 
 #include <vector>
 
@@ -22,8 +23,3 @@ std::vector<AnsiString> listvoicesSAPI5();
 // the voice in use.
 bool setvoiceSAPI5(const AnsiString& Name);
 AnsiString currentvoiceSAPI5();
-
-namespace lumivox {
-// How many times a stop polls the engine for silence before it gives up.
-constexpr int kEngineStopPolls = 500;
-} // namespace lumivox

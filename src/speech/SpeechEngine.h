@@ -41,6 +41,10 @@ public:
   std::function<void()> onAudioStop;
 };
 
+// How many times a stop polls the engine for silence (about a millisecond
+// each) before it gives up: a stop never holds the program.
+constexpr int kEngineStopPolls = 500;
+
 using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 
 // The factories the slots create their engine with, on first use. Each
