@@ -221,3 +221,23 @@ void TCustomMaskEdit::KeyPress(char& Key)
     setSelection(Next, Next);
   }
 }
+
+void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (Button == mbLeft && !FMask.empty() && SelLength() == 0) {
+    const AnsiString Shown = EditText();
+    int FirstBlank = -1;
+    for (int i = 0; i < FMask.length() && i < static_cast<int>(Shown.size()); ++i)
+      if (!FMask.isLiteral(i) && Shown[std::size_t(i)] == FMask.blank()) {
+        FirstBlank = i;
+        break;
+      }
+    bool EnteredBehind = false;
+    for (int i = SelStart(); i < static_cast<int>(Shown.size()); ++i)
+      if (!FMask.isLiteral(i) && Shown[std::size_t(i)] != FMask.blank())
+        EnteredBehind = true;
+    if (FirstBlank >= 0 && FirstBlank < SelStart() && !EnteredBehind)
+      setSelection(FirstBlank, FirstBlank);
+  }
+  TEdit::MouseUp(Button, Shift, X, Y);
+}

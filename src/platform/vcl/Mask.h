@@ -65,6 +65,9 @@ public:
 protected:
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  // A click behind what was entered puts the caret on the first blank place,
+  // where typing goes on.
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
   int nextPlace(int Pos) const;

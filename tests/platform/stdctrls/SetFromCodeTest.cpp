@@ -205,6 +205,19 @@ TEST(TMaskEdit, TwoDigitMaskKeepsItsTextAndBackspaceBlanksAPlace)
   EXPECT_EQ(changes, 2);
 }
 
+TEST(TMaskEdit, AClickBehindTheDigitsTypesOnAtTheFirstBlank)
+{
+  lumivox::test::Desk desk;
+  auto* edit = desk.place<TMaskEdit>(10, 10, 80, 22);
+  edit->SetEditMask("099;1;_");
+  edit->SetText("5");
+  const TPoint Right = edit->ClientToScreen(TPoint{75, 11});
+  desk.click(Right.X, Right.Y);
+  desk.type("07");
+  EXPECT_EQ(edit->EditText(), "507");
+  EXPECT_EQ(edit->Text(), "507");
+}
+
 TEST(TEdit, MaxLengthLimitsTypingButNotCode)
 {
   lumivox::test::Desk desk;
