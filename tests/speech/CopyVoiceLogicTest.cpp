@@ -318,8 +318,6 @@ TEST(TLqVoiceLogic, AsksWithTheNumberedTextsThroughTheMainWindowsDialogs)
          return Default;
        },
        [](const WideString&) { return true; }, [](const WideString&) {}});
-  auto* Voice = static_cast<TVoice*>(nullptr);
-  (void)Voice;
   lumivox::test::ScriptedSlots Slots;
   TVoice V(nullptr);
   TComponent Root(nullptr);

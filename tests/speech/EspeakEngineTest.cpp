@@ -1,8 +1,13 @@
 #include "speech/EspeakEngine.h"
 
+#include "platform/os/Audio.h"
+#include "platform/os/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -52,4 +57,35 @@ TEST(EspeakEngine, SynthesisesSpeechIntoTheOutputAndOffersItsVoices)
   EXPECT_EQ(Engine->currentVoice(), Voices.front());
   EXPECT_FALSE(Engine->selectVoice("no such voice"));
   Engine->close();
+}
+
+TEST(StreamPcmOutput, APauseHoldsWhatWasNotPlayedAndResumeGivesItBackInOrder)
+{
+  lumivox::ManualClock Clock;
+  lumivox::RecordingAudio Audio(Clock);
+  lumivox::AudioDriver* Old = lumivox::setAudioDriver(&Audio);
+  {
+    auto Out = lumivox::makeStreamPcmOutput();
+    ASSERT_TRUE(Out->open(1000));
+    std::vector<std::int16_t> Speech(1000);
+    std::iota(Speech.begin(), Speech.end(), std::int16_t{1});
+    Out->write(Speech.data(), 600);
+    Clock.advance(300);
+    EXPECT_TRUE(Out->playing());
+    Out->pause();
+    Out->write(Speech.data() + 600, 400);  // synthesised while paused
+    Clock.advance(2000);
+    EXPECT_TRUE(Out->playing());
+    EXPECT_LE(Audio.allSamples().size(), 300u);  // nothing more played while paused
+    Out->resume();
+    Clock.advance(2000);
+    EXPECT_FALSE(Out->playing());
+    EXPECT_EQ(Audio.allSamples(), Speech);
+
+    Out->write(Speech.data(), 500);
+    Out->clear();
+    EXPECT_FALSE(Out->playing());
+    Out->close();
+  }
+  lumivox::setAudioDriver(Old);
 }
