@@ -312,7 +312,7 @@ TEST(LanguageModelBuilder, TooFewLettersForTheCharacterPreviewAreRefusedAndNothi
   }
 }
 
-TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndNeedALetterAndNoDigit)
+TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndHoldOnlyLetters)
 {
   struct Case {
     AnsiString text;
@@ -322,6 +322,7 @@ TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndNeedALetterAndNoDigit)
       {"(don't) e-mail 'quoted'", {"don't", "e-mail", "quoted"}},
       {"3rd 10:15 2-1 -- ?!", {}},
       {"e.g. U.S. and/or end.", {"end"}},
+      {"snake_case #tag [x] a|b $HOME \xA9 na\xEFve \xC5rhus", {"na\xEFve", "\xC5rhus"}},
       {"  caf\xE9   \xE6" "ble\t\xF8l  ", {"caf\xE9", "\xE6" "ble", "\xF8l"}},
       {"", {}},
   };

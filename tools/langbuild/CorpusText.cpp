@@ -11,9 +11,14 @@ const Tcharset chars;
 
 constexpr std::size_t kLongestWord = 40;  // longer runs are tables, URLs or noise
 
-bool isdigit(char c)
+// Letters of code page 1252 beyond the engine's own (é, ü, ß, Š, œ ...), which
+// words of other languages and names bring along.
+bool isotherletter(char c)
 {
-  return c >= '0' && c <= '9';
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 0xC0)
+    return b != 0xD7 && b != 0xF7;  // × and ÷
+  return b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
 }
 
 bool acceptable(std::string_view w)
@@ -22,11 +27,10 @@ bool acceptable(std::string_view w)
     return false;
   bool letter = false;
   for (char c : w) {
-    if (isdigit(c) || chars.isspace(c) || chars.issentenceend(c))
-      return false;
-    if (chars.isdelimiter(c) && c != '\'' && c != '-')
-      return false;
-    letter = letter || chars.isletter(c);
+    if (chars.isletter(c) || isotherletter(c))
+      letter = true;
+    else if (c != '\'' && c != '-')
+      return false;  // digits, sentence ends, symbols: code, sums, addresses
   }
   return letter;
 }

@@ -12,8 +12,10 @@
 namespace lumivox {
 
 // A word the predictor can offer: a blank-delimited word without the
-// punctuation around it, holding a letter and no digit, with no separator
-// inside but the apostrophe and the hyphen (don't, e-mail). Byte offsets.
+// punctuation around it, made of letters (the engine's and the other
+// letters of code page 1252, é, ü, ß) with perhaps an apostrophe or a hyphen
+// inside (don't, e-mail); digits and symbols (#, _, [, $) make no word.
+// Byte offsets.
 struct CorpusWord {
   std::size_t start = 0;
   std::size_t length = 0;
