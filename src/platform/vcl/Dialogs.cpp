@@ -67,6 +67,9 @@ protected:
   void KeyDown(WORD& Key, TShiftState Shift) override
   {
     TTntForm::KeyDown(Key, Shift);
+    // Enter on a focused button presses that one (its own key handling).
+    if (Key == VK_RETURN && dynamic_cast<TButton*>(ActiveControl()))
+      return;
     if (Key == VK_RETURN && defaultButton) {
       Key = 0;
       defaultButton->Click();

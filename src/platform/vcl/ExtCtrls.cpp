@@ -252,8 +252,6 @@ void TCustomRadioGroup::KeyDown(WORD& Key, TShiftState Shift)
   } else if (Key == VK_DOWN || Key == VK_RIGHT) {
     Key = 0;
     SetItemIndex(std::min(itemCount() - 1, FItemIndex + 1));
-  } else if (lumivox::pressDialogButton(*this, Key)) {
-    Key = 0;
   }
 }
 

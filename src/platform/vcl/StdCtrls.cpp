@@ -67,33 +67,6 @@ bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
   return true;
 }
 
-bool pressDialogButton(TControl& From, WORD Key)
-{
-  if (Key != VK_RETURN && Key != VK_ESCAPE)
-    return false;
-  TForm* Form = GetParentForm(&From);
-  if (!Form)
-    return false;
-  std::function<TButton*(TWinControl*)> find = [&](TWinControl* W) -> TButton* {
-    for (int i = 0; i < W->ControlCount(); ++i) {
-      TControl* C = W->Controls(i);
-      if (!C->Visible() || !C->Enabled())
-        continue;
-      if (auto* B = dynamic_cast<TButton*>(C); B && (Key == VK_RETURN ? B->Default : B->Cancel))
-        return B;
-      if (auto* Inner = dynamic_cast<TWinControl*>(C))
-        if (TButton* B = find(Inner))
-          return B;
-    }
-    return nullptr;
-  };
-  TButton* B = find(Form);
-  if (!B)
-    return false;
-  B->Click();
-  return true;
-}
-
 }  // namespace lumivox
 
 namespace {
@@ -326,9 +299,20 @@ void TButton::KeyDown(WORD& Key, TShiftState Shift)
   if (Key == VK_RETURN || Key == VK_SPACE) {
     Key = 0;
     Click();
-  } else if (Key == VK_ESCAPE && lumivox::pressDialogButton(*this, Key)) {
-    Key = 0;
   }
+}
+
+void TButton::Dispatch(TMessage& Message)
+{
+  if (Message.Msg == CM_DIALOGKEY) {
+    const bool Mine = (Message.WParam == VK_RETURN && Default) || (Message.WParam == VK_ESCAPE && Cancel);
+    if (Mine && Showing() && Enabled()) {
+      Message.Result = 1;
+      Click();
+    }
+    return;
+  }
+  TWinControl::Dispatch(Message);
 }
 
 // =====================================================================================
@@ -384,13 +368,6 @@ void TCustomCheckBox::Dispatch(TMessage& Message)
           *this, Message, m_pressed, [this] { userToggle(); },
           [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); }))
     TWinControl::Dispatch(Message);
-}
-
-void TCustomCheckBox::KeyDown(WORD& Key, TShiftState Shift)
-{
-  TWinControl::KeyDown(Key, Shift);
-  if (lumivox::pressDialogButton(*this, Key))
-    Key = 0;
 }
 
 void TCustomCheckBox::KeyPress(char& Key)
@@ -959,16 +936,9 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
       eraseByUser(m_caret, FBuffer->next(m_caret) - m_caret);
     break;
   case VK_RETURN:
-    if (auto* Memo = dynamic_cast<TCustomMemo*>(this); !multiLine() || (Memo && !Memo->WantReturns)) {
-      if (!lumivox::pressDialogButton(*this, Key))
-        return;
-      break;
-    }
+    if (auto* Memo = dynamic_cast<TCustomMemo*>(this); !multiLine() || (Memo && !Memo->WantReturns))
+      return;  // left to the form: its default button
     typeText("\r\n");
-    break;
-  case VK_ESCAPE:
-    if (!lumivox::pressDialogButton(*this, Key))
-      return;
     break;
   case 'A':
     if (!Word)
@@ -1270,7 +1240,15 @@ void TCustomMemo::SetCaretPos(TPoint Value)
   setSelection(P, P, false);
 }
 
-void TCustomMemo::Dispatch(TMessage& Message) { TCustomEdit::Dispatch(Message); }
+void TCustomMemo::Dispatch(TMessage& Message)
+{
+  if (Message.Msg == WM_GETDLGCODE) {
+    // Tab types a tab only where the memo wants tabs; otherwise it moves on.
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (WantTabs ? DLGC_WANTTAB : 0);
+    return;
+  }
+  TCustomEdit::Dispatch(Message);
+}
 
 namespace lumivox {
 
@@ -1566,11 +1544,6 @@ void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
   case VK_END: Next = N - 1; break;
   case VK_PRIOR: Next = std::max(0, I - visibleItems() + 1); break;
   case VK_NEXT: Next = std::min(N - 1, std::max(0, I) + visibleItems() - 1); break;
-  case VK_RETURN:
-  case VK_ESCAPE:
-    if (lumivox::pressDialogButton(*this, Key))
-      Key = 0;
-    return;
   default: return;
   }
   Key = 0;
@@ -1838,11 +1811,6 @@ void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
       chooseItem(N - 1);
     break;
   case VK_F4: SetDroppedDown(!DroppedDown()); break;
-  case VK_RETURN:
-  case VK_ESCAPE:
-    if (!lumivox::pressDialogButton(*this, Key))
-      return;
-    break;
   default: return;
   }
   Key = 0;

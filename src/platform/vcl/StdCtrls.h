@@ -81,10 +81,6 @@ AnsiString stripAccel(const AnsiString& Caption);
 bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
                      const std::function<void()>& Choice,
                      const std::function<void(TShiftState, int, int)>& Up);
-// Enter and Esc in a dialog: presses the form's Default button (for Enter) or
-// Cancel button (for Esc) when it is showing and enabled; true when one was
-// pressed.
-bool pressDialogButton(TControl& From, WORD Key);
 }  // namespace lumivox
 
 // =====================================================================================
@@ -152,8 +148,8 @@ public:
   explicit TButton(TComponent* AOwner);
 
   TModalResult ModalResult = mrNone;
-  bool Default = false;  // Enter in its dialog presses it
-  bool Cancel = false;   // Esc in its dialog presses it
+  bool Default = false;  // Enter that no control of its form takes presses it
+  bool Cancel = false;   // so does Esc
 
   void Click() override;
   bool pressedLook() const { return m_down; }
@@ -163,6 +159,8 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
+  // Takes Enter (Default) and Esc (Cancel) as the form's dialog keys.
+  void Dispatch(TMessage& Message) override;
   // The face, frame and caption; TBitBtn adds its glyph.
   void paintButton(TCanvas& Canvas, const TBitmap* Glyph);
 
@@ -191,7 +189,6 @@ public:
 protected:
   void Paint(TCanvas& Canvas) override;
   void Dispatch(TMessage& Message) override;
-  void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   // The box and caption; the radio button draws its circle instead.
   virtual void paintMark(TCanvas& Canvas, const TRect& Box);

@@ -192,3 +192,24 @@ TEST(TButton, EnterAndEscInAFieldPressTheDialogsDefaultAndCancelButtons)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TMemo, TabTypesATabOnlyWhereTheMemoWantsTabs)
+{
+  lumivox::test::Desk desk;
+  auto* memo = desk.place<TMemo>(10, 10, 200, 100);
+  auto* next = desk.place<TEdit>(10, 120, 100, 22);
+  next->TabOrder = 1;
+  memo->SetFocus();
+  desk.key(VK_TAB);
+  EXPECT_TRUE(next->Focused());
+  EXPECT_EQ(memo->Text(), "");
+  memo->WantTabs = true;
+  memo->SetFocus();
+  desk.key(VK_TAB);
+  EXPECT_TRUE(memo->Focused());
+  EXPECT_EQ(memo->Text(), "\t");
+}
+
+}  // namespace
