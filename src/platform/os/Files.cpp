@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -129,37 +130,33 @@ void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode
                   keepMode ? 0600 : createMode);
   if (fd < 0)
     throw EInOutError("Unable to write to " + path.string() + ": " + errnoText());
-  if (keepMode && ::fchmod(fd, *keepMode) != 0) {
-    std::string why = errnoText();
-    ::close(fd);
+  // Every failure after the open closes what is open and leaves no temporary.
+  auto fail = [&](std::string why) {
+    if (fd >= 0)
+      ::close(fd);
     ::unlink(tmp.c_str());
     throw EInOutError("Unable to write to " + path.string() + ": " + why);
-  }
+  };
+  if (keepMode && ::fchmod(fd, *keepMode) != 0)
+    fail(errnoText());
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR)
       continue;
-    if (n <= 0) {
-      std::string why = errnoText();
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw EInOutError("Unable to write to " + path.string() + ": " + why);
-    }
+    if (n <= 0)
+      fail(n < 0 ? errnoText() : std::string("nothing could be written"));
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string why = errnoText();
-    ::unlink(tmp.c_str());
-    throw EInOutError("Unable to write to " + path.string() + ": " + why);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string why = errnoText();
-    ::unlink(tmp.c_str());
-    throw EInOutError("Unable to write to " + path.string() + ": " + why);
-  }
+  if (::fsync(fd) != 0)
+    fail(errnoText());
+  const int closing = std::exchange(fd, -1);
+  if (::close(closing) != 0)
+    fail(errnoText());
+  if (::rename(tmp.c_str(), path.c_str()) != 0)
+    fail(errnoText());
 }
 
 }  // namespace
