@@ -115,23 +115,23 @@ AnsiString TrimRight(const AnsiString& S)
 
 AnsiString Trim(const AnsiString& S) { return TrimLeft(TrimRight(S)); }
 
-AnsiString UpperCase(const AnsiString& S)
+namespace {
+
+// The letters from..from+25 of S moved to to..to+25; every other byte stays.
+AnsiString mapAsciiLetters(const AnsiString& S, char from, char to)
 {
   AnsiString r = S;
   for (char& c : r)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    if (c >= from && c <= from + 25)
+      c = static_cast<char>(c - from + to);
   return r;
 }
 
-AnsiString LowerCase(const AnsiString& S)
-{
-  AnsiString r = S;
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
+}  // namespace
+
+AnsiString UpperCase(const AnsiString& S) { return mapAsciiLetters(S, 'a', 'A'); }
+
+AnsiString LowerCase(const AnsiString& S) { return mapAsciiLetters(S, 'A', 'a'); }
 
 namespace {
 

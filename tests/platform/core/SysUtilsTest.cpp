@@ -61,6 +61,7 @@ TEST(SysUtils, TrimRemovesEverythingUpToCode32)
 TEST(SysUtils, AnsiCaseFollowsTheCodePageInForce)
 {
   EXPECT_EQ(UpperCase("abc\xE6\xF8\xE5"), "ABC\xE6\xF8\xE5");
+  EXPECT_EQ(LowerCase("AZ@[`{\xC6\xD8"), "az@[`{\xC6\xD8");  // A to Z only
   EXPECT_EQ(AnsiUpperCase("abc\xE6\xF8\xE5\xFF\x9A\xF7"), "ABC\xC6\xD8\xC5\x9F\x8A\xF7");
   EXPECT_EQ(AnsiLowerCase("ABC\xC6\xD8\xC5\x9F\xD7"), "abc\xE6\xF8\xE5\xFF\xD7");
   EXPECT_TRUE(SameText("\xC6" "ble", "\xE6" "BLE"));
