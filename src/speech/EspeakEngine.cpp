@@ -1,6 +1,8 @@
 #include "speech/EspeakEngine.h"
 
 #include "platform/os/Audio.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -49,6 +51,13 @@ public:
     if (!m_stream)
       return false;
     return m_paused ? !m_held.empty() : m_stream->pendingFrames() > 0;
+  }
+
+  std::size_t pendingSamples() override
+  {
+    if (!m_stream)
+      return 0;
+    return m_paused ? m_held.size() : m_stream->pendingFrames();
   }
 
   void pause() override
@@ -113,6 +122,7 @@ public:
     }();
     if (SampleRate <= 0 || !m_output || !m_output->open(SampleRate))
       return false;
+    m_rate = SampleRate;
     m_open = true;
     return true;
   }
@@ -121,6 +131,9 @@ public:
   {
     if (!m_open)
       return;
+    m_timer.reset();
+    m_pieces.clear();
+    m_next = 0;
     m_output->clear();
     m_output->close();
     m_open = false;
@@ -132,20 +145,29 @@ public:
       return false;
     m_output->clear();
     m_output->resume();
-    unsigned Flags = espeakCHARS_UTF8;
-    if (Markup)
-      Flags |= espeakSSML;
-    // Synchronous: the whole text is synthesised here and queued on the
-    // stream, which plays it while the caller goes on.
-    const espeak_ERROR Result = espeak_Synth(Utf8.c_str(), Utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                             Flags, nullptr, this);
-    return Result == EE_OK;
+    m_paused = false;
+    m_flags = espeakCHARS_UTF8 | (Markup ? espeakSSML : 0u);
+    m_pieces = splitIntoPieces(Utf8);
+    m_next = 0;
+    m_failed = false;
+    synthesiseAhead();
+    if (m_next < m_pieces.size())
+      keepSynthesising();
+    return !m_failed;
   }
 
-  bool speaking() override { return m_open && m_output->playing(); }
+  bool speaking() override
+  {
+    if (!m_open)
+      return false;
+    synthesiseAhead();
+    return m_output->playing() || m_next < m_pieces.size();
+  }
 
   void stop() override
   {
+    m_pieces.clear();
+    m_next = 0;
     if (m_open)
       m_output->clear();
   }
@@ -154,12 +176,14 @@ public:
   {
     if (m_open)
       m_output->pause();
+    m_paused = true;
   }
 
   void resume() override
   {
     if (m_open)
       m_output->resume();
+    m_paused = false;
   }
 
   std::vector<std::string> voices() override
@@ -190,6 +214,31 @@ public:
   }
 
   void pollPause() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+  // Text is synthesised a few pieces ahead of what plays: a long text never
+  // holds the GUI thread for longer than a piece takes.
+  static constexpr int kAheadMs = 3000;
+  static constexpr std::size_t kPieceChars = 300;
+
+  // Pieces end after a sentence end or a line break followed by a blank (the
+  // speech markup holds neither inside its tags); each is about kPieceChars
+  // long, the last one takes the rest.
+  static std::vector<std::string> splitIntoPieces(const std::string& Text)
+  {
+    std::vector<std::string> Pieces;
+    std::size_t Start = 0;
+    for (std::size_t i = 0; i + 1 < Text.size(); ++i) {
+      const char C = Text[i];
+      const bool End = C == '.' || C == '!' || C == '?' || C == '\n';
+      const char After = Text[i + 1];
+      if (End && (After == ' ' || After == '\n' || After == '\r') && i + 1 - Start >= kPieceChars) {
+        Pieces.push_back(Text.substr(Start, i + 1 - Start));
+        Start = i + 1;
+      }
+    }
+    Pieces.push_back(Text.substr(Start));
+    return Pieces;
+  }
 
 private:
   static int synthCallback(short* Wave, int Count, espeak_EVENT* Events)
@@ -224,8 +273,41 @@ private:
     return List;
   }
 
+  void synthesiseAhead()
+  {
+    while (!m_paused && m_next < m_pieces.size() &&
+           m_output->pendingSamples() < static_cast<std::size_t>(m_rate) * kAheadMs / 1000) {
+      const std::string& Piece = m_pieces[m_next++];
+      if (espeak_Synth(Piece.c_str(), Piece.size() + 1, 0, POS_CHARACTER, 0, m_flags, nullptr,
+                       this) != EE_OK)
+        m_failed = true;
+    }
+    if (m_next >= m_pieces.size() && m_timer)
+      m_timer->SetEnabled(false);
+  }
+
+  // A text longer than the stream holds ahead goes on from the message loop.
+  void keepSynthesising()
+  {
+    if (!Application)
+      return;
+    if (!m_timer) {
+      m_timer = std::make_unique<TTimer>(nullptr);
+      m_timer->SetInterval(200);
+      m_timer->OnTimer = [this](TObject*) { synthesiseAhead(); };
+    }
+    m_timer->SetEnabled(true);
+  }
+
   std::unique_ptr<PcmOutput> m_output;
   bool m_open = false;
+  bool m_paused = false;
+  bool m_failed = false;
+  int m_rate = 0;
+  unsigned m_flags = 0;
+  std::vector<std::string> m_pieces;
+  std::size_t m_next = 0;
+  std::unique_ptr<TTimer> m_timer;
 };
 
 } // namespace

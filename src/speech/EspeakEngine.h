@@ -18,6 +18,8 @@ public:
   virtual void write(const std::int16_t* Samples, std::size_t Count) = 0;
   // True while samples are queued or playing.
   virtual bool playing() = 0;
+  // Samples written and not yet played.
+  virtual std::size_t pendingSamples() = 0;
   virtual void pause() = 0;
   virtual void resume() = 0;
   // Drops every sample not yet played.

@@ -2,6 +2,7 @@
 
 #include "platform/os/Audio.h"
 #include "platform/os/Clock.h"
+#include "support/Desk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ struct Counted {
   int opens = 0;
   int rate = 0;
   std::size_t samples = 0;
+  std::size_t played = 0;  // the test plays by moving this on
   int clears = 0;
 };
 
@@ -29,10 +31,15 @@ public:
   }
   void close() override {}
   void write(const std::int16_t*, std::size_t Count) override { m_c->samples += Count; }
-  bool playing() override { return false; }
+  bool playing() override { return pendingSamples() > 0; }
+  std::size_t pendingSamples() override { return m_c->samples - m_c->played; }
   void pause() override {}
   void resume() override {}
-  void clear() override { ++m_c->clears; }
+  void clear() override
+  {
+    ++m_c->clears;
+    m_c->played = m_c->samples;
+  }
 
 private:
   std::shared_ptr<Counted> m_c;
@@ -50,6 +57,9 @@ TEST(EspeakEngine, SynthesisesSpeechIntoTheOutputAndOffersItsVoices)
                             "more </pitch> </rate>",
                             true));
   EXPECT_GT(C->samples, static_cast<std::size_t>(C->rate) / 10);  // more than a tenth of a second
+  EXPECT_TRUE(Engine->speaking());
+  C->played = C->samples;
+  EXPECT_FALSE(Engine->speaking());
 
   const auto Voices = Engine->voices();
   ASSERT_FALSE(Voices.empty());
@@ -88,4 +98,51 @@ TEST(StreamPcmOutput, APauseHoldsWhatWasNotPlayedAndResumeGivesItBackInOrder)
     Out->close();
   }
   lumivox::setAudioDriver(Old);
+}
+
+TEST(EspeakEngine, ALongTextIsSynthesisedAheadOfWhatPlaysNotAllAtOnce)
+{
+  auto C = std::make_shared<Counted>();
+  auto Engine = lumivox::makeEspeakEngine(std::make_unique<CountingOutput>(C));
+  ASSERT_TRUE(Engine->open());
+  std::string Text;
+  for (int i = 0; i < 40; ++i)
+    Text += "This is sentence number " + std::to_string(i) + " of a long letter to read. ";
+  ASSERT_TRUE(Engine->speak(Text, false));
+  const std::size_t First = C->samples;
+  EXPECT_GT(First, 0u);
+  int Rounds = 0;
+  while (Engine->speaking() && Rounds < 1000) {
+    C->played = C->samples;  // the device played all it had
+    ++Rounds;
+  }
+  EXPECT_FALSE(Engine->speaking());
+  EXPECT_GT(Rounds, 3);
+  EXPECT_GT(C->samples, First * 4);
+
+  ASSERT_TRUE(Engine->speak(Text, false));
+  Engine->stop();
+  EXPECT_FALSE(Engine->speaking());  // the pieces not yet synthesised are dropped too
+}
+
+TEST(EspeakEngine, ALongTextGoesOnFromTheMessageLoopWithoutBeingAsked)
+{
+  lumivox::test::Desk Desk;
+  auto C = std::make_shared<Counted>();
+  auto Engine = lumivox::makeEspeakEngine(std::make_unique<CountingOutput>(C));
+  ASSERT_TRUE(Engine->open());
+  std::string Text;
+  for (int i = 0; i < 40; ++i)
+    Text += "This is sentence number " + std::to_string(i) + " of a long letter to read. ";
+  ASSERT_TRUE(Engine->speak(Text, false));
+  const std::size_t First = C->samples;
+  C->played = C->samples;
+  Desk.advance(250);
+  EXPECT_GT(C->samples, First);
+  Engine->pause();
+  const std::size_t Paused = C->samples;
+  C->played = C->samples;
+  Desk.advance(1000);
+  EXPECT_EQ(C->samples, Paused);  // nothing synthesised while paused
+  Engine->close();
 }
