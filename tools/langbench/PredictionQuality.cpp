@@ -50,6 +50,7 @@ PredictionQuality::PredictionQuality(const std::filesystem::path& folder) : m_fo
 
 void PredictionQuality::reload()
 {
+  m_learned = false;
   m_words.Path = m_folder.string();
   m_words.UserPath = (m_folder / kNoUserTables).string();
   m_words.clear();
@@ -134,10 +135,13 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
 std::vector<SavingsResult> PredictionQuality::savings(const std::vector<AnsiString>& units,
                                                       const std::vector<unsigned>& suggestions, bool learn)
 {
-  reload();
+  if (m_learned)
+    reload();
   WordFinished train;
-  if (learn)
+  if (learn) {
+    m_learned = true;
     train = [this](const AnsiString& text) { m_words.Train(text, static_cast<unsigned>(text.size())); };
+  }
   return simulateSavings(
       units, suggestions,
       [this](const AnsiString& text, std::vector<AnsiString>& result) {
@@ -153,7 +157,8 @@ SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, u
 
 LetterResult PredictionQuality::letters(const std::vector<AnsiString>& units)
 {
-  reload();
+  if (m_learned)
+    reload();
   const Tcharset chars;
   LetterResult r;
   AnsiString offered;

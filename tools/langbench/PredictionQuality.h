@@ -50,7 +50,7 @@ public:
   // Loads the folder's shipped model; the user tables start empty.
   explicit PredictionQuality(const std::filesystem::path& folder);
 
-  // Starts from the shipped model each time: learning never carries over.
+  // Each starts from the shipped model: learning never carries over.
   SavingsResult savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn);
   std::vector<SavingsResult> savings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
                                      bool learn);
@@ -62,6 +62,7 @@ private:
   std::filesystem::path m_folder;
   TBigWordPred m_words;
   TBigCharPred m_letters;
+  bool m_learned = false;  // the user tables hold what a measurement learned
 };
 
 }  // namespace lumivox
