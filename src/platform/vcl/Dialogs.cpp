@@ -381,16 +381,26 @@ public:
     m_list->SetBounds(12, 32, 396, 200);
     m_list->OnClick = [this](TObject*) { listClicked(); };
     m_list->OnDblClick = [this](TObject*) { listDoubleClicked(); };
+    auto* NameLabel = new TLabel(this);
+    NameLabel->SetParent(this);
+    NameLabel->SetBounds(12, 245, 90, 17);
+    NameLabel->SetCaption("File &name:");
     m_name = new TEdit(this);
     m_name->Name = "FileName";
     m_name->SetParent(this);
-    m_name->SetBounds(12, 242, 396, 21);
+    m_name->SetBounds(108, 242, 300, 21);
+    NameLabel->FocusControl = m_name;
     m_name->SetText(Name);
+    auto* FilterLabel = new TLabel(this);
+    FilterLabel->SetParent(this);
+    FilterLabel->SetBounds(12, 273, 90, 17);
+    FilterLabel->SetCaption("Files of &type:");
     m_filter = new TComboBox(this);
     m_filter->Name = "Filter";
     m_filter->Style = csDropDownList;
     m_filter->SetParent(this);
-    m_filter->SetBounds(12, 270, 396, 21);
+    m_filter->SetBounds(108, 270, 300, 21);
+    FilterLabel->FocusControl = m_filter;
     m_filters = lumivox::parseFilter(Dialog.Filter);
     for (const auto& F : m_filters)
       m_filter->Items()->Add(F.description);
