@@ -371,13 +371,15 @@ public:
 // A multi-line edit. The text holds its line breaks as CR LF. Lines is a view
 // of the text as a string list: changing it changes the text (and runs
 // OnChange), reading it splits the text at its line breaks; a line break at
-// the very end makes no empty last line.
+// the very end makes no empty last line. Lines counts the lines between line
+// breaks, never the rows a word wrap makes, so what code reads does not
+// depend on the box's width.
 class TCustomMemo : public TCustomEdit {
 public:
   TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer);
 
   TScrollStyle ScrollBars = ssNone;  // the vertical one is drawn; keys and messages scroll
-  bool WordWrap = true;              // stored; lines are shown as they are held
+  bool WordWrap = true;              // long lines wrap into rows (not with a horizontal bar)
   bool WantReturns = true;
   bool WantTabs = false;
   // Column (X) and row (Y) of the caret.
