@@ -553,7 +553,8 @@ void TVoice::sayexternal(const AnsiString& Text)
   case soSAPI5:
     try {
       SpeakSAPI5(Text);
-      while (SAPI5Speaking())
+      // A stop asked for meanwhile ends the wait (the word itself goes on).
+      while (SAPI5Speaking() && !StopRequested)
         pump();
     } catch (const std::exception&) {
     }
@@ -561,7 +562,7 @@ void TVoice::sayexternal(const AnsiString& Text)
   case soSAPI4:
     try {
       SpeakSAPI4(Text);
-      while (SAPI4Speaking())
+      while (SAPI4Speaking() && !StopRequested)
         pump();
     } catch (const std::exception&) {
     }

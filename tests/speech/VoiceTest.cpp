@@ -496,3 +496,23 @@ TEST_F(TVoiceExternal, ACharacterGoesToTheOutsideVoiceUnlessAllIsRecorded)
   ASSERT_FALSE(slots.sapi4->spoken.empty());
   EXPECT_EQ(slots.sapi4->spoken.back(), "k");
 }
+
+TEST_F(TVoiceExternal, AStopDuringAnUnknownWordEndsTheWaitForTheOutsideVoice)
+{
+  waveVoice(".");
+  voice->Load();
+  voice->Output = sayUnknownExternal;
+  voice->ExternalVoiceIF = soSAPI5;
+  slots.sapi5->neverSilent = true;  // an engine whose audio never ends
+  TTimer* Stopper = new TTimer(&desk.form());
+  Stopper->SetInterval(300);
+  Stopper->OnTimer = [&](TObject*) {
+    Stopper->SetEnabled(false);
+    voice->StopReading();
+  };
+  Stopper->SetEnabled(true);
+  voice->say("qwerty hej", false);
+  ASSERT_FALSE(slots.sapi5->spoken.empty());
+  EXPECT_EQ(slots.sapi5->stops, 0);  // the outside voice is not stopped
+  EXPECT_TRUE(played.empty());       // and the reading ended before the next word
+}
