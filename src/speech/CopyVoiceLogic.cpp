@@ -72,11 +72,20 @@ void TCopyVoiceLogicBase::LoadSettings()
 void TCopyVoiceLogicBase::ApplySettings(const AnsiString& Language)
 {
   switch (FReadUnknown.Default) {
-  case 0: FVoice.SayUnknown = sayIspell; break;
-  case 1: FVoice.SayUnknown = saySpell; break;
-  case 2: FVoice.SayUnknown = sayBeep; break;
-  case 3: FVoice.SayUnknown = sayPause; break;
-  default: break;
+  case 0:
+    FVoice.SayUnknown = sayIspell;
+    break;
+  case 1:
+    FVoice.SayUnknown = saySpell;
+    break;
+  case 2:
+    FVoice.SayUnknown = sayBeep;
+    break;
+  case 3:
+    FVoice.SayUnknown = sayPause;
+    break;
+  default:
+    break;
   }
   AnsiString Lower = Language;
   for (char& C : Lower)
@@ -84,19 +93,33 @@ void TCopyVoiceLogicBase::ApplySettings(const AnsiString& Language)
       C = static_cast<char>(C - 'A' + 'a');
   if (Lower == "da" || Lower == "no") {
     switch (FOutputDevice.Default) {
-    case 0: FVoice.Output = sayAllDigitized; break;
-    case 1: FVoice.Output = sayAllExternal; break;
-    case 2: FVoice.Output = sayUnknownExternal; break;
-    default: break;
+    case 0:
+      FVoice.Output = sayAllDigitized;
+      break;
+    case 1:
+      FVoice.Output = sayAllExternal;
+      break;
+    case 2:
+      FVoice.Output = sayUnknownExternal;
+      break;
+    default:
+      break;
     }
   } else {
-    FVoice.Output = sayAllExternal;  // recorded voices speak Danish only
+    FVoice.Output = sayAllExternal; // recorded voices speak Danish only
   }
   switch (FExternalVoiceType.Default) {
-  case 0: FVoice.ExternalVoiceIF = soCLIPBOARD; break;
-  case 1: FVoice.ExternalVoiceIF = soSAPI5; break;
-  case 2: FVoice.ExternalVoiceIF = soSAPI4; break;
-  default: break;
+  case 0:
+    FVoice.ExternalVoiceIF = soCLIPBOARD;
+    break;
+  case 1:
+    FVoice.ExternalVoiceIF = soSAPI5;
+    break;
+  case 2:
+    FVoice.ExternalVoiceIF = soSAPI4;
+    break;
+  default:
+    break;
   }
   FVoice.VoiceGender = FVoiceGender.Default == 1 ? vgFEMALE : vgMALE;
   FVoice.TryLoadFromNet = FVoiceTryLoadFromNet.Default;
@@ -145,7 +168,8 @@ bool TCopyVoiceLogicBase::CopyFolder(const AnsiString& Source, const AnsiString&
   std::error_code Error;
   try {
     if (!fs::is_directory(From))
-      throw fs::filesystem_error("no folder", From, std::make_error_code(std::errc::not_a_directory));
+      throw fs::filesystem_error("no folder", From,
+                                 std::make_error_code(std::errc::not_a_directory));
     std::vector<fs::directory_entry> Entries;
     std::uintmax_t Total = 0;
     for (const fs::directory_entry& E : fs::recursive_directory_iterator(From)) {
@@ -198,7 +222,7 @@ void TCopyVoiceLogicBase::Execute(const AnsiString& Language)
   const AnsiString Cd = FVoice.VoiceIsOnCD();
   if (FVoice.Output != sayAllExternal && Cd.empty() && !FVoice.VoiceIsOnHD() &&
       FVoice.VoiceIsOnNet().empty())
-    AskInsertCD();  // the answer is not needed: Load looks at the CDs again
+    AskInsertCD(); // the answer is not needed: Load looks at the CDs again
   if (!Cd.empty() && ShouldOfferCopy()) {
     if (AskInstallVoice()) {
       BeforeCopy();

@@ -93,13 +93,13 @@ public:
 private:
   std::unique_ptr<AudioStream> m_stream;
   bool m_paused = false;
-  std::vector<std::int16_t> m_queued;  // written since the last clear or pause
-  std::vector<std::int16_t> m_held;    // taken back by a pause
+  std::vector<std::int16_t> m_queued; // written since the last clear or pause
+  std::vector<std::int16_t> m_held;   // taken back by a pause
 };
 
 struct VoiceEntry {
-  std::string listed;  // the name the slot shows
-  std::string name;    // espeak-ng's own
+  std::string listed; // the name the slot shows
+  std::string name;   // espeak-ng's own
 };
 
 // espeak-ng is one library-wide synthesiser: it is set up once per process and

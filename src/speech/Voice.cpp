@@ -94,7 +94,7 @@ TVoice::~TVoice()
 {
   if (ThisVoice == this) {
     ThisVoice = nullptr;
-    SetSAPI4StopCallback(nullptr);  // no end of audio may reach a voice that is gone
+    SetSAPI4StopCallback(nullptr); // no end of audio may reach a voice that is gone
   }
   if (SAPI5Available())
     CloseSAPI5();
@@ -112,9 +112,14 @@ void TVoice::InitExternalVoice()
   if (ExternalVoiceCreated || Output == sayAllDigitized)
     return;
   switch (ExternalVoiceIF) {
-  case soSAPI5: ExternalVoiceCreated = InitSAPI5(); break;
-  case soSAPI4: ExternalVoiceCreated = InitSAPI4(); break;
-  case soCLIPBOARD: break;
+  case soSAPI5:
+    ExternalVoiceCreated = InitSAPI5();
+    break;
+  case soSAPI4:
+    ExternalVoiceCreated = InitSAPI4();
+    break;
+  case soCLIPBOARD:
+    break;
   }
 }
 
@@ -124,7 +129,8 @@ Tvoicestate TVoice::GetState()
     return static_cast<Tvoicestate>(SpeakingMark);
   InitExternalVoice();
   switch (ExternalVoiceIF) {
-  case soCLIPBOARD: return static_cast<Tvoicestate>(SpeakingMark);
+  case soCLIPBOARD:
+    return static_cast<Tvoicestate>(SpeakingMark);
   case soSAPI5:
     if (SpeakingMark == vsPAUSED)
       return vsPAUSED;
@@ -145,12 +151,14 @@ bool TVoice::IsReading()
   if (Output == sayAllDigitized)
     return GetState() == vsSPEAKING;
   switch (ExternalVoiceIF) {
-  case soCLIPBOARD: return false;
+  case soCLIPBOARD:
+    return false;
   case soSAPI5:
     if (GetState() == vsPAUSED)
       return false;
     return SAPI5Speaking() || GetState() == vsSPEAKING;
-  case soSAPI4: return SAPI4Speaking() || GetState() == vsSPEAKING;
+  case soSAPI4:
+    return SAPI4Speaking() || GetState() == vsSPEAKING;
   }
   MyAssert(false, "TVoice:IsReading - unknown external voice interface");
   return false;
@@ -164,7 +172,9 @@ void TVoice::Pause()
     return;
   }
   switch (ExternalVoiceIF) {
-  case soCLIPBOARD: SpeakingMark = vsPAUSED; return;
+  case soCLIPBOARD:
+    SpeakingMark = vsPAUSED;
+    return;
   case soSAPI5:
     SpeakingMark = vsPAUSED;
     PauseSAPI5();
@@ -388,7 +398,7 @@ bool TVoice::load(const AnsiString& Folder, std::istream& In, AnsiString* Error)
 void TVoice::say(const AnsiString& Text, const bool Nested)
 {
   if (isinsay && !Nested)
-    return;  // offered from a handler while a reading runs: dropped
+    return; // offered from a handler while a reading runs: dropped
   struct Guard {
     bool outer;
     ~Guard()
@@ -476,9 +486,15 @@ void TVoice::say(unsigned char c)
   if (Output != sayAllDigitized) {
     const AnsiString Text(1, static_cast<char>(c));
     switch (ExternalVoiceIF) {
-    case soCLIPBOARD: toClipboard(Text); return;
-    case soSAPI5: SpeakSAPI5(Text); return;
-    case soSAPI4: SpeakSAPI4(Text); return;
+    case soCLIPBOARD:
+      toClipboard(Text);
+      return;
+    case soSAPI5:
+      SpeakSAPI5(Text);
+      return;
+    case soSAPI4:
+      SpeakSAPI4(Text);
+      return;
     }
     LUMIVOX_ASSERT(false);
   }
@@ -491,7 +507,7 @@ void TVoice::spell(AnsiString Word)
   InitExternalVoice();
   switch (SayUnknown) {
   case sayIspell:
-    playfile(SentenceRecordingPath(1));  // "the word is spelled"
+    playfile(SentenceRecordingPath(1)); // "the word is spelled"
     [[fallthrough]];
   case saySpell:
     for (const char c : Word) {
@@ -507,7 +523,9 @@ void TVoice::spell(AnsiString Word)
     if (players().beep)
       players().beep();
     break;
-  case sayPause: Sleep(250); break;
+  case sayPause:
+    Sleep(250);
+    break;
   }
 }
 
@@ -525,9 +543,12 @@ bool TVoice::playfile(const AnsiString& FileName)
   // The player follows the voice the file belongs to, the one loaded last.
   const auto& P = players();
   switch (VoiceMode) {
-  case 1: return P.wave ? P.wave(File) : false;
-  case 2: return P.speex ? P.speex(File) : false;
-  default: return false;
+  case 1:
+    return P.wave ? P.wave(File) : false;
+  case 2:
+    return P.speex ? P.speex(File) : false;
+  default:
+    return false;
   }
 }
 
@@ -543,7 +564,7 @@ void TVoice::sayexternal(const AnsiString& Text)
       return;
     SpeakingMark = vsSPEAKING;
     toClipboard(Text);
-    for (int i = 0; i < 20; ++i) {  // about a second for the screen reader
+    for (int i = 0; i < 20; ++i) { // about a second for the screen reader
       Sleep(50);
       pump();
     }
@@ -575,7 +596,9 @@ void TVoice::sayexternalasync(const AnsiString& Text)
   InitExternalVoice();
   FCurrentlySaying = Text;
   switch (ExternalVoiceIF) {
-  case soCLIPBOARD: toClipboard(Text); break;
+  case soCLIPBOARD:
+    toClipboard(Text);
+    break;
   case soSAPI5:
     try {
       SpeakSAPI5(Text);

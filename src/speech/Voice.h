@@ -30,7 +30,7 @@ public:
   explicit TVoice(TComponent* AOwner);
   ~TVoice() override;
 
-  unsigned char DigitizedMode = 0;  // 0 none, 1 wave, 2 Speex; set by Load
+  unsigned char DigitizedMode = 0; // 0 none, 1 wave, 2 Speex; set by Load
   bool ExternalVoiceCreated = false;
   Tminidict WordIndex;
   unsigned char SpeakingMark = vsSTOPPED;

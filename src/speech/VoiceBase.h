@@ -23,8 +23,8 @@ public:
   explicit TVoiceBase(TComponent* AOwner) : TComponent(AOwner) {}
 
   // ---- Settings -------------------------------------------------------------
-  TNotifyEvent OnAfterLoad;       // at the end of every Load
-  TLoadFailedEvent OnLoadFailed;  // the word index could not be read
+  TNotifyEvent OnAfterLoad;      // at the end of every Load
+  TLoadFailedEvent OnLoadFailed; // the word index could not be read
   // Folder that holds the voice folder; Load replaces it with the mount point
   // of a CD or network volume that holds the voice.
   AnsiString Path;
@@ -33,10 +33,10 @@ public:
   bool TryLoadFromNet = false;
   Tsay Output = sayAllDigitized;
   Tsayunknown SayUnknown = sayIspell;
-  AnsiString Decimalpointname;  // the word for the decimal point of a number
+  AnsiString Decimalpointname; // the word for the decimal point of a number
   Tspeechoutput ExternalVoiceIF = soCLIPBOARD;
   Tvoicegender VoiceGender = vgMALE;
-  AnsiString LangCode;  // "no": Norwegian number words; anything else Danish
+  AnsiString LangCode; // "no": Norwegian number words; anything else Danish
 
   // ---- State ----------------------------------------------------------------
   bool DigitizedIsLoaded() const { return FDigitizedIsLoaded; }

@@ -51,9 +51,9 @@ VolumeKind kindOf(const std::string& Source, const std::string& Type)
   if (Type == "iso9660" || Type == "udf" || startsWith(Source, "/dev/sr") ||
       startsWith(Source, "/dev/cdrom"))
     return VolumeKind::Cd;
-  static const char* const Network[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs",
-                                        "afs", "9p", "ceph", "glusterfs", "davfs",
-                                        "fuse.sshfs", "fuse.davfs2", "fuse.glusterfs"};
+  static const char* const Network[] = {
+      "nfs", "nfs4", "cifs",      "smb3",  "smbfs",      "ncpfs",       "afs",
+      "9p",  "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.davfs2", "fuse.glusterfs"};
   for (const char* N : Network)
     if (Type == N)
       return VolumeKind::Network;

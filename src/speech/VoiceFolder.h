@@ -18,7 +18,7 @@ namespace lumivox {
 enum class VolumeKind { Cd, Network, Other };
 
 struct MountedVolume {
-  std::string dir;  // the mount point
+  std::string dir; // the mount point
   VolumeKind kind;
 };
 

@@ -13,7 +13,7 @@ bool LoadWordIndex(Tminidict& Table, std::istream& In, AnsiString* Error)
   };
   if (!In)
     return fail("the word index cannot be read");
-  Tminidict Read = Table;  // filled aside: a damaged file changes nothing
+  Tminidict Read = Table; // filled aside: a damaged file changes nothing
   AnsiString Word;
   while (In >> Word && Word != "#") {
     AnsiString Number;

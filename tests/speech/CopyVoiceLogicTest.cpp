@@ -67,8 +67,8 @@ protected:
     fs::create_directories(dir.path() / "program");
     setenv("LUMIVOX_PROGRAM_DIR", (dir.path() / "program").c_str(), 1);
     m_oldMounts = lumivox::setMountTableReader([this] { return mounts; });
-    m_oldPlayers = lumivox::setRecordingPlayers({[](const AnsiString&) { return true; },
-                                                 [](const AnsiString&) { return true; }, [] {}});
+    m_oldPlayers = lumivox::setRecordingPlayers(
+        {[](const AnsiString&) { return true; }, [](const AnsiString&) { return true; }, [] {}});
     root = std::make_unique<TComponent>(nullptr);
     ini = new TKqIniFile(root.get());
     ini->Filename = "Qw5.ini";
@@ -166,15 +166,15 @@ TEST_F(TCopyVoiceLogicBaseTest, SettingsReachTheVoiceAndOnlyDanishOrNorwegianMay
     const char* language;
     int output;
     Tsay expected;
-  } Cases[] = {{"Da", 0, sayAllDigitized},   {"DA", 1, sayAllExternal},
-               {"no", 2, sayUnknownExternal}, {"en", 0, sayAllExternal},
+  } Cases[] = {{"Da", 0, sayAllDigitized},      {"DA", 1, sayAllExternal},
+               {"no", 2, sayUnknownExternal},   {"en", 0, sayAllExternal},
                {"Japanese", 2, sayAllExternal}, {"da", 7, sayUnknownExternal}};
   voice->Output = sayUnknownExternal;
   for (const Case& C : Cases) {
     SCOPED_TRACE(std::string(C.language) + " " + std::to_string(C.output));
     outputDevice->Default = C.output;
     if (C.output == 7)
-      voice->Output = sayUnknownExternal;  // out of range: left as it is
+      voice->Output = sayUnknownExternal; // out of range: left as it is
     ScriptedLogic L = logic();
     L.ApplySettings(C.language);
     EXPECT_EQ(voice->Output, C.expected);
@@ -223,7 +223,7 @@ TEST_F(TCopyVoiceLogicBaseTest, ExactlyTheRequiredSpaceOnTheDestinationIsNotEnou
   L.Execute("Da");
   EXPECT_EQ(L.shown, std::vector<std::string>{"no space"});
   EXPECT_EQ(L.spaceAskedFor, fs::path("."));
-  EXPECT_TRUE(voice->DigitizedIsLoaded());  // from the CD
+  EXPECT_TRUE(voice->DigitizedIsLoaded()); // from the CD
   EXPECT_EQ(voice->Path, (dir.path() / "cd").string());
 }
 
@@ -282,7 +282,7 @@ TEST_F(TCopyVoiceLogicBaseTest, AStoppedCopyRemovesOnlyWhatItMade)
       EXPECT_FALSE(fs::exists(dir.path() / "voice/chars"));
     }
   }
-  EXPECT_TRUE(fs::exists(dir.path() / "cd/voice/wordidx.dat"));  // the source is untouched
+  EXPECT_TRUE(fs::exists(dir.path() / "cd/voice/wordidx.dat")); // the source is untouched
 }
 
 TEST_F(TCopyVoiceLogicBaseTest, DecliningTwiceStopsTheOfferForGood)
@@ -301,7 +301,7 @@ TEST_F(TCopyVoiceLogicBaseTest, DecliningTwiceStopsTheOfferForGood)
   Never.remind = false;
   Never.Execute("Da");
   askToCopy->Default = true;
-  askToCopy->Load();  // what the file says now
+  askToCopy->Load(); // what the file says now
   EXPECT_FALSE(askToCopy->Default);
 
   ScriptedLogic After = logic();
@@ -312,12 +312,12 @@ TEST_F(TCopyVoiceLogicBaseTest, DecliningTwiceStopsTheOfferForGood)
 TEST(TLqVoiceLogic, AsksWithTheNumberedTextsThroughTheMainWindowsDialogs)
 {
   std::vector<int> Asked;
-  auto Old = lumivox::setVoiceDialogs(
-      {[&](int N, const WideString& Default) {
-         Asked.push_back(N);
-         return Default;
-       },
-       [](const WideString&) { return true; }, [](const WideString&) {}});
+  auto Old =
+      lumivox::setVoiceDialogs({[&](int N, const WideString& Default) {
+                                  Asked.push_back(N);
+                                  return Default;
+                                },
+                                [](const WideString&) { return true; }, [](const WideString&) {}});
   lumivox::test::ScriptedSlots Slots;
   TVoice V(nullptr);
   TComponent Root(nullptr);

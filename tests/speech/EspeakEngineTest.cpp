@@ -16,7 +16,7 @@ struct Counted {
   int opens = 0;
   int rate = 0;
   std::size_t samples = 0;
-  std::size_t played = 0;  // the test plays by moving this on
+  std::size_t played = 0; // the test plays by moving this on
   int clears = 0;
 };
 
@@ -56,7 +56,7 @@ TEST(EspeakEngine, SynthesisesSpeechIntoTheOutputAndOffersItsVoices)
   ASSERT_TRUE(Engine->speak("<rate absspeed=\"0\"> <pitch absmiddle=\"0\">hello world &amp; "
                             "more </pitch> </rate>",
                             true));
-  EXPECT_GT(C->samples, static_cast<std::size_t>(C->rate) / 10);  // more than a tenth of a second
+  EXPECT_GT(C->samples, static_cast<std::size_t>(C->rate) / 10); // more than a tenth of a second
   EXPECT_TRUE(Engine->speaking());
   C->played = C->samples;
   EXPECT_FALSE(Engine->speaking());
@@ -83,10 +83,10 @@ TEST(StreamPcmOutput, APauseHoldsWhatWasNotPlayedAndResumeGivesItBackInOrder)
     Clock.advance(300);
     EXPECT_TRUE(Out->playing());
     Out->pause();
-    Out->write(Speech.data() + 600, 400);  // synthesised while paused
+    Out->write(Speech.data() + 600, 400); // synthesised while paused
     Clock.advance(2000);
     EXPECT_TRUE(Out->playing());
-    EXPECT_LE(Audio.allSamples().size(), 300u);  // nothing more played while paused
+    EXPECT_LE(Audio.allSamples().size(), 300u); // nothing more played while paused
     Out->resume();
     Clock.advance(2000);
     EXPECT_FALSE(Out->playing());
@@ -113,7 +113,7 @@ TEST(EspeakEngine, ALongTextIsSynthesisedAheadOfWhatPlaysNotAllAtOnce)
   EXPECT_GT(First, 0u);
   int Rounds = 0;
   while (Engine->speaking() && Rounds < 1000) {
-    C->played = C->samples;  // the device played all it had
+    C->played = C->samples; // the device played all it had
     ++Rounds;
   }
   EXPECT_FALSE(Engine->speaking());
@@ -122,7 +122,7 @@ TEST(EspeakEngine, ALongTextIsSynthesisedAheadOfWhatPlaysNotAllAtOnce)
 
   ASSERT_TRUE(Engine->speak(Text, false));
   Engine->stop();
-  EXPECT_FALSE(Engine->speaking());  // the pieces not yet synthesised are dropped too
+  EXPECT_FALSE(Engine->speaking()); // the pieces not yet synthesised are dropped too
 }
 
 TEST(EspeakEngine, ALongTextGoesOnFromTheMessageLoopWithoutBeingAsked)
@@ -143,6 +143,21 @@ TEST(EspeakEngine, ALongTextGoesOnFromTheMessageLoopWithoutBeingAsked)
   const std::size_t Paused = C->samples;
   C->played = C->samples;
   Desk.advance(1000);
-  EXPECT_EQ(C->samples, Paused);  // nothing synthesised while paused
+  EXPECT_EQ(C->samples, Paused); // nothing synthesised while paused
+  Engine->close();
+}
+
+TEST(EspeakEngine, TheMarkupAroundATextIsNotSpoken)
+{
+  auto C = std::make_shared<Counted>();
+  auto Engine = lumivox::makeEspeakEngine(std::make_unique<CountingOutput>(C));
+  ASSERT_TRUE(Engine->open());
+  ASSERT_TRUE(Engine->speak("hello", false));
+  const std::size_t Plain = C->samples;
+  C->samples = C->played = 0;
+  ASSERT_TRUE(
+      Engine->speak("<rate absspeed=\"0\"> <pitch absmiddle=\"0\">hello </pitch> </rate>", true));
+  EXPECT_GT(C->samples, Plain / 2);
+  EXPECT_LT(C->samples, Plain * 3 / 2);
   Engine->close();
 }

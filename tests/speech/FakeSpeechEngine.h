@@ -12,10 +12,10 @@ namespace lumivox::test {
 struct EngineScript {
   bool opens = true;
   std::vector<std::string> voices{"Anna (female)", "Bo (male)"};
-  std::vector<std::string> refusedVoices;  // selectVoice fails for these
-  int speakingPolls = 0;        // speaking() is true this many more times
-  bool neverSilent = false;     // speaking() is always true
-  bool speaks = true;           // speak() succeeds
+  std::vector<std::string> refusedVoices; // selectVoice fails for these
+  int speakingPolls = 0;                  // speaking() is true this many more times
+  bool neverSilent = false;               // speaking() is always true
+  bool speaks = true;                     // speak() succeeds
 
   int created = 0;
   int closed = 0;
@@ -83,8 +83,7 @@ private:
 // state of a fresh run.
 class ScriptedSlots {
 public:
-  ScriptedSlots()
-      : sapi5(std::make_shared<EngineScript>()), sapi4(std::make_shared<EngineScript>())
+  ScriptedSlots() : sapi5(std::make_shared<EngineScript>()), sapi4(std::make_shared<EngineScript>())
   {
     resetSpeechSlots();
     m_old5 = setSapi5EngineFactory([s = sapi5] { return std::make_unique<FakeSpeechEngine>(s); });

@@ -2,12 +2,12 @@
 
 #include "FakeSpeechEngine.h"
 #include "platform/backend/Clipboard.h"
+#include "platform/vcl/Timer.h"
 #include "speech/SAPI4unit.h"
 #include "speech/SAPI5unit.h"
 #include "speech/VoiceFolder.h"
 #include "support/Desk.h"
 #include "support/TempDir.h"
-#include "platform/vcl/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,10 @@ class VoiceFixture : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    m_oldPlayers = lumivox::setRecordingPlayers(
-        {[this](const AnsiString& F) { return record("wave", F); },
-         [this](const AnsiString& F) { return record("speex", F); },
-         [this] { played.push_back("beep"); }});
+    m_oldPlayers =
+        lumivox::setRecordingPlayers({[this](const AnsiString& F) { return record("wave", F); },
+                                      [this](const AnsiString& F) { return record("speex", F); },
+                                      [this] { played.push_back("beep"); }});
     m_oldMounts = lumivox::setMountTableReader([this] { return mounts; });
     voice = std::make_unique<TVoice>(nullptr);
     voice->OnLoadFailed = [this](TObject*, AnsiString& File) { failed.push_back(File); };
@@ -183,8 +183,8 @@ TEST_F(TVoiceLoad, AVoiceOnACdWinsOverOneOnTheNetworkAndHomeStaysTheCurrentFolde
 {
   waveVoice("cd");
   waveVoice("net");
-  mounts = "/dev/sr0 " + (dir.path() / "cd").string() + " iso9660 ro 0 0\n" +
-           "srv:/x " + (dir.path() / "net").string() + " nfs rw 0 0\n";
+  mounts = "/dev/sr0 " + (dir.path() / "cd").string() + " iso9660 ro 0 0\n" + "srv:/x " +
+           (dir.path() / "net").string() + " nfs rw 0 0\n";
   voice->TryLoadFromNet = true;
   EXPECT_EQ(voice->VoiceIsOnNet(), (dir.path() / "net").string());
   voice->Load();
@@ -261,10 +261,12 @@ TEST_F(TVoiceSay, UnknownWordsAreTreatedAsSayUnknownAsks)
     Tsayunknown mode;
     std::vector<std::string> expected;
   } Cases[] = {
-      {"announced and spelled", sayIspell,
+      {"announced and spelled",
+       sayIspell,
        {"wave voice/sentences/sentence1.wav", "wave voice/chars/char120.wav",
         "wave voice/chars/char121.wav", "wave voice/chars/char122.wav"}},
-      {"spelled", saySpell,
+      {"spelled",
+       saySpell,
        {"wave voice/chars/char120.wav", "wave voice/chars/char121.wav",
         "wave voice/chars/char122.wav"}},
       {"beeped", sayBeep, {"beep"}},
@@ -348,7 +350,7 @@ TEST_F(TVoiceSay, PauseHoldsTheReadingBetweenWordsUntilResume)
     Resumer->SetInterval(500);
     Resumer->OnTimer = [&](TObject*) {
       Resumer->SetEnabled(false);
-      EXPECT_EQ(played.size(), 1u);  // nothing more played while paused
+      EXPECT_EQ(played.size(), 1u); // nothing more played while paused
       voice->Resume();
     };
     Resumer->SetEnabled(true);
@@ -406,7 +408,7 @@ TEST_F(TVoiceExternal, StoppingAnEngineThatNeverFallsSilentReturns)
   slots.sapi5->neverSilent = true;
   slots.sapi5->polls = 0;
   voice->StopReading();
-  EXPECT_EQ(slots.sapi5->stops, 2);  // the say stopped the reading before, too
+  EXPECT_EQ(slots.sapi5->stops, 2); // the say stopped the reading before, too
   EXPECT_LE(slots.sapi5->polls, lumivox::kEngineStopPolls + 5);
   EXPECT_EQ(voice->SpeakingMark, vsSTOPPED);
 }
@@ -446,14 +448,14 @@ TEST_F(TVoiceExternal, TheSecondSlotsEndOfAudioFromItsThreadStopsTheReading)
   ASSERT_NE(slots.sapi4->live, nullptr);
   lumivox::SpeechEngine* Engine = slots.sapi4->live;
   std::thread([Engine] { Engine->onAudioStop(); }).join();
-  EXPECT_EQ(voice->SpeakingMark, vsSPEAKING);  // nothing runs on the engine's thread
+  EXPECT_EQ(voice->SpeakingMark, vsSPEAKING); // nothing runs on the engine's thread
   EXPECT_EQ(voice->GetState(), vsSTOPPED);
   EXPECT_FALSE(voice->Reading());
 }
 
 TEST_F(TVoiceExternal, SpeakingInTheSecondSlotCreatesNoEngine)
 {
-  lumivox::resetSpeechSlots();  // forgets the engine the voice listed its voices with
+  lumivox::resetSpeechSlots(); // forgets the engine the voice listed its voices with
   const int Before = slots.sapi4->created;
   EXPECT_FALSE(SpeakSAPI4("hej"));
   EXPECT_EQ(slots.sapi4->created, Before);
@@ -472,7 +474,7 @@ TEST_F(TVoiceExternal, AFailedVoiceSelectionKeepsTheEngineThatSpeaks)
   EXPECT_EQ(voice->CurrentVoiceSAPI4(), "Anna (female)");
   EXPECT_TRUE(SpeakSAPI4("hej"));
   EXPECT_EQ(slots.sapi4->spoken.back(), "hej");
-  EXPECT_TRUE(voice->SetVoiceSAPI4("Anna (female)"));  // in use: the engine is not touched
+  EXPECT_TRUE(voice->SetVoiceSAPI4("Anna (female)")); // in use: the engine is not touched
 }
 
 TEST_F(TVoiceExternal, TheVoiceListsAreBuiltOncePerRun)
@@ -481,7 +483,7 @@ TEST_F(TVoiceExternal, TheVoiceListsAreBuiltOncePerRun)
   ASSERT_EQ(First.size(), 2u);
   slots.sapi5->voices.push_back("Carl (male)");
   EXPECT_EQ(voice->ListVoicesSAPI5(), First);
-  EXPECT_FALSE(voice->SetVoiceSAPI5("anna (female)"));  // names match exactly
+  EXPECT_FALSE(voice->SetVoiceSAPI5("anna (female)")); // names match exactly
   EXPECT_TRUE(voice->SetVoiceSAPI5("Anna (female)"));
   EXPECT_EQ(voice->CurrentVoiceSAPI5(), "Anna (female)");
   EXPECT_FALSE(voice->SetVoiceSAPI5("Nobody"));
@@ -503,7 +505,7 @@ TEST_F(TVoiceExternal, AStopDuringAnUnknownWordEndsTheWaitForTheOutsideVoice)
   voice->Load();
   voice->Output = sayUnknownExternal;
   voice->ExternalVoiceIF = soSAPI5;
-  slots.sapi5->neverSilent = true;  // an engine whose audio never ends
+  slots.sapi5->neverSilent = true; // an engine whose audio never ends
   TTimer* Stopper = new TTimer(&desk.form());
   Stopper->SetInterval(300);
   Stopper->OnTimer = [&](TObject*) {
@@ -513,6 +515,6 @@ TEST_F(TVoiceExternal, AStopDuringAnUnknownWordEndsTheWaitForTheOutsideVoice)
   Stopper->SetEnabled(true);
   voice->say("qwerty hej", false);
   ASSERT_FALSE(slots.sapi5->spoken.empty());
-  EXPECT_EQ(slots.sapi5->stops, 0);  // the outside voice is not stopped
-  EXPECT_TRUE(played.empty());       // and the reading ended before the next word
+  EXPECT_EQ(slots.sapi5->stops, 0); // the outside voice is not stopped
+  EXPECT_TRUE(played.empty());      // and the reading ended before the next word
 }

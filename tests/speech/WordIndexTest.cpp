@@ -1,5 +1,5 @@
-#include "speech/VoiceFolder.h"
 #include "speech/WordIndex.h"
+#include "speech/VoiceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(RecordingFolderName, BlocksOfFiveHundredStartOneBelowTheirFirstBound)
   struct Case {
     long number;
     const char* folder;
-  } Cases[] = {{1, "ord1-500"},      {499, "ord1-500"},       {500, "ord501-1000"},
+  } Cases[] = {{1, "ord1-500"},      {499, "ord1-500"},      {500, "ord501-1000"},
                {999, "ord501-1000"}, {1000, "ord1001-1500"}, {0, "ord1-500"}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.number);
@@ -76,15 +76,14 @@ TEST(RecordingFolderName, BlocksOfFiveHundredStartOneBelowTheirFirstBound)
 
 TEST(parseMountTable, TellsCdsAndNetworkVolumesFromTheRest)
 {
-  const auto Volumes = lumivox::parseMountTable(
-      "/dev/sda1 / ext4 rw 0 0\n"
-      "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
-      "/dev/sdb1 /media/usb\\040stick udf ro 0 0\n"
-      "server:/export /mnt/voices nfs4 rw 0 0\n"
-      "//nas/share /mnt/nas cifs rw 0 0\n"
-      "user@host: /mnt/ssh fuse.sshfs rw 0 0\n"
-      "tmpfs /tmp tmpfs rw 0 0\n"
-      "broken-line\n");
+  const auto Volumes = lumivox::parseMountTable("/dev/sda1 / ext4 rw 0 0\n"
+                                                "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                                                "/dev/sdb1 /media/usb\\040stick udf ro 0 0\n"
+                                                "server:/export /mnt/voices nfs4 rw 0 0\n"
+                                                "//nas/share /mnt/nas cifs rw 0 0\n"
+                                                "user@host: /mnt/ssh fuse.sshfs rw 0 0\n"
+                                                "tmpfs /tmp tmpfs rw 0 0\n"
+                                                "broken-line\n");
   ASSERT_EQ(Volumes.size(), 7u);
   struct Case {
     const char* dir;
