@@ -176,14 +176,8 @@ void TControl::SetColor(TColor Value)
 {
   if (Value == FColor)
     return;
-  FColor = Value;
   FParentColor = false;
-  Perform(CM_COLORCHANGED, 0, 0);
-  Invalidate();
-  if (auto* W = dynamic_cast<TWinControl*>(this))
-    for (TControl* C : W->FControls)
-      if (C->FParentColor)
-        C->parentColorChanged();
+  applyColor(Value, CM_COLORCHANGED);
 }
 
 void TControl::SetParentColor(bool Value)
@@ -199,8 +193,15 @@ void TControl::parentColorChanged()
 {
   if (!FParent || FParent->FColor == FColor)
     return;
-  FColor = FParent->FColor;
-  Perform(CM_PARENTCOLORCHANGED, 0, 0);
+  applyColor(FParent->FColor, CM_PARENTCOLORCHANGED);
+}
+
+// A colour set here or taken from the parent passes on to the children that
+// follow this control's colour.
+void TControl::applyColor(TColor Value, UINT Msg)
+{
+  FColor = Value;
+  Perform(Msg, 0, 0);
   Invalidate();
   if (auto* W = dynamic_cast<TWinControl*>(this))
     for (TControl* C : W->FControls)
@@ -213,15 +214,7 @@ void TControl::SetFont(const TFont& Value)
   FParentFont = false;
   if (Value == FFont)
     return;
-  FFont = Value;
-  Perform(CM_FONTCHANGED, 0, 0);
-  Invalidate();
-  if (FAutoSize)
-    AdjustSize();
-  if (auto* W = dynamic_cast<TWinControl*>(this))
-    for (TControl* C : W->FControls)
-      if (C->FParentFont)
-        C->parentFontChanged();
+  applyFont(Value, CM_FONTCHANGED);
 }
 
 void TControl::SetParentFont(bool Value)
@@ -237,8 +230,14 @@ void TControl::parentFontChanged()
 {
   if (!FParent || FParent->FFont == FFont)
     return;
-  FFont = FParent->FFont;
-  Perform(CM_PARENTFONTCHANGED, 0, 0);
+  applyFont(FParent->FFont, CM_PARENTFONTCHANGED);
+}
+
+// As applyColor, for the font; an auto-sized control fits the new font.
+void TControl::applyFont(const TFont& Value, UINT Msg)
+{
+  FFont = Value;
+  Perform(Msg, 0, 0);
   Invalidate();
   if (FAutoSize)
     AdjustSize();

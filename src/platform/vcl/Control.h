@@ -179,6 +179,8 @@ private:
   void handleMouse(TMessage& Message);
   void parentColorChanged();
   void parentFontChanged();
+  void applyColor(TColor Value, UINT Msg);
+  void applyFont(const TFont& Value, UINT Msg);
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;

@@ -272,6 +272,28 @@ TEST(TControl, ColourAndFontFollowTheParentUntilSetOnTheControl)
   EXPECT_EQ(Panel->Color(), clBlue);
 }
 
+TEST(TControl, ColourAndFontPassDownToGrandchildrenThatFollowTheirParent)
+{
+  Desk desk;
+  auto* Outer = desk.place<TWinControl>(0, 0, 300, 200);
+  auto* Inner = desk.place<TWinControl>(*Outer, 0, 0, 200, 100);
+  auto* Leaf = desk.place<TGraphicControl>(*Inner, 0, 0, 30, 40);
+  Outer->SetColor(clRed);
+  Outer->changeFont([](TFont& F) { F.SetSize(17); });
+  EXPECT_EQ(Leaf->Color(), clRed);
+  EXPECT_EQ(Leaf->Font().Size(), 17);
+  // A middle control with a colour of its own stops the colour, not the font.
+  Inner->SetColor(clGreen);
+  Outer->SetColor(clBlue);
+  Outer->changeFont([](TFont& F) { F.SetSize(9); });
+  EXPECT_EQ(Leaf->Color(), clGreen);
+  EXPECT_EQ(Leaf->Font().Size(), 9);
+  // Following the parent again takes its colour at once.
+  Inner->SetParentColor(true);
+  EXPECT_EQ(Inner->Color(), clBlue);
+  EXPECT_EQ(Leaf->Color(), clBlue);
+}
+
 TEST(TControl, AlignedChildrenShareTheClientAreaAndFollowItsSize)
 {
   Desk desk;
