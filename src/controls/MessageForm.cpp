@@ -17,22 +17,9 @@ TMessageForm::TMessageForm(TComponent* AOwner) : TForm(AOwner)
   OnActivate = [this](TObject* S) { FormActivate(S); };
   OnCreate = [this](TObject* S) { FormCreate(S); };
 
-  Question = new TUCLabelComponent(this);
-  Question->Name = "Question";
-  Question->SetParent(this);
-  Question->SetWordWrap(true);
-  Question->EyeStepsOnBar = 25;
-  Question->seteyedwell(false);
-  lumivox::styleGazeDialogLabel(*Question);
-
-  YesLabel = new TUCLabelComponent(this);
-  YesLabel->Name = "YesLabel";
-  YesLabel->SetParent(this);
-  YesLabel->SetCaption(u"Yes");
-  YesLabel->EyeStepsOnBar = 100;
-  YesLabel->seteyedwell(true);
-  YesLabel->OnClick = [this](TObject* S) { YesLabelClick(S); };
-  lumivox::styleGazeDialogLabel(*YesLabel);
+  Question = lumivox::makeGazeQuestion(*this);
+  YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
+                                     [this](TObject* S) { YesLabelClick(S); });
 
   Loaded();
 }
@@ -50,10 +37,7 @@ void TMessageForm::FormActivate(TObject*)
   YesLabel->EyePauseToClick = GlobalEyePauseToClick;
   Question->SetBounds(0, 0, 2 * p, p);
   Question->SetCaption(MessageText);
-  const int FormLeft = Screen->Width() / 2 - p;
-  const int FormTop = (Screen->Height() / 2) / 2;
-  SetBounds(FormLeft, FormTop, Width(), Height());
-  SetCursorPos(FormLeft + p, FormTop + static_cast<int>(p / 2.0));
+  lumivox::placeGazeDialog(*this, p);
 }
 
 void TMessageForm::YesLabelClick(TObject*)

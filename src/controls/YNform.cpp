@@ -4,6 +4,8 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Screen.h"
 
+#include <utility>
+
 bool GlobalEyeDwell = true;
 int GlobalEyePauseToClick = 1500;
 TYNform* YNform = nullptr;
@@ -40,14 +42,33 @@ void fitQuestionFont(TForm& Form, TUCLabelComponent& Question)
   }
 }
 
-} // namespace lumivox
+TUCLabelComponent* makeGazeQuestion(TForm& Form)
+{
+  auto* Question = new TUCLabelComponent(&Form);
+  Question->Name = "Question";
+  Question->SetParent(&Form);
+  Question->SetWordWrap(true);
+  Question->EyeStepsOnBar = 25;
+  Question->seteyedwell(false);
+  styleGazeDialogLabel(*Question);
+  return Question;
+}
 
-namespace {
+TUCLabelComponent* makeGazeAnswer(TForm& Form, const char* Name, const WideString& Caption,
+                                  TNotifyEvent OnClick)
+{
+  auto* Answer = new TUCLabelComponent(&Form);
+  Answer->Name = Name;
+  Answer->SetParent(&Form);
+  Answer->SetCaption(Caption);
+  Answer->EyeStepsOnBar = 100;
+  Answer->seteyedwell(true);
+  Answer->OnClick = std::move(OnClick);
+  styleGazeDialogLabel(*Answer);
+  return Answer;
+}
 
-// Places the dialog from the screen's size: p is a third of its height, the
-// form stands left of the middle by p and a quarter down, and the pointer
-// goes to the middle of the question row.
-void placeDialog(TForm& Form, int p)
+void placeGazeDialog(TForm& Form, int p)
 {
   const int FormLeft = Screen->Width() / 2 - p;
   const int FormTop = (Screen->Height() / 2) / 2;
@@ -55,7 +76,7 @@ void placeDialog(TForm& Form, int p)
   SetCursorPos(FormLeft + p, FormTop + static_cast<int>(p / 2.0));
 }
 
-} // namespace
+} // namespace lumivox
 
 TYNform::TYNform(TComponent* AOwner) : TForm(AOwner)
 {
@@ -71,31 +92,11 @@ TYNform::TYNform(TComponent* AOwner) : TForm(AOwner)
   OnActivate = [this](TObject* S) { FormActivate(S); };
   OnCreate = [this](TObject* S) { FormCreate(S); };
 
-  Question = new TUCLabelComponent(this);
-  Question->Name = "Question";
-  Question->SetParent(this);
-  Question->SetWordWrap(true);
-  Question->EyeStepsOnBar = 25;
-  Question->seteyedwell(false);
-  lumivox::styleGazeDialogLabel(*Question);
-
-  YesLabel = new TUCLabelComponent(this);
-  YesLabel->Name = "YesLabel";
-  YesLabel->SetParent(this);
-  YesLabel->SetCaption(u"Yes");
-  YesLabel->EyeStepsOnBar = 100;
-  YesLabel->seteyedwell(true);
-  YesLabel->OnClick = [this](TObject* S) { YesLabelClick(S); };
-  lumivox::styleGazeDialogLabel(*YesLabel);
-
-  NoLabel = new TUCLabelComponent(this);
-  NoLabel->Name = "NoLabel";
-  NoLabel->SetParent(this);
-  NoLabel->SetCaption(u"No");
-  NoLabel->EyeStepsOnBar = 100;
-  NoLabel->seteyedwell(true);
-  NoLabel->OnClick = [this](TObject* S) { NoLabelClick(S); };
-  lumivox::styleGazeDialogLabel(*NoLabel);
+  Question = lumivox::makeGazeQuestion(*this);
+  YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
+                                     [this](TObject* S) { YesLabelClick(S); });
+  NoLabel = lumivox::makeGazeAnswer(*this, "NoLabel", u"No",
+                                    [this](TObject* S) { NoLabelClick(S); });
 
   Loaded();
 }
@@ -117,7 +118,7 @@ void TYNform::FormActivate(TObject*)
   Question->SetBounds(0, 0, 2 * p, p);
   Question->SetCaption(QuestionText);
   lumivox::fitQuestionFont(*this, *Question);
-  placeDialog(*this, p);
+  lumivox::placeGazeDialog(*this, p);
 }
 
 void TYNform::YesLabelClick(TObject*)

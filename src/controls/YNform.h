@@ -33,6 +33,15 @@ extern TYNform* YNform;
 namespace lumivox {
 // The look the form file gives every label of the gaze dialogs.
 void styleGazeDialogLabel(TUCLabelComponent& Label);
+// The gaze dialogs' question row (wrapped, no dwell) and an answer (dwell on,
+// a step per hundredth of the dwell), owned by and placed on Form.
+TUCLabelComponent* makeGazeQuestion(TForm& Form);
+TUCLabelComponent* makeGazeAnswer(TForm& Form, const char* Name, const WideString& Caption,
+                                  TNotifyEvent OnClick);
+// Places a gaze dialog from the screen's size: p is a third of its height,
+// the form stands left of the middle by p and a quarter down, and the pointer
+// goes to the middle of the question row.
+void placeGazeDialog(TForm& Form, int p);
 // Shrinks the question's font one point at a time until its caption, as one
 // 8-bit line, is at most three times the form's client width; never below 1.
 void fitQuestionFont(TForm& Form, TUCLabelComponent& Question);
