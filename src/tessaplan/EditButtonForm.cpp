@@ -5,6 +5,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SysUtils.h"
 #include "tessaplan/CopyColorForm.h"
+#include "tessaplan/FormParts.h"
 
 TEditButtonForm* EditButtonForm = nullptr;
 
@@ -329,25 +330,8 @@ int functionItemOf(const Tqwbutton& Button)
   return Type < bEVENT ? Type : Type - 1;
 }
 
-TLabel* makeLabel(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top)
-{
-  auto* L = new TLabel(Form);
-  L->Name = Name;
-  L->SetParent(Form);
-  L->SetBounds(Left, Top, 340, 14);
-  L->SetCaption(Text);
-  return L;
-}
-
-template <class T>
-T* makeControl(TForm* Form, const char* Name, int Left, int Top, int Width, int Height)
-{
-  auto* C = new T(Form);
-  C->Name = Name;
-  C->SetParent(Form);
-  C->SetBounds(Left, Top, Width, Height);
-  return C;
-}
+using lumivox::makeControl;
+using lumivox::makeLabel;
 
 // The text of a number field without the blanks a mask shows in empty places.
 bool readNumber(const AnsiString& Text, int& Value)

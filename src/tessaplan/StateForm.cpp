@@ -7,6 +7,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "tessaplan/CopyColorForm.h"
 #include "tessaplan/EditButtonForm.h"
+#include "tessaplan/FormParts.h"
 
 TStateForm* StateForm = nullptr;
 
@@ -120,26 +121,8 @@ private:
   int& m_count;
 };
 
-TLabel* makeLabel(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top,
-                  int Width)
-{
-  auto* L = new TLabel(Form);
-  L->Name = Name;
-  L->SetParent(Form);
-  L->SetBounds(Left, Top, Width, 14);
-  L->SetCaption(Text);
-  return L;
-}
-
-template <class T>
-T* makeControl(TForm* Form, const char* Name, int Left, int Top, int Width, int Height)
-{
-  auto* C = new T(Form);
-  C->Name = Name;
-  C->SetParent(Form);
-  C->SetBounds(Left, Top, Width, Height);
-  return C;
-}
+using lumivox::makeControl;
+using lumivox::makeLabel;
 
 TButton* makeButton(TForm* Form, const char* Name, const AnsiString& Text, int Left, int Top,
                     int Width)
