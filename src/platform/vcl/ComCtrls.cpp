@@ -62,8 +62,8 @@ void TTrackBar::SetOrientation(TTrackBarOrientation Value)
 
 void TTrackBar::Changed()
 {
-  if (OnChange)
-    OnChange(this);
+  if (const auto Handler = OnChange)
+    Handler(this);
 }
 
 namespace {
@@ -308,10 +308,12 @@ void TListView::SetSelected(TListItem* Item)
   if (m_destroying)
     return;
   const auto Life = lifeToken();
-  if (Old && OnSelectItem)
-    OnSelectItem(this, Old, false);
-  if (!Life.expired() && Item && FSelected == Item && OnSelectItem)
-    OnSelectItem(this, Item, true);
+  if (const auto Handler = OnSelectItem; Old && Handler)
+    Handler(this, Old, false);
+  if (Life.expired())
+    return;
+  if (const auto Handler = OnSelectItem; Item && FSelected == Item && Handler)
+    Handler(this, Item, true);
 }
 
 void TListView::SetItemFocused(TListItem* Item)
@@ -353,8 +355,8 @@ bool TListView::AlphaSort()
   auto& V = FItems.m_items;
   std::stable_sort(V.begin(), V.end(), [this](const auto& A, const auto& B) {
     int Compare = 0;
-    if (OnCompare)
-      OnCompare(this, A.get(), B.get(), 0, Compare);
+    if (const auto Handler = OnCompare)
+      Handler(this, A.get(), B.get(), 0, Compare);
     else
       Compare = AnsiCompareText(A->Caption(), B->Caption());
     return Compare < 0;
@@ -377,8 +379,8 @@ void TListView::itemGoing(TListItem* Item)
     FFocused = nullptr;
   if (Item == FSelected)
     FSelected = nullptr;
-  if (OnDeletion)
-    OnDeletion(this, Item);
+  if (const auto Handler = OnDeletion)
+    Handler(this, Item);
 }
 
 void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

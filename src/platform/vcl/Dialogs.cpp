@@ -576,8 +576,8 @@ bool TOpenDialog::Execute()
     Folder = fs::absolute(Folder, Ec);
   if (!fs::is_directory(Folder, Ec))
     Folder = fs::current_path(Ec);
-  if (OnShow)
-    OnShow(this);
+  if (const auto Handler = OnShow)
+    Handler(this);
   auto* F = new FileDialogForm(*this, saving(), Folder.lexically_normal(), Given.filename().string());
   const auto Life = F->lifeToken();
   const TModalResult R = F->ShowModal();
@@ -593,8 +593,8 @@ bool TOpenDialog::Execute()
     Ok = true;
   }
   F->Free();
-  if (OnClose)
-    OnClose(this);
+  if (const auto Handler = OnClose)
+    Handler(this);
   return Ok;
 }
 
@@ -675,8 +675,8 @@ bool TColorDialog::Execute()
   F->defaultButton = F->addButton("OK", "OK", mrOk);
   F->cancelButton = F->addButton("Cancel", "Cancel", mrCancel);
   F->SetClientHeight(F->layoutButtons(Preview->Top() + Preview->Height() + 12) + 12);
-  if (OnShow)
-    OnShow(this);
+  if (const auto Handler = OnShow)
+    Handler(this);
   const TModalResult R = F->ShowModal();
   if (Life.expired())
     return false;
@@ -684,8 +684,8 @@ bool TColorDialog::Execute()
   if (Ok)
     Color = Picked;  // Cancel keeps the colour exactly as given
   F->Free();
-  if (OnClose)
-    OnClose(this);
+  if (const auto Handler = OnClose)
+    Handler(this);
   return Ok;
 }
 

@@ -188,8 +188,8 @@ bool TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
 bool TStringGrid::SelectCell(int ACol, int ARow)
 {
   bool CanSelect = true;
-  if (OnSelectCell)
-    OnSelectCell(this, ACol, ARow, CanSelect);
+  if (const auto Handler = OnSelectCell)
+    Handler(this, ACol, ARow, CanSelect);
   return CanSelect;
 }
 
@@ -286,8 +286,8 @@ void TStringGrid::Paint(TCanvas& Canvas)
         TRect T = Rect(R.Left + 2, R.Top, R.Right - 2, R.Bottom);
         Canvas.drawText(Cells(c, r), T, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       }
-      if (OnDrawCell)
-        OnDrawCell(this, c, r, R, State);
+      if (const auto Handler = OnDrawCell)
+        Handler(this, c, r, R, State);
     }
   }
   m_canvas = nullptr;

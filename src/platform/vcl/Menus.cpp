@@ -76,8 +76,8 @@ TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const
 
 void TMenuItem::Click()
 {
-  if (OnClick)
-    OnClick(this);
+  if (const auto Handler = OnClick)
+    Handler(this);
 }
 
 // ---- Menus --------------------------------------------------------------------------
@@ -103,8 +103,8 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int X, int Y)
 {
-  if (OnPopup)
-    OnPopup(this);
+  if (const auto Handler = OnPopup)
+    Handler(this);
   // The old window may be running the handler that opens the menu again: it
   // goes at the end of the round.
   if (m_window) {

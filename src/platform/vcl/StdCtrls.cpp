@@ -588,8 +588,8 @@ void TCustomEdit::PasteFromClipboard()
 
 void TCustomEdit::Change()
 {
-  if (OnChange)
-    OnChange(this);
+  if (const auto Handler = OnChange)
+    Handler(this);
 }
 
 void TCustomEdit::textChangedByCode(int Caret)
@@ -1740,14 +1740,14 @@ void TCustomComboBox::Dispatch(TMessage& Message)
 
 void TCustomComboBox::Change()
 {
-  if (OnChange)
-    OnChange(this);
+  if (const auto Handler = OnChange)
+    Handler(this);
 }
 
 void TCustomComboBox::Select()
 {
-  if (OnSelect)
-    OnSelect(this);
+  if (const auto Handler = OnSelect)
+    Handler(this);
   else
     Change();
 }
@@ -1762,8 +1762,8 @@ void TCustomComboBox::SetDroppedDown(bool Value)
     m_drop->closePopup(false);
     return;
   }
-  if (OnDropDown)
-    OnDropDown(this);
+  if (const auto Handler = OnDropDown)
+    Handler(this);
   if (!m_drop) {
     m_drop = new DropList(*this);
     m_drop->onClosed = [this] {
@@ -1771,8 +1771,8 @@ void TCustomComboBox::SetDroppedDown(bool Value)
       if (Application && Application->shiftState().Contains(ssLeft) &&
           ClientRect().Contains(ScreenToClient(Application->cursorPos())))
         m_closedByPress = true;
-      if (OnCloseUp)
-        OnCloseUp(this);
+      if (const auto Handler = OnCloseUp)
+        Handler(this);
     };
   }
   static_cast<DropList*>(m_drop)->open();
@@ -1922,16 +1922,16 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax)
 
 void TScrollBar::Change()
 {
-  if (OnChange)
-    OnChange(this);
+  if (const auto Handler = OnChange)
+    Handler(this);
 }
 
 void TScrollBar::userScroll(TScrollCode Code, int Pos)
 {
   int ScrollPos = std::clamp(Pos, FMin, FMax);
   const auto Life = lifeToken();
-  if (OnScroll)
-    OnScroll(this, Code, ScrollPos);
+  if (const auto Handler = OnScroll)
+    Handler(this, Code, ScrollPos);
   if (!Life.expired())
     SetPosition(ScrollPos);
 }
