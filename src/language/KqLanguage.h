@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-// Sender and the name of a file the component could not open.
-using TLoadFailedEvent = std::function<void(TObject* Sender, const AnsiString& S)>;
 
 // The language of the program: its character classes, its words with their
 // numbers in two dictionaries under the key generator of the current layout,

@@ -80,7 +80,7 @@ protected:
     externalType = intItem("ExternalVoiceType");
     gender = intItem("VoiceGender");
     voice = std::make_unique<TVoice>(nullptr);
-    voice->OnLoadFailed = [this](TObject*, AnsiString&) { ++loadFailures; };
+    voice->OnLoadFailed = [this](TObject*, const AnsiString&) { ++loadFailures; };
   }
 
   void TearDown() override

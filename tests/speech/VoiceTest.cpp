@@ -34,7 +34,7 @@ protected:
                                       [this] { played.push_back("beep"); }});
     m_oldMounts = lumivox::setMountTableReader([this] { return mounts; });
     voice = std::make_unique<TVoice>(nullptr);
-    voice->OnLoadFailed = [this](TObject*, AnsiString& File) { failed.push_back(File); };
+    voice->OnLoadFailed = [this](TObject*, const AnsiString& File) { failed.push_back(File); };
     voice->OnAfterLoad = [this](TObject*) { ++afterLoads; };
     VoiceFolder.clear();
     VoiceMode = 0;

@@ -33,6 +33,9 @@ template <class T> void FreeAndNil(T*& Object)
 }
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+// Sender and the name of a file a component could not open: components with
+// data files report such a file through this event instead of raising.
+using TLoadFailedEvent = std::function<void(TObject* Sender, const AnsiString& FileName)>;
 
 enum TComponentStateEnum { csLoading, csReading, csWriting, csDestroying, csDesigning };
 using TComponentState = Set<TComponentStateEnum>;
