@@ -340,9 +340,10 @@ void TMainForm::Startup()
   }
 
   SetCaption(lumivox::wideToAnsi(TheTranslation.Get(88, u"Lumivox 5")));
-  loadLayout(LayoutName, true);
-  SetForegroundWindow(Handle());
-  DefaultLayout->SetValue(LayoutName);
+  if (loadLayout(LayoutName, true)) {
+    SetForegroundWindow(Handle());
+    DefaultLayout->SetValue(LayoutName);
+  }
   ShowSettingsSummary();
   LoadRecentFiles();
   std::vector<WideString> MusicFiles;
@@ -402,23 +403,6 @@ void TMainForm::FormDestroy(TObject*)
   lumivox::qw5::unitFiles().MoreStats.close();
   if (MailStats->Default)
     SendStatisticsMail();
-}
-
-void TMainForm::FormResize(TObject*)
-{
-  ArrangeLayout();
-  // Minimised, the window has no size of its own: saving it would start the
-  // next run as a sliver.
-  if (WindowState() == wsMinimized)
-    return;
-  LumivoxWidth->SetValue(Width());
-  LumivoxHeight->SetValue(Height());
-  LumivoxTop->SetValue(Top());
-  LumivoxLeft->SetValue(Left());
-  LumivoxWidth->Save();
-  LumivoxHeight->Save();
-  LumivoxTop->Save();
-  LumivoxLeft->Save();
 }
 
 void TMainForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)

@@ -33,112 +33,6 @@
 
 // ---- Layout, state and presses ---------------------------------------------------
 
-bool TMainForm::LoadLayout(const AnsiString& FileName)
-{
-  return loadLayout(FileName, false);
-}
-
-bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
-{
-  StartState = 0;
-  Tprogram Program;
-  Program.LoadProgram(FileName);
-  states = Program.States;
-  layouts = Program.Layouts;
-  StartState = Program.StartState;
-  ExperimentActive = Program.Mode == mEXPERIMENT;
-  TheTranslation.Load(Program.Language, this);
-  if (!AtStart) {  // at start nothing is loaded yet
-    Lang->clear();
-    WordPred->clear();
-    AutoCorrect->clear();
-    Lang->initTranduce();
-  }
-  static const Tkeygenerators Keys[] = {mgNEUTRAL, mgT9, mgT9tk};
-  const std::size_t P = static_cast<std::size_t>(Program.Predictor);
-  Lang->setkeygenerator(P < 3 ? Keys[P] : mgNEUTRAL);
-  Editor->LanguageCode = static_cast<TLanguageCode>(Program.Language);
-  Input->LanguageCode = static_cast<TLanguageCode>(Program.Language);
-  SetTextLanguage(static_cast<std::uint8_t>(Program.Language));
-  ChineseImeLanguage = Program.Language == ChineseNew;
-  SetupLanguage(Program.Language);
-  ZoomOnEnter->Load();
-  SetZoomOnEnter(ZoomOnEnter->Default);
-  SetForegroundWindow(Handle());
-  if (!AtStart)
-    CurrentStateId = StartState;  // at start the first activation shows it
-  return true;
-}
-
-void TMainForm::ChangeState(int NewState, int)
-{
-  auto Kind = layouts.find(NewState);
-  CurrentWindowType = Kind == layouts.end() ? wsEDITOR : Kind->second;
-  ChangeToScanTimer->SetEnabled(changeToScanAllowed());
-  CurrentStateId = NewState;
-  if (states.find(NewState) == states.end()) {
-    ShowDwellMessageW(TheTranslation.Get(50, u"Tried to change to undefined state") +
-                      lumivox::ansiToWide(std::to_string(NewState)));
-    return;
-  }
-  ArrangeLayout();
-}
-
-bool TMainForm::changeToScanAllowed() const
-{
-  switch (CurrentWindowType) {
-  case wsBROWSER:
-  case wsPDFREADER:
-  case wsMOVIE:
-  case wsMUSIC:
-  case wsDASHER:
-  case wsWEBBROWSER:
-  case wsWEBBROWSER1:
-    return false;  // these windows are worked by their own scanning
-  default:
-    return ControlType->Default != 2 && ChangeToScanTime->Default != 0 &&
-           EnableChangeToScan->Default != 0;
-  }
-}
-
-void TMainForm::ArrangeLayout()
-{
-  const int W = ClientWidth() / 4;
-  const int H = ClientHeight() / 3;
-  const auto State = states.find(CurrentStateId);
-  for (int k = 0; k < 12; ++k) {
-    TUCLabelComponent* B = ButtonByIndex(k);
-    B->SetBounds((k % 4) * W, (k / 4) * H, W, H);
-    WideString Caption;
-    Tcolorscheme Colors;
-    int Border = 1;
-    if (State != states.end()) {
-      Colors = State->second.ColorScheme;
-      Border = State->second.BorderWidth;
-      if (auto Button = State->second.find(k); Button != State->second.end()) {
-        Caption = Button->second.Caption;
-        if (Button->second.OverrideStateColors)
-          Colors = Button->second.ColorScheme;
-      }
-    }
-    B->SetCaption(Caption);
-    B->SetColor(Colors.Buttoncolor);
-    TFont F = B->Font();
-    F.Color = Colors.Fontcolor;
-    B->SetFont(F);
-    B->HighlightColor = Colors.Highlightcolor;
-    B->BarColor = Colors.Barcolor;
-    B->BorderColor = Colors.Bordercolor;
-    B->BorderWidth = Border;
-  }
-  const bool EditorShown = CurrentWindowType == wsEDITOR || CurrentWindowType == wsEDITOR2;
-  const int EditorCells = CurrentWindowType == wsEDITOR2 ? 2 : 1;
-  Editor->SetBounds(1, 1, EditorCells * W - 1, H - 1);
-  Editor->SetVisible(EditorShown);
-  for (int k = 0; k < 12; ++k)
-    ButtonByIndex(k)->NewSetVisible(!(EditorShown && k < EditorCells));
-}
-
 void TMainForm::Label1Click(TObject* Sender)
 {
   const auto* B = dynamic_cast<const TUCLabelComponent*>(Sender);
@@ -168,12 +62,6 @@ bool TMainForm::PerformEvent(Tevent, const WideString&, int, int)
 }
 
 // ---- Grid services -----------------------------------------------------------------
-
-TUCLabelComponent* TMainForm::ButtonByIndex(int k) const
-{
-  MyAssert(k >= 0 && k < 12, "TMainForm::ButtonByIndex - index out of range");
-  return UCLabel[static_cast<std::size_t>(k)];
-}
 
 void TMainForm::SetDwell(bool On, int Ms)
 {

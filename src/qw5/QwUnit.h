@@ -283,6 +283,26 @@ public:
   void ApplyVolume();
   void ShowSettingsSummary();
 
+  // ---- Captions and arrangement -------------------------------------------------------
+
+  // LoadLayout, then the layout is the one loaded at the next start: the
+  // setting is saved only once the file has been read.
+  bool LoadLayoutAndKeepIt(const AnsiString& FileName);
+  void RefreshCaptions(const Tqwbutton& b, int k);
+  void PlaceButton(int Column, int Row, int FontSize, int ZoomSize);
+  void SetButtonsVisible(const std::array<bool, 12>& Visible);
+  void DisableMouseClicks();
+  void PlaceMailHeaderField(TControl* Label, TControl* Field, int Top, int Left, int Right);
+  void ShowMailHeaderFields(bool Show);
+  // The text-entry services the captions use.
+  bool IsShiftOn() const;
+  AnsiString ApplyShiftCase(const AnsiString& Text) const;
+  WideString CaptionAddFilename(const WideString& Text) const;
+  WideString CaptionAddDate(const WideString& Text) const;
+  WideString GetUserSentence(int n) const;
+  void UpdatePredictions();
+  void ResetChineseInput(int State);
+
   // ---- Gaze dialogs -------------------------------------------------------------------
 
   bool AskYesNo(const WideString& Question);

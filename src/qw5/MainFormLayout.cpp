@@ -1,0 +1,96 @@
+// Loading a layout: its tables replace the loaded ones and the language, the
+// prediction keys and the user-interface texts follow it.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/KqAutoCorrect.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "controls/StringIniFileItem.h"
+#include "language/BigWordPred.h"
+#include "language/KqLanguage.h"
+#include "platform/os/CodePage.h"
+#include "qw5/Translation.h"
+
+namespace {
+
+Tkeygenerators keyGeneratorOf(Tpredictor Predictor)
+{
+  switch (Predictor) {
+  case ptAMB6BUTTONS:
+    return mgT9;
+  case ptAMB2BUTTONS:
+    return mgT9tk;
+  default:
+    return mgNEUTRAL;
+  }
+}
+
+}  // namespace
+
+bool TMainForm::LoadLayout(const AnsiString& FileName)
+{
+  return loadLayout(FileName, false);
+}
+
+bool TMainForm::LoadLayoutAndKeepIt(const AnsiString& FileName)
+{
+  // Saved before the load, a file that cannot be read would be tried again
+  // at every start and lock the user out.
+  LoadLayout(FileName);
+  DefaultLayout->SetValue(FileName);
+  DefaultLayout->Save();
+  return true;
+}
+
+bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
+{
+  StartState = 0;
+  Tprogram Program;
+  if (AtStart) {
+    // A start layout that cannot be read is told and the program runs on
+    // without one: the user can still pick another from the layout list.
+    try {
+      Program.LoadProgram(FileName);
+    } catch (const Exception& E) {
+      ShowDwellMessage(E.Message);
+      return false;
+    }
+  } else {
+    Program.LoadProgram(FileName);  // the press shows the error and stays
+  }
+  states = Program.States;
+  layouts = Program.Layouts;
+  StartState = Program.StartState;
+  // A start state the file does not hold would leave the grid dead: the
+  // lowest state is shown instead.
+  if (!states.empty() && states.find(StartState) == states.end())
+    StartState = states.begin()->first;
+  ExperimentActive = Program.Mode == mEXPERIMENT;
+  TheTranslation.Load(Program.Language, this);
+  if (!AtStart) {  // at start nothing is loaded yet
+    Lang->clear();
+    WordPred->clear();
+    AutoCorrect->clear();
+    Lang->initTranduce();
+  }
+  // The word predictor builds its keys the same way as the language.
+  const Tkeygenerators Keys = keyGeneratorOf(Program.Predictor);
+  Lang->setkeygenerator(Keys);
+  WordPred->KeyGenerator = Keys;
+  Editor->LanguageCode = static_cast<TLanguageCode>(Program.Language);
+  Input->LanguageCode = static_cast<TLanguageCode>(Program.Language);
+  SetTextLanguage(static_cast<std::uint8_t>(Program.Language));
+  ChineseImeLanguage = Program.Language == ChineseNew;
+  SetupLanguage(Program.Language);
+  // FIXME: the controllers of outside applications ("./AppInfo.ini") and of
+  // the input method (bound to Editor) are made here once they exist; those
+  // of the previous layout are freed first, so that no window stays bound
+  // to a controller of a layout that is gone.
+  ZoomOnEnter->Load();
+  SetZoomOnEnter(ZoomOnEnter->Default);
+  SetForegroundWindow(Handle());
+  if (!AtStart)
+    CurrentStateId = StartState;  // at start the first activation shows it
+  return true;
+}

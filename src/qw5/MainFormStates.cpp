@@ -1,0 +1,283 @@
+// The state change and the captions of the twelve grid buttons.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "controls/StringIniFileItem.h"
+#include "controls/UCLabelComponent.h"
+#include "language/KqLanguage.h"
+#include "platform/os/CodePage.h"
+#include "platform/vcl/Timer.h"
+#include "qw5/TextEntryValues.h"
+#include "qw5/Translation.h"
+
+#include <ctime>
+
+namespace {
+
+bool isAmbiguousKeyboard(Twindowstate Kind)
+{
+  return Kind == wsPROBEDITOR || Kind == wsPROBINPUT;
+}
+
+char lowerAscii(char c)
+{
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The letters that follow p, from the first row of the table that starts
+// with it; "fghytl" when no row does.
+AnsiString followersOf(char p)
+{
+  for (const AnsiString& Row : CharPredictTable)
+    if (!Row.empty() && lowerAscii(Row[0]) == lowerAscii(p))
+      return Row.substr(1);
+  return "fghytl";
+}
+
+}  // namespace
+
+void TMainForm::ChangeState(int NewState, int ButtonIndex)
+{
+  // A state the layout lacks would leave twelve dead buttons and no way
+  // back: it is told, and the screen stays in the state it is in.
+  if (states.find(NewState) == states.end()) {
+    ShowDwellMessageW(TheTranslation.Get(50, u"Tried to change to undefined state") +
+                      lumivox::ansiToWide(std::to_string(NewState)));
+    return;
+  }
+  const auto Kind = layouts.find(NewState);
+  CurrentWindowType = Kind == layouts.end() ? wsEDITOR : Kind->second;
+  ChangeToScanTimer->SetEnabled(changeToScanAllowed());
+  const int Previous = CurrentStateId;
+  CurrentStateId = NewState;
+  if (Editor->LanguageCode == LC_JAP)
+    CharPrevMethod->SetValue(0);
+  UpdatePredictions();
+
+  if (isAmbiguousKeyboard(CurrentWindowType)) {
+    AnsiString Letters;
+    if (CharPrevMethod->Default != 0) {
+      Letters = PredictedLetters.substr(0, 6);
+    } else {
+      char p = ' ';
+      if (ButtonIndex >= 0) {
+        const Tstate& Before = states[Previous];
+        const auto Pressed = Before.find(ButtonIndex);
+        if (Pressed != Before.end() &&
+            (Pressed->second.Buttontype == bCHAR || Pressed->second.Buttontype == bMLC) &&
+            !Pressed->second.Parameter.empty())
+          p = static_cast<char>(Pressed->second.Parameter[0] & 0xFF);
+      }
+      Letters = followersOf(p).substr(0, 6);
+    }
+    // Letter k goes on slot k; a short list leaves the keys it cannot fill.
+    Tstate& Shown = states[NewState];
+    for (int Slot = 0; Slot < static_cast<int>(Letters.size()); ++Slot) {
+      Tqwbutton& Key = Shown[SlotToButton(Slot)];
+      Key.Buttontype = bCHAR;
+      Key.Parameter = lumivox::ansiToWide(Letters.substr(static_cast<std::size_t>(Slot), 1));
+    }
+  }
+
+  const Tstate& Shown = states[NewState];
+  for (int k = 0; k < 12; ++k) {
+    const auto Button = Shown.find(k);
+    RefreshCaptions(Button == Shown.end() ? Tqwbutton() : Button->second, k);
+  }
+  ArrangeLayout();
+}
+
+bool TMainForm::changeToScanAllowed() const
+{
+  switch (CurrentWindowType) {
+  case wsBROWSER:
+  case wsPDFREADER:
+  case wsMOVIE:
+  case wsMUSIC:
+  case wsDASHER:
+  case wsWEBBROWSER:
+  case wsWEBBROWSER1:
+    return false;  // these windows are worked by their own scanning
+  default:
+    return ControlType->Default != 2 && ChangeToScanTime->Default != 0 &&
+           EnableChangeToScan->Default != 0;
+  }
+}
+
+void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
+{
+  // Captions that follow a setting are written into the loaded layout, so a
+  // later refresh shows them too.
+  WideString Own = b.Caption;
+  if (b.Event == ePREDICTONOFF)
+    Own = CharacterPrev->Default != 0 ? TheTranslation.Get(85, u"Stop Character Preview")
+                                      : TheTranslation.Get(84, u"Start Character Preview");
+  else if (b.Event == eSHOWCURSOR)
+    Own = ShowOrHideCursor->Default != 0 ? TheTranslation.Get(96, u"Hide cursor")
+                                         : TheTranslation.Get(95, u"Show cursor");
+  else if (b.Event == eINPUTCHINESEORENGLISH)
+    Own = ChineseEnglishMode ? u"Chinese" : u"English";
+  if (Own != b.Caption) {
+    if (auto S = states.find(CurrentStateId); S != states.end())
+      if (auto B = S->second.find(k); B != S->second.end())
+        B->second.Caption = Own;
+  }
+
+  // A state of Chinese candidates with no captions yet gets its first letter groups.
+  if (const auto Next = states.find(b.NextState); Next != states.end()) {
+    int Empty = 0;
+    for (int n = 0; n < 12; ++n) {
+      const auto C = Next->second.find(n);
+      if (C == Next->second.end() || C->second.Buttontype != bCHINESE)
+        continue;
+      if (!C->second.Caption.empty())
+        break;
+      ++Empty;
+    }
+    if (Empty >= 6)
+      ResetChineseInput(b.NextState);
+  }
+
+  WideString c;
+  switch (b.Buttontype) {
+  case bMLC:
+    // Characters are numbered from 1; a rank beyond the letters shows nothing.
+    if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size()))
+      c = lumivox::ansiToWide(PredictedLetters.substr(static_cast<std::size_t>(b.idx - 1), 1));
+    break;
+  case bMLW:
+    if (b.idx < SuggestionsOnWordButton->Default)
+      c = lumivox::ansiToWide(suggestionAt(MLWSuggestions, b.idx));
+    break;
+  case bCHAR:
+    c = b.Parameter.empty() ? WideString(u"NEEDS PARAMETER") : !Own.empty() ? Own : b.Parameter;
+    break;
+  case bWORD:
+    if (!Own.empty()) {
+      c = Own;
+    } else {
+      AnsiString Word = lumivox::wideToAnsi(b.Parameter);
+      if (!Word.empty() && Lang->charset.isletter(Word[0])) {
+        Word[0] = IsShiftOn() ? Lang->charset.toupper(Word[0]) : Lang->charset.tolower(Word[0]);
+        c = lumivox::ansiToWide(Word);
+      } else {
+        c = b.Parameter;
+      }
+    }
+    break;
+  case bJAPCHAR:
+  case bCHINESE:
+    c = !Own.empty() ? Own : b.Parameter;
+    break;
+  case bJAPACCENT:
+    if (!Own.empty())
+      c = Own;
+    else if (b.Accent == jaBALL)
+      c = lumivox::ansiToWide(AnsiString(1, static_cast<char>(0xDF)));
+    else if (b.Accent == jaDOUBLESTROKE)
+      c = lumivox::ansiToWide(AnsiString(1, static_cast<char>(0xDE)));
+    break;
+  case bT9MLW:
+    c = lumivox::ansiToWide(suggestionAt(T9Suggestions, b.idx));
+    break;
+  case bT9ANDNORMALMLW:
+    c = lumivox::ansiToWide(suggestionAt(T9AndNormalSuggestions, b.idx));
+    break;
+  default:
+    if (b.Buttontype == bEVENT && b.Event == eUSERSENTENCE) {
+      c = GetUserSentence(b.Intparameter);
+      break;
+    }
+    switch (b.CaptionGenerator) {
+    case cgALLCAPS:
+      c = lumivox::ansiToWide(ApplyShiftCase(lumivox::wideToAnsi(Own)));
+      break;
+    case cgMLW:
+      c = lumivox::ansiToWide(SuggestionListText(SuggestionsOnWordButton->Default));
+      break;
+    case cgADDFILENAME:
+      c = CaptionAddFilename(Own);
+      break;
+    case cgADDDATE:
+      c = CaptionAddDate(Own);
+      break;
+    case cgRECENTFILE:
+      if (b.Intparameter >= 0 && b.Intparameter < static_cast<int>(RecentFiles.size())) {
+        const WideString& Path = RecentFiles[static_cast<std::size_t>(b.Intparameter)];
+        const std::size_t Slash = Path.find_last_of(u"\\/");
+        c = Slash == WideString::npos ? Path : Path.substr(Slash + 1);
+      }
+      break;
+    default:
+      c = Own;  // cgNONE, and a generator no rule exists for
+      break;
+    }
+    break;
+  }
+
+  TUCLabelComponent* Button = ButtonByIndex(k);
+  Button->SetCaption(c);
+  Button->SetAlignment(b.Alignment == 0 ? taLeftJustify
+                       : b.Alignment == 1 ? taRightJustify
+                                          : taCenter);
+  Button->SetWordWrap(b.CaptionGenerator != cgMLW);  // the list keeps its own line breaks
+  if (ControlType->Default == 1) {
+    Button->EyeRepeat = EyeRepeat->Default;
+    Button->BreakTimeForDoubleDwell = BreakTimeForDoubleDwell->Default;
+  }
+}
+
+// ---- Text-entry services the captions use --------------------------------------------
+
+bool TMainForm::IsShiftOn() const
+{
+  const Tshift Shift = CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBINPUT
+                           ? Input->GetShiftState()
+                           : Editor->GetShiftState();
+  return Shift == ON || Shift == ALTGR;
+}
+
+AnsiString TMainForm::ApplyShiftCase(const AnsiString& Text) const
+{
+  AnsiString Result = Text;
+  const bool Upper = IsShiftOn();
+  for (char& c : Result)
+    c = Upper ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
+  return Result;
+}
+
+WideString TMainForm::CaptionAddFilename(const WideString& Text) const
+{
+  return Text + u" " + lumivox::ansiToWide(Editor->GenerateFilename());
+}
+
+WideString TMainForm::CaptionAddDate(const WideString& Text) const
+{
+  const std::time_t Now = std::time(nullptr);
+  char Day[16] = {};
+  std::strftime(Day, sizeof Day, "%d%m%y", std::localtime(&Now));
+  return Text + u" " + lumivox::ansiToWide(Day);
+}
+
+WideString TMainForm::GetUserSentence(int n) const
+{
+  if (n < 1 || n > static_cast<int>(s.size()))
+    return WideString();  // no such sentence: an empty button
+  const AnsiString& Text = s[static_cast<std::size_t>(n - 1)]->Default;
+  const std::size_t First = Text.find_first_not_of(" \t\r\n");
+  if (First == AnsiString::npos)
+    return WideString();
+  const std::size_t Last = Text.find_last_not_of(" \t\r\n");
+  return lumivox::ansiToWide(Text.substr(First, Last - First + 1));
+}
+
+// FIXME: the suggestion lists are computed by text entry; until it is built
+// they stay as they are and the captions show them as they stand.
+void TMainForm::UpdatePredictions() {}
+
+// FIXME: the pinyin input fills the candidate buttons; until it is built the
+// state keeps its captions.
+void TMainForm::ResetChineseInput(int) {}

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/vcl/Strings.h"
+
+#include <map>
+#include <vector>
+
+// The values text entry leaves for the captions of the grid: the suggestion
+// lists, the predicted letters and the input modes. Text entry fills them;
+// the state change reads them.
+
+extern AnsiString PredictedLetters;                  // most likely next letters, best first
+extern std::map<int, AnsiString> MLWSuggestions;     // rank 0, 1, ... -> word
+extern std::map<int, AnsiString> T9Suggestions;      // words of the typed key's length
+extern std::map<int, AnsiString> T9AndNormalSuggestions;
+extern std::vector<AnsiString> CharPredictTable;     // a letter, then its likely followers
+extern std::vector<WideString> RecentFiles;          // the recent-file list, newest first
+extern bool ChineseEnglishMode;
+extern bool TextChanged;
+extern bool ImeInputActive;                          // input-method typing is on
+
+// A missing rank reads as the empty word.
+AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank);
+// The first min(count of suggestions, Count) suggestions, one a line.
+AnsiString SuggestionListText(int Count);
+
+// The six letter keys of the ambiguous keyboard: buttons 5..7 and 9..11 are
+// slots 0..5; any other button is -1.
+int ButtonToSlot(int ButtonIndex);
+int SlotToButton(int Slot);

@@ -1,0 +1,92 @@
+#pragma once
+#include "Qw5TestSupport.h"
+#include "controls/UCLabelComponent.h"
+#include "qw5/TextEntryValues.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+
+namespace lumivox::test {
+
+// The main window with its message dialog, past its first activation, over a
+// client area of 803 x 601 (cells of 200 x 200). The text-entry values go
+// back to how a new process finds them.
+struct Grid {
+  explicit Grid(Desk& desk)
+  {
+    PredictedLetters.clear();
+    MLWSuggestions.clear();
+    T9Suggestions.clear();
+    T9AndNormalSuggestions.clear();
+    CharPredictTable.clear();
+    RecentFiles.clear();
+    ChineseEnglishMode = false;
+    ImeInputActive = false;
+    desk.app().CreateForm(MainForm);
+    desk.app().CreateForm(MessageForm);
+    form = MainForm;
+    FirstActivationDone = true;  // no start-up run: the test sets the scene
+    form->SetBounds(0, 0, 803, 601);
+    form->SetClientWidth(803);
+    form->SetClientHeight(601);
+  }
+  ~Grid() { resetValues(); }
+  static void resetValues()
+  {
+    PredictedLetters.clear();
+    MLWSuggestions.clear();
+    T9Suggestions.clear();
+    T9AndNormalSuggestions.clear();
+    CharPredictTable.clear();
+    RecentFiles.clear();
+  }
+  TMainForm* form = nullptr;
+};
+
+// A state of twelve buttons of one colour, each an event button with its
+// position as caption.
+inline Tstate plainState(TColor Face = clRed)
+{
+  Tstate S;
+  S.ColorScheme.Buttoncolor = Face;
+  S.ColorScheme.Fontcolor = clBlack;
+  for (int k = 0; k < 12; ++k) {
+    Tqwbutton& B = S[k];
+    B.Buttontype = bSTATECHANGE;
+    B.Caption = lumivox::ansiToWide(ButtonIndexToString(k));
+  }
+  return S;
+}
+
+// The visible buttons, true where shown.
+inline std::array<bool, 12> shownButtons(const TMainForm& Form)
+{
+  std::array<bool, 12> Shown{};
+  for (int k = 0; k < 12; ++k)
+    Shown[static_cast<std::size_t>(k)] = Form.UCLabel[static_cast<std::size_t>(k)]->Visible();
+  return Shown;
+}
+
+inline std::array<bool, 12> allBut(std::initializer_list<int> Hidden)
+{
+  std::array<bool, 12> Shown;
+  Shown.fill(true);
+  for (int k : Hidden)
+    Shown[static_cast<std::size_t>(k)] = false;
+  return Shown;
+}
+
+// Answers the next gaze message and keeps what it said.
+inline void answerMessage(Desk& desk, WideString& Said)
+{
+  desk.answerNextModal([&Said](TForm& f) {
+    auto* m = dynamic_cast<TMessageForm*>(&f);
+    ASSERT_NE(m, nullptr);
+    Said = m->MessageText;
+    f.ModalResult = mrOk;
+  });
+}
+
+}  // namespace lumivox::test
