@@ -292,6 +292,19 @@ struct SdlBackend::Impl {
     SDL_RenderPresent(renderer);
   }
 
+  // The window takes the host's place and shows it with the other forms
+  // over it; Capture saves that picture as the screenshot.
+  void showHost(TForm& form, bool capture)
+  {
+    ensureWindow(form);
+    updateTitle();
+    if (!pictures.count(&form))
+      pictures[&form] = renderForm(form);
+    compose();
+    captureNow = capture;
+    show();
+  }
+
   // What the window shows, read back from it at its real size.
   Image windowPicture()
   {
@@ -464,14 +477,8 @@ void SdlBackend::present(TForm& form)
   TForm* host = m_impl->pickHost();
   if (!host)
     return;
-  m_impl->ensureWindow(*host);
-  m_impl->updateTitle();
-  if (!m_impl->pictures.count(host))
-    m_impl->pictures[host] = renderForm(*host);
-  m_impl->compose();
-  m_impl->captureNow =
-      !m_impl->screenshotPath.empty() && !m_impl->screenshotTaken && &form == host;
-  m_impl->show();
+  m_impl->showHost(*host,
+                   !m_impl->screenshotPath.empty() && !m_impl->screenshotTaken && &form == host);
   if (m_impl->screenshotTaken && Application)
     Application->Terminate();
 }
@@ -491,12 +498,7 @@ void SdlBackend::formHidden(TForm& form)
     SDL_HideWindow(m_impl->window);
     return;
   }
-  m_impl->ensureWindow(*host);
-  m_impl->updateTitle();
-  if (!m_impl->pictures.count(host))
-    m_impl->pictures[host] = renderForm(*host);
-  m_impl->compose();
-  m_impl->show();
+  m_impl->showHost(*host, false);
 }
 
 std::string SdlBackend::clipboardText() const
