@@ -287,10 +287,11 @@ void TForm::Close()
     ModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery())
+  // A handler may free the form: nothing of it is touched after that.
+  const auto Life = lifeToken();
+  if (!CloseQuery() || Life.expired())
     return;
   TCloseAction Action = caHide;
-  const auto Life = lifeToken();
   DoClose(Action);
   if (Life.expired() || Action == caNone)
     return;
@@ -306,11 +307,14 @@ void TForm::Close()
 
 void TForm::closeModal()
 {
+  const auto Life = lifeToken();
   TCloseAction Action = caNone;
-  if (CloseQuery()) {
+  if (CloseQuery() && !Life.expired()) {
     Action = caHide;
     DoClose(Action);
   }
+  if (Life.expired())
+    return;  // freed by its own handler: the loop sees it gone
   if (Action == caNone)
     ModalResult = mrNone;
   else if (Action == caFree)

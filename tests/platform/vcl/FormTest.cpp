@@ -288,6 +288,44 @@ TEST(TForm, AModalFormHiddenWhileItRunsEndsWithCancel)
   EXPECT_EQ(Dialog->ShowModal(), mrCancel);
 }
 
+TEST(TForm, AFormFreedByItsOwnCloseHandlersIsNotTouchedAgain)
+{
+  struct Case {
+    const char* what;
+    bool modal;
+    bool inCloseQuery;  // else in OnClose, which also keeps the form (caNone)
+  };
+  const Case Cases[] = {
+      {"modal, freed asking", true, true},
+      {"modal, freed closing", true, false},
+      {"shown, freed asking", false, true},
+      {"shown, freed closing", false, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.what);
+    Desk desk;
+    desk.form();
+    auto* Dialog = new TForm(&desk.app());
+    const auto Life = Dialog->lifeToken();
+    if (C.inCloseQuery)
+      Dialog->OnCloseQuery = [](TObject* Sender, bool&) { static_cast<TForm*>(Sender)->Free(); };
+    else
+      Dialog->OnClose = [](TObject* Sender, TCloseAction& Action) {
+        Action = caNone;
+        static_cast<TForm*>(Sender)->Free();
+      };
+    if (C.modal) {
+      desk.answerNextModal([](TForm& F) { F.ModalResult = mrOk; });
+      EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+    } else {
+      Dialog->Show();
+      Dialog->Close();
+    }
+    EXPECT_TRUE(Life.expired());
+    desk.advance(10);  // the loop goes on without it
+  }
+}
+
 TEST(TForm, ARefusedCloseQueryKeepsTheModalLoopRunning)
 {
   Desk desk;
