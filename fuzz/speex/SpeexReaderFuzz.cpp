@@ -24,7 +24,8 @@ std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n)
 void fixChecksums(std::string& bytes)
 {
   auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-  for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 1)) {
+  for (std::size_t at = bytes.find("OggS"); at != std::string::npos;
+       at = bytes.find("OggS", at + 1)) {
     if (at + 27 > bytes.size())
       break;
     const std::size_t segments = p[at + 26];

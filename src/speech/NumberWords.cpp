@@ -25,12 +25,12 @@ AnsiString withoutLeadingZeros(AnsiString s, bool& og)
   return Trim(s);
 }
 
-const char* const kSmall[20] = {"",        " et",      " to",     " tre",   " fire",
-                                " fem",    " seks",    " syv",    " otte",  " ni",
+const char* const kSmall[20] = {"",        " et",      " to",     " tre",     " fire",
+                                " fem",    " seks",    " syv",    " otte",    " ni",
                                 " ti",     " elve",    " tolv",   " tretten", " fjorten",
-                                " femten", " seksten", " sytten", " atten", " nitten"};
-const char* const kTens[10] = {"",           "",      " tyve", " tredve",    " fyrre",
-                               " halvtreds", " tres", " halvfjers", " firs", " halvfems"};
+                                " femten", " seksten", " sytten", " atten",   " nitten"};
+const char* const kTens[10] = {"",           "",      " tyve",      " tredve", " fyrre",
+                               " halvtreds", " tres", " halvfjers", " firs",   " halvfems"};
 
 AnsiString danish(AnsiString s, bool og)
 {
@@ -97,7 +97,10 @@ bool SplitNumber(const AnsiString& Token, AnsiString& IntegerPart, AnsiString& F
   return true;
 }
 
-AnsiString OgPrefix(const AnsiString& S) { return S.size() <= 2 ? " og " + S : S; }
+AnsiString OgPrefix(const AnsiString& S)
+{
+  return S.size() <= 2 ? " og " + S : S;
+}
 
 AnsiString texttonumber_no(AnsiString S)
 {
@@ -120,7 +123,8 @@ AnsiString texttonumber_no(AnsiString S)
   if (n == 4)
     return S.substr(0, 1) + "000 og " + texttonumber_no(S.substr(1));
   if (n <= 6)
-    return texttonumber_no(S.substr(0, n - 3)) + " tusen " + OgPrefix(texttonumber_no(S.substr(n - 3)));
+    return texttonumber_no(S.substr(0, n - 3)) + " tusen " +
+           OgPrefix(texttonumber_no(S.substr(n - 3)));
   if (n <= 9) {
     if (n == 7 && S[0] == '1')
       return " en million " + texttonumber_no(S.substr(1));

@@ -65,8 +65,8 @@ void* readSpeexHeader(const ogg_packet& packet, int enhance, Run& run, std::stri
   if (static_cast<std::size_t>(packet.bytes) >= sizeof raw) {
     std::memcpy(&raw, packet.packet, sizeof raw);
     if (raw.mode < 0 || raw.mode >= SPEEX_NB_MODES) {
-      diagnostics += format("Mode number %lld does not (yet/any longer) exist in this version\n",
-                            raw.mode);
+      diagnostics +=
+          format("Mode number %lld does not (yet/any longer) exist in this version\n", raw.mode);
       return nullptr;
     }
     if (raw.nb_channels != 1 && raw.nb_channels != 2) {
@@ -75,15 +75,16 @@ void* readSpeexHeader(const ogg_packet& packet, int enhance, Run& run, std::stri
     }
   }
   std::unique_ptr<SpeexHeader, void (*)(void*)> header(
-      speex_packet_to_header(reinterpret_cast<char*>(packet.packet), static_cast<int>(packet.bytes)),
+      speex_packet_to_header(reinterpret_cast<char*>(packet.packet),
+                             static_cast<int>(packet.bytes)),
       speex_header_free);
   if (!header) {
     diagnostics += "Cannot read header\n";
     return nullptr;
   }
   if (header->mode < 0 || header->mode >= SPEEX_NB_MODES) {
-    diagnostics += format("Mode number %lld does not (yet/any longer) exist in this version\n",
-                          header->mode);
+    diagnostics +=
+        format("Mode number %lld does not (yet/any longer) exist in this version\n", header->mode);
     return nullptr;
   }
   if (header->speex_version_id > 1) {
@@ -216,7 +217,7 @@ SpeexResult decodeSpeexStream(const std::function<std::size_t(char*, std::size_t
           continue;
         }
         if (number <= 1 + static_cast<std::int64_t>(run.extraHeaders))
-          continue;  // the comment packet and the extra headers
+          continue; // the comment packet and the extra headers
         ++packetNo;
         if (packet.e_o_s)
           endOfStream = true;
@@ -340,7 +341,8 @@ int WaveOutOpen(double Rate, int Bits, int Channels)
   out.stream = driver.open(lumivox::AudioFormat{static_cast<int>(rounded), Channels}, error);
   if (!out.stream)
     return ShowWaveOutError("Unknown media error.");
-  out.blocks = std::make_unique<lumivox::AudioBlockQueue>(*out.stream, 32, 26, lumivox::kWaveOutMarginMs);
+  out.blocks =
+      std::make_unique<lumivox::AudioBlockQueue>(*out.stream, 32, 26, lumivox::kWaveOutMarginMs);
   return 0;
 }
 
@@ -488,7 +490,7 @@ bool PlaySpeexFile(const AnsiString& Path)
     if (lumivox::upToDate(cached, speex) || DecodeSpeex(speex.string(), cached.string()))
       F = cached;
     else if (!std::filesystem::is_regular_file(F, error))
-      return false;  // else an older wave file is better than silence
+      return false; // else an older wave file is better than silence
   }
   PlaySoundA(nullptr, nullptr, SND_SYNC);
   return PlaySoundA(F.c_str(), nullptr, SND_FILENAME | SND_ASYNC);

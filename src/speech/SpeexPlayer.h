@@ -20,10 +20,10 @@ bool PlaySpeexStream(const AnsiString& Path);
 // The wave-out player of PlaySpeexStream: one device at a time, each block
 // queued on its own, at most 32 unplayed. Every wait is bounded by what is
 // queued plus a margin.
-int WaveOutOpen(double Rate, int Bits, int Channels);  // 0, or -1 after a message
-int WaveOutPlay(const short* Samples, int Bytes);      // Bytes, or -1
-int WaveOutClose();                                    // 0; waits for the end
-int ShowWaveOutError(const AnsiString& Text);          // -1, after a message box
+int WaveOutOpen(double Rate, int Bits, int Channels); // 0, or -1 after a message
+int WaveOutPlay(const short* Samples, int Bytes);     // Bytes, or -1
+int WaveOutClose();                                   // 0; waits for the end
+int ShowWaveOutError(const AnsiString& Text);         // -1, after a message box
 
 // Decodes a Speex file into a 16-bit PCM wave file, written whole or not at
 // all. True when the wave file was written.
@@ -48,10 +48,10 @@ std::filesystem::path soundCacheDir();
 void installSoundPlayer();
 
 enum class SpeexResult {
-  Played,        // the stream was decoded to its end
-  NoSpeex,       // no Ogg page, or no packet at all
-  BadHeader,     // the header packet is not a usable Speex header
-  OutputFailed,  // the output refused to open or to take samples
+  Played,       // the stream was decoded to its end
+  NoSpeex,      // no Ogg page, or no packet at all
+  BadHeader,    // the header packet is not a usable Speex header
+  OutputFailed, // the output refused to open or to take samples
 };
 
 // What the decoder hands its samples to. open comes once, after the header;
@@ -74,4 +74,4 @@ SpeexResult decodeSpeexStream(const std::function<std::size_t(char* buffer, std:
 SpeexResult decodeSpeexBytes(std::string_view bytes, const SpeexOutput& output,
                              std::string& diagnostics);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -10,7 +10,10 @@ namespace {
 
 const Tcharset charset;
 
-char at(const AnsiString& Text, int Position) { return Text[static_cast<std::size_t>(Position - 1)]; }
+char at(const AnsiString& Text, int Position)
+{
+  return Text[static_cast<std::size_t>(Position - 1)];
+}
 
 } // namespace
 
@@ -80,7 +83,7 @@ bool Myparser::parse_back(const AnsiString& Text, int& Position, unsigned& Id, A
     if (last == '.') {
       Id = IndexOfWord(Token, Index);
       if (Id != IdUnknown)
-        return true;  // an abbreviation the index lists with its point
+        return true; // an abbreviation the index lists with its point
     }
     Position = end - 1;
     Token = AnsiString(1, last);

@@ -1,15 +1,15 @@
 #pragma once
-#include "speech/Minidict.h"
 #include "platform/vcl/Strings.h"
+#include "speech/Minidict.h"
 
 #include <list>
 
 // Cuts a text into the tokens the recorded voice speaks, each with its id: the
 // recording number of the word in the word index, or one of the ids below.
-constexpr unsigned IdUnknown = 0;    // a word not in the index
-constexpr unsigned IdDelimiter = 1;  // one delimiter character
+constexpr unsigned IdUnknown = 0;   // a word not in the index
+constexpr unsigned IdDelimiter = 1; // one delimiter character
 constexpr unsigned IdSentenceEnd = 2;
-constexpr unsigned IdNumber = 3;     // holds a digit, ends in no sentence end
+constexpr unsigned IdNumber = 3; // holds a digit, ends in no sentence end
 
 // Fills the two empty lists with the tokens of Text in text order and their
 // ids.

@@ -21,10 +21,11 @@ public:
         m_previousPlayer(soundPlayerSlot())
   {
     setProcessClock(clock);
-    m_previousPresenter = setMessageBoxPresenter([this](const WideString& text, const WideString&, int) {
-      boxes.push_back(text);
-      return IDOK;
-    });
+    m_previousPresenter =
+        setMessageBoxPresenter([this](const WideString& text, const WideString&, int) {
+          boxes.push_back(text);
+          return IDOK;
+        });
   }
   ~AudioBench()
   {
@@ -51,8 +52,7 @@ private:
 
 // A tone of frames frames per channel; the right channel, if any, plays at
 // half the amplitude so that the two can be told apart.
-inline WaveData tone(int rate, int channels, int frames, double amplitude = 12000,
-                     double hz = 440)
+inline WaveData tone(int rate, int channels, int frames, double amplitude = 12000, double hz = 440)
 {
   WaveData wave;
   wave.format = {rate, channels};
@@ -64,4 +64,4 @@ inline WaveData tone(int rate, int channels, int frames, double amplitude = 1200
   return wave;
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

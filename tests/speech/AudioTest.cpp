@@ -20,7 +20,7 @@ TEST(AudioStream, PlaysOnTheClockAndDrainsWhenEverythingHasBeenPlayed)
   std::string error;
   auto stream = lumivox::audioDriver().open({8000, 1}, error);
   ASSERT_TRUE(stream);
-  const lumivox::WaveData wave = tone(8000, 1, 800);  // 100 ms
+  const lumivox::WaveData wave = tone(8000, 1, 800); // 100 ms
   stream->write(wave.samples.data(), wave.frames());
   bench.clock.advance(50);
   EXPECT_EQ(stream->pendingFrames(), 400u);
@@ -36,7 +36,7 @@ TEST(AudioStream, ADeviceThatStopsPlayingHoldsADrainNoLongerThanTheSoundPlusTheM
   bench.audio.stuck = true;
   std::string error;
   auto stream = lumivox::audioDriver().open({8000, 1}, error);
-  const lumivox::WaveData wave = tone(8000, 1, 8000);  // one second
+  const lumivox::WaveData wave = tone(8000, 1, 8000); // one second
   stream->write(wave.samples.data(), wave.frames());
   EXPECT_FALSE(stream->drain(500));
   EXPECT_GE(bench.clock.nowMs(), 1000 + 1500);
@@ -50,7 +50,7 @@ TEST(AudioBlockQueue, AWriterAheadOfTheDeviceWaitsForAFreeSlot)
   std::string error;
   auto stream = lumivox::audioDriver().open({8000, 1}, error);
   lumivox::AudioBlockQueue blocks(*stream, 4, 26, 1000);
-  const lumivox::WaveData block = tone(8000, 1, 160);  // 20 ms each
+  const lumivox::WaveData block = tone(8000, 1, 160); // 20 ms each
   for (int i = 0; i < 4; ++i)
     ASSERT_TRUE(blocks.play(block.samples.data(), block.frames()));
   EXPECT_EQ(blocks.scheduled(), 4);
@@ -69,7 +69,7 @@ TEST(AudioBlockQueue, GivesUpWhenTheDeviceFreesNoSlotInTime)
   std::string error;
   auto stream = lumivox::audioDriver().open({8000, 1}, error);
   lumivox::AudioBlockQueue blocks(*stream, 2, 26, 300);
-  const lumivox::WaveData block = tone(8000, 1, 800);  // 100 ms each
+  const lumivox::WaveData block = tone(8000, 1, 800); // 100 ms each
   ASSERT_TRUE(blocks.play(block.samples.data(), block.frames()));
   ASSERT_TRUE(blocks.play(block.samples.data(), block.frames()));
   EXPECT_FALSE(blocks.play(block.samples.data(), block.frames()));
@@ -115,7 +115,7 @@ TEST(PlaySoundA, PlaysAWaveFileSynchronouslyAsynchronouslyOrInALoop)
   AudioBench bench;
   lumivox::installSystemSoundPlayer();
   lumivox::test::TempDir dir;
-  const lumivox::WaveData call = tone(8000, 1, 1600);  // 200 ms
+  const lumivox::WaveData call = tone(8000, 1, 1600); // 200 ms
   const auto file = dir.write("call.wav", lumivox::waveFileBytes(call));
 
   // Synchronous: returns when the sound has been played.
@@ -208,7 +208,8 @@ TEST(loadWave, ReadsWaveFilesOfOtherSampleFormatsAsSixteenBits)
 // The programs' driver, on SDL's dummy output here: it has a device and opens.
 TEST(audioDriver, TheSdlDriverOpensAnOutput)
 {
-  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); !driver || std::string(driver) != "dummy")
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER");
+      !driver || std::string(driver) != "dummy")
     GTEST_SKIP() << "runs on SDL's dummy output only";
   ASSERT_TRUE(lumivox::audioDriver().hasDevice());
   std::string error;

@@ -86,10 +86,9 @@ TEST(texttonumber_no, KeepsDigitGroups)
 // that is a number again would be converted again, without end.
 TEST(texttonumber, NumberWordsOfEveryLanguageHoldNoNumberToSpeakAgain)
 {
-  const char* numbers[] = {"1",        "45",          "100",         "345",
-                           "1984",     "2345",        "12005",       "999999",
-                           "1000000",  "7654321",     "1234567890",  "98765432101234",
-                           "3000000005"};
+  const char* numbers[] = {
+      "1",      "45",      "100",     "345",        "1984",           "2345",      "12005",
+      "999999", "1000000", "7654321", "1234567890", "98765432101234", "3000000005"};
   const Tminidict index{"", "x"};
   for (const char* language : {"da", "no", "NO"}) {
     for (const char* digits : numbers) {
@@ -116,9 +115,9 @@ TEST(SplitNumber, AcceptsDigitsWithOneSeparatorAfterADigit)
     const char* integer;
     const char* fraction;
   } cases[] = {
-      {"3.5", true, "3", "5"},       {"3,25", true, "3", "25"}, {"12", true, "12", ""},
-      {"12.", true, "12", ""},       {"1,2,3", false, "", ""},  {"1.2.3", false, "", ""},
-      {".5", false, "", ""},         {"3D", false, "", ""},     {"", false, "", ""},
+      {"3.5", true, "3", "5"},  {"3,25", true, "3", "25"}, {"12", true, "12", ""},
+      {"12.", true, "12", ""},  {"1,2,3", false, "", ""},  {"1.2.3", false, "", ""},
+      {".5", false, "", ""},    {"3D", false, "", ""},     {"", false, "", ""},
       {"12-14", false, "", ""},
   };
   for (const Case& c : cases) {

@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <optional>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,7 +155,8 @@ std::string remux(const std::string& bytes,
     ogg_stream_pagein(&in, &page);
     ogg_packet packet;
     while (ogg_stream_packetout(&in, &packet) == 1) {
-      std::string data(reinterpret_cast<const char*>(packet.packet), static_cast<std::size_t>(packet.bytes));
+      std::string data(reinterpret_cast<const char*>(packet.packet),
+                       static_cast<std::size_t>(packet.bytes));
       change(number++, data);
       ogg_packet copy = packet;
       copy.packet = reinterpret_cast<unsigned char*>(data.data());
@@ -163,8 +164,10 @@ std::string remux(const std::string& bytes,
       ogg_stream_packetin(&out, &copy);
       ogg_page written;
       while (ogg_stream_flush(&out, &written)) {
-        result.append(reinterpret_cast<const char*>(written.header), static_cast<std::size_t>(written.header_len));
-        result.append(reinterpret_cast<const char*>(written.body), static_cast<std::size_t>(written.body_len));
+        result.append(reinterpret_cast<const char*>(written.header),
+                      static_cast<std::size_t>(written.header_len));
+        result.append(reinterpret_cast<const char*>(written.body),
+                      static_cast<std::size_t>(written.body_len));
       }
     }
   }
@@ -240,16 +243,15 @@ TEST(decodeSpeexStream, DecodesWhatTheSystemDecoderDecodes)
     int channels;
     std::vector<std::string> options;
   } cases[] = {
-      {"narrowband", 8000, 1, {}},
-      {"wideband", 16000, 1, {}},
-      {"ultra-wideband", 32000, 1, {}},
-      {"two frames per packet", 8000, 1, {"--nframes", "2"}},
+      {"narrowband", 8000, 1, {}},      {"wideband", 16000, 1, {}},
+      {"ultra-wideband", 32000, 1, {}}, {"two frames per packet", 8000, 1, {"--nframes", "2"}},
       {"stereo", 16000, 2, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    const fs::path spx = encode(dir, "sound", speechLike(c.rate, c.channels, c.rate / 2), c.options);
+    const fs::path spx =
+        encode(dir, "sound", speechLike(c.rate, c.channels, c.rate / 2), c.options);
     const lumivox::WaveData expected = reference(dir, spx);
     const Decoded ours = decode(bytesOf(spx));
     ASSERT_EQ(ours.result, lumivox::SpeexResult::Played) << ours.diagnostics;
@@ -311,7 +313,11 @@ TEST(decodeSpeexStream, TellsAFileWithoutSpeexFromADamagedOne)
       {"text", "This is not a sound at all, only words.", lumivox::SpeexResult::NoSpeex},
       {"a wave file", lumivox::waveFileBytes(tone(8000, 1, 800)), lumivox::SpeexResult::NoSpeex},
       {"an Ogg stream of something else",
-       remux(good, [](int number, std::string& p) { if (number == 0) p = "OpusHead-like"; }),
+       remux(good,
+             [](int number, std::string& p) {
+               if (number == 0)
+                 p = "OpusHead-like";
+             }),
        lumivox::SpeexResult::BadHeader},
       {"cut inside the first page", good.substr(0, 40), lumivox::SpeexResult::NoSpeex},
   };
@@ -366,7 +372,7 @@ TEST(PlaySpeexStream, PlaysTheDecodedSamplesAndReturnsWhenTheyHaveBeenPlayed)
     SCOPED_TRACE(c.what);
     AudioBench bench;
     TempDir dir;
-    const fs::path spx = encode(dir, "word", speechLike(c.rate, c.channels, c.rate));  // 1 s
+    const fs::path spx = encode(dir, "word", speechLike(c.rate, c.channels, c.rate)); // 1 s
     const Decoded decoded = decode(bytesOf(spx));
     EXPECT_TRUE(PlaySpeexStream(spx.string()));
     ASSERT_EQ(bench.audio.played.size(), 1u);
@@ -386,8 +392,8 @@ TEST(PlaySpeexStream, ReportsFailureSoThatTheVoiceCanFallBack)
   TempDir dir;
   const fs::path good = encode(dir, "word", speechLike(8000, 1, 4000));
   const fs::path text = dir.write("text.spx", "no sound in here");
-  const fs::path mode = dir.write(
-      "mode.spx", remux(bytesOf(good), headerField([](SpeexHeader& h) { h.mode = 7; })));
+  const fs::path mode =
+      dir.write("mode.spx", remux(bytesOf(good), headerField([](SpeexHeader& h) { h.mode = 7; })));
   struct Case {
     const char* what;
     fs::path file;
@@ -419,7 +425,7 @@ TEST(PlaySpeexStream, ADeviceThatStopsPlayingHoldsItOnlyForTheQueuedSoundAndAMar
   AudioBench bench;
   bench.audio.stuck = true;
   TempDir dir;
-  const fs::path spx = encode(dir, "long", speechLike(8000, 1, 8000 * 3));  // 3 s
+  const fs::path spx = encode(dir, "long", speechLike(8000, 1, 8000 * 3)); // 3 s
   EXPECT_FALSE(PlaySpeexStream(spx.string()));
   // 32 blocks of 20 ms are queued; then one wait for a slot and the close,
   // each bounded by what is queued plus a second.
@@ -432,7 +438,7 @@ TEST(WaveOutPlay, WaitsInStepsWhileThirtyTwoBlocksAreQueued)
 {
   AudioBench bench;
   ASSERT_EQ(WaveOutOpen(8000.0, 16, 1), 0);
-  const lumivox::WaveData block = tone(8000, 1, 160);  // 20 ms
+  const lumivox::WaveData block = tone(8000, 1, 160); // 20 ms
   for (int i = 0; i < 32; ++i)
     ASSERT_EQ(WaveOutPlay(block.samples.data(), 320), 320);
   EXPECT_EQ(bench.clock.nowMs(), 1000);

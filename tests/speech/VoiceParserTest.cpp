@@ -31,8 +31,9 @@ Tminidict voiceIndex()
   index[8] = "e-mail";
   index[9] = "godt";
   index[10] = "JA";
-  index[11] = "hej";  // listed twice: the lower number wins
-  index[12] = "\xE6" "ble";  // Latin-1
+  index[11] = "hej"; // listed twice: the lower number wins
+  index[12] = "\xE6"
+              "ble"; // Latin-1
   return index;
 }
 
@@ -57,7 +58,11 @@ TEST(ParseWordsAndIndexes, CutsATextIntoTokensWithTheirIds)
       {"3D og 12-14", {{"3D", 3}, {"og", 0}, {"12-14", 3}}},
       {"Hvad? Nej!", {{"Hvad", 0}, {"?", 2}, {"Nej", 0}, {"!", 2}}},
       {"(ja)", {{"(", 1}, {"ja", 0}, {")", 1}}},
-      {"\xC6" "BLE", {{"\xC6" "BLE", 12}}},
+      {"\xC6"
+       "BLE",
+       {{"\xC6"
+         "BLE",
+         12}}},
       {"  \t ", {}},
       {"", {}},
   };
@@ -85,7 +90,7 @@ TEST(Myparser, LeavesThePositionInFrontOfEachTokenReadBackwards)
   EXPECT_EQ(position, 0);
   EXPECT_FALSE(parser.parse_back(text, position, id, token, index));
   EXPECT_TRUE(token.empty());
-  position = 1000;  // past the end: read from the last character
+  position = 1000; // past the end: read from the last character
   ASSERT_TRUE(parser.parse_back(text, position, id, token, index));
   EXPECT_EQ(token, "verden");
 }

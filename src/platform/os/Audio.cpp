@@ -37,8 +37,14 @@ void setAudioGain(double left, double right)
   g_gainLeft = std::clamp(left, 0.0, 1.0);
   g_gainRight = std::clamp(right, 0.0, 1.0);
 }
-double audioGainLeft() { return g_gainLeft; }
-double audioGainRight() { return g_gainRight; }
+double audioGainLeft()
+{
+  return g_gainLeft;
+}
+double audioGainRight()
+{
+  return g_gainRight;
+}
 
 // ---- Wave files -------------------------------------------------------------
 
@@ -62,7 +68,8 @@ std::optional<WaveData> loadWave(const std::filesystem::path& file, std::string&
     SDL_FreeWAV(buffer);
     return std::nullopt;
   }
-  std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+  std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                          static_cast<std::size_t>(cvt.len_mult));
   if (length > 0)
     std::memcpy(work.data(), buffer, length);
   SDL_FreeWAV(buffer);
@@ -88,7 +95,7 @@ std::string waveFileBytes(const WaveData& wave)
   putLe(out, 36 + data, 4);
   out += "WAVEfmt ";
   putLe(out, 16, 4);
-  putLe(out, 1, 2);  // PCM
+  putLe(out, 1, 2); // PCM
   putLe(out, channels, 2);
   putLe(out, rate, 4);
   putLe(out, rate * channels * 2, 4);
@@ -242,7 +249,8 @@ private:
   {
     auto* stream = static_cast<SdlStream*>(self);
     const std::size_t frameBytes = 2 * static_cast<std::size_t>(stream->format().channels);
-    stream->pull(reinterpret_cast<std::int16_t*>(out), static_cast<std::size_t>(bytes) / frameBytes);
+    stream->pull(reinterpret_cast<std::int16_t*>(out),
+                 static_cast<std::size_t>(bytes) / frameBytes);
   }
   SDL_AudioDeviceID m_device = 0;
 };
@@ -281,9 +289,15 @@ AudioDriver* g_driver = nullptr;
 
 } // namespace
 
-AudioDriver& audioDriver() { return g_driver ? *g_driver : sdlDriver(); }
+AudioDriver& audioDriver()
+{
+  return g_driver ? *g_driver : sdlDriver();
+}
 
-AudioDriver* setAudioDriver(AudioDriver* driver) { return std::exchange(g_driver, driver); }
+AudioDriver* setAudioDriver(AudioDriver* driver)
+{
+  return std::exchange(g_driver, driver);
+}
 
 // ---- Recording ------------------------------------------------------------------
 
@@ -322,7 +336,8 @@ protected:
     std::vector<std::int16_t> out(static_cast<std::size_t>(due) * channels);
     const std::size_t taken = pull(out.data(), static_cast<std::size_t>(due));
     auto& samples = m_owner->played[m_index].samples;
-    samples.insert(samples.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(taken * channels));
+    samples.insert(samples.end(), out.begin(),
+                   out.begin() + static_cast<std::ptrdiff_t>(taken * channels));
   }
 
 private:

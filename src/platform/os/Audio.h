@@ -18,14 +18,14 @@ namespace lumivox {
 class Clock;
 
 struct AudioFormat {
-  int rate = 0;      // samples per second, per channel
-  int channels = 0;  // 1 or 2
+  int rate = 0;     // samples per second, per channel
+  int channels = 0; // 1 or 2
 };
 
 // Samples of a whole sound.
 struct WaveData {
   AudioFormat format;
-  std::vector<std::int16_t> samples;  // interleaved
+  std::vector<std::int16_t> samples; // interleaved
   std::size_t frames() const
   {
     return format.channels > 0 ? samples.size() / static_cast<std::size_t>(format.channels) : 0;
@@ -117,9 +117,9 @@ public:
   bool hasDevice() override { return present; }
   std::unique_ptr<AudioStream> open(AudioFormat format, std::string& error) override;
 
-  bool present = true;       // false: the system has no output device
-  bool opens = true;         // false: opening fails
-  bool stuck = false;        // true: opened streams never play
+  bool present = true; // false: the system has no output device
+  bool opens = true;   // false: opening fails
+  bool stuck = false;  // true: opened streams never play
   struct Played {
     AudioFormat format;
     std::vector<std::int16_t> samples;
@@ -159,7 +159,7 @@ private:
   int m_stepMs;
   int m_marginMs;
   std::int64_t m_written = 0;
-  std::vector<std::int64_t> m_ends;  // end of each unplayed block, in frames
+  std::vector<std::int64_t> m_ends; // end of each unplayed block, in frames
 };
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -41,9 +41,15 @@ const WaveData& beep()
 
 } // namespace
 
-void stopSystemSound() { channel().reset(); }
+void stopSystemSound()
+{
+  channel().reset();
+}
 
-bool systemSoundPlaying() { return channel() && channel()->pendingFrames() > 0; }
+bool systemSoundPlaying()
+{
+  return channel() && channel()->pendingFrames() > 0;
+}
 
 bool playSystemSound(const WaveData& wave, SoundMode mode)
 {

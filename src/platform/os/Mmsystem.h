@@ -24,7 +24,7 @@ bool systemSoundPlaying();
 // to this player. The Speex member is left as it is.
 void installSystemSoundPlayer();
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // Wave-out names as the design calls them. The device is the wave mapper; its
 // volume is the process-wide gain: low word left, high word right, 0 … 0xFFFF.
