@@ -78,7 +78,7 @@ TEST(AudioBlockQueue, GivesUpWhenTheDeviceFreesNoSlotInTime)
   EXPECT_LE(bench.clock.nowMs(), 1000 + 2 * (200 + 300) + 4);
 }
 
-TEST(waveOutSetVolume, ScalesEveryChannelByItsWordAlsoWhilePlaying)
+TEST(waveOutSetVolume, ScalesEveryChannelByItsWord)
 {
   struct Case {
     const char* what;
@@ -219,4 +219,21 @@ TEST(audioDriver, TheSdlDriverOpensAnOutput)
   const lumivox::WaveData wave = tone(22050, 2, 100);
   stream->write(wave.samples.data(), wave.frames());
   EXPECT_LE(stream->pendingFrames(), 100u);
+}
+
+TEST(waveOutSetVolume, AChangeTakesEffectOnTheSoundPlaying)
+{
+  AudioBench bench;
+  const lumivox::WaveData wave = tone(8000, 1, 1600); // 200 ms
+  ASSERT_TRUE(lumivox::playSystemSound(wave, lumivox::SoundMode::Async));
+  bench.clock.advance(100);
+  EXPECT_TRUE(lumivox::systemSoundPlaying()); // the recorder plays up to now
+  waveOutSetVolume(WAVE_MAPPER, 0);
+  bench.clock.advance(100);
+  lumivox::stopSystemSound();
+  const auto& played = bench.audio.played.at(0).samples;
+  ASSERT_EQ(played.size(), 1600u);
+  EXPECT_TRUE(std::equal(wave.samples.begin(), wave.samples.begin() + 800, played.begin()));
+  EXPECT_TRUE(
+      std::all_of(played.begin() + 800, played.end(), [](std::int16_t s) { return s == 0; }));
 }

@@ -108,7 +108,9 @@ AudioDriver* setAudioDriver(AudioDriver* driver);
 
 // A driver for tests: each stream plays in real time on the given clock, so a
 // ManualClock moved by hand (or by a bounded wait's sleeps) plays it. Keeps
-// every frame each stream played, gain applied.
+// every frame each stream played, gain applied. A stream catches up with the
+// clock whenever it is asked something (pending or played frames, a drain)
+// and when it closes.
 class RecordingAudio final : public AudioDriver {
 public:
   explicit RecordingAudio(Clock& clock);
