@@ -3,6 +3,7 @@
 #include "qw5/QwUnit.h"
 
 #include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
 #include "controls/KqAutoCorrect.h"
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
@@ -10,7 +11,10 @@
 #include "language/BigWordPred.h"
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
+#include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
+
+#include <fstream>
 
 namespace {
 
@@ -41,6 +45,32 @@ bool TMainForm::LoadLayoutAndKeepIt(const AnsiString& FileName)
   DefaultLayout->SetValue(FileName);
   DefaultLayout->Save();
   return true;
+}
+
+void TMainForm::setUpExperiment()
+{
+  // FIXME: the manuscript ("script.txt") is read here once the experiment
+  // keeps one.
+  if (ControlType->Default == 1) {
+    DisableMouseInExperiments->Load();
+    if (DisableMouseInExperiments->Default)
+      DisableMouseClicks();
+    DecreaseDwell->Load();
+    if (DecreaseDwell->Default) {
+      std::ofstream& Log = lumivox::qw5::unitFiles().MainLog;
+      DecreaseDwellStart->Load();
+      Log << "DECREASEDWELLSTART:Start value is " << DecreaseDwellStart->Default << "\n";
+      CurrentDwell = DecreaseDwellStart->Default;
+      SetDwell(true, CurrentDwell);
+      DecreaseDwellStop->Load();
+      Log << "DECREASEDWELLSTOP: Final value is " << DecreaseDwellStop->Default << "\n";
+      DecreaseDwellOver->Load();
+      Log << "DECREASEDWELLOVER: Number of clicks until final value is reached is "
+          << DecreaseDwellOver->Default << "\n";
+      Log.flush();
+    }
+  }
+  SetWindowState(wsMaximized);
 }
 
 bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
@@ -89,6 +119,8 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
   // to a controller of a layout that is gone.
   ZoomOnEnter->Load();
   SetZoomOnEnter(ZoomOnEnter->Default);
+  if (ExperimentActive)
+    setUpExperiment();
   SetForegroundWindow(Handle());
   if (!AtStart)
     CurrentStateId = StartState;  // at start the first activation shows it

@@ -335,6 +335,7 @@ private:
   void buildTimers();
   void buildSettings();
   bool loadLayout(const AnsiString& FileName, bool AtStart);
+  void setUpExperiment();
   bool changeToScanAllowed() const;
   void postToTracker(UINT Msg);
 

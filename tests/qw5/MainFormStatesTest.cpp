@@ -320,3 +320,66 @@ TEST(TMainForm, AStartLayoutThatCannotBeReadIsToldAndTheProgramRunsOn)
   m.ChangeState(m.StartState, -1);
   EXPECT_EQ(second, u"Tried to change to undefined state0");
 }
+
+TEST(TMainForm, AnExperimentLayoutFillsTheScreenAndUnderDwellStartsItsDecreasingDwell)
+{
+  struct Case {
+    const char* what;
+    int controlType;
+    bool mouseLocked;
+    int dwell;
+  } cases[] = {
+      {"dwell", 1, true, 1800},
+      {"click", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolders folders;
+    folders.writeProgramFile("Qw5.ini",
+                             "[Experiment]\r\nDecreaseDwell=1\r\nDecreaseDwellStart=1800\r\n"
+                             "DecreaseDwellStop=600\r\nDecreaseDwellOver=40\r\n");
+    Desk desk;
+    Grid g(desk);
+    TMainForm& m = *g.form;
+    m.AskForStat->SetValue(false);
+    m.OpenStatisticsFiles();
+    m.ControlType->SetValue(c.controlType);
+    Tprogram p = twoStateLayout(2);
+    p.Mode = mEXPERIMENT;
+    saveLayout(p, "exp.qwl");
+    m.LoadLayout("exp.qwl");
+    EXPECT_TRUE(ExperimentActive);
+    EXPECT_EQ(m.WindowState(), wsMaximized);
+    EXPECT_EQ(m.UCLabel[0]->DisableMouseClick, c.mouseLocked);
+    EXPECT_EQ(m.CurrentDwell, c.dwell);
+    lumivox::qw5::unitFiles().closeAll();
+    const std::string log = folders.readWorkFile("Stats.txt");
+    EXPECT_EQ(log.find("DECREASEDWELLSTART:Start value is 1800\n") != std::string::npos, c.dwell != 0);
+    EXPECT_EQ(log.find("DECREASEDWELLOVER: Number of clicks until final value is reached is 40\n") !=
+                  std::string::npos,
+              c.dwell != 0);
+  }
+}
+
+TEST(TMainForm, AResizeIsLoggedAndTheGridFollowsTheNewSize)
+{
+  ProgramFolders folders;
+  Desk desk(1600, 1200);
+  Grid g(desk);
+  TMainForm& m = *g.form;
+  m.AskForStat->SetValue(false);
+  m.OpenStatisticsFiles();
+  states[0] = plainState();
+  layouts[0] = wsEDITOR2;
+  m.ChangeState(0, -1);
+  m.SetClientWidth(1203);
+  m.SetClientHeight(901);
+  EXPECT_EQ(m.Editor->BoundsRect(), Bounds(1, 1, 599, 299));
+  EXPECT_EQ(m.UCLabel[11]->BoundsRect(), Bounds(900, 600, 300, 300));
+  lumivox::qw5::unitFiles().closeAll();
+  EXPECT_NE(folders.readWorkFile("Stats.txt").find(
+                "WINDOWRESIZE: Size is now " + std::to_string(m.Width()) + " by " +
+                std::to_string(m.Height()) + " , position is " + std::to_string(m.Left()) +
+                " , " + std::to_string(m.Top()) + "\r\n"),
+            std::string::npos);
+}
