@@ -77,6 +77,14 @@ void selectFirstItem(TListView* List)
   List->Items()->Item(0)->MakeVisible(false);
 }
 
+// The list's selection handler is run for its selected item, so that the
+// preview shows it also when the selection was already there.
+void previewSelected(TListView* List)
+{
+  if (List->Items()->Count() > 0 && List->Selected() && List->OnSelectItem)
+    List->OnSelectItem(List, List->Selected(), true);
+}
+
 }  // namespace
 
 TUCLabelComponent* TMainForm::ButtonByIndex(int k) const
@@ -365,9 +373,8 @@ void TMainForm::ArrangeLayout()
     case wsFILELIST:
       ShowFile->SetBounds(0, 2 * H, ClientWidth() / 2, H - 1);
       ShowFile->SetVisible(true);
-      // Selecting the first file fills the preview through the list's own
-      // selection handler.
       showList(FileList);
+      previewSelected(FileList);
       Shown = ColumnsAB;
       break;
     case wsMAILLIST:
@@ -426,6 +433,7 @@ void TMainForm::ArrangeLayout()
     case wsMUSICLIST:
       ShowFile->SetBounds(0, 2 * H, ClientWidth() / 2, H - 1);
       showList(MusicList);
+      previewSelected(MusicList);
       Shown = hiding({0, 1, 2});
       break;
     case wsMUSIC:

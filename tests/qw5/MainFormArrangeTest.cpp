@@ -325,3 +325,45 @@ TEST(TMainForm, TheWorkingAreaIsSeenWhereItsKindPutsItAndTheButtonsElsewhere)
     EXPECT_NE(shot.at(origin.X + 20, origin.Y + 20), ColorToRGB(clRed));
   }
 }
+
+TEST(TMainForm, AFileListGetsItsFirstItemSelectedAndPreviewedAndAnEmptyOneIsLeftAlone)
+{
+  lumivox::test::ProgramFolders folders;
+  Desk desk;
+  Grid g(desk);
+  TMainForm& m = *g.form;
+  std::vector<int> previewed;
+  m.FileList->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+    if (selected)
+      previewed.push_back(m.FileList->Items()->IndexOf(item));
+  };
+  showKind(m, wsFILELIST);
+  EXPECT_TRUE(previewed.empty());
+  EXPECT_EQ(m.FileList->Selected(), nullptr);
+  m.FileList->Items()->Add()->SetCaption("a.txt");
+  m.FileList->Items()->Add()->SetCaption("b.txt");
+  showKind(m, wsFILELIST);
+  EXPECT_EQ(m.FileList->ItemIndex(), 0);
+  ASSERT_FALSE(previewed.empty());
+  EXPECT_EQ(previewed.back(), 0);
+  // A selection already there stays, and is previewed again.
+  m.FileList->SetItemIndex(1);
+  previewed.clear();
+  showKind(m, wsFILELIST);
+  EXPECT_EQ(m.FileList->ItemIndex(), 1);
+  EXPECT_EQ(previewed, std::vector<int>{1});
+}
+
+TEST(TMainForm, ButtonsAreFoundByIndexAndCellAndNoOtherIndexIsOne)
+{
+  lumivox::test::ProgramFolders folders;
+  Desk desk;
+  Grid g(desk);
+  TMainForm& m = *g.form;
+  EXPECT_EQ(m.ButtonByIndex(0), m.UCLabel[0]);
+  EXPECT_EQ(m.ButtonAt(3, 0), m.UCLabel[3]);
+  EXPECT_EQ(m.ButtonAt(0, 1), m.UCLabel[4]);
+  EXPECT_EQ(m.ButtonAt(3, 2), m.UCLabel[11]);
+  EXPECT_ANY_THROW(m.ButtonByIndex(12));
+  EXPECT_ANY_THROW(m.ButtonByIndex(-1));
+}
