@@ -3,6 +3,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "qw5/ProgramStart.h"
 #include "qw5/QwUnitFiles.h"
+#include "speech/SpeexPlayer.h"
 
 // The gaze program: a single instance on a real window.
 int main()
@@ -10,6 +11,7 @@ int main()
   lumivox::qw5::RunningProgram Running;
   const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
     lumivox::installMessageBoxForms();
+    lumivox::installSoundPlayer();  // wave and Speex files through the audio layer
     lumivox::qw5::startProgram(App, Running);
   });
   Running.tracker.reset();
