@@ -11,6 +11,7 @@
 #include "platform/vcl/Timer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -134,6 +135,19 @@ void TApplication::HandleException(const std::exception& E)
   AnsiString Text = E.what();
   if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
     Text += '.';
+  // One error box at a time. The box's own loop goes on firing timers and
+  // repainting, so a fault that recurs there (a timer that fails at every
+  // tick, a control that cannot paint) would open box upon box, and none
+  // could ever be answered. What fails meanwhile goes to the error stream.
+  if (m_showingException) {
+    std::fprintf(stderr, "%s\n", Text.c_str());
+    return;
+  }
+  m_showingException = true;
+  struct Shown {
+    bool& flag;
+    ~Shown() { flag = false; }
+  } Reset{m_showingException};
   MessageBoxA(Text, Title, MB_OK | MB_ICONERROR);
 }
 

@@ -169,6 +169,7 @@ private:
   std::vector<TComponent*> m_released;
   std::vector<TForm*> m_modalStack;
   int m_handlerDepth = 0;
+  bool m_showingException = false;
   std::int64_t m_lastIdleMs = -1;
 
   TPoint m_cursorPos;

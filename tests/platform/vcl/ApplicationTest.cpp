@@ -2,6 +2,8 @@
 
 #include "Desk.h"
 #include "platform/os/Clock.h"
+#include "platform/os/CodePage.h"
+#include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/SysUtils.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +62,36 @@ TEST(TApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn)
   EXPECT_EQ(desk.boxes()[0].flags, MB_OK | MB_ICONERROR);
   EXPECT_EQ(desk.boxes()[1].text, "timer broke.");
   EXPECT_EQ(Ticks, 3);
+}
+
+TEST(TApplication, AFaultThatRecursWhileItsBoxIsOpenOpensNoSecondBox)
+{
+  Desk desk;
+  auto* Broken = new TTimer(&desk.app());
+  Broken->SetInterval(100);
+  Broken->OnTimer = [](TObject*) { throw std::runtime_error("cannot read the file."); };
+  // The box is answered after a second, as a user answers it by dwelling;
+  // its own loop goes on meanwhile, and the timer fails there at every tick.
+  int Open = 0;
+  int Deepest = 0;
+  std::vector<std::string> Shown;
+  const auto Previous = lumivox::setMessageBoxPresenter(
+      [&](const WideString& Text, const WideString&, int) {
+        Shown.push_back(lumivox::toUtf8(Text));
+        Deepest = std::max(Deepest, ++Open);
+        desk.advance(1000);
+        --Open;
+        return IDOK;
+      });
+  desk.advance(100);
+  EXPECT_EQ(Deepest, 1);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(desk.clock().nowMs(), 1100);
+  // Once answered, the next failure is shown again.
+  desk.advance(100);
+  EXPECT_EQ(Shown.size(), 2u);
+  EXPECT_EQ(Deepest, 1);
+  lumivox::setMessageBoxPresenter(Previous);
 }
 
 TEST(TApplication, PostedMessagesArriveInOrderInTheNextRound)
