@@ -112,6 +112,13 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
   Input->LanguageCode = static_cast<TLanguageCode>(Program.Language);
   SetTextLanguage(static_cast<std::uint8_t>(Program.Language));
   ChineseImeLanguage = Program.Language == ChineseNew;
+  if (ChineseImeLanguage) {
+    // The simplified-Chinese input runs on the English language data, its
+    // characters drawn in the GB2312 character set.
+    TFont F = Font();
+    F.Charset = 134;
+    SetFont(F);
+  }
   SetupLanguage(Program.Language);
   // FIXME: the controllers of outside applications ("./AppInfo.ini") and of
   // the input method (bound to Editor) are made here once they exist; those

@@ -383,3 +383,35 @@ TEST(TMainForm, AResizeIsLoggedAndTheGridFollowsTheNewSize)
                 " , " + std::to_string(m.Top()) + "\r\n"),
             std::string::npos);
 }
+
+TEST(TMainForm, TheLayoutsLanguageGoesToTheEditorsTheTextsAndTheInputMethod)
+{
+  struct Case {
+    Tlayoutlanguage language;
+    TLanguageCode editors;
+    bool chineseIme;
+    const char* picked;
+  } cases[] = {
+      {Danish, LC_DK, false, "da"},
+      {Switzerland, static_cast<TLanguageCode>(8), false, "en"},
+      {Japanese, LC_JAP, false, "ja"},
+      {ChineseNew, static_cast<TLanguageCode>(6), true, "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(lumivox::toUtf8(LanguageToString(c.language)));
+    ProgramFolders folders;
+    Desk desk;
+    Grid g(desk);
+    TMainForm& m = *g.form;
+    const int before = m.Font().Charset;
+    Tprogram p = twoStateLayout(2);
+    p.Language = c.language;
+    saveLayout(p, "lang.qwl");
+    m.LoadLayout("lang.qwl");
+    EXPECT_EQ(m.Editor->LanguageCode, c.editors);
+    EXPECT_EQ(m.Input->LanguageCode, c.editors);
+    EXPECT_EQ(ChineseImeLanguage, c.chineseIme);
+    EXPECT_EQ(m.Font().Charset, c.chineseIme ? 134 : before);  // GB2312 for the pinyin input
+    EXPECT_EQ(PickText("da", "en", "ja"), c.picked);
+  }
+}
