@@ -78,6 +78,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   AutoCorrect->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };
   Editor->Language = Lang;
   Editor->AutoCorrector = AutoCorrect;
+  AutoCorrect->Language = Lang;  // its character set folds the words it looks up
   Input->Language = Lang;
   ShowFile->Language = Lang;
   UCEditor->Language = Lang;

@@ -33,34 +33,6 @@
 
 // ---- Layout, state and presses ---------------------------------------------------
 
-void TMainForm::Label1Click(TObject* Sender)
-{
-  const auto* B = dynamic_cast<const TUCLabelComponent*>(Sender);
-  if (B)
-    ProcessButton(CurrentStateId, B->Tag);
-}
-
-void TMainForm::ProcessButton(int State, int ButtonIndex)
-{
-  const auto S = states.find(State);
-  if (S == states.end())
-    return;
-  const auto B = S->second.find(ButtonIndex);
-  if (B == S->second.end())
-    return;
-  int Next = B->second.NextState;
-  if (B->second.Buttontype == bEVENT &&
-      !PerformEvent(B->second.Event, B->second.Parameter, B->second.Intparameter, ButtonIndex))
-    Next = B->second.NextStateOnEventFail;
-  if (Next != -1)
-    ChangeState(Next, ButtonIndex);
-}
-
-bool TMainForm::PerformEvent(Tevent, const WideString&, int, int)
-{
-  return false;  // no event runs yet: every one takes its failure path
-}
-
 // ---- Grid services -----------------------------------------------------------------
 
 void TMainForm::SetDwell(bool On, int Ms)

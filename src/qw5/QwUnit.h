@@ -33,6 +33,10 @@ class TIniFileItem;
 namespace lumivox {
 class EyeTrackerLink;
 }
+namespace lumivox::qw5 {
+enum class EventOwner;
+class EventOperations;
+}
 
 // Messages exchanged with the outside eye-tracker program.
 constexpr UINT WM_TRACKER_HELLO = WM_APP + 223;        // wParam: the tracker
@@ -54,6 +58,17 @@ extern bool FirstActivationDone;
 extern bool ChineseImeLanguage;
 // The Dasher process started by the Dasher events; 0 when none runs.
 extern int DasherProcess;
+// Presses since the program started; never reset.
+extern int ClickCount;
+// Ticks of the automatic change to scan; any press or event sets it to 0.
+extern int ScanIdleTicks;
+// The window shrunk to its restore button, and what it was before.
+extern bool MinimizedWindow;
+extern int StateBeforeMinimize;
+extern int ControlTypeBeforeMinimize;
+extern TPoint BoundsBeforeMinimize;
+// The setting the two step events change ("DWELL", "VOICE", ...).
+extern AnsiString CurrentSetting;
 
 // The main window of the gaze program: the 4 x 3 grid of dwell buttons with
 // the working areas, and the owner of every setting, timer, text control and
@@ -266,9 +281,29 @@ public:
   bool LoadLayout(const AnsiString& FileName);
   void ChangeState(int NewState, int ButtonIndex);
   void ArrangeLayout();
+
+  // ---- Presses and events ---------------------------------------------------------
+
   void Label1Click(TObject* Sender);
   void ProcessButton(int State, int ButtonIndex);
-  bool PerformEvent(Tevent Event, const WideString& Parameter, int IntParameter, int ButtonIndex);
+  // Runs one event through the operations of its owner; true is success.
+  // Parameter is 8-bit text; ButtonIndex is -1 when no button is involved.
+  bool PerformEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int ButtonIndex);
+  // Gives the events of one owner to Operations (not owned); null puts the
+  // program's own back.
+  void setEventOperations(lumivox::qw5::EventOwner Owner, lumivox::qw5::EventOperations* Operations);
+  void ResetButtonsAfterClick();
+  void PlayClickSound();
+  void IncreaseSetting();
+  void DecreaseSetting();
+  // Text entry as the letter, word, space and back-space buttons ask for it,
+  // into the working text control of the window kind.
+  void InsertLetter(unsigned char c);
+  void InsertSpace();
+  void InsertWord(const AnsiString& Word);
+  void InsertText(const AnsiString& Text, bool AddSpace);
+  void InsertWideText(const WideString& Text, bool AddSpace);
+  void DoBackspace();
 
   // ---- Grid services ------------------------------------------------------------------
 
@@ -337,6 +372,19 @@ private:
   bool loadLayout(const AnsiString& FileName, bool AtStart);
   void setUpExperiment();
   bool changeToScanAllowed() const;
+  bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
+  bool setControlType(int Type);
+  bool toggleSetting(Tevent Event, int Action);
+  bool minimize();
+  void stepCurrentList(Tevent Event);
+  void resizeForSettings(int NewWidth);
+  void pauseScanAfterClick();
+  void decreaseDwellAfterClick();
+  void switchDwellOn(int Ms);
+  std::array<lumivox::qw5::EventOperations*, 6> m_operations{};
+  std::shared_ptr<lumivox::qw5::EventOperations> m_ownOperations;  // shared: the type is incomplete here
+  std::shared_ptr<lumivox::qw5::EventOperations> m_notBuilt;
+  TTimer* m_clickPauseTimer = nullptr;
   void postToTracker(UINT Msg);
 
   std::vector<TIniFileItem*> m_settings;

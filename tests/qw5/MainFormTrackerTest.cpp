@@ -75,7 +75,9 @@ TEST(TMainForm, AHelloBeforeTheFirstActivationIsKeptUnansweredThenReplacedByTheL
   EXPECT_EQ(w.form->MasterWindow, master);
   EXPECT_EQ(other.receive(), std::nullopt);
 
-  // A mouse button going down on the window is told to the master only.
+  // A mouse button going down on the window is told to the master only. The
+  // press itself finds state 0 still missing and says so again.
+  desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });
   desk.click(w.form->UCLabel[6]);
   EXPECT_EQ(early.receive(), WM_TRACKER_MOUSEDOWN);
   EXPECT_EQ(other.receive(), std::nullopt);

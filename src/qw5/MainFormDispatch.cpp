@@ -1,0 +1,442 @@
+// A press of a grid button, from the shared click handler to the next state:
+// the bookkeeping of the press, the action of each button type, the three
+// input modes, and the one dispatch of the events to their owners.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "controls/MyAssert.h"
+#include "controls/UCLabelComponent.h"
+#include "language/KqLanguage.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
+#include "platform/os/Sound.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/TntStdCtrls.h"
+#include "qw5/EventTable.h"
+#include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
+
+#include <filesystem>
+#include <functional>
+
+int ClickCount = 0;
+int ScanIdleTicks = 0;
+
+namespace {
+
+// The input modes, kept from the press that opens a mode to the one that
+// closes it: the closing button runs the event its opening button named.
+Tevent PendingInputEvent = eINVALID;
+int InputOkState = 0;
+int InputCancelState = 0;
+Tevent PendingAddressEvent = eINVALID;
+Taddresslist PendingAddressList = alNONE;
+int AddressOkState = 0;
+int AddressCancelState = 0;
+Tevent PendingTextEvent = eINVALID;
+int TextOkState = 0;
+int TextCancelState = 0;
+AnsiString SavedEditorText;
+int SavedEditorCaret = 0;
+bool MailTextEditing = false;
+// The body of the outgoing mail; the mail area keeps it once it is built.
+const AnsiString OutgoingMailBody;
+
+using lumivox::qw5::EventOperations;
+using lumivox::qw5::EventOwner;
+
+// The main window's own events, handed to it through the same interface as
+// every other owner's.
+class FunctionOperations : public EventOperations {
+public:
+  using Run = std::function<bool(Tevent, const AnsiString&, int, int)>;
+  explicit FunctionOperations(Run R) : m_run(std::move(R)) {}
+  bool perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action) override
+  {
+    return m_run(Event, Parameter, IntParameter, Action);
+  }
+
+private:
+  Run m_run;
+};
+
+// The button as pressed; a cell the layout does not define is a fresh, dead one.
+Tqwbutton cellOf(int State, int Index)
+{
+  const auto S = states.find(State);
+  if (S == states.end())
+    return Tqwbutton();
+  const auto B = S->second.find(Index);
+  return B == S->second.end() ? Tqwbutton() : B->second;
+}
+
+}  // namespace
+
+// ---- The press -----------------------------------------------------------------------
+
+void TMainForm::ResetButtonsAfterClick()
+{
+  for (TUCLabelComponent* B : UCLabel)
+    B->ResetAfterClick();
+}
+
+void TMainForm::PlayClickSound()
+{
+  const std::filesystem::path Sound = lumivox::mapPath("click.wav");
+  std::error_code Ec;
+  if (std::filesystem::is_regular_file(Sound, Ec))
+    lumivox::playWaveFile(Sound, true);
+}
+
+void TMainForm::Label1Click(TObject* Sender)
+{
+  const auto* Pressed = dynamic_cast<const TComponent*>(Sender);
+  MyAssert(Pressed != nullptr && Pressed->Tag >= 0 && Pressed->Tag < 12,
+           "TMainForm::Label1Click - not a grid button");
+  ResetButtonsAfterClick();
+  ++ClickCount;
+  PlayClickSound();
+  ProcessButton(CurrentStateId, Pressed->Tag);
+  if (ControlType->Default == 2)
+    pauseScanAfterClick();
+  if (ExperimentActive && IsDwellActive() && DecreaseDwell->Default)
+    decreaseDwellAfterClick();
+}
+
+void TMainForm::pauseScanAfterClick()
+{
+  // The scan stands still after a press so the user sees what happened. The
+  // pause runs on a timer, not in a blocked thread, and a negative setting
+  // counts as no pause: the scan must always come back.
+  LayoutScanTimer->SetEnabled(false);
+  const int Pause = std::max(0, ClickPause->Default);
+  if (Pause == 0) {
+    LayoutScanTimer->SetEnabled(true);
+    return;
+  }
+  if (!m_clickPauseTimer) {
+    m_clickPauseTimer = new TTimer(this);
+    m_clickPauseTimer->Name = "ClickPauseTimer";
+    m_clickPauseTimer->OnTimer = [this](TObject*) {
+      m_clickPauseTimer->SetEnabled(false);
+      if (ControlType->Default == 2)
+        LayoutScanTimer->SetEnabled(true);
+    };
+  }
+  m_clickPauseTimer->SetEnabled(false);
+  m_clickPauseTimer->SetInterval(Pause);
+  m_clickPauseTimer->SetEnabled(true);
+}
+
+void TMainForm::decreaseDwellAfterClick()
+{
+  const int Start = DecreaseDwellStart->Default;
+  const int Stop = DecreaseDwellStop->Default;
+  const int Over = DecreaseDwellOver->Default;
+  // A schedule over no presses has nothing to spread: the final level at once.
+  if (Over <= 0 || Over < ClickCount) {
+    CurrentDwell = Stop;
+    SetDwell(true, Stop);
+    return;
+  }
+  const int Step = (Start - Stop) / Over;
+  const int Now = Start - Step * ClickCount;
+  CurrentDwell = Now;
+  SetDwell(true, Now);
+  if (ClickCount == Over) {
+    auto& Log = lumivox::qw5::unitFiles().MainLog;
+    Log << "DECREASE_DWELL: Dwell is now at final level (" << Stop << ")\n";
+    Log.flush();
+  }
+}
+
+void TMainForm::ProcessButton(int State, int Index)
+{
+  MyAssert(Index >= 0 && Index < 12, "TMainForm::ProcessButton - index out of range");
+  const Tqwbutton b = cellOf(State, Index);
+  int Next = b.NextState;
+  TextChanged = false;
+  ScanIdleTicks = 0;
+
+  if (MinimizedWindow) {
+    PerformEvent(eMINIMIZE, AnsiString(), 0, Index);
+    ChangeState(StateBeforeMinimize, Index);
+    return;
+  }
+
+  switch (b.Buttontype) {
+  case bMLC: {
+    if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size())) {
+      char c = PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
+      c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
+      InsertLetter(static_cast<unsigned char>(c));
+    }
+    TextChanged = true;
+    break;
+  }
+  case bMLW: {
+    const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
+    if (!w.empty()) {
+      InsertWord(w);
+      TextChanged = true;
+    }
+    break;
+  }
+  case bCHAR: {
+    if (b.Parameter.empty())
+      break;  // a letter button without its letter enters nothing
+    // The letter through code page 1252, so "€" and the other letters above
+    // 0xFF in UTF-16 keep their 8-bit value.
+    const AnsiString Letter = lumivox::fromWide(b.Parameter.substr(0, 1), lumivox::CP_LATIN1);
+    if (Letter.size() != 1)
+      break;
+    unsigned char c = static_cast<unsigned char>(Letter[0]);
+    if (ImeInputActive)
+      break;  // the input method takes its letters from its own keys
+    if (Lang->charset.isletter(static_cast<char>(c))) {
+      if (!Input->Visible() || Input->GetCaseSensitive()) {
+        const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
+        if (Cased.size() == 1)
+          c = static_cast<unsigned char>(Cased[0]);
+      }
+    }
+    InsertLetter(c);
+    TextChanged = true;
+    break;
+  }
+  case bWORD:
+  case bJAPACCENT:
+    InsertWideText(b.Parameter, b.Intparameter == 0);
+    TextChanged = true;
+    break;
+  case bSPACE:
+    InsertSpace();
+    TextChanged = true;
+    break;
+  case bBACKSPACE:
+    DoBackspace();
+    TextChanged = true;
+    break;
+  case bSTATECHANGE:
+    if (b.CaptionGenerator == cgMLW) {
+      if (SuggestionsOnWordButton->Default == 1) {
+        const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
+        if (!w.empty()) {
+          InsertWord(w);
+          TextChanged = true;
+        }
+      } else {
+        Next = b.Intparameter;
+      }
+    } else if (b.CaptionGenerator == cgRECENTFILE) {
+      const int k = b.Intparameter;
+      std::error_code Ec;
+      if (k >= 0 && k < static_cast<int>(RecentFiles.size()) &&
+          std::filesystem::is_regular_file(lumivox::mapPath(lumivox::wideToAnsi(RecentFiles[std::size_t(k)])), Ec)) {
+        const AnsiString File = lumivox::wideToAnsi(RecentFiles[static_cast<std::size_t>(k)]);
+        std::string Bytes;
+        lumivox::readFile(lumivox::mapPath(File), Bytes);
+        Editor->setFileText(Bytes);
+        const std::size_t Slash = File.find_last_of("\\/");
+        Editor->SetFilename(Slash == AnsiString::npos ? File : File.substr(Slash + 1));
+        Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
+      } else {
+        Next = b.NextStateOnEventFail;
+      }
+    }
+    break;
+  case bJAPCHAR:
+    InsertText(lumivox::fromWide(b.Parameter, lumivox::CP_SHIFTJIS), false);
+    TextChanged = true;
+    break;
+  case bDEAD:
+    break;
+  case bEVENT: {
+    WideString p = b.Parameter;
+    if (b.CaptionGenerator == cgADDFILENAME)
+      p = CaptionAddFilename(p);
+    else if (b.CaptionGenerator == cgADDDATE)
+      p = CaptionAddDate(p);
+    if (!PerformEvent(b.Event, lumivox::wideToAnsi(p), b.Intparameter, Index))
+      Next = b.NextStateOnEventFail;
+    break;
+  }
+  case bENDINPUTSTRINGOK:
+    Next = InputOkState;
+    PerformEvent(PendingInputEvent, AnsiString(), 0, Index);
+    break;
+  case bENDINPUTSTRINGCANCEL:
+    Input->SetText(AnsiString());
+    break;
+  case bSTARTINPUTSTRING:
+    InputCaption->SetCaption(b.Parameter);
+    InputOkState = b.Intparameter;
+    InputCancelState = b.NextStateOnEventFail;
+    PendingInputEvent = b.Event;
+    if (b.Event == eWWWEDITLINK) {
+      Input->AutoSelect = false;
+      Input->SetSelStart(static_cast<int>(Input->GetText().size()));
+      Input->SetSelLength(0);
+    } else {
+      Input->SelectAll();
+      Input->SetShiftState(ON);
+    }
+    Input->SetCaseSensitive(b.Event == eCHANGEMAILSUBJECT);
+    break;
+  case bSTARTADDFROMADDRESSBOOK:
+    InputCaption->SetCaption(b.Parameter);
+    AddressOkState = b.Intparameter;
+    AddressCancelState = b.NextStateOnEventFail;
+    PendingAddressEvent = b.Event;
+    PendingAddressList = b.AddressList;
+    break;
+  case bENDADDFROMADDRESSBOOK:
+    Next = AddressOkState;
+    PerformEvent(PendingAddressEvent, AnsiString(), 0, Index);
+    break;
+  case bSTARTINPUTTEXT:
+    TextOkState = b.Intparameter;
+    TextCancelState = b.NextStateOnEventFail;
+    PendingTextEvent = b.Event;
+    SavedEditorText = Editor->GetText();
+    SavedEditorCaret = Editor->SelStart();
+    Editor->SetText(OutgoingMailBody);
+    Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
+    MailTextEditing = true;
+    break;
+  case bENDINPUTTEXTOK:
+    Next = TextOkState;
+    PerformEvent(PendingTextEvent, AnsiString(), 0, Index);
+    Editor->SetText(SavedEditorText);
+    Editor->SetSelStart(SavedEditorCaret);
+    MailTextEditing = false;
+    break;
+  case bENDINPUTTEXTCANCEL:
+    Next = TextCancelState;
+    MailTextEditing = false;
+    break;
+  case bNEWLINE:
+    if (Editor->Visible())
+      InsertLetter(10);
+    TextChanged = true;
+    break;
+  case bT9MLW:
+  case bT9ANDNORMALMLW: {
+    const AnsiString w =
+        suggestionAt(b.Buttontype == bT9MLW ? T9Suggestions : T9AndNormalSuggestions, b.idx);
+    if (!w.empty()) {
+      InsertWord(w);
+      TextChanged = true;
+    }
+    break;
+  }
+  case bCHINESE:
+    break;  // the pinyin input comes with the Chinese language
+  }
+
+  if (Next == -1 || b.Buttontype == bDEAD)
+    Next = CurrentStateId;
+  if (b.Event == eLOADSELECTEDLAYOUT)
+    Next = CurrentStateId;  // a loaded layout has made its start state current
+  ChangeState(Next, Index);
+}
+
+// ---- The dispatch -----------------------------------------------------------------------
+
+void TMainForm::setEventOperations(EventOwner Owner, EventOperations* Operations)
+{
+  m_operations[static_cast<std::size_t>(Owner)] = Operations;
+}
+
+bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntParameter,
+                             int ButtonIndex)
+{
+  ScanIdleTicks = 0;  // any event is the user at work, also one that fails
+  const lumivox::qw5::EventEntry& Entry = lumivox::qw5::eventEntry(Event);
+  EventOperations* Operations = m_operations[static_cast<std::size_t>(Entry.owner)];
+  if (!Operations) {
+    if (Entry.owner == EventOwner::MainWindow) {
+      if (!m_ownOperations)
+        m_ownOperations = std::make_shared<FunctionOperations>(
+            [this](Tevent E, const AnsiString& P, int I, int A) { return performOwnEvent(E, P, I, A); });
+      Operations = m_ownOperations.get();
+    } else {
+      if (!m_notBuilt)
+        m_notBuilt = std::make_shared<lumivox::qw5::NotBuiltOperations>();
+      Operations = m_notBuilt.get();
+    }
+  }
+  return Operations->perform(Event, Parameter, IntParameter, ButtonIndex);
+}
+
+// ---- Text entry -------------------------------------------------------------------------
+
+namespace {
+
+bool inputKind()
+{
+  return CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBINPUT;
+}
+
+}  // namespace
+
+void TMainForm::InsertLetter(unsigned char c)
+{
+  if (inputKind()) {
+    Input->AddChar(c);
+  } else {
+    Editor->SetSelText(AnsiString());
+    Editor->AddChar(c);
+  }
+  TextChanged = true;
+}
+
+void TMainForm::InsertSpace()
+{
+  InsertLetter(' ');
+}
+
+void TMainForm::InsertWord(const AnsiString& Word)
+{
+  if (Word.empty())
+    return;
+  if (Word.size() == 1 && !Lang->charset.isletter(Word[0])) {
+    InsertLetter(static_cast<unsigned char>(Word[0]));
+    return;
+  }
+  if (inputKind()) {
+    Input->ReplaceWordAtCursor(Word);
+    Input->AddChar(' ');
+  } else {
+    Editor->ReplaceWordAtCursor(Word);
+    Editor->AddChar(' ');
+  }
+  TextChanged = true;
+}
+
+void TMainForm::InsertText(const AnsiString& Text, bool AddSpace)
+{
+  const AnsiString All = AddSpace ? Text + " " : Text;
+  if (inputKind())
+    Input->SetSelText(All);
+  else
+    Editor->SetSelText(All);
+  TextChanged = true;
+}
+
+void TMainForm::InsertWideText(const WideString& Text, bool AddSpace)
+{
+  InsertText(lumivox::wideToAnsi(Text), AddSpace);
+}
+
+void TMainForm::DoBackspace()
+{
+  if (inputKind())
+    Input->Backspace();
+  else
+    Editor->Backspace();
+  TextChanged = true;
+}

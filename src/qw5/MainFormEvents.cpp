@@ -1,0 +1,484 @@
+// The events the main window runs itself: the settings a user changes with
+// the eyes, the on/off toggles that rename their button, the current list,
+// minimising, closing and the keyboard lock.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/MyAssert.h"
+#include "controls/UCLabelComponent.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/Timer.h"
+#include "qw5/EventTable.h"
+#include "qw5/MailListView.h"
+#include "qw5/Translation.h"
+
+#include <cstdlib>
+
+bool MinimizedWindow = false;
+int StateBeforeMinimize = 0;
+int ControlTypeBeforeMinimize = 0;
+TPoint BoundsBeforeMinimize;
+AnsiString CurrentSetting;
+
+namespace {
+
+// A dwell time of 0 or less would press every button the moment the pointer
+// touches it: dwell then starts at the usual time.
+constexpr int FallbackDwellTime = 750;
+
+}  // namespace
+
+bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParameter, int Action)
+{
+  auto choose = [this](const char* Setting, bool Summary) {
+    CurrentSetting = Setting;
+    if (Summary)
+      ShowSettingsSummary();
+    return true;
+  };
+  switch (Event) {
+  case eINVALID:
+    ShowDwellMessageW(TheTranslation.Get(
+        74, u"Invalid (eINVALID) event performed - there is probably a bug in the layout!"));
+    return false;
+  case eLOAD:
+  case eNONE:
+  case eLAYOUTSCANMODE:
+  case eDASHERINFOR:
+  case eDASHERCLEAR:
+  case eCONFIGDWELLONOFF:
+    return true;
+
+  case eSETVOLUME:
+    return choose("VOICE", true);
+  case eCONFIGDWELL:
+    return choose("DWELL", false);
+  case eCONFIGSCANTIME:
+    return choose("SCANTIME", false);
+  case eCONFIGFONTSIZE:
+    return choose("FONT", false);
+  case eCONFIGSIZE:
+    return choose("WINDOWSIZE", false);
+  case eCLICKPAUSE:
+    return choose("CLICKPAUSE", false);
+  case eSETMINFONTSIZE:
+    return choose("MINBUTTONFONTSIZE", false);
+  case eCONFIGSCROLLLEFT:
+    DecreaseSetting();
+    ShowSettingsSummary();
+    return true;
+  case eCONFIGSCROLLRIGHT:
+    IncreaseSetting();
+    ShowSettingsSummary();
+    return true;
+  case eCONFIG:
+    ShowSettingsSummary();
+    return true;
+  case eCONFIGSUGGESTIONSONWORDBUTTON:
+  case eCONFIGWORDSUGGESTIONNUM: {
+    const int n = IntParameter < 1 || IntParameter > 8 ? 1 : IntParameter;
+    SuggestionsOnWordButton->SetValue(n);
+    SuggestionsOnWordButton->Save();
+    ShowSettingsSummary();
+    return true;
+  }
+  case eCONFIGREADWHEN: {
+    const int n = IntParameter < 0 || IntParameter > 3 ? 0 : IntParameter;
+    ReadWhen->SetValue(n);
+    ReadWhen->Save();
+    ShowSettingsSummary();
+    return true;
+  }
+  case eCONFIGSAVEUSERLANGUAGE:
+    SaveUserLanguage->SetValue(IntParameter != 0);  // for this run only
+    return true;
+  case eCONTROLTYPE:
+    return setControlType(IntParameter);
+  case ePREDICTONOFF:
+  case eBARACTION:
+  case eACCUMULATEDWELL:
+  case eSHOWCURSOR:
+    return toggleSetting(Event, Action);
+
+  case ePREVITEMCURRENTLIST:
+  case eNEXTITEMCURRENTLIST:
+  case ePAGEUPCURRENTLIST:
+  case ePAGEDOWNCURRENTLIST:
+  case eTOPCURRENTLIST:
+  case eBOTTOMCURRENTLIST:
+    stepCurrentList(Event);
+    return true;
+  case eMINIMIZE:
+    return minimize();
+  case eCLOSEPROGRAM:
+    if (IntParameter == 0 && !AskYesNo(TheTranslation.Get(75, u"Do you want to close Lumivox?")))
+      return false;
+    Close();
+    return true;
+  case eEXIT:
+    if (!AskYesNo(TheTranslation.Get(75, u"Do you want to close Lumivox?")))
+      return true;
+    std::exit(0);  // at once, without the close handler
+  case eLOCKKEYBOARD:
+    SetTextReadOnly(!Editor->ReadOnly());
+    ShowSettingsSummary();
+    return true;
+
+  case eEYECONTROLSTART:
+  case eEYECONTROLSTOP:
+  case eEXPERIENCE:
+  case eLOADDASHER:
+  case eDASHERTEXTTOLUMIVOX:
+  case eDASHERSLOWER:
+  case eDASHERFASTER:
+  case eLOADLAYOUTLIST:
+  case eLOADSELECTEDLAYOUT:
+  case eDASHERSTARTORSTOPINPUT:
+  case eSTARTGETUSERDATA:
+  case eKEZTEST:
+  default:
+    // Gaze navigation of PDF pages, experiments, statistics runs, Dasher and
+    // the layout list come with the areas they work on.
+    return lumivox::qw5::askNotImplemented();
+  }
+}
+
+// ---- Control type and dwell ---------------------------------------------------------
+
+void TMainForm::switchDwellOn(int Ms)
+{
+  if (Ms <= 0) {
+    Ms = FallbackDwellTime;
+    DwellTime->SetValue(Ms);
+  }
+  DwellControlActive = true;
+  CurrentDwell = Ms;
+  SetDwell(true, Ms);
+}
+
+bool TMainForm::setControlType(int Type)
+{
+  switch (Type) {
+  case 0:
+    ControlType->SetValue(0);
+    DwellControlActive = false;
+    CurrentDwell = 0;
+    SetDwell(false, 0);
+    LayoutScanTimer->SetEnabled(false);
+    Bf_Timer->SetEnabled(false);
+    break;
+  case 1:
+    ControlType->SetValue(1);
+    switchDwellOn(DwellTime->Default);
+    LayoutScanTimer->SetEnabled(false);
+    Bf_Timer->SetEnabled(false);
+    break;
+  case 2:
+    ControlType->SetValue(2);
+    DwellControlActive = false;
+    CurrentDwell = 0;
+    SetDwell(false, 0);
+    LayoutScanTimer->SetEnabled(true);
+    break;
+  default:
+    break;  // no such control type: nothing changes
+  }
+  ControlType->Save();
+  DwellTime->Save();
+  ShowSettingsSummary();
+  return true;
+}
+
+// ---- Toggles ------------------------------------------------------------------------
+
+bool TMainForm::toggleSetting(Tevent Event, int Action)
+{
+  struct Toggle {
+    TIntIniFileItem* Item;
+    int TextOn;  // the caption once the setting is 1: what the next press does
+    const char16_t* DefaultOn;
+    int TextOff;
+    const char16_t* DefaultOff;
+  };
+  Toggle T{};
+  switch (Event) {
+  case ePREDICTONOFF:
+    T = {CharacterPrev, 85, u"Stop Character Preview", 84, u"Start Character Preview"};
+    break;
+  case eBARACTION:
+    T = {BarAction, 77, u"Bar increase", 78, u"Bar decrease"};
+    break;
+  case eACCUMULATEDWELL:
+    T = {AccumulateDwellTime, 79, u"Don't Accumulate", 80, u"Accumulate Dwelltime"};
+    break;
+  case eSHOWCURSOR:
+    T = {ShowOrHideCursor, 96, u"Hide cursor", 95, u"Show cursor"};
+    break;
+  default:
+    MyAssert(false, "TMainForm::toggleSetting - not a toggle");
+    return false;
+  }
+  const int Now = T.Item->Default == 0 ? 1 : 0;
+  T.Item->SetValue(Now);
+  const WideString Caption =
+      Now ? TheTranslation.Get(T.TextOn, T.DefaultOn) : TheTranslation.Get(T.TextOff, T.DefaultOff);
+  // The caption lives in the loaded layout only; a button the layout lacks is
+  // not made up for it.
+  if (auto S = states.find(CurrentStateId); S != states.end())
+    if (auto B = S->second.find(Action); B != S->second.end())
+      B->second.Caption = Caption;
+  T.Item->Save();
+  if (Event == eSHOWCURSOR) {
+    SetCursorVisible(Now != 0);
+    ShowSettingsSummary();
+  }
+  return true;
+}
+
+// ---- Stepping the chosen setting ----------------------------------------------------
+
+void TMainForm::IncreaseSetting()
+{
+  if (CurrentSetting == "FONT") {
+    TFont F = Editor->Font();
+    F.SetSize(F.Size() + 2);
+    Editor->SetFont(F);
+    TFont C = ConfigWindow->Font();
+    C.SetSize(F.Size());
+    ConfigWindow->SetFont(C);
+    EditorFontSize->SetValue(F.Size());
+    EditorFontSize->Save();
+  } else if (CurrentSetting == "MINBUTTONFONTSIZE") {
+    UserDefineMinFontSize->SetValue(UserDefineMinFontSize->Default + 2);
+    UserDefineMinFontSize->Save();
+  } else if (CurrentSetting == "DWELL") {
+    DwellTime->SetValue(DwellTime->Default + 50);
+    DwellControlActive = true;
+    CurrentDwell = DwellTime->Default;
+    SetDwell(true, DwellTime->Default);
+    ControlType->Save();
+    DwellTime->Save();
+  } else if (CurrentSetting == "SCANTIME") {
+    LayoutScanTimer->SetInterval(LayoutScanTimer->Interval() + 50);
+    AutoScanTime->SetValue(static_cast<int>(LayoutScanTimer->Interval()));
+    AutoScanTime->Save();
+  } else if (CurrentSetting == "CLICKPAUSE") {
+    ClickPause->SetValue(ClickPause->Default + 100);
+    ClickPause->Save();
+  } else if (CurrentSetting == "VOICE") {
+    if (Volume->Default >= 3)
+      return;
+    Volume->SetValue(Volume->Default + 1);
+    ApplyVolume();
+  } else if (CurrentSetting == "WINDOWSIZE") {
+    const int Wide = Screen->Width();
+    resizeForSettings(Width() + 100 <= Wide ? Width() + 100 : Wide);
+  } else {
+    return;
+  }
+  ShowSettingsSummary();
+}
+
+void TMainForm::DecreaseSetting()
+{
+  if (CurrentSetting == "FONT") {
+    TFont F = Editor->Font();
+    F.SetSize(F.Size() - 2);
+    Editor->SetFont(F);
+    TFont C = ConfigWindow->Font();
+    C.SetSize(F.Size());
+    ConfigWindow->SetFont(C);
+    EditorFontSize->SetValue(F.Size());
+    EditorFontSize->Save();
+  } else if (CurrentSetting == "MINBUTTONFONTSIZE") {
+    UserDefineMinFontSize->SetValue(UserDefineMinFontSize->Default - 2);
+    UserDefineMinFontSize->Save();
+  } else if (CurrentSetting == "DWELL") {
+    if (DwellTime->Default > 200) {
+      DwellTime->SetValue(DwellTime->Default - 50);
+      DwellControlActive = true;
+      CurrentDwell = DwellTime->Default;
+      SetDwell(true, DwellTime->Default);
+    } else {
+      // Too short to dwell on: click control.
+      DwellControlActive = false;
+      CurrentDwell = 0;
+      DwellTime->SetValue(0);
+      ControlType->SetValue(0);
+      SetDwell(false, 0);
+    }
+    ControlType->Save();
+    DwellTime->Save();
+  } else if (CurrentSetting == "SCANTIME") {
+    if (LayoutScanTimer->Interval() > 100)
+      LayoutScanTimer->SetInterval(LayoutScanTimer->Interval() - 100);
+    AutoScanTime->SetValue(static_cast<int>(LayoutScanTimer->Interval()));
+    AutoScanTime->Save();
+  } else if (CurrentSetting == "CLICKPAUSE") {
+    ClickPause->SetValue(std::max(0, ClickPause->Default - 100));
+    ClickPause->Save();
+  } else if (CurrentSetting == "VOICE") {
+    if (Volume->Default <= 0)
+      return;
+    Volume->SetValue(Volume->Default - 1);
+    ApplyVolume();
+  } else if (CurrentSetting == "WINDOWSIZE") {
+    const int Wide = Screen->Width();
+    resizeForSettings(Width() - 100 > Wide / 2 ? Width() - 100 : Wide / 2);
+  } else {
+    return;
+  }
+  ShowSettingsSummary();
+}
+
+void TMainForm::resizeForSettings(int NewWidth)
+{
+  const int Wide = Screen->Width();
+  const int High = Screen->Height();
+  SetWidth(NewWidth);
+  SetHeight(static_cast<int>(High * (static_cast<double>(Width()) / Wide)));
+  LumivoxWidth->Save();
+  LumivoxHeight->Save();
+  SetLeft(static_cast<int>((Wide - Width()) * 0.5));
+  SetTop(static_cast<int>((High - Height()) * 0.5));
+}
+
+// ---- The current list -----------------------------------------------------------------
+
+void TMainForm::stepCurrentList(Tevent Event)
+{
+  TListView* List = nullptr;
+  switch (CurrentWindowType) {
+  case wsFILELIST:
+  case wsSHOWFILELISTWITHOUTDATA:
+    List = FileList;
+    break;
+  case wsLISTEDITOR:
+  case wsMUSICLIST:
+    List = MusicList;
+    break;
+  case wsMAILLIST:
+    List = MailList;
+    break;
+  case wsSHOWADDRESSBOOK:
+    List = Addressbook;
+    break;
+  case wsSHOWENTEREDADDRESSES:
+    List = DestinationAddresses;
+    break;
+  default:
+    return;
+  }
+  const int n = List->Items()->Count();
+  if (List->ItemIndex() < 0 && n > 0)
+    List->SetItemIndex(0);
+  const int i = List->ItemIndex();
+  const int Page = List->VisibleRowCount();
+  int To = i;
+  switch (Event) {
+  case ePREVITEMCURRENTLIST:
+    if (i > 0)
+      To = i - 1;
+    break;
+  case eNEXTITEMCURRENTLIST:
+    if (i >= 0 && i < n - 1)
+      To = i + 1;
+    break;
+  case ePAGEUPCURRENTLIST:
+    if (i >= 0)
+      To = std::max(0, i - Page);
+    break;
+  case ePAGEDOWNCURRENTLIST:
+    if (i >= 0)
+      To = std::min(n - 1, i + Page);
+    break;
+  case eTOPCURRENTLIST:
+    if (n >= 1)
+      To = 0;
+    break;
+  case eBOTTOMCURRENTLIST:
+    if (n >= 1)
+      To = n - 1;
+    break;
+  default:
+    break;
+  }
+  if (To != List->ItemIndex())
+    List->SetItemIndex(To);
+  if (List->Selected())
+    List->Selected()->MakeVisible(false);
+}
+
+// ---- Minimising -------------------------------------------------------------------------
+
+bool TMainForm::minimize()
+{
+  TUCLabelComponent* D1 = UCLabel[3];
+  if (!MinimizedWindow) {
+    TFont Small = RestoreLabel->Font();
+    Small.SetSize(D1->Font().Size() - 6);
+    RestoreLabel->SetFont(Small);
+    SetWidth(Width() / 4);
+    SetHeight(Height() / 3);
+    RestoreLabel->NewSetVisible(true);
+    RestoreLabel->SetAlign(alClient);
+    RestoreLabel->SetLeft(0);
+    RestoreLabel->SetTop(0);
+    BoundsBeforeMinimize = TPoint{Left(), Top()};
+    SetLeft(Screen->Width() - Width());
+    SetTop(Screen->Height() - Height() - 40);
+    RestoreLabel->Highlight = false;
+    RestoreLabel->SetColor(static_cast<TColor>(0x000000));
+    TFont Green = RestoreLabel->Font();
+    Green.Color = static_cast<TColor>(0x008000);
+    RestoreLabel->SetFont(Green);
+    RestoreLabel->HighlightColor = static_cast<TColor>(0);
+    RestoreLabel->BarColor = static_cast<TColor>(0);
+    RestoreLabel->BorderColor = static_cast<TColor>(0xFFFFFF);
+    StateBeforeMinimize = CurrentStateId;
+    ControlTypeBeforeMinimize = ControlType->Default;
+    if (ControlType->Default == 2) {
+      // The small window is pressed, not scanned; not saved.
+      ControlType->SetValue(0);
+      CurrentDwell = 0;
+      SetDwell(false, 0);
+      LayoutScanTimer->SetEnabled(false);
+    }
+    MinimizedWindow = true;
+    return true;
+  }
+  SetWidth(Width() * 4);
+  SetHeight(Height() * 3);
+  RestoreLabel->NewSetVisible(false);
+  RestoreLabel->SetAlign(alNone);
+  SetLeft(BoundsBeforeMinimize.X);
+  SetTop(BoundsBeforeMinimize.Y);
+  MinimizedWindow = false;
+  D1->SetFont(RestoreLabel->Font());
+  if (ControlType->Default != ControlTypeBeforeMinimize) {
+    // Back to the control the user had, whatever changed it meanwhile; not saved.
+    ControlType->SetValue(ControlTypeBeforeMinimize);
+    switch (ControlTypeBeforeMinimize) {
+    case 1:
+      switchDwellOn(DwellTime->Default);
+      LayoutScanTimer->SetEnabled(false);
+      break;
+    case 2:
+      DwellControlActive = false;
+      CurrentDwell = 0;
+      SetDwell(false, 0);
+      LayoutScanTimer->SetEnabled(true);
+      break;
+    default:
+      DwellControlActive = false;
+      CurrentDwell = 0;
+      SetDwell(false, 0);
+      LayoutScanTimer->SetEnabled(false);
+      break;
+    }
+  }
+  return true;
+}
