@@ -641,6 +641,20 @@ void applyPen(cairo_t* cr, const TPen& pen)
 bool penDraws(const TPen& pen) { return pen.Style != psClear && pen.Color != clNone; }
 bool brushFills(const TBrush& brush) { return brush.Style != bsClear && brush.Color != clNone; }
 
+// Paints the current path as a closed shape: inside with the brush, then its
+// outline with the pen; a clear brush or pen leaves its part out.
+void fillAndStroke(cairo_t* cr, const TBrush& brush, const TPen& pen)
+{
+  if (brushFills(brush)) {
+    setSource(cr, brush.Color);
+    cairo_fill_preserve(cr);
+  }
+  if (penDraws(pen)) {
+    applyPen(cr, pen);
+    cairo_stroke(cr);
+  }
+}
+
 // Where the centre line of an outline runs, so that its w pixels land on whole
 // pixels: on the edge pixels of the shape, or just inside it for psInsideFrame.
 struct Outline {
@@ -742,14 +756,7 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
   FImpl->draw([&](cairo_t* cr) {
     Outline o = outlineOf(r, Pen);
     roundedPath(cr, o, std::abs(X3) / 2.0, std::abs(Y3) / 2.0);
-    if (brushFills(Brush)) {
-      setSource(cr, Brush.Color);
-      cairo_fill_preserve(cr);
-    }
-    if (penDraws(Pen)) {
-      applyPen(cr, Pen);
-      cairo_stroke(cr);
-    }
+    fillAndStroke(cr, Brush, Pen);
     cairo_new_path(cr);
   });
 }
@@ -768,14 +775,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     cairo_scale(cr, rx, ry);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
-    if (brushFills(Brush)) {
-      setSource(cr, Brush.Color);
-      cairo_fill_preserve(cr);
-    }
-    if (penDraws(Pen)) {
-      applyPen(cr, Pen);
-      cairo_stroke(cr);
-    }
+    fillAndStroke(cr, Brush, Pen);
     cairo_new_path(cr);
   });
 }
@@ -822,14 +822,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points)
     for (const TPoint& p : Points)
       cairo_line_to(cr, p.X + FOrigin.X + 0.5, p.Y + FOrigin.Y + 0.5);
     cairo_close_path(cr);
-    if (brushFills(Brush)) {
-      setSource(cr, Brush.Color);
-      cairo_fill_preserve(cr);
-    }
-    if (penDraws(Pen)) {
-      applyPen(cr, Pen);
-      cairo_stroke(cr);
-    }
+    fillAndStroke(cr, Brush, Pen);
   });
 }
 
