@@ -21,6 +21,7 @@
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
+#include "platform/os/Mmsystem.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timer.h"
@@ -79,7 +80,15 @@ void TMainForm::SetZoomOnEnter(bool Value)
 
 void TMainForm::SetCursorVisible(bool) {}
 
-void TMainForm::ApplyVolume() {}
+void TMainForm::ApplyVolume()
+{
+  // The 0..4 setting on the wave mapper, both channels alike; a value edited
+  // out of range by hand takes the nearest level.
+  static constexpr std::uint32_t kLevels[] = {0, 0x44444444, 0x88888888, 0xDDDDDDDD, 0xFFFFFFFF};
+  int Level = Volume ? Volume->Default : 0;
+  Level = Level < 0 ? 0 : (Level > 4 ? 4 : Level);
+  waveOutSetVolume(WAVE_MAPPER, kLevels[Level]);
+}
 
 void TMainForm::ShowSettingsSummary() {}
 

@@ -5,6 +5,7 @@
 #include "controls/IntIniFileItem.h"
 #include "controls/KqIniFile.h"
 #include "controls/StringIniFileItem.h"
+#include "platform/os/Mmsystem.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -207,4 +208,25 @@ TEST(TMainForm, TheSettingsFileWithThePasswordsIsCreatedForItsOwnerOnly)
   ASSERT_EQ(stat((folders.program() / "Qw5.ini").c_str(), &qw5), 0);
   EXPECT_EQ(qw5.st_mode & 0777, 0600u);
   EXPECT_TRUE(std::filesystem::exists(folders.program() / "MailStats.ini"));
+}
+
+TEST(TMainForm, TheVolumeSettingSetsTheWaveMapperVolume)
+{
+  ProgramFolders folders;
+  Desk desk;
+  MainWindow main(desk);
+  const struct {
+    int setting;
+    std::uint32_t volume;
+  } cases[] = {{0, 0}, {1, 0x44444444}, {2, 0x88888888}, {3, 0xDDDDDDDD}, {4, 0xFFFFFFFF},
+               {-3, 0}, {9, 0xFFFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    main.form->Volume->SetValue(c.setting);
+    main.form->ApplyVolume();
+    std::uint32_t volume = 1;
+    waveOutGetVolume(WAVE_MAPPER, &volume);
+    EXPECT_EQ(volume, c.volume);
+  }
+  waveOutSetVolume(WAVE_MAPPER, 0xFFFFFFFF);
 }
