@@ -115,6 +115,11 @@ TEST(TMainForm, EachButtonShowsTheCaptionItsTypeAndGeneratorGive)
     b.Intparameter = Int;
     return b;
   };
+  auto accent = [&](Taccent Accent, const char16_t* Caption) {
+    Tqwbutton b = button(bJAPACCENT, Caption, u"");
+    b.Accent = Accent;
+    return b;
+  };
   auto recent = [&](int n) {
     Tqwbutton b = generated(cgRECENTFILE, u"x");
     b.Intparameter = n;
@@ -136,6 +141,9 @@ TEST(TMainForm, EachButtonShowsTheCaptionItsTypeAndGeneratorGive)
       {"a word starting with a digit", button(bWORD, u"", u"2nd"), true, u"2nd", true},
       {"a Japanese character", button(bJAPCHAR, u"", u"か"), false, u"か", true},
       {"a Chinese candidate", button(bCHINESE, u"", u"中"), false, u"中", true},
+      {"the round accent key", accent(jaBALL, u""), false, lumivox::ansiToWide("\xDF"), true},
+      {"the double-stroke accent key", accent(jaDOUBLESTROKE, u""), false, lumivox::ansiToWide("\xDE"), true},
+      {"an accent key with its caption", accent(jaBALL, u"Ten"), false, u"Ten", true},
       {"the second predicted letter", ranked(bMLC, 2), false, u"b", true},
       {"a predicted letter beyond the letters", ranked(bMLC, 9), false, u"", true},
       {"the second suggestion", ranked(bMLW, 1), false, u"bravo", true},
@@ -414,4 +422,25 @@ TEST(TMainForm, TheLayoutsLanguageGoesToTheEditorsTheTextsAndTheInputMethod)
     EXPECT_EQ(m.Font().Charset, c.chineseIme ? 134 : before);  // GB2312 for the pinyin input
     EXPECT_EQ(PickText("da", "en", "ja"), c.picked);
   }
+}
+
+TEST(TMainForm, TheAccentKeysShowTheSoundMarksUnderTheJapaneseCodePage)
+{
+  ProgramFolders folders;
+  Desk desk;
+  Grid g(desk);
+  struct RestoreCodePage {
+    int saved = lumivox::ansiCodePage();
+    ~RestoreCodePage() { lumivox::setAnsiCodePage(saved); }
+  } restore;
+  lumivox::setAnsiCodePage(lumivox::CP_SHIFTJIS);
+  Tstate s;
+  s[0].Buttontype = bJAPACCENT;
+  s[0].Accent = jaBALL;
+  s[1].Buttontype = bJAPACCENT;
+  s[1].Accent = jaDOUBLESTROKE;
+  states[0] = s;
+  g.form->ChangeState(0, -1);
+  EXPECT_EQ(g.form->UCLabel[0]->Caption(), u"\uFF9F");  // half-width semi-voiced mark
+  EXPECT_EQ(g.form->UCLabel[1]->Caption(), u"\uFF9E");  // half-width voiced mark
 }
