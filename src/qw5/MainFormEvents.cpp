@@ -13,9 +13,15 @@
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
 #include "qw5/MailListView.h"
+#include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <vector>
 
 bool MinimizedWindow = false;
 int StateBeforeMinimize = 0;
@@ -127,23 +133,75 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
     ShowSettingsSummary();
     return true;
 
+  case eLOADLAYOUTLIST:
+    showLayoutFileList();
+    return true;
+  case eLOADSELECTEDLAYOUT: {
+    // With no row chosen there is no layout to load: the button's failure
+    // state tells the user.
+    if (!FileList->Selected())
+      return false;
+    const AnsiString Path =
+        std::filesystem::current_path().string() + "\\" + FileList->Selected()->Caption();
+    LoadLayoutAndKeepIt(Path);
+    ShowSettingsSummary();
+    return true;
+  }
   case eEYECONTROLSTART:
+    EyeNavigateTimer->SetEnabled(true);
+    EyeNaviDwellTimer->SetEnabled(false);
+    NaviLog(AnsiString());  // the PDF view names no file until it can show one
+    NaviLog("Gaze Navigate function on");
+    NaviLog(dateTimeText());
+    NaviLog("-----------------------");
+    return true;
   case eEYECONTROLSTOP:
+    EyeNavigateTimer->SetEnabled(false);
+    EyeNaviDwellTimer->SetEnabled(false);
+    NaviLog("Gaze Navigate function off");
+    NaviLog("-----------------------");
+    NaviLog(dateTimeText());
+    return true;
+
   case eEXPERIENCE:
   case eLOADDASHER:
   case eDASHERTEXTTOLUMIVOX:
   case eDASHERSLOWER:
   case eDASHERFASTER:
-  case eLOADLAYOUTLIST:
-  case eLOADSELECTEDLAYOUT:
   case eDASHERSTARTORSTOPINPUT:
   case eSTARTGETUSERDATA:
   case eKEZTEST:
   default:
-    // Gaze navigation of PDF pages, experiments, statistics runs, Dasher and
-    // the layout list come with the areas they work on.
+    // Experiments, statistics runs and Dasher come with the areas they work on.
     return lumivox::qw5::askNotImplemented();
   }
+}
+
+// ---- Layouts and the log ------------------------------------------------------------
+
+void TMainForm::showLayoutFileList()
+{
+  std::vector<std::string> Names;
+  std::error_code Ec;
+  for (const auto& Entry : std::filesystem::directory_iterator(std::filesystem::current_path(), Ec)) {
+    std::string Ext = Entry.path().extension().string();
+    for (char& c : Ext)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (Ext == ".qwl" && Entry.is_regular_file(Ec))
+      Names.push_back(Entry.path().filename().string());
+  }
+  std::sort(Names.begin(), Names.end());
+  FileList->Items()->Clear();
+  for (const std::string& Name : Names)
+    FileList->Items()->Add()->SetCaption(Name);
+}
+
+AnsiString TMainForm::dateTimeText()
+{
+  const std::time_t Now = std::time(nullptr);
+  char Text[64] = {};
+  std::strftime(Text, sizeof Text, "%d-%m-%Y %H:%M:%S", std::localtime(&Now));
+  return Text;
 }
 
 // ---- Control type and dwell ---------------------------------------------------------

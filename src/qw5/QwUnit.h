@@ -378,6 +378,8 @@ private:
   bool minimize();
   void stepCurrentList(Tevent Event);
   void resizeForSettings(int NewWidth);
+  void showLayoutFileList();
+  static AnsiString dateTimeText();
   void pauseScanAfterClick();
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);

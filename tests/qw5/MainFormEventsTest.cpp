@@ -8,6 +8,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
+#include "qw5/QwUnitFiles.h"
 
 using lumivox::test::Desk;
 using lumivox::test::Pressing;
@@ -310,4 +311,47 @@ TEST(TMainForm, TheListEventsStepTheListOfTheWindowKind)
   CurrentWindowType = wsEDITOR;
   EXPECT_TRUE(p.form->PerformEvent(eNEXTITEMCURRENTLIST, "", 0, 0));
   EXPECT_EQ(p.form->MailList->ItemIndex(), -1);
+}
+
+TEST(TMainForm, TheLayoutListShowsTheLayoutsOfTheFolderAndTheChosenOneIsLoadedAndKept)
+{
+  Desk desk;
+  Pressing p(desk);
+  Tprogram small;
+  small.Language = English;
+  small.States[0][3] = lumivox::test::stateButton(-1, u"Loaded");
+  small.Layouts[0] = wsEDITOR;
+  p.folders.writeWorkFile("Second.qwl", small.saveToBytes());
+  p.folders.writeWorkFile("First.QWL", small.saveToBytes());
+  p.folders.writeWorkFile("notes.txt", "no layout");
+
+  // With nothing chosen there is nothing to load.
+  EXPECT_FALSE(p.form->PerformEvent(eLOADSELECTEDLAYOUT, "", 0, 0));
+  EXPECT_TRUE(p.form->PerformEvent(eLOADLAYOUTLIST, "", 0, 0));
+  ASSERT_EQ(p.form->FileList->Items()->Count(), 2);
+  EXPECT_EQ(p.form->FileList->Items()->Item(0)->Caption(), "First.QWL");
+  EXPECT_EQ(p.form->FileList->Items()->Item(1)->Caption(), "Second.qwl");
+
+  p.form->FileList->SetItemIndex(1);
+  EXPECT_TRUE(p.form->PerformEvent(eLOADSELECTEDLAYOUT, "", 0, 0));
+  EXPECT_EQ(states[0][3].Caption, u"Loaded");
+  // The next start opens it too.
+  EXPECT_NE(p.settingsFile().find("DefaultLayout=" + p.folders.work().string() + "\\Second.qwl"),
+            std::string::npos);
+}
+
+TEST(TMainForm, GazeNavigationOfThePdfPageRunsBetweenItsTwoEventsAndIsLogged)
+{
+  Desk desk;
+  Pressing p(desk);
+  EXPECT_TRUE(p.form->PerformEvent(eEYECONTROLSTART, "", 0, 0));
+  EXPECT_TRUE(p.form->EyeNavigateTimer->Enabled());
+  EXPECT_FALSE(p.form->EyeNaviDwellTimer->Enabled());
+  EXPECT_TRUE(p.form->PerformEvent(eEYECONTROLSTOP, "", 0, 0));
+  EXPECT_FALSE(p.form->EyeNavigateTimer->Enabled());
+  EXPECT_FALSE(p.form->EyeNaviDwellTimer->Enabled());
+  lumivox::qw5::unitFiles().closeAll();
+  const std::string log = p.folders.readWorkFile("navi_log.txt");
+  EXPECT_NE(log.find("\r\nGaze Navigate function on\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Gaze Navigate function off\r\n-----------------------\r\n"), std::string::npos);
 }
