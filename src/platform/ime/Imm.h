@@ -70,7 +70,8 @@ LONG ImmGetCompositionStringA(HIMC hIMC, DWORD dwIndex, void* lpBuf, DWORD dwBuf
 // one, with the composition string given as a reading); no text at all ends
 // the composition. SCS_CHANGEATTR takes composition attributes (or reading
 // attributes), each clause taking the value of its first byte.
-// SCS_CHANGECLAUSE takes reading clauses only.
+// SCS_CHANGECLAUSE takes reading clauses only; a boundary inside a character
+// moves on to its end.
 BOOL ImmSetCompositionStringA(HIMC hIMC, DWORD dwIndex, const void* lpComp, DWORD dwCompLen,
                               const void* lpRead, DWORD dwReadLen);
 

@@ -168,13 +168,19 @@ bool InputContext::changeAttributes(const std::vector<BYTE>& attributes)
   return true;
 }
 
-bool InputContext::changeReadingClauses(const std::vector<DWORD>& offsets)
+bool InputContext::changeReadingClauses(const std::vector<DWORD>& given)
 {
-  if (!composing() || !m_engine || offsets.size() < 2 || offsets.front() != 0 ||
-      offsets.back() != m_reading.size())
+  if (!composing() || !m_engine || given.size() < 2 || given.front() != 0 || given.back() != m_reading.size())
     return false;
+  // A boundary inside a character moves on past it: a clause lengthened by one
+  // byte onto a voiced kana takes its mark too, and one shortened into it
+  // stays as it was, so the caller tries a byte further.
+  std::vector<DWORD> offsets = given;
+  for (DWORD& offset : offsets)
+    while (offset < m_reading.size() && !m_engine->isBoundary(m_reading, offset))
+      ++offset;
   for (std::size_t i = 1; i < offsets.size(); ++i)
-    if (offsets[i] <= offsets[i - 1] || !m_engine->isBoundary(m_reading, offsets[i]))
+    if (offsets[i] <= offsets[i - 1])
       return false;
   const bool wasConverted = converted();
   std::vector<Clause> clauses;

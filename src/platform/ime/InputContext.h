@@ -66,10 +66,11 @@ public:
   // New attributes for the composition: one per byte, each clause taking the
   // value of its first byte. False for a wrong length or a value above 3.
   bool changeAttributes(const std::vector<BYTE>& compositionAttributes);
-  // New clause boundaries for the reading. False unless they run from 0 to
-  // the reading's length, rise strictly, and every inner one may be a
-  // boundary. Clauses that stay keep their conversion; new ones are
-  // converted afresh when the composition was converted.
+  // New clause boundaries for the reading. A boundary inside a character
+  // (between a kana and its voicing mark) moves on to the character's end.
+  // False unless they then run from 0 to the reading's length and rise
+  // strictly. Clauses that stay keep their conversion; new ones are converted
+  // afresh when the composition was converted.
   bool changeReadingClauses(const std::vector<DWORD>& offsets);
 
   // ---- Candidates of the target clause -----------------------------------------

@@ -207,30 +207,33 @@ TEST_F(InputContextTest, TheTargetClauseMovesByRewrittenAttributes)
   }
 }
 
-TEST_F(InputContextTest, NewClausesMustRiseFromZeroToTheEndOnCharacterBoundaries)
+TEST_F(InputContextTest, NewClausesMustRiseFromZeroToTheEndAndEndOnWholeCharacters)
 {
   HIMC himc = openJapanese();
+  const std::vector<DWORD> unchanged{0, 5};
   struct Case {
     const char* what;
     std::vector<DWORD> offsets;
     bool taken;
+    std::vector<DWORD> result;
   } const cases[] = {
-    {"one clause", {0, 5}, true},
-    {"after the voiced kana", {0, 2, 5}, true},
-    {"between a kana and its voicing mark", {0, 1, 5}, false},
-    {"short of the end", {0, 4}, false},
-    {"past the end", {0, 6}, false},
-    {"not from zero", {1, 5}, false},
-    {"an empty clause", {0, 2, 2, 5}, false},
-    {"a single offset", {0}, false},
+    {"one clause", {0, 5}, true, {0, 5}},
+    {"after the voiced kana", {0, 2, 5}, true, {0, 2, 5}},
+    {"between a kana and its voicing mark: moved past the mark", {0, 1, 5}, true, {0, 2, 5}},
+    {"moved onto the next boundary", {0, 1, 2, 5}, false, unchanged},
+    {"short of the end", {0, 4}, false, unchanged},
+    {"past the end", {0, 6}, false, unchanged},
+    {"not from zero", {1, 5}, false, unchanged},
+    {"an empty clause", {0, 3, 3, 5}, false, unchanged},
+    {"falling", {0, 3, 2, 5}, false, unchanged},
+    {"a single offset", {0}, false, unchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(setReading(himc, sjis("がくせい")));  // ｶﾞｸｾｲ
     ASSERT_TRUE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_CONVERT, 0));
     EXPECT_EQ(setReadingClauses(himc, c.offsets), BOOL(c.taken));
-    const std::vector<DWORD> unchanged{0, 5};
-    EXPECT_EQ(compArray<DWORD>(himc, GCS_COMPREADCLAUSE), c.taken ? c.offsets : unchanged);
+    EXPECT_EQ(compArray<DWORD>(himc, GCS_COMPREADCLAUSE), c.result);
   }
 }
 
