@@ -7,6 +7,9 @@
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
 #include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
+#include "controls/KqEditField.h"
+#include "language/KqLanguage.h"
 
 #include <array>
 #include <map>
@@ -354,5 +357,160 @@ TEST(TMainForm, InAnExperimentTheDwellShortensWithEachPress)
     const std::string log = p.folders.readWorkFile("Stats.txt");
     EXPECT_EQ(log.find("DECREASE_DWELL: Dwell is now at final level (600)\n") != std::string::npos,
               c.over > 0);
+  }
+}
+
+// ---- The input modes and the suggestion buttons -------------------------------------------
+
+TEST(TMainForm, TheMailTextModeGivesTheEditorBackOnlyWhenItEndsWithOk)
+{
+  struct Case {
+    const char* what;
+    Tbuttontype end;
+    int state;  // after the closing press
+    const char* text;
+  } cases[] = {
+      {"OK runs the event and puts the earlier text back", bENDINPUTTEXTOK, 5, "my letter"},
+      {"cancel keeps the mail text", bENDINPUTTEXTCANCEL, 6, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pressing p(desk);
+    Recorder mail;
+    p.form->setEventOperations(EventOwner::Mail, &mail);
+    Tqwbutton start;
+    start.Buttontype = bSTARTINPUTTEXT;
+    start.Event = eSENDOUTGOINGMAIL;
+    start.Intparameter = 5;
+    start.NextStateOnEventFail = 6;
+    start.NextState = 1;
+    states[0][2] = start;
+    Tqwbutton end;
+    end.Buttontype = c.end;
+    states[1][2] = end;
+    for (int s : {5, 6})
+      states[s][2] = stateButton(0, u"after");
+    p.show();
+    p.form->Editor->SetText("my letter");
+    p.form->Editor->SetSelStart(3);
+    desk.click(p.form->UCLabel[2]);
+    EXPECT_EQ(CurrentStateId, 1);
+    EXPECT_EQ(p.form->Editor->GetText(), "");  // the mail body, empty for a new mail
+    desk.click(p.form->UCLabel[2]);
+    EXPECT_EQ(CurrentStateId, c.state);
+    EXPECT_EQ(p.form->Editor->GetText(), c.text);
+    EXPECT_EQ(mail.calls.size(), c.end == bENDINPUTTEXTOK ? 1u : 0u);
+    if (c.end == bENDINPUTTEXTOK) {
+      EXPECT_EQ(p.form->Editor->SelStart(), 3);
+      EXPECT_EQ(mail.calls[0].event, eSENDOUTGOINGMAIL);
+    }
+  }
+}
+
+TEST(TMainForm, TheInputLineModeRunsItsEventAtOkAndEmptiesTheLineAtCancel)
+{
+  Desk desk;
+  Pressing p(desk);
+  Recorder mail;
+  mail.answer = false;  // the OK press goes on whatever the event says
+  p.form->setEventOperations(EventOwner::Mail, &mail);
+  Tqwbutton start;
+  start.Buttontype = bSTARTINPUTSTRING;
+  start.Event = eCHANGEMAILSUBJECT;
+  start.Parameter = u"Subject:";
+  start.Intparameter = 3;
+  start.NextState = 1;
+  start.NextStateOnEventFail = 4;
+  states[0][2] = start;
+  Tqwbutton ok;
+  ok.Buttontype = bENDINPUTSTRINGOK;
+  states[1][2] = ok;
+  Tqwbutton cancel;
+  cancel.Buttontype = bENDINPUTSTRINGCANCEL;
+  cancel.NextState = 0;
+  states[1][3] = cancel;
+  states[3][2] = stateButton(0, u"done");
+  p.show();
+  desk.click(p.form->UCLabel[2]);
+  EXPECT_EQ(CurrentStateId, 1);
+  EXPECT_TRUE(p.form->Input->GetCaseSensitive());
+  p.form->Input->SetText("Hello");
+  desk.click(p.form->UCLabel[2]);
+  EXPECT_EQ(CurrentStateId, 3);
+  ASSERT_EQ(mail.calls.size(), 1u);
+  EXPECT_EQ(mail.calls[0].event, eCHANGEMAILSUBJECT);
+  // Cancel empties the line and goes to its own next state.
+  CurrentStateId = 1;
+  p.form->ChangeState(1, -1);
+  desk.click(p.form->UCLabel[3]);
+  EXPECT_EQ(p.form->Input->GetText(), "");
+  EXPECT_EQ(CurrentStateId, 0);
+}
+
+TEST(TMainForm, ASuggestionListButtonListsOrEntersBySuggestionsOnTheButton)
+{
+  struct Case {
+    int onButton;
+    int state;
+    const char* text;
+  } cases[] = {{3, 2, ""}, {1, 1, "house "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onButton);
+    Desk desk;
+    Pressing p(desk);
+    p.form->SuggestionsOnWordButton->SetValue(c.onButton);
+    p.form->Lang->Load();  // an empty language: an entered word is learnt
+    MLWSuggestions = {{0, "house"}, {1, "home"}};
+    Tqwbutton list = stateButton(1, u"Words");
+    list.CaptionGenerator = cgMLW;
+    list.Intparameter = 2;
+    states[0][5] = list;
+    states[1][5] = stateButton(0, u"one");
+    states[2][5] = stateButton(0, u"list");
+    p.show();
+    p.form->Editor->SetText("");
+    desk.click(p.form->UCLabel[5]);
+    EXPECT_EQ(CurrentStateId, c.state);
+    EXPECT_EQ(p.form->Editor->GetText(), c.text);
+    MLWSuggestions.clear();
+  }
+}
+
+TEST(TMainForm, ClosingAsksFirstUnlessTheButtonSaysNotTo)
+{
+  struct Case {
+    const char* what;
+    Tevent event;
+    int intParameter;
+    bool asked;
+    int answer;
+    bool result;
+    bool closed;
+  } cases[] = {
+      {"close, answered No", eCLOSEPROGRAM, 0, true, mrCancel, false, false},
+      {"close, answered Yes", eCLOSEPROGRAM, 0, true, mrOk, true, true},
+      {"close without a question", eCLOSEPROGRAM, 1, false, 0, true, true},
+      {"exit, answered No", eEXIT, 0, true, mrCancel, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pressing p(desk);
+    states[0][5] = stateButton(-1, u"Close");
+    p.show();
+    WideString asked;
+    if (c.asked) {
+      const int answer = c.answer;
+      desk.answerNextModal([&asked, answer](TForm& f) {
+        auto* yn = dynamic_cast<TYNform*>(&f);
+        ASSERT_NE(yn, nullptr);
+        asked = yn->QuestionText;
+        f.ModalResult = answer;
+      });
+    }
+    EXPECT_EQ(p.form->PerformEvent(c.event, "", c.intParameter, 0), c.result);
+    EXPECT_EQ(asked, c.asked ? u"Do you want to close Lumivox?" : u"");
+    EXPECT_EQ(desk.app().Terminated(), c.closed);  // the main window closed ends the run
   }
 }
