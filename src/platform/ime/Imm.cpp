@@ -1,5 +1,9 @@
 #include "platform/ime/Imm.h"
 
+#include "platform/ime/AnthyEngine.h"
+#include "platform/ime/RimeEngine.h"
+#include "platform/ime/TableEngine.h"
+
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Messages.h"
@@ -117,6 +121,14 @@ void installEngine(std::shared_ptr<const Engine> engine)
 {
   if (engine)
     imm().engines[engine->languageId()] = std::move(engine);
+}
+
+void installSystemEngines(const std::string& rimeUserDataDir)
+{
+  auto japanese = makeAnthyEngine();
+  installEngine(japanese ? japanese : std::make_shared<RomajiTableEngine>(Dictionary{}));
+  auto chinese = makeRimeEngine(rimeUserDataDir);
+  installEngine(chinese ? chinese : std::make_shared<PinyinTableEngine>(Dictionary{}));
 }
 
 TypedTextSink setTypedTextSink(TypedTextSink sink)

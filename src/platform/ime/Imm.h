@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The Windows input-method, keyboard-layout and synthetic-key functions the
 // system's code calls by name, over our own input contexts (InputContext).
@@ -158,6 +159,10 @@ namespace lumivox::ime {
 // The engines the input methods convert with, one per language. Installing
 // one for a language replaces it.
 void installEngine(std::shared_ptr<const Engine> engine);
+// The engines the programs convert with: Anthy for Japanese and Rime for
+// Chinese where they are installed (Rime keeps its data in rimeUserDataDir),
+// else the table engines, with kana and pinyin only.
+void installSystemEngines(const std::string& rimeUserDataDir);
 // Where completions go; the default types the bytes into the window as
 // characters and refuses a read-only edit. Returns what it replaces.
 TypedTextSink setTypedTextSink(TypedTextSink sink);

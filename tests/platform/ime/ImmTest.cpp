@@ -1,6 +1,7 @@
 #include "platform/ime/Imm.h"
 
 #include "Desk.h"
+#include "TempDir.h"
 #include "platform/ime/TableEngine.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Keys.h"
@@ -378,4 +379,34 @@ TEST_F(InputContextTest, AHandleThatNamesNothingGetsNoAnswer)
   delete edit;
   EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_COMPSTR, nullptr, 0), IMM_ERROR_GENERAL);
   EXPECT_FALSE(ImmSetOpenStatus(himc, true));
+}
+
+TEST_F(InputContextTest, EachWindowHasItsOwnOpenStateAndComposition)
+{
+  auto* other = desk.place<TEdit>(10, 50, 300, 24);
+  HIMC first = openJapanese();
+  HIMC second = ImmGetContext(other->Handle());
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(ImmGetOpenStatus(second));
+  ASSERT_TRUE(setReading(first, sjis("かんじ")));
+  other->SetFocus();
+  sendLetters("KA");
+  EXPECT_EQ(other->Text(), "KA") << "the other window's input method is closed";
+  EXPECT_EQ(utf8(compString(first, GCS_COMPSTR), 932), "かんじ");
+  EXPECT_EQ(ImmGetContext(edit->Handle()), first) << "a window keeps its context";
+}
+
+TEST_F(InputContextTest, TheSystemEnginesCoverJapaneseAndChinese)
+{
+  lumivox::test::TempDir dir;
+  lumivox::ime::installSystemEngines(dir.path().string());
+  EXPECT_EQ(GetKeyboardLayoutList(0, nullptr), 3);
+  EXPECT_NE(ActivateKeyboardLayout(kJapaneseLayout, 0), nullptr);
+  HIMC himc = ImmGetContext(edit->Handle());
+  ASSERT_TRUE(ImmSetOpenStatus(himc, true));
+  sendLetters("KANJI");
+  sendKey(VK_SPACE);
+  sendKey(VK_RETURN);
+  EXPECT_FALSE(edit->Text().empty());
+  EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_COMPSTR, nullptr, 0), 0);
 }
