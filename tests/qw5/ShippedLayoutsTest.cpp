@@ -97,3 +97,31 @@ TEST(ShippedLayouts, TheShippedSettingsOpenTheEnglishLayoutAtStart)
   EXPECT_EQ(MainForm->DwellTime->Default, 800);
   lumivox::qw5::unitFiles().closeAll();
 }
+
+TEST(ShippedLayouts, AWordAndASpaceEnterTheEditorOnTheBuiltEnglishFolder)
+{
+  const std::filesystem::path English = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
+  ASSERT_TRUE(std::filesystem::exists(English / "data2.kq")) << "the build makes " << English;
+  ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", bytesOf(Shipped / "Qw5.ini"));
+  std::filesystem::create_directories(folders.work() / "layouts");
+  folders.writeWorkFile("layouts/English.qwl", bytesOf(Shipped / "layouts" / "English.qwl"));
+  std::filesystem::copy(English, folders.work() / "english", std::filesystem::copy_options::recursive);
+  Desk desk;
+  lumivox::qw5::unitFiles().openAtStart();
+  desk.app().CreateForm(MainForm);
+  desk.app().CreateForm(YNform);
+  desk.app().CreateForm(MessageForm);
+  MainForm->Startup();
+  MainForm->Show();
+  desk.round();
+  MainForm->Editor->SetShiftState(OFF);
+  desk.click(MainForm->UCLabel[3]);  // "g h i j k l"
+  desk.click(MainForm->UCLabel[2]);  // "h"
+  desk.click(MainForm->UCLabel[3]);  // "g h i j k l"
+  desk.click(MainForm->UCLabel[3]);  // "i"
+  desk.click(MainForm->UCLabel[8]);  // Space
+  EXPECT_EQ(MainForm->Editor->GetText(), "hi ");
+  EXPECT_EQ(CurrentStateId, 0);
+  lumivox::qw5::unitFiles().closeAll();
+}
