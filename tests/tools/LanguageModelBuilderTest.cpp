@@ -353,4 +353,11 @@ TEST(CorpusText, TypographicPunctuationBecomesTheKeyboardsAndLettersCodePage1252
             (std::vector<std::string>{"first", "second"}));
 }
 
+TEST(CorpusText, TextUnitsTakeTheFirstLinesInCodePage1252OrAllWhenNoLimit)
+{
+  const std::string file = "# comment\n\u00C5rhus\nsecond\nthird\n";
+  EXPECT_EQ(lumivox::textUnits(file, 2), (std::vector<AnsiString>{"\xC5rhus", "second"}));
+  EXPECT_EQ(lumivox::textUnits(file, 0).size(), 3u);
+}
+
 }  // namespace

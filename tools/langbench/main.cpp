@@ -34,12 +34,7 @@ int main(int argc, char** argv)
     std::cerr << "usage: langbench --model FOLDER --text FILE [--units N]\n";
     return 2;
   }
-  std::vector<AnsiString> units;
-  for (const std::string& l : lumivox::textLines(bytes)) {
-    if (most > 0 && units.size() >= most)
-      break;
-    units.push_back(lumivox::corpusToAnsi(l));
-  }
+  const std::vector<AnsiString> units = lumivox::textUnits(bytes, most);
 
   lumivox::PredictionQuality quality(model);
   const std::vector<unsigned> counts{1, 4, 8};

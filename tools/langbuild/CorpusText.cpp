@@ -42,6 +42,23 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
   return s;
 }
 
+// Calls f with each line of bytes, without its LF or the CR of CR LF.
+template <typename F>
+void forEachLine(std::string_view bytes, F f)
+{
+  std::size_t p = 0;
+  while (p < bytes.size()) {
+    std::size_t e = bytes.find('\n', p);
+    if (e == std::string_view::npos)
+      e = bytes.size();
+    std::string_view line = bytes.substr(p, e - p);
+    p = e + 1;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    f(line);
+  }
+}
+
 }  // namespace
 
 std::vector<CorpusWord> corpusWords(const AnsiString& text)
@@ -97,18 +114,10 @@ std::vector<std::string> fortuneRecords(std::string_view bytes)
       out.push_back(record.substr(a, b - a + 1));
     record.clear();
   };
-  std::size_t p = 0;
-  while (p < bytes.size()) {
-    std::size_t e = bytes.find('\n', p);
-    if (e == std::string_view::npos)
-      e = bytes.size();
-    std::string_view line = bytes.substr(p, e - p);
-    p = e + 1;
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+  forEachLine(bytes, [&](std::string_view line) {
     if (line == "%") {
       flush();
-      continue;
+      return;
     }
     std::string clean;
     for (char c : line) {
@@ -122,7 +131,7 @@ std::vector<std::string> fortuneRecords(std::string_view bytes)
     if (!record.empty())
       record += ' ';
     record += clean;
-  }
+  });
   flush();
   return out;
 }
@@ -130,20 +139,23 @@ std::vector<std::string> fortuneRecords(std::string_view bytes)
 std::vector<std::string> textLines(std::string_view bytes)
 {
   std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p < bytes.size()) {
-    std::size_t e = bytes.find('\n', p);
-    if (e == std::string_view::npos)
-      e = bytes.size();
-    std::string_view line = bytes.substr(p, e - p);
-    p = e + 1;
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+  forEachLine(bytes, [&](std::string_view line) {
     if (line.empty() || line.front() == '#' || line.find_first_not_of(" \t") == std::string_view::npos)
-      continue;
+      return;
     out.emplace_back(line);
-  }
+  });
   return out;
+}
+
+std::vector<AnsiString> textUnits(std::string_view bytes, std::size_t most)
+{
+  std::vector<AnsiString> units;
+  for (const std::string& l : textLines(bytes)) {
+    if (most > 0 && units.size() >= most)
+      break;
+    units.push_back(corpusToAnsi(l));
+  }
+  return units;
 }
 
 }  // namespace lumivox

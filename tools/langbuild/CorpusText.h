@@ -38,5 +38,8 @@ std::vector<std::string> fortuneRecords(std::string_view bytes);
 // The non-empty lines of a text file, without the CR of CR LF; lines that
 // begin with "#" are comments.
 std::vector<std::string> textLines(std::string_view bytes);
+// The first `most` of those lines (all of them when most is 0) in code page
+// 1252: the units a measurement types.
+std::vector<AnsiString> textUnits(std::string_view bytes, std::size_t most);
 
 }  // namespace lumivox

@@ -94,12 +94,7 @@ int main(int argc, char** argv)
     std::cerr << "usage: presagecompare --model FOLDER --text FILE --presage-db DB [--units N]\n";
     return 2;
   }
-  std::vector<AnsiString> units;
-  for (const std::string& l : lumivox::textLines(bytes)) {
-    if (most > 0 && units.size() >= most)
-      break;
-    units.push_back(lumivox::corpusToAnsi(l));
-  }
+  const std::vector<AnsiString> units = lumivox::textUnits(bytes, most);
 
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("presagecompare-" + std::to_string(getpid()));
