@@ -20,7 +20,9 @@ run: build
 tessaplan: build
 	mkdir -p "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && cd "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && exec "$(CURDIR)/$(BUILD)/src/tessaplan/Tessaplan"
 
+# Every fuzz target runs a short while on its corpus first; then every test.
 test: build
+	FUZZ_SECONDS=$${FUZZ_SECONDS:-10} scripts/fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 fuzz: deps
