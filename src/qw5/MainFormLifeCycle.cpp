@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 
 Tstates states;
@@ -396,14 +397,28 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
 
 void TMainForm::FormDestroy(TObject*)
 {
-  Volume->Save();
+  // Each save runs even when one before it failed: a settings file that can't
+  // be written must not cost the user the words learned in this run. The
+  // first failure is reported once all have run.
+  std::exception_ptr First;
+  auto attempt = [&First](auto&& Step) {
+    try {
+      Step();
+    } catch (...) {
+      if (!First)
+        First = std::current_exception();
+    }
+  };
+  attempt([this] { Volume->Save(); });
   if (SaveUserLanguage->Default) {
-    Lang->Save();
-    WordPred->Save();
+    attempt([this] { Lang->Save(); });
+    attempt([this] { WordPred->Save(); });
   }
   lumivox::qw5::unitFiles().MoreStats.close();
   if (MailStats->Default)
-    SendStatisticsMail();
+    attempt([this] { SendStatisticsMail(); });
+  if (First)
+    std::rethrow_exception(First);
 }
 
 void TMainForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)

@@ -355,3 +355,19 @@ TEST(TMainForm, GazeNavigationOfThePdfPageRunsBetweenItsTwoEventsAndIsLogged)
   EXPECT_NE(log.find("\r\nGaze Navigate function on\r\n"), std::string::npos);
   EXPECT_NE(log.find("Gaze Navigate function off\r\n-----------------------\r\n"), std::string::npos);
 }
+
+TEST(TMainForm, ClosingFinishesItsOtherWorkWhenTheSettingsFileCannotBeWritten)
+{
+  Desk desk;
+  Pressing p(desk);
+  std::ofstream& Stats = lumivox::qw5::unitFiles().MoreStats;
+  Stats.open(p.folders.work() / "_morestats.txt", std::ios::out | std::ios::app);
+  ASSERT_TRUE(Stats.is_open());
+  // The settings file turns into a folder: writing the volume fails.
+  const std::filesystem::path Ini = p.folders.work().parent_path() / "prog" / "Qw5.ini";
+  std::filesystem::remove(Ini);
+  std::filesystem::create_directory(Ini);
+  p.form->Free();
+  MainForm = nullptr;
+  EXPECT_FALSE(Stats.is_open());
+}
