@@ -106,14 +106,7 @@ void TKqEditField::ForwardWord()
 
 void TKqEditField::BackSentence()
 {
-  const Tcharset& C = lang(Language).charset;
-  const AnsiString& T = text();
-  int p = SelStart();
-  while (p > 0 && C.issentenceend(T[std::size_t(p - 1)]))
-    --p;
-  while (p > 0 && !C.issentenceend(T[std::size_t(p - 1)]))
-    --p;
-  SetSelStart(p);
+  SetSelStart(lumivox::editor::backSentence(lang(Language).charset, text(), SelStart()));
 }
 
 void TKqEditField::ForwardSentence()

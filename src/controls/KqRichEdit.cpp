@@ -92,6 +92,15 @@ int forwardSentence(const Tcharset& C, const AnsiString& T, int i)
   return std::min(i, Len);
 }
 
+int backSentence(const Tcharset& C, const AnsiString& T, int p)
+{
+  while (p > 0 && C.issentenceend(T[std::size_t(p - 1)]))
+    --p;
+  while (p > 0 && !C.issentenceend(T[std::size_t(p - 1)]))
+    --p;
+  return p;
+}
+
 }  // namespace lumivox::editor
 
 namespace {
@@ -303,11 +312,7 @@ void TKqRichEdit::BackSentence()
   }
   while (p > 0 && C.isspace(T[std::size_t(p - 1)]))
     --p;
-  while (p > 0 && C.issentenceend(T[std::size_t(p - 1)]))
-    --p;
-  while (p > 0 && !C.issentenceend(T[std::size_t(p - 1)]))
-    --p;
-  SetSelStart(p);
+  SetSelStart(lumivox::editor::backSentence(C, T, p));
 }
 
 void TKqRichEdit::ForwardSentence()

@@ -57,6 +57,9 @@ constexpr unsigned kJapaneseFullStop = 0x8142;
 int backWord(const Tcharset& C, const AnsiString& T, int Caret);
 int forwardWord(const Tcharset& C, const AnsiString& T, int Caret);
 int forwardSentence(const Tcharset& C, const AnsiString& T, int Caret);
+// Back over the sentence ends before the caret, then to the start of the
+// sentence they close.
+int backSentence(const Tcharset& C, const AnsiString& T, int Caret);
 }  // namespace lumivox::editor
 
 // The rich-text editor that the program, not a keyboard, writes into: one
