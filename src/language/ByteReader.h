@@ -26,6 +26,28 @@ public:
     v = static_cast<std::int32_t>(u);
     return true;
   }
+  // The two counts a static table starts with: branches and leaves, each
+  // checked against what the rest of the file can hold at the given record
+  // sizes. On false, why says what is wrong.
+  bool tableCounts(std::size_t branchSize, std::size_t leafSize, std::int32_t& branches,
+                   std::int32_t& leaves, const char*& why)
+  {
+    if (!i32(branches) || !i32(leaves)) {
+      why = "the file is shorter than its counts";
+      return false;
+    }
+    if (branches < 0 || leaves < 0) {
+      why = "a negative count";
+      return false;
+    }
+    const std::uint64_t need = branchSize * static_cast<std::uint64_t>(branches) +
+                               leafSize * static_cast<std::uint64_t>(leaves);
+    if (need > remaining()) {
+      why = "the file is shorter than its counts announce";
+      return false;
+    }
+    return true;
+  }
   bool skip(std::size_t n)
   {
     if (remaining() < n)

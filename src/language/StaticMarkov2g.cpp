@@ -27,13 +27,9 @@ void T2gstaticmarkov::Input(std::string_view bytes, std::string_view name)
   };
   lumivox::ByteReader in(bytes);
   std::int32_t nb = 0, nl = 0;
-  if (!in.i32(nb) || !in.i32(nl))
-    return fail("the file is shorter than its counts");
-  if (nb < 0 || nl < 0)
-    return fail("a negative count");
-  std::uint64_t need = 12ull * static_cast<std::uint64_t>(nb) + 8ull * static_cast<std::uint64_t>(nl);
-  if (need > in.remaining())
-    return fail("the file is shorter than its counts announce");
+  const char* why = nullptr;
+  if (!in.tableCounts(12, 8, nb, nl, why))
+    return fail(why);
 
   std::vector<Tstaticbranch> b(static_cast<std::size_t>(nb));
   for (Tstaticbranch& r : b) {
