@@ -26,6 +26,7 @@
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
+#include "speech/Voice.h"
 
 #include <chrono>
 #include <ctime>
@@ -77,6 +78,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   AutoCorrect = new TKqAutoCorrect(this);
   AutoCorrect->Name = "AutoCorrect";
   AutoCorrect->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };
+  Voice = new TVoice(this);
+  Voice->Name = "Voice";
   Editor->Language = Lang;
   Editor->AutoCorrector = AutoCorrect;
   AutoCorrect->Language = Lang;  // its character set folds the words it looks up

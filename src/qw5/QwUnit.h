@@ -29,6 +29,7 @@ class TTntListBox;
 class TTntMemo;
 class TUCLabelComponent;
 class TIniFileItem;
+class TVoice;
 
 namespace lumivox {
 class EyeTrackerLink;
@@ -147,6 +148,11 @@ public:
   TBigWordPred* WordPred = nullptr;
   TBigCharPred* CharPred = nullptr;
   TKqAutoCorrect* AutoCorrect = nullptr;
+
+  // ---- Speech ---------------------------------------------------------------------
+
+  // The one speech output of the window, made with it.
+  TVoice* Voice = nullptr;
 
   // ---- Settings (Qw5.ini; the statistics mail in MailStats.ini) ----------------
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "qw5/ProgramStart.h"
 #include "qw5/QwUnitFiles.h"
+#include "speech/SpeechEngine.h"
 #include "speech/SpeexPlayer.h"
 
 // The gaze program: a single instance on a real window.
@@ -12,6 +13,7 @@ int main()
   const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
     lumivox::installMessageBoxForms();
     lumivox::installSoundPlayer();  // wave and Speex files through the audio layer
+    lumivox::installSystemEngines(); // before the main window makes its voice
     lumivox::qw5::startProgram(App, Running);
   });
   Running.tracker.reset();

@@ -33,7 +33,7 @@ std::atomic<bool> StopPending{false};
 
 lumivox::SpeechEngineFactory& factory()
 {
-  static lumivox::SpeechEngineFactory F = [] { return lumivox::makeSpeechDispatcherEngine(); };
+  static lumivox::SpeechEngineFactory F; // none until the program installs its engines
   return F;
 }
 

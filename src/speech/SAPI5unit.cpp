@@ -1,7 +1,6 @@
 #include "speech/SAPI5unit.h"
 
 #include "platform/os/CodePage.h"
-#include "speech/EspeakEngine.h"
 #include "speech/SpeechEngine.h"
 
 #include <cstdio>
@@ -29,7 +28,7 @@ Sapi5State& state()
 
 lumivox::SpeechEngineFactory& factory()
 {
-  static lumivox::SpeechEngineFactory F = [] { return lumivox::makeEspeakEngine(); };
+  static lumivox::SpeechEngineFactory F; // none until the program installs its engines
   return F;
 }
 

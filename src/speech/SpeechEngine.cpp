@@ -1,9 +1,18 @@
 #include "speech/SpeechEngine.h"
 
+#include "speech/EspeakEngine.h"
+#include "speech/SpeechDispatcherEngine.h"
+
 namespace lumivox {
 
 void resetSapi5Slot();
 void resetSapi4Slot();
+
+void installSystemEngines()
+{
+  setSapi5EngineFactory([] { return makeEspeakEngine(); });
+  setSapi4EngineFactory([] { return makeSpeechDispatcherEngine(); });
+}
 
 void resetSpeechSlots()
 {

@@ -52,6 +52,11 @@ using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 SpeechEngineFactory setSapi5EngineFactory(SpeechEngineFactory Factory);
 SpeechEngineFactory setSapi4EngineFactory(SpeechEngineFactory Factory);
 
+// Puts espeak-ng in the first slot and speech-dispatcher in the second. Until
+// then the slots have no engine, so a voice made in a test is silent and
+// starts nothing.
+void installSystemEngines();
+
 // Forgets both slots' engines and the state of the run (voice lists, names,
 // flags), as at program start. For tests.
 void resetSpeechSlots();
