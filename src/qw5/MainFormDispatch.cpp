@@ -363,6 +363,11 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
         m_ownOperations = std::make_shared<FunctionOperations>(
             [this](Tevent E, const AnsiString& P, int I, int A) { return performOwnEvent(E, P, I, A); });
       Operations = m_ownOperations.get();
+    } else if (Entry.owner == EventOwner::Speech) {
+      if (!m_speechOperations)
+        m_speechOperations = std::make_shared<FunctionOperations>(
+            [this](Tevent E, const AnsiString& P, int I, int A) { return performSpeechEvent(E, P, I, A); });
+      Operations = m_speechOperations.get();
     } else {
       if (!m_notBuilt)
         m_notBuilt = std::make_shared<lumivox::qw5::NotBuiltOperations>();

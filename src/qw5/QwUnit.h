@@ -154,6 +154,17 @@ public:
   // The one speech output of the window, made with it.
   TVoice* Voice = nullptr;
 
+  // Applies the voice settings to Voice, may offer to copy a recorded voice
+  // found on a CD, and loads the voice (at each language set-up).
+  void SetupVoice();
+  // Speaks Text whether speech is switched on or not.
+  void SpeakTextAlways(const AnsiString& Text);
+  // Kind 0 rings the call three times; any other kind sounds the alarm until
+  // the user stops it.
+  void PlayCallOrAlarm(int Kind);
+  // The speech and sound events.
+  bool performSpeechEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
+
   // ---- Settings (Qw5.ini; the statistics mail in MailStats.ini) ----------------
 
   TKqIniFile* IniFile = nullptr;
@@ -392,6 +403,7 @@ private:
   std::array<lumivox::qw5::EventOperations*, 6> m_operations{};
   std::shared_ptr<lumivox::qw5::EventOperations> m_ownOperations;  // shared: the type is incomplete here
   std::shared_ptr<lumivox::qw5::EventOperations> m_notBuilt;
+  std::shared_ptr<lumivox::qw5::EventOperations> m_speechOperations;
   TTimer* m_clickPauseTimer = nullptr;
   void postToTracker(UINT Msg);
 

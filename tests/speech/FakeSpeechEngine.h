@@ -1,6 +1,7 @@
 #pragma once
 #include "speech/SpeechEngine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct EngineScript {
   int speakingPolls = 0;                  // speaking() is true this many more times
   bool neverSilent = false;               // speaking() is always true
   bool speaks = true;                     // speak() succeeds
+  std::function<void(const std::string&)> onSpeak; // runs inside each speak()
 
   int created = 0;
   int closed = 0;
@@ -48,6 +50,8 @@ public:
     if (!m_script->speaks)
       return false;
     m_script->spoken.push_back(Utf8);
+    if (m_script->onSpeak)
+      m_script->onSpeak(Utf8);
     return true;
   }
   bool speaking() override
