@@ -67,6 +67,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   buildSettings();
   buildControls();
   buildTimers();
+  wireScan();
+  wireEyeNavigation();
 
   Lang = new TKqLanguage(this);
   Lang->Name = "Lang";

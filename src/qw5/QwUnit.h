@@ -63,6 +63,20 @@ extern int DasherProcess;
 extern int ClickCount;
 // Ticks of the automatic change to scan; any press or event sets it to 0.
 extern int ScanIdleTicks;
+// Scan mode: the direction (true: increasing button index), and the
+// BrainFinger switch holding the scan on one button.
+extern bool ScanForward;
+extern bool BrainFingerHolding;
+extern int BrainFingerLevel;  // the last level read
+constexpr int BrainFingerStartLevel = 300;
+constexpr int BrainFingerFullLevel = 4000;
+constexpr int BrainFingerSteps = BrainFingerFullLevel / 100;
+// Eye navigation of the PDF page: the button cell under the pointer at the
+// last look (-1 for none) and the ticks since a zone was entered.
+extern int NaviPrevButton;
+extern int NaviDwellTicks;
+// Processes messages until at least Ms ms have passed; returns the ms passed.
+unsigned WaitMs(unsigned Ms);
 // The window shrunk to its restore button, and what it was before.
 extern bool MinimizedWindow;
 extern int StateBeforeMinimize;
@@ -322,6 +336,23 @@ public:
   void InsertWideText(const WideString& Text, bool AddSpace);
   void DoBackspace();
 
+  // ---- Scan mode, the BrainFinger switch and eye navigation -------------------------
+
+  void ScanStep();
+  void LayoutScanTimerTimer(TObject* Sender);
+  void ChangeToScanTimerTimer(TObject* Sender);
+  void Bf_TimerTimer(TObject* Sender);
+  void EyeNavigateTimerTimer(TObject* Sender);
+  void EyeNaviDwellTimerTimer(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyPress(TObject* Sender, char& Key);
+  // The first button (index order) whose bounds, edges included, hold the
+  // client point; -1 for none. Hidden buttons count.
+  int ButtonAtPoint(TPoint P) const;
+  static bool PointInButton(const TControl* Button, int X, int Y);
+  // The pointer to the middle of button k.
+  void MoveCursorToButton(int k);
+
   // ---- Grid services ------------------------------------------------------------------
 
   TUCLabelComponent* ButtonByIndex(int k) const;
@@ -398,6 +429,11 @@ private:
   void showLayoutFileList();
   static AnsiString dateTimeText();
   void pauseScanAfterClick();
+  void wireScan();
+  void wireEyeNavigation();
+  // The scan goes on, unless scan control has ended or a click pause runs.
+  void resumeScan();
+  bool m_eyeNaviSending = false;  // an eye-navigation action is sending its keys
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);
   std::array<lumivox::qw5::EventOperations*, 6> m_operations{};

@@ -1,0 +1,234 @@
+// Scan control: the scan timer walks the pointer over the visible buttons
+// (and over the answers of a gaze dialog), a switch clicks where it stands;
+// the automatic change to scan after a quiet spell; the BrainFinger switch,
+// which holds and presses by the level another program writes; the keys.
+#include "qw5/QwUnit.h"
+
+#include "brainfinger/BrainFinger.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/UCLabelComponent.h"
+#include "platform/os/Clock.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Keys.h"
+#include "platform/vcl/Mouse.h"
+#include "platform/vcl/Timer.h"
+
+bool ScanForward = true;
+bool BrainFingerHolding = false;
+int BrainFingerLevel = 0;
+
+unsigned WaitMs(unsigned Ms)
+{
+  const std::uint32_t Start = GetTickCount();
+  while (GetTickCount() - Start < Ms) {
+    if (!Application)
+      break;
+    Application->ProcessMessages();
+  }
+  return GetTickCount() - Start;
+}
+
+void TMainForm::wireScan()
+{
+  LayoutScanTimer->OnTimer = [this](TObject* S) { LayoutScanTimerTimer(S); };
+  ChangeToScanTimer->OnTimer = [this](TObject* S) { ChangeToScanTimerTimer(S); };
+  Bf_Timer->OnTimer = [this](TObject* S) { Bf_TimerTimer(S); };
+  Bf_Timer->SetInterval(100);
+  OnKeyDown = [this](TObject* S, WORD& Key, TShiftState Shift) { FormKeyDown(S, Key, Shift); };
+  OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
+}
+
+// ---- Geometry ------------------------------------------------------------------------
+
+bool TMainForm::PointInButton(const TControl* Button, int X, int Y)
+{
+  return Button && Button->Left() <= X && X <= Button->Left() + Button->Width() &&
+         Button->Top() <= Y && Y <= Button->Top() + Button->Height();
+}
+
+int TMainForm::ButtonAtPoint(TPoint P) const
+{
+  for (int k = 0; k < 12; ++k)
+    if (PointInButton(ButtonByIndex(k), P.X, P.Y))
+      return k;
+  return -1;
+}
+
+void TMainForm::MoveCursorToButton(int k)
+{
+  const TUCLabelComponent* B = ButtonByIndex(k);
+  if (!B)
+    return;
+  // The middle of the button as it is on the screen, inside the window's
+  // frame and caption: a point off by the caption lands on the row above in
+  // a small window.
+  const TPoint Middle = ClientToScreen(Point(B->Left() + B->Width() / 2, B->Top() + B->Height() / 2));
+  SetCursorPos(Middle.X, Middle.Y);
+}
+
+// ---- The scan ------------------------------------------------------------------------
+
+void TMainForm::ScanStep()
+{
+  const HWND Active = GetActiveWindow();
+  char Class[33] = {};
+  GetClassNameA(Active, Class, sizeof Class);
+  const AnsiString ClassName = Class;
+  TWinControl* Window = FindControl(Active);
+  if (!Window)
+    return;
+  const TPoint Pointer = Mouse->CursorPos();
+
+  if (ClassName == "TMainForm" && Window == this) {
+    const TPoint P = ScreenToClient(Pointer);
+    int Index = ButtonAtPoint(P);
+    if (Index < 0)
+      Index = 0;
+    int Hidden = 0;
+    for (;;) {
+      Index = ScanForward ? (Index == 11 ? 0 : Index + 1) : (Index == 0 ? 11 : Index - 1);
+      if (ButtonByIndex(Index)->Visible()) {
+        MoveCursorToButton(Index);
+        PlayClickSound();
+        return;
+      }
+      if (++Hidden > 24) {
+        // Nothing on the screen to scan: stop rather than search for ever.
+        LayoutScanTimer->SetEnabled(false);
+        return;
+      }
+    }
+  }
+
+  const int W = Window->ClientWidth();
+  const int H = Window->ClientHeight();
+  if (ClassName == "TMessageForm") {
+    const TPoint To = Window->ClientToScreen(
+        Point(static_cast<int>(W * 0.5), static_cast<int>(H * 0.7)));
+    SetCursorPos(To.X, To.Y);
+  } else if (ClassName == "TYNform") {
+    // Between the middles of Yes and No, one each step.
+    const TPoint P = Window->ScreenToClient(Pointer);
+    const double X = P.X > W * 0.5 ? W * 0.25 : W * 0.75;
+    const TPoint To = Window->ClientToScreen(Point(static_cast<int>(X), static_cast<int>(H * 0.75)));
+    SetCursorPos(To.X, To.Y);
+  }
+}
+
+void TMainForm::LayoutScanTimerTimer(TObject*)
+{
+  ScanStep();
+  if (UseBrainFinger->Default != 0) {
+    BrainFingerHolding = false;
+    if (!Bf_Timer->Enabled()) {
+      Bf_Timer->SetInterval(100);
+      Bf_Timer->SetEnabled(true);
+    }
+  }
+}
+
+void TMainForm::resumeScan()
+{
+  // The click pause brings the scan back itself; a press may have left scan
+  // control, and then the scan stays off.
+  if (ControlType->Default != 2)
+    return;
+  if (m_clickPauseTimer && m_clickPauseTimer->Enabled())
+    return;
+  LayoutScanTimer->SetEnabled(true);
+}
+
+// ---- The automatic change to scan ------------------------------------------------------
+
+void TMainForm::ChangeToScanTimerTimer(TObject*)
+{
+  if (ControlType->Default == 2 || DasherPanel->Visible() || ChangeToScanTime->Default == 0) {
+    ScanIdleTicks = 0;
+    return;
+  }
+  if (ScanIdleTicks != ChangeToScanTime->Default) {
+    ++ScanIdleTicks;
+    return;
+  }
+  ControlType->SetValue(2);  // not saved: the user's own choice stays in the file
+  DwellControlActive = false;
+  CurrentDwell = 0;
+  SetDwell(false, 0);
+  LayoutScanTimer->SetEnabled(true);
+  ScanIdleTicks = 0;
+}
+
+// ---- The BrainFinger switch ----------------------------------------------------------
+
+void TMainForm::Bf_TimerTimer(TObject*)
+{
+  if (ControlType->Default != 2) {
+    // The switch works the scan only; out of scan control it has nothing to hold.
+    Bf_Timer->SetEnabled(false);
+    BrainFingerHolding = false;
+    return;
+  }
+  const int Level = GetValue();
+  BrainFingerLevel = Level;
+  if (Level >= BrainFingerStartLevel) {
+    if (!BrainFingerHolding) {
+      LayoutScanTimer->SetEnabled(false);
+      BrainFingerHolding = true;
+    }
+    const int k = ButtonAtPoint(ScreenToClient(Mouse->CursorPos()));
+    TUCLabelComponent* B = k < 0 ? nullptr : ButtonByIndex(k);
+    // Only a button the user can see is pressed, and only while the window
+    // takes input: not one under a working area or under a gaze dialog.
+    if (!B || !B->Visible() || !Active()) {
+      Bf_Timer->SetEnabled(false);
+      resumeScan();
+      return;
+    }
+    B->SetBrainFingerStep(BrainFingerSteps);
+    const float Step = static_cast<float>(BrainFingerSteps) * static_cast<float>(Level) /
+                       static_cast<float>(BrainFingerFullLevel);
+    B->SetBarSize(static_cast<int>(Step));
+    if (Level >= BrainFingerFullLevel) {
+      Label1Click(B);
+      Bf_Timer->SetEnabled(false);
+      resumeScan();
+    }
+    return;
+  }
+  if (BrainFingerHolding) {
+    Bf_Timer->SetEnabled(false);
+    BrainFingerHolding = false;
+    resumeScan();
+  }
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+void TMainForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
+{
+  ScanIdleTicks = 0;
+  // The eye navigation's own keys for the PDF view are not the user's.
+  if (m_eyeNaviSending)
+    return;
+  if (ControlType->Default != 2)
+    return;
+  int Reverse = static_cast<signed char>(LayoutScanReverseKey->Default & 0xFF);
+  if (Reverse == 0)
+    Reverse = VK_SHIFT;
+  if (static_cast<int>(Key) == Reverse)
+    ScanForward = !ScanForward;
+}
+
+void TMainForm::FormKeyPress(TObject*, char& Key)
+{
+  if (ControlType->Default == 2 && Key == 27 && !m_eyeNaviSending) {
+    ControlType->SetValue(1);  // not saved
+    LayoutScanTimer->SetEnabled(false);
+    Bf_Timer->SetEnabled(false);
+    BrainFingerHolding = false;
+    switchDwellOn(DwellTime->Default);
+    ChangeToScanTimer->SetEnabled(changeToScanAllowed());
+  }
+  ScanIdleTicks = 0;
+}
