@@ -17,6 +17,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "qw5/IMEControl.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CaptionFitting.h"
 #include "qw5/MailListView.h"
@@ -307,12 +308,12 @@ void TMainForm::ArrangeLayout()
         Control->SetVisible(true);
         return;
       }
-      // FIXME: the input-method controller, once it exists, is attached here.
+      IME->Attach(Control->Handle());
       Control->Perform(EM_SCROLLCARET, 0, 0);
       Control->SetVisible(true);
     };
     auto inputRule = [&]() {
-      // FIXME: the input-method controller, once it exists, is attached here.
+      IME->Attach(Input->Handle());
       Input->SetVisible(true);
     };
     auto focus = [this](TWinControl* Control) { SetActiveControl(Control); };

@@ -16,6 +16,7 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/EventTable.h"
+#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
 
@@ -194,8 +195,10 @@ void TMainForm::ProcessButton(int State, int Index)
     if (Letter.size() != 1)
       break;
     unsigned char c = static_cast<unsigned char>(Letter[0]);
-    if (ImeInputActive)
-      break;  // the input method takes its letters from its own keys
+    if (ImeInputActive) {
+      IME->SendShiftedKey(static_cast<char>(c));  // typed into the input method as a key
+      break;
+    }
     if (Lang->charset.isletter(static_cast<char>(c))) {
       if (!Input->Visible() || Input->GetCaseSensitive()) {
         const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
@@ -208,8 +211,11 @@ void TMainForm::ProcessButton(int State, int Index)
     break;
   }
   case bWORD:
-  case bJAPACCENT:
     InsertWideText(b.Parameter, b.Intparameter == 0);
+    TextChanged = true;
+    break;
+  case bJAPACCENT:
+    JapaneseAccentPressed(b);
     TextChanged = true;
     break;
   case bSPACE:
@@ -249,7 +255,7 @@ void TMainForm::ProcessButton(int State, int Index)
     }
     break;
   case bJAPCHAR:
-    InsertText(lumivox::fromWide(b.Parameter, lumivox::CP_SHIFTJIS), false);
+    JapaneseCharPressed(b);
     TextChanged = true;
     break;
   case bDEAD:
@@ -334,7 +340,8 @@ void TMainForm::ProcessButton(int State, int Index)
     break;
   }
   case bCHINESE:
-    break;  // the pinyin input comes with the Chinese language
+    ChineseButtonPressed(State, Index);
+    break;
   }
 
   if (Next == -1 || b.Buttontype == bDEAD)

@@ -11,7 +11,9 @@
 #include "language/BigWordPred.h"
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
+#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 
 #include <fstream>
@@ -112,6 +114,14 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
   Input->LanguageCode = static_cast<TLanguageCode>(Program.Language);
   SetTextLanguage(static_cast<std::uint8_t>(Program.Language));
   ChineseImeLanguage = Program.Language == ChineseNew;
+  // 8-bit text is Shift-JIS while a Japanese layout is loaded, GB2312 for
+  // the Chinese ones, else Latin-1.
+  if (Program.Language == Japanese)
+    lumivox::setAnsiCodePage(lumivox::CP_SHIFTJIS);
+  else if (Program.Language == Chinese || Program.Language == ChineseNew)
+    lumivox::setAnsiCodePage(lumivox::CP_GBK);
+  else
+    lumivox::setAnsiCodePage(lumivox::CP_LATIN1);
   if (ChineseImeLanguage) {
     // The simplified-Chinese input runs on the English language data, its
     // characters drawn in the GB2312 character set.
@@ -120,10 +130,16 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
     SetFont(F);
   }
   SetupLanguage(Program.Language);
-  // FIXME: the controllers of outside applications ("./AppInfo.ini") and of
-  // the input method (bound to Editor) are made here once they exist; those
-  // of the previous layout are freed first, so that no window stays bound
-  // to a controller of a layout that is gone.
+  // A fresh input-method controller on the Editor, its input method closed.
+  // The one of the previous layout closes its own first, and input-method
+  // typing ends with it: letters must not go into an input method that is
+  // closed.
+  IME->Open(false);
+  IME = std::make_unique<TIMEControl>(Editor->Handle());
+  IME->Open(false);
+  ImeInputActive = false;
+  // FIXME: the controllers of outside applications ("./AppInfo.ini") are made
+  // here once they exist; those of the previous layout are freed first.
   ZoomOnEnter->Load();
   SetZoomOnEnter(ZoomOnEnter->Default);
   if (ExperimentActive)

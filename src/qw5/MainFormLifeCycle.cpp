@@ -23,6 +23,7 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/EyeTrackerLink.h"
+#include "qw5/IMEControl.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   buildTimers();
   wireScan();
   wireEyeNavigation();
+  IME = std::make_unique<TIMEControl>(Editor->Handle());
 
   Lang = new TKqLanguage(this);
   Lang->Name = "Lang";

@@ -26,6 +26,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
+#include "qw5/ChineseInput.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
@@ -147,12 +148,16 @@ void TMainForm::SetupLanguage(Tlayoutlanguage Language)
   case English:
   case Japanese:
   case Italian:
-  case Chinese:
   case German:
   case Finnish:
   case Norwegian:
   case Swedish:
     LoadLanguage(lumivox::wideToAnsi(LanguageToString(Language)));
+    break;
+  case Chinese:
+    // The Chinese input runs on the English language data and the pinyin table.
+    LoadPinyinTable();
+    LoadLanguage("English");
     break;
   default:
     LoadLanguage("English");

@@ -277,7 +277,3 @@ WideString TMainForm::GetUserSentence(int n) const
 // FIXME: the suggestion lists are computed by text entry; until it is built
 // they stay as they are and the captions show them as they stand.
 void TMainForm::UpdatePredictions() {}
-
-// FIXME: the pinyin input fills the candidate buttons; until it is built the
-// state keeps its captions.
-void TMainForm::ResetChineseInput(int) {}

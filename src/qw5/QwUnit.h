@@ -30,6 +30,7 @@ class TTntMemo;
 class TUCLabelComponent;
 class TIniFileItem;
 class TVoice;
+class TIMEControl;
 
 namespace lumivox {
 class EyeTrackerLink;
@@ -385,6 +386,24 @@ public:
   WideString GetUserSentence(int n) const;
   void UpdatePredictions();
   void ResetChineseInput(int State);
+
+  // ---- Input method, Japanese and Chinese -----------------------------------------
+
+  // The input-method controller, bound to one text control at a time.
+  std::unique_ptr<TIMEControl> IME;
+  // The events eIMEINPUTSTART ... eIMESENDESC; IntParameter is the button's.
+  bool PerformInputMethodEvent(Tevent Event, int IntParameter);
+  // The events eINITCHINESE, eDELETECHINESE, eSHOW6PREDICTCHINESE and
+  // eINPUTCHINESEORENGLISH; ButtonIndex is the pressed button (-1: none).
+  bool PerformChineseEvent(Tevent Event, int ButtonIndex);
+  void JapEndOfSentence();
+  // A kana button: opens the input method on the Editor and enters the kana.
+  void JapaneseCharPressed(const Tqwbutton& b);
+  // A voicing-mark button: the kana before the caret becomes its partner.
+  void JapaneseAccentPressed(const Tqwbutton& b);
+  void ChineseButtonPressed(int State, int ButtonIndex);
+  void InsertChineseText(const WideString& Text);
+  void DeleteChinese(int State);
 
   // ---- Gaze dialogs -------------------------------------------------------------------
 

@@ -17,6 +17,8 @@ void InputContext::setOpen(bool open, std::shared_ptr<const Engine> engine)
   m_engine = open ? std::move(engine) : nullptr;
 }
 
+int InputContext::codePage() const { return m_engine ? m_engine->codePage() : ansiCodePage(); }
+
 bool InputContext::converted() const
 {
   return std::any_of(m_clauses.begin(), m_clauses.end(), [](const Clause& c) { return c.selected >= 0; });

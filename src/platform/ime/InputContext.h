@@ -33,6 +33,9 @@ public:
   void setOpen(bool open, std::shared_ptr<const Engine> engine);
   DWORD conversionMode = 0;
   DWORD sentenceMode = 0;
+  // The code page of the composition and the candidates: the engine's while
+  // open, else the ANSI code page.
+  int codePage() const;
 
   // ---- The composition ------------------------------------------------------
   bool composing() const { return !m_reading.empty(); }
