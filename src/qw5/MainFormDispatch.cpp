@@ -206,6 +206,10 @@ void TMainForm::ProcessButton(int State, int Index)
           c = static_cast<unsigned char>(Cased[0]);
       }
     }
+    if (AccentPending) {
+      c = ApplyAccent(c, PendingAccent);
+      AccentPending = false;
+    }
     InsertLetter(c);
     TextChanged = true;
     break;
@@ -375,6 +379,11 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
         m_speechOperations = std::make_shared<FunctionOperations>(
             [this](Tevent E, const AnsiString& P, int I, int A) { return performSpeechEvent(E, P, I, A); });
       Operations = m_speechOperations.get();
+    } else if (Entry.owner == EventOwner::TextEntry) {
+      if (!m_textOperations)
+        m_textOperations = std::make_shared<FunctionOperations>(
+            [this](Tevent E, const AnsiString& P, int I, int A) { return performTextEvent(E, P, I, A); });
+      Operations = m_textOperations.get();
     } else {
       if (!m_notBuilt)
         m_notBuilt = std::make_shared<lumivox::qw5::NotBuiltOperations>();
@@ -382,73 +391,4 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
     }
   }
   return Operations->perform(Event, Parameter, IntParameter, ButtonIndex);
-}
-
-// ---- Text entry -------------------------------------------------------------------------
-
-namespace {
-
-bool inputKind()
-{
-  return CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBINPUT;
-}
-
-}  // namespace
-
-void TMainForm::InsertLetter(unsigned char c)
-{
-  if (inputKind()) {
-    Input->AddChar(c);
-  } else {
-    Editor->SetSelText(AnsiString());
-    Editor->AddChar(c);
-  }
-  TextChanged = true;
-}
-
-void TMainForm::InsertSpace()
-{
-  InsertLetter(' ');
-}
-
-void TMainForm::InsertWord(const AnsiString& Word)
-{
-  if (Word.empty())
-    return;
-  if (Word.size() == 1 && !Lang->charset.isletter(Word[0])) {
-    InsertLetter(static_cast<unsigned char>(Word[0]));
-    return;
-  }
-  if (inputKind()) {
-    Input->ReplaceWordAtCursor(Word);
-    Input->AddChar(' ');
-  } else {
-    Editor->ReplaceWordAtCursor(Word);
-    Editor->AddChar(' ');
-  }
-  TextChanged = true;
-}
-
-void TMainForm::InsertText(const AnsiString& Text, bool AddSpace)
-{
-  const AnsiString All = AddSpace ? Text + " " : Text;
-  if (inputKind())
-    Input->SetSelText(All);
-  else
-    Editor->SetSelText(All);
-  TextChanged = true;
-}
-
-void TMainForm::InsertWideText(const WideString& Text, bool AddSpace)
-{
-  InsertText(lumivox::wideToAnsi(Text), AddSpace);
-}
-
-void TMainForm::DoBackspace()
-{
-  if (inputKind())
-    Input->Backspace();
-  else
-    Editor->Backspace();
-  TextChanged = true;
 }

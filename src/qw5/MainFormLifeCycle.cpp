@@ -103,6 +103,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   };
   MasterWindow = nullptr;
   TrackerHelloSent = false;
+  bindEditorEvents();
   Loaded();
 }
 

@@ -259,7 +259,7 @@ WideString TMainForm::CaptionAddDate(const WideString& Text) const
   const std::time_t Now = std::time(nullptr);
   char Day[16] = {};
   std::strftime(Day, sizeof Day, "%d%m%y", std::localtime(&Now));
-  return Text + u" " + lumivox::ansiToWide(Day);
+  return Text + lumivox::ansiToWide(Day);  // "Letter050327": no blank between
 }
 
 WideString TMainForm::GetUserSentence(int n) const

@@ -328,14 +328,44 @@ public:
   void PlayClickSound();
   void IncreaseSetting();
   void DecreaseSetting();
-  // Text entry as the letter, word, space and back-space buttons ask for it,
-  // into the working text control of the window kind.
+  // ---- Text entry (into the Editor or the Input as the window kind says) ---------
+
   void InsertLetter(unsigned char c);
   void InsertSpace();
+  // The word and one space in place of the word at the caret.
   void InsertWord(const AnsiString& Word);
   void InsertText(const AnsiString& Text, bool AddSpace);
   void InsertWideText(const WideString& Text, bool AddSpace);
+  AnsiString ApplyShiftToFirstLetter(const AnsiString& Text) const;
+  // The letter with the accent ("GRAVE", "ACUTE", "CIRCUMFLEX", "TILDE",
+  // "UMLAUT") in code page 1252; any other letter or accent unchanged.
+  static unsigned char ApplyAccent(unsigned char c, const WideString& Accent);
+  static AnsiString WideToShiftJis(const WideString& Text);
+  static AnsiString WideToGb2312(const WideString& Text);
+
+  // ---- Reading the text aloud and the Editor's notifications -------------------
+
+  void SpeakText(const AnsiString& Text);
+  // The word, sentence or paragraph at the Editor's caret; the caret stays.
+  void SpeakCurrentWord();
+  void SpeakCurrentSentence();
+  void SpeakCurrentParagraph();
+  void SpeakAllText();
+  void EditorAfterChar(TObject* Sender);
+  void EditorAfterWord(TObject* Sender);
+  void EditorAfterSentence(TObject* Sender);
+  void EditorMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // ---- Deletion, undo and caret moves ------------------------------------------
+
   void DoBackspace();
+  // A key-down and a key-up of Key, each handled before this returns.
+  void SendKeyToEdit(TWinControl* Control, WORD Key);
+  void DeleteCurrentWord();
+  void DeleteCurrentSentence();
+  void DeleteCurrentParagraph();
+  // Puts the newest deletion back into the control it came from.
+  void OperationUndo();
 
   // ---- Scan mode, the BrainFinger switch and eye navigation -------------------------
 
@@ -459,6 +489,18 @@ private:
   std::shared_ptr<lumivox::qw5::EventOperations> m_ownOperations;  // shared: the type is incomplete here
   std::shared_ptr<lumivox::qw5::EventOperations> m_notBuilt;
   std::shared_ptr<lumivox::qw5::EventOperations> m_speechOperations;
+  std::shared_ptr<lumivox::qw5::EventOperations> m_textOperations;
+  // Text entry's events (MainFormTextEvents.cpp).
+  bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
+  bool userSentence(int n);
+  void enterWordFromInputAndAdd();
+  void moveCaret(Tevent Event);
+  void deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*Forward)());
+  void speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)());
+  void bindEditorEvents();
+  // Every word of speech goes out through these two.
+  void speak(const AnsiString& Text);
+  void speakLetter(unsigned char c);
   TTimer* m_clickPauseTimer = nullptr;
   void postToTracker(UINT Msg);
 

@@ -11,6 +11,11 @@ std::vector<WideString> RecentFiles;
 bool ChineseEnglishMode = false;
 bool TextChanged = true;
 bool ImeInputActive = false;
+bool AccentPending = false;
+WideString PendingAccent = u" ";
+int EditorCaretPos = 0;
+bool VoiceOn = true;
+AnsiString LastSpokenText;
 
 AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank)
 {

@@ -17,6 +17,16 @@ extern std::vector<WideString> RecentFiles;          // the recent-file list, ne
 extern bool ChineseEnglishMode;
 extern bool TextChanged;
 extern bool ImeInputActive;                          // input-method typing is on
+// A dead-key accent ("GRAVE", "ACUTE", ...) waiting for the next letter button.
+extern bool AccentPending;
+extern WideString PendingAccent;
+// The Editor's caret as the last edit left it; an experiment puts it back
+// there after a mouse click into the Editor.
+extern int EditorCaretPos;
+// Speech of the text on or off; never saved.
+extern bool VoiceOn;
+// The whole text read last, read again when the Editor is empty.
+extern AnsiString LastSpokenText;
 
 // A missing rank reads as the empty word.
 AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank);

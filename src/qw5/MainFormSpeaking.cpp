@@ -1,0 +1,112 @@
+// Reading the text back: on request (the word, sentence or paragraph at the
+// caret, or the whole text) and by itself as the Editor finishes words and
+// sentences, which also teach the word model.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "language/BigWordPred.h"
+#include "qw5/TextEntryValues.h"
+
+void TMainForm::bindEditorEvents()
+{
+  Editor->OnAfterChar = [this](TObject* S) { EditorAfterChar(S); };
+  Editor->OnAfterWord = [this](TObject* S) { EditorAfterWord(S); };
+  Editor->OnAfterSentence = [this](TObject* S) { EditorAfterSentence(S); };
+  Editor->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    EditorMouseUp(S, B, Sh, X, Y);
+  };
+}
+
+// FIXME: the voice comes with the speech area; until it is on the window
+// nothing is said.
+void TMainForm::speak(const AnsiString&) {}
+
+void TMainForm::speakLetter(unsigned char) {}
+
+void TMainForm::SpeakText(const AnsiString& Text)
+{
+  if (VoiceOn)
+    speak(Text);
+}
+
+void TMainForm::speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)())
+{
+  if (!VoiceOn)
+    return;
+  const int Caret = Editor->SelStart();
+  (Editor->*Forward)();
+  const int e = Editor->SelStart();
+  (Editor->*Back)();
+  const int s = Editor->SelStart();
+  Editor->SetSelStart(Caret);  // before the voice pumps the queue: a press may come
+  const AnsiString T = Editor->GetText();
+  if (e < s || static_cast<std::size_t>(s) > T.size())
+    return;
+  // From the character before the stretch; at the start of the text the
+  // stretch alone, not the first letter of what follows it.
+  const AnsiString Said = s > 0 ? T.substr(static_cast<std::size_t>(s - 1),
+                                           static_cast<std::size_t>(e - s + 1))
+                                : T.substr(0, static_cast<std::size_t>(e));
+  if (!Said.empty())
+    speak(Said);
+}
+
+void TMainForm::SpeakCurrentWord()
+{
+  speakCurrent(&TKqRichEdit::ForwardWord, &TKqRichEdit::BackWord);
+}
+
+void TMainForm::SpeakCurrentSentence()
+{
+  speakCurrent(&TKqRichEdit::ForwardSentence, &TKqRichEdit::BackSentence);
+}
+
+void TMainForm::SpeakCurrentParagraph()
+{
+  speakCurrent(&TKqRichEdit::ForwardParagraph, &TKqRichEdit::BackParagraph);
+}
+
+void TMainForm::SpeakAllText()
+{
+  if (!VoiceOn)
+    return;
+  const AnsiString T = Editor->GetText();
+  if (!T.empty()) {
+    LastSpokenText = T;
+    speak(T);
+  } else if (!LastSpokenText.empty()) {
+    speak(LastSpokenText);
+  }
+}
+
+// ---- The Editor's notifications ---------------------------------------------------
+
+// FIXME: the start of a sentence is timed by the typing statistics, which
+// are not built yet; until then a character starts nothing.
+void TMainForm::EditorAfterChar(TObject*) {}
+
+void TMainForm::EditorAfterWord(TObject*)
+{
+  if (SaveUserLanguage->Default)
+    WordPred->Train(Editor->GetText(), static_cast<unsigned>(Editor->SelStart()));
+  if (ReadWhen->Default == 0)
+    SpeakCurrentWord();
+}
+
+void TMainForm::EditorAfterSentence(TObject*)
+{
+  if (!ExperimentActive) {
+    if (ReadWhen->Default == 1)
+      SpeakCurrentSentence();
+    NextManuscriptSentence();
+  }
+}
+
+void TMainForm::EditorMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+  // A click must not move the caret during an experiment.
+  if (ExperimentActive)
+    Editor->SetSelStart(EditorCaretPos);
+}

@@ -1,0 +1,141 @@
+// The events of text entry: the shift key, accents, the euro, the word from
+// the input line, the user's sentences, reading aloud, deletion, undo and the
+// caret moves. Every one of them succeeds.
+#include "qw5/QwUnit.h"
+
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "language/KqLanguage.h"
+#include "platform/os/CodePage.h"
+#include "qw5/EventTable.h"
+#include "qw5/TextEntryValues.h"
+
+bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter,
+                                 int Action)
+{
+  switch (Event) {
+  case eTOGGLESHIFT:
+    Editor->SetShiftState(Editor->GetShiftState() == ON ? OFF : ON);
+    Input->SetShiftState(Input->GetShiftState() == ON ? OFF : ON);
+    return true;
+  case eINPUTACCENT: {
+    AccentPending = true;
+    // The accent's name as the layout gives it on the pressed button.
+    PendingAccent = lumivox::ansiToWide(Parameter);
+    if (const auto S = states.find(CurrentStateId); S != states.end())
+      if (const auto B = S->second.find(Action); B != S->second.end())
+        PendingAccent = B->second.Parameter;
+    return true;
+  }
+  case eEURO:
+    InsertWord("EURO");
+    TextChanged = true;
+    return true;
+  case eENTERWORDFROMINPUTANDADD:
+    enterWordFromInputAndAdd();
+    return true;
+  case eUSERSENTENCE:
+    return userSentence(IntParameter);
+
+  case eSAYWORD:
+    SpeakCurrentWord();
+    return true;
+  case eSAYSENTENCE:
+    SpeakCurrentSentence();
+    return true;
+  case eSAYPARA:
+    SpeakCurrentParagraph();
+    return true;
+  case eSAYTEXT:
+    SpeakAllText();
+    Editor->SelectAll();
+    return true;
+
+  case eDELWORD:
+    DeleteCurrentWord();
+    return true;
+  case eDELSENTENCE:
+    DeleteCurrentSentence();
+    return true;
+  case eDELPARAGRAPH:
+    DeleteCurrentParagraph();
+    return true;
+  case eOPERATIONUNDO:
+    OperationUndo();
+    return true;
+  case eCHARFORWARD:
+  case eCHARBACK:
+  case eWORDFORWARD:
+  case eWORDBACK:
+  case eSENTENCEFORWARD:
+  case eSENTENCEBACK:
+  case ePARAFORWARD:
+  case ePARABACK:
+  case eSTARTOFTEXT:
+  case eENDOFTEXT:
+  case eLINEUP:
+  case eLINEDOWN:
+    moveCaret(Event);
+    return true;
+
+  // FIXME: the Japanese sentence end (eJAPENDOFSENTENCE), the input-method
+  // events (eIMEINPUTSTART ... eIMESENDESC) and the Chinese input
+  // (eINITCHINESE ... eSHOW6PREDICTCHINESE, eINPUTCHINESEORENGLISH) come
+  // with the input methods; until then the user decides their outcome.
+  default:
+    return lumivox::qw5::askNotImplemented();
+  }
+}
+
+void TMainForm::enterWordFromInputAndAdd()
+{
+  const AnsiString Text = Input->GetText();
+  const std::size_t First = Text.find_first_not_of(' ');
+  if (First == AnsiString::npos)
+    return;
+  const std::size_t Last = Text.find_last_not_of(' ');
+  AnsiString w = Text.substr(First, Last - First + 1);
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!w.empty() && blank(w.front()))
+    w.erase(0, 1);
+  while (!w.empty() && blank(w.back()))
+    w.pop_back();
+  if (w.empty())
+    return;
+  // The dictionary holds words, never phrases: each word of the line is
+  // learned by itself.
+  std::size_t At = 0;
+  while (At < w.size()) {
+    while (At < w.size() && blank(w[At]))
+      ++At;
+    std::size_t End = At;
+    while (End < w.size() && !blank(w[End]))
+      ++End;
+    if (End > At)
+      Lang->findwordoradd(w.substr(At, End - At));
+    At = End;
+  }
+  Editor->ReplaceWordAtCursor(w + " ");
+  Input->SetText(AnsiString());
+}
+
+bool TMainForm::userSentence(int n)
+{
+  if (n < 1 || n > static_cast<int>(s.size()))
+    return true;  // a button without a sentence number enters nothing
+  const AnsiString Sentence = lumivox::wideToAnsi(GetUserSentence(n));
+  {
+    // Silent while the editor reacts to the insertion; the voice comes back
+    // however the insertion ends.
+    struct Restore {
+      bool was;
+      ~Restore() { VoiceOn = was; }
+    } Keep{VoiceOn};
+    VoiceOn = false;
+    InsertText(Sentence, true);
+  }
+  if (ReadWhen->Default == 0)
+    SpeakText(Sentence);
+  return true;
+}

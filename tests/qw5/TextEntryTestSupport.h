@@ -1,0 +1,108 @@
+#pragma once
+#include "PressTestSupport.h"
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/StringIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "language/KqLanguage.h"
+#include "qw5/OperationStack.h"
+#include "qw5/TextEntryValues.h"
+
+#include <string>
+#include <vector>
+
+namespace lumivox::test {
+
+// The main window with an empty language loaded, on one state of the window
+// kind a test asks for. The values text entry keeps for the whole run go
+// back to how a new process finds them, before and after.
+struct Typing {
+  explicit Typing(Desk& Desk_, const std::string& Settings = "[General]\r\nAskForStat=0\r\n")
+      : p(Desk_, Settings), form(p.form)
+  {
+    resetTextEntry();
+    form->Lang->Load();  // the files are made empty: no word is known
+  }
+  ~Typing() { resetTextEntry(); }
+
+  static void resetTextEntry()
+  {
+    TextChanged = true;
+    AccentPending = false;
+    PendingAccent = u" ";
+    EditorCaretPos = 0;
+    VoiceOn = true;
+    LastSpokenText.clear();
+    MLWSuggestions.clear();
+    while (!UndoStack.empty())
+      UndoStack.Pop();
+  }
+
+  // Shows state 0 with the window kind; the Editor and the Input start empty.
+  void on(Twindowstate Kind)
+  {
+    layouts[0] = Kind;
+    states[0];
+    p.show(0);
+    form->Editor->SetText("");
+    form->Editor->SetShiftState(OFF);
+    form->Input->SetText("");
+    form->Input->SetShiftState(OFF);
+  }
+
+  // The user presses a button of the state on screen (cell A2).
+  void press(const Tqwbutton& b)
+  {
+    states[CurrentStateId][4] = b;
+    form->ProcessButton(CurrentStateId, 4);
+  }
+  void pressChar(const WideString& Letter)
+  {
+    Tqwbutton b;
+    b.Buttontype = bCHAR;
+    b.Parameter = Letter;
+    press(b);
+  }
+  void pressType(Tbuttontype Type)
+  {
+    Tqwbutton b;
+    b.Buttontype = Type;
+    press(b);
+  }
+  bool event(Tevent Event, int IntParameter = 0, const WideString& Parameter = u"")
+  {
+    Tqwbutton b = eventButton(Event, -1, -1, IntParameter);
+    b.Parameter = Parameter;
+    states[CurrentStateId][4] = b;
+    return form->PerformEvent(Event, lumivox::wideToAnsi(Parameter), IntParameter, 4);
+  }
+
+  // The Editor's text with the caret shown as "|".
+  static std::string withCaret(const AnsiString& Text, int Caret)
+  {
+    std::string s = Text;
+    s.insert(static_cast<std::size_t>(Caret), "|");
+    return s;
+  }
+  std::string editor() const { return withCaret(form->Editor->GetText(), form->Editor->SelStart()); }
+  std::string input() const { return withCaret(form->Input->GetText(), form->Input->SelStart()); }
+  // Sets a text with its caret at the "|".
+  static void place(TKqRichEdit* E, const std::string& Marked)
+  {
+    const std::size_t At = Marked.find('|');
+    E->SetText(Marked.substr(0, At) + Marked.substr(At + 1));
+    E->SetSelStart(static_cast<int>(At));
+  }
+  static void place(TKqEditField* E, const std::string& Marked)
+  {
+    const std::size_t At = Marked.find('|');
+    E->SetText(Marked.substr(0, At) + Marked.substr(At + 1));
+    E->SetSelStart(static_cast<int>(At));
+  }
+
+  Pressing p;
+  TMainForm* form;
+};
+
+}  // namespace lumivox::test
