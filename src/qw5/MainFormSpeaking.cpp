@@ -8,6 +8,7 @@
 #include "controls/KqEdit.h"
 #include "language/BigWordPred.h"
 #include "qw5/TextEntryValues.h"
+#include "speech/Voice.h"
 
 void TMainForm::bindEditorEvents()
 {
@@ -19,11 +20,15 @@ void TMainForm::bindEditorEvents()
   };
 }
 
-// FIXME: the voice comes with the speech area; until it is on the window
-// nothing is said.
-void TMainForm::speak(const AnsiString&) {}
+void TMainForm::speak(const AnsiString& Text)
+{
+  Voice->say(Text, false);
+}
 
-void TMainForm::speakLetter(unsigned char) {}
+void TMainForm::speakLetter(unsigned char c)
+{
+  Voice->say(c);
+}
 
 void TMainForm::SpeakText(const AnsiString& Text)
 {

@@ -8,6 +8,8 @@
 #include "language/KqLanguage.h"
 #include "qw5/OperationStack.h"
 #include "qw5/TextEntryValues.h"
+#include "speech/FakeSpeechEngine.h"
+#include "speech/Voice.h"
 
 #include <string>
 #include <vector>
@@ -15,14 +17,17 @@
 namespace lumivox::test {
 
 // The main window with an empty language loaded, on one state of the window
-// kind a test asks for. The values text entry keeps for the whole run go
-// back to how a new process finds them, before and after.
+// kind a test asks for, its voice speaking through a scripted engine. The
+// values text entry keeps for the whole run go back to how a new process
+// finds them, before and after.
 struct Typing {
   explicit Typing(Desk& Desk_, const std::string& Settings = "[General]\r\nAskForStat=0\r\n")
       : p(Desk_, Settings), form(p.form)
   {
     resetTextEntry();
     form->Lang->Load();  // the files are made empty: no word is known
+    form->Voice->Output = sayAllExternal;
+    form->Voice->ExternalVoiceIF = soSAPI5;
   }
   ~Typing() { resetTextEntry(); }
 
@@ -101,6 +106,28 @@ struct Typing {
     E->SetSelStart(static_cast<int>(At));
   }
 
+  // What the voice said, in order, without the engine's markup.
+  std::vector<std::string> spoken() const
+  {
+    std::vector<std::string> Said;
+    for (std::string S : slots.sapi5->spoken) {
+      // "<rate ...> <pitch ...>" text " </pitch> </rate>"
+      std::string Bare;
+      bool InTag = false;
+      for (char c : S) {
+        if (c == '<')
+          InTag = true;
+        else if (c == '>')
+          InTag = false;
+        else if (!InTag)
+          Bare += c;
+      }
+      Said.push_back(Bare.size() >= 3 ? Bare.substr(1, Bare.size() - 3) : std::string());
+    }
+    return Said;
+  }
+
+  ScriptedSlots slots;  // before the window, which makes its voice at once
   Pressing p;
   TMainForm* form;
 };
