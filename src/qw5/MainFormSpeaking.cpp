@@ -88,8 +88,9 @@ void TMainForm::SpeakAllText()
 
 // ---- The Editor's notifications ---------------------------------------------------
 
-// FIXME: the start of a sentence is timed by the typing statistics, which
-// are not built yet; until then a character starts nothing.
+// FIXME: the typing statistics (the start of a sentence timed here, the
+// summary and the rows of each finished sentence) are not built yet; until
+// then a character starts nothing and a sentence writes nothing.
 void TMainForm::EditorAfterChar(TObject*) {}
 
 void TMainForm::EditorAfterWord(TObject*)

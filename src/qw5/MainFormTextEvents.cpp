@@ -90,31 +90,26 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
 
 void TMainForm::enterWordFromInputAndAdd()
 {
-  const AnsiString Text = Input->GetText();
-  const std::size_t First = Text.find_first_not_of(' ');
-  if (First == AnsiString::npos)
-    return;
-  const std::size_t Last = Text.find_last_not_of(' ');
-  AnsiString w = Text.substr(First, Last - First + 1);
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!w.empty() && blank(w.front()))
-    w.erase(0, 1);
-  while (!w.empty() && blank(w.back()))
-    w.pop_back();
-  if (w.empty())
-    return;
+  const AnsiString Text = Input->GetText();
+  std::size_t First = 0;
+  std::size_t Last = Text.size();
+  while (First < Last && blank(Text[First]))
+    ++First;
+  while (Last > First && blank(Text[Last - 1]))
+    --Last;
+  if (First == Last)
+    return;  // an empty line, or blanks only: nothing to learn or enter
+  const AnsiString w = Text.substr(First, Last - First);
   // The dictionary holds words, never phrases: each word of the line is
   // learned by itself.
-  std::size_t At = 0;
-  while (At < w.size()) {
-    while (At < w.size() && blank(w[At]))
-      ++At;
+  for (std::size_t At = 0; At < w.size();) {
     std::size_t End = At;
     while (End < w.size() && !blank(w[End]))
       ++End;
     if (End > At)
       Lang->findwordoradd(w.substr(At, End - At));
-    At = End;
+    At = End + 1;
   }
   Editor->ReplaceWordAtCursor(w + " ");
   Input->SetText(AnsiString());
