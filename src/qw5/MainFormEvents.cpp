@@ -8,6 +8,7 @@
 #include "controls/KqEdit.h"
 #include "controls/MyAssert.h"
 #include "controls/UCLabelComponent.h"
+#include "platform/os/Process.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
@@ -127,7 +128,12 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eEXIT:
     if (!AskYesNo(TheTranslation.Get(75, u"Do you want to close Lumivox?")))
       return true;
-    std::exit(0);  // at once, without the close handler
+    // FIXME: the key-event table is written here once the typing statistics
+    // keep one.
+    // At once, without the close handler; but a Dasher this run started is
+    // not left running without its window's host.
+    endDasher();
+    std::exit(0);
   case eLOCKKEYBOARD:
     SetTextReadOnly(!Editor->ReadOnly());
     ShowSettingsSummary();
@@ -136,17 +142,8 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eLOADLAYOUTLIST:
     showLayoutFileList();
     return true;
-  case eLOADSELECTEDLAYOUT: {
-    // With no row chosen there is no layout to load: the button's failure
-    // state tells the user.
-    if (!FileList->Selected())
-      return false;
-    const AnsiString Path =
-        std::filesystem::current_path().string() + "\\" + FileList->Selected()->Caption();
-    LoadLayoutAndKeepIt(Path);
-    ShowSettingsSummary();
-    return true;
-  }
+  case eLOADSELECTEDLAYOUT:
+    return loadSelectedLayout();
   case eEYECONTROLSTART:
     EyeNavigateTimer->SetEnabled(true);
     EyeNaviDwellTimer->SetEnabled(false);
@@ -194,6 +191,33 @@ void TMainForm::showLayoutFileList()
   FileList->Items()->Clear();
   for (const std::string& Name : Names)
     FileList->Items()->Add()->SetCaption(Name);
+}
+
+bool TMainForm::loadSelectedLayout()
+{
+  // With no row chosen there is no layout to load: the button's failure
+  // state tells the user.
+  if (!FileList->Selected())
+    return false;
+  const AnsiString Path =
+      std::filesystem::current_path().string() + "\\" + FileList->Selected()->Caption();
+  try {
+    LoadLayoutAndKeepIt(Path);
+  } catch (const std::exception& E) {
+    // The layout in use stays, and stays the one of the next start; the user
+    // learns why by gaze and can pick another.
+    ShowDwellMessage(E.what());
+    return false;
+  }
+  ShowSettingsSummary();
+  return true;
+}
+
+void TMainForm::endDasher()
+{
+  if (DasherProcess > 0)
+    lumivox::terminateProcess(DasherProcess);
+  DasherProcess = 0;
 }
 
 AnsiString TMainForm::dateTimeText()
@@ -294,114 +318,6 @@ bool TMainForm::toggleSetting(Tevent Event, int Action)
     ShowSettingsSummary();
   }
   return true;
-}
-
-// ---- Stepping the chosen setting ----------------------------------------------------
-
-void TMainForm::IncreaseSetting()
-{
-  if (CurrentSetting == "FONT") {
-    TFont F = Editor->Font();
-    F.SetSize(F.Size() + 2);
-    Editor->SetFont(F);
-    TFont C = ConfigWindow->Font();
-    C.SetSize(F.Size());
-    ConfigWindow->SetFont(C);
-    EditorFontSize->SetValue(F.Size());
-    EditorFontSize->Save();
-  } else if (CurrentSetting == "MINBUTTONFONTSIZE") {
-    UserDefineMinFontSize->SetValue(UserDefineMinFontSize->Default + 2);
-    UserDefineMinFontSize->Save();
-  } else if (CurrentSetting == "DWELL") {
-    DwellTime->SetValue(DwellTime->Default + 50);
-    DwellControlActive = true;
-    CurrentDwell = DwellTime->Default;
-    SetDwell(true, DwellTime->Default);
-    ControlType->Save();
-    DwellTime->Save();
-  } else if (CurrentSetting == "SCANTIME") {
-    LayoutScanTimer->SetInterval(LayoutScanTimer->Interval() + 50);
-    AutoScanTime->SetValue(static_cast<int>(LayoutScanTimer->Interval()));
-    AutoScanTime->Save();
-  } else if (CurrentSetting == "CLICKPAUSE") {
-    ClickPause->SetValue(ClickPause->Default + 100);
-    ClickPause->Save();
-  } else if (CurrentSetting == "VOICE") {
-    if (Volume->Default >= 3)
-      return;
-    Volume->SetValue(Volume->Default + 1);
-    ApplyVolume();
-  } else if (CurrentSetting == "WINDOWSIZE") {
-    const int Wide = Screen->Width();
-    resizeForSettings(Width() + 100 <= Wide ? Width() + 100 : Wide);
-  } else {
-    return;
-  }
-  ShowSettingsSummary();
-}
-
-void TMainForm::DecreaseSetting()
-{
-  if (CurrentSetting == "FONT") {
-    TFont F = Editor->Font();
-    F.SetSize(F.Size() - 2);
-    Editor->SetFont(F);
-    TFont C = ConfigWindow->Font();
-    C.SetSize(F.Size());
-    ConfigWindow->SetFont(C);
-    EditorFontSize->SetValue(F.Size());
-    EditorFontSize->Save();
-  } else if (CurrentSetting == "MINBUTTONFONTSIZE") {
-    UserDefineMinFontSize->SetValue(UserDefineMinFontSize->Default - 2);
-    UserDefineMinFontSize->Save();
-  } else if (CurrentSetting == "DWELL") {
-    if (DwellTime->Default > 200) {
-      DwellTime->SetValue(DwellTime->Default - 50);
-      DwellControlActive = true;
-      CurrentDwell = DwellTime->Default;
-      SetDwell(true, DwellTime->Default);
-    } else {
-      // Too short to dwell on: click control.
-      DwellControlActive = false;
-      CurrentDwell = 0;
-      DwellTime->SetValue(0);
-      ControlType->SetValue(0);
-      SetDwell(false, 0);
-    }
-    ControlType->Save();
-    DwellTime->Save();
-  } else if (CurrentSetting == "SCANTIME") {
-    if (LayoutScanTimer->Interval() > 100)
-      LayoutScanTimer->SetInterval(LayoutScanTimer->Interval() - 100);
-    AutoScanTime->SetValue(static_cast<int>(LayoutScanTimer->Interval()));
-    AutoScanTime->Save();
-  } else if (CurrentSetting == "CLICKPAUSE") {
-    ClickPause->SetValue(std::max(0, ClickPause->Default - 100));
-    ClickPause->Save();
-  } else if (CurrentSetting == "VOICE") {
-    if (Volume->Default <= 0)
-      return;
-    Volume->SetValue(Volume->Default - 1);
-    ApplyVolume();
-  } else if (CurrentSetting == "WINDOWSIZE") {
-    const int Wide = Screen->Width();
-    resizeForSettings(Width() - 100 > Wide / 2 ? Width() - 100 : Wide / 2);
-  } else {
-    return;
-  }
-  ShowSettingsSummary();
-}
-
-void TMainForm::resizeForSettings(int NewWidth)
-{
-  const int Wide = Screen->Width();
-  const int High = Screen->Height();
-  SetWidth(NewWidth);
-  SetHeight(static_cast<int>(High * (static_cast<double>(Width()) / Wide)));
-  LumivoxWidth->Save();
-  LumivoxHeight->Save();
-  SetLeft(static_cast<int>((Wide - Width()) * 0.5));
-  SetTop(static_cast<int>((High - Height()) * 0.5));
 }
 
 // ---- The current list -----------------------------------------------------------------

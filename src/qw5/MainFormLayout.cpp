@@ -77,7 +77,6 @@ void TMainForm::setUpExperiment()
 
 bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
 {
-  StartState = 0;
   Tprogram Program;
   if (AtStart) {
     // A start layout that cannot be read is told and the program runs on

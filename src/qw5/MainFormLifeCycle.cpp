@@ -123,7 +123,26 @@ void TMainForm::buildControls()
   }
   StopLabel = place<TKqLabel>(this, "StopLabel");
   StopLabel->SetVisible(false);
+  // The one button of the minimised window: its press, dwelt or clicked, is
+  // the press that restores the window.
   RestoreLabel = place<TUCLabelComponent>(this, "RestoreLabel");
+  RestoreLabel->Tag = 1;
+  RestoreLabel->SetCaption(u"Restore");
+  RestoreLabel->SetColor(clBlack);
+  RestoreLabel->changeFont([](TFont& F) {
+    F.Color = clWhite;
+    F.Name = "Arial";
+  });
+  RestoreLabel->SetWordWrap(true);
+  RestoreLabel->Highlight = true;
+  RestoreLabel->HighlightColor = clGrayText;
+  RestoreLabel->BorderColor = clWhite;
+  RestoreLabel->EyePauseToClick = 1500;
+  RestoreLabel->EyeStepsOnBar = 10;
+  RestoreLabel->BorderWidth = 10;
+  RestoreLabel->ZoomToFontsize = 10;
+  RestoreLabel->SetBreakTimeForDoubleDwell(500);
+  RestoreLabel->OnClick = [this](TObject* S) { Label1Click(S); };
   RestoreLabel->SetVisible(false);
 
   Editor = place<TKqEdit>(this, "Editor");
@@ -392,8 +411,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
   for (TTimer* T : {WWWLinkScanTimer, WWWScrollTimer, EyeNavigateTimer, EyeNaviDwellTimer,
                     LayoutScanTimer, Bf_Timer, StatisticTimer})
     T->SetEnabled(false);
-  // Dasher is started and ended by its own events; none runs until they come.
-  DasherProcess = 0;
+  endDasher();
   // A minimised window is off the screen: its place is not worth keeping.
   if (WindowState() == wsMinimized)
     return;

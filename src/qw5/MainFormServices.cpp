@@ -37,20 +37,6 @@
 
 // ---- Grid services -----------------------------------------------------------------
 
-void TMainForm::SetDwell(bool On, int Ms)
-{
-  GlobalEyeDwell = On;
-  GlobalEyePauseToClick = Ms;
-  for (TUCLabelComponent* B : UCLabel) {
-    B->EyeDwell = On;
-    B->EyePauseToClick = Ms;
-  }
-  StopLabel->EyeDwell = On;
-  StopLabel->EyePauseToClick = Ms;
-  RestoreLabel->EyeDwell = On;
-  RestoreLabel->EyePauseToClick = Ms;
-}
-
 void TMainForm::SetEditColors(bool Normal)
 {
   const TColor Back = Normal ? clWindow : clWindowText;
@@ -79,8 +65,6 @@ void TMainForm::SetZoomOnEnter(bool Value)
     B->ZoomOnEnter = Value;
 }
 
-void TMainForm::SetCursorVisible(bool) {}
-
 void TMainForm::ApplyVolume()
 {
   // The 0..4 setting on the wave mapper, both channels alike; a value edited
@@ -89,34 +73,6 @@ void TMainForm::ApplyVolume()
   int Level = Volume ? Volume->Default : 0;
   Level = Level < 0 ? 0 : (Level > 4 ? 4 : Level);
   waveOutSetVolume(WAVE_MAPPER, kLevels[Level]);
-}
-
-void TMainForm::ShowSettingsSummary() {}
-
-// ---- Gaze dialogs ----------------------------------------------------------------------
-
-bool TMainForm::AskYesNo(const WideString& Question)
-{
-  if (!YNform)
-    return false;
-  YNform->QuestionText = Question;
-  YNform->YesLabel->SetCaption(TheTranslation.Get(23, u"Yes"));
-  YNform->NoLabel->SetCaption(TheTranslation.Get(24, u"No"));
-  return YNform->ShowModal() == mrOk;
-}
-
-void TMainForm::ShowDwellMessage(const AnsiString& Text)
-{
-  ShowDwellMessageW(lumivox::ansiToWide(Text));
-}
-
-void TMainForm::ShowDwellMessageW(const WideString& Text)
-{
-  if (!MessageForm)
-    return;
-  MessageForm->MessageText = Text;
-  MessageForm->YesLabel->SetCaption(TheTranslation.Get(94, u"OK"));
-  MessageForm->ShowModal();
 }
 
 // ---- Language set-up -------------------------------------------------------------------

@@ -58,7 +58,8 @@ extern bool DwellControlActive;
 extern bool ExperimentActive;
 extern bool FirstActivationDone;
 extern bool ChineseImeLanguage;
-// The Dasher process started by the Dasher events; 0 when none runs.
+// The process id of the Dasher the Dasher events started; 0 when none runs.
+// The close handler and eEXIT end it.
 extern int DasherProcess;
 // Presses since the program started; never reset.
 extern int ClickCount;
@@ -440,6 +441,7 @@ public:
   bool AskYesNo(const WideString& Question);
   void ShowDwellMessage(const AnsiString& Text);
   void ShowDwellMessageW(const WideString& Text);
+  void ShowDwellMessageButton(const WideString& Text, const WideString& ButtonCaption);
 
   // ---- Language set-up ----------------------------------------------------------------
 
@@ -475,6 +477,9 @@ private:
   bool minimize();
   void stepCurrentList(Tevent Event);
   void resizeForSettings(int NewWidth);
+  void stepEditorFont(int By);
+  bool loadSelectedLayout();
+  void endDasher();
   void showLayoutFileList();
   static AnsiString dateTimeText();
   void pauseScanAfterClick();

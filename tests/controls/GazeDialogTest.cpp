@@ -261,6 +261,25 @@ TEST(TMessageForm, LaysItselfOutAndIsAnsweredByDwell)
   }
 }
 
+TEST(TMessageForm, TwoMessagesInARowAreEachAnsweredByDwellOnTheSamePlace)
+{
+  // The second showing puts its answer where the pointer rests from the
+  // first: it is a new visit, and the dwell runs again.
+  GazeFolder folder;
+  DwellSettings settings(true, 1000);
+  Desk desk;
+  auto* dialog = makeDialog<TMessageForm>(desk);
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    desk.answerNextModal([&](TForm& form) {
+      desk.moveTo(dialog->YesLabel);
+      desk.advance(1000);
+      EXPECT_EQ(form.ModalResult, mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+  }
+}
+
 TEST(TMessageForm, KeepsTheCallersFontForALongMessage)
 {
   GazeFolder folder;

@@ -323,6 +323,8 @@ void TApplication::movePointer(TPoint P, bool SendMove)
 void TApplication::updateHover()
 {
   m_hoverStale = false;
+  if (TControl* Hidden = std::exchange(m_leftByHide, nullptr))
+    deliver(Hidden, CM_MOUSELEAVE, 0, 0);
   TControl* Now = controlAt(m_cursorPos);
   if (Now == m_hover)
     return;
@@ -496,6 +498,8 @@ void TApplication::componentGone(TComponent* Component)
     m_hover = nullptr;
     m_hoverStale = true;
   }
+  if (Component == m_leftByHide)
+    m_leftByHide = nullptr;
   if (Component == m_capture)
     m_capture = nullptr;
   if (Component == FMainForm) {
@@ -646,6 +650,16 @@ TModalResult TApplication::runModal(TForm& Form)
     if (Form.Active())
       activate(nullptr);
     Form.Hide();
+    // What the pointer was on in the form is left at the next round, whatever
+    // comes first: a dialog shown again at once would otherwise find its
+    // answer still entered from the last showing, and the answer would take
+    // no dwell until the pointer went away and back.
+    for (TControl* C = m_hover; C; C = C->Parent())
+      if (C == &Form) {
+        m_leftByHide = std::exchange(m_hover, nullptr);
+        m_hoverStale = true;
+        break;
+      }
   }
   TForm* Next = !BeforeLife.expired() && Before->onScreen() ? Before : nullptr;
   if (Next && acceptsInput(Next))

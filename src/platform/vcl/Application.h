@@ -176,6 +176,7 @@ private:
   bool m_hoverStale = true;
   bool m_codeMoved = false;  // the pointer was set from code since the last round
   TControl* m_hover = nullptr;
+  TControl* m_leftByHide = nullptr;  // in a modal form just hidden; left next round
   TControl* m_capture = nullptr;
   int m_cursorCount = 0;
   TCursor m_shownShape = crDefault;
