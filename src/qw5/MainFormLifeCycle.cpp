@@ -13,6 +13,7 @@
 #include "language/BigCharPred.h"
 #include "language/BigWordPred.h"
 #include "language/KqLanguage.h"
+#include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/vcl/Application.h"
@@ -104,6 +105,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   MasterWindow = nullptr;
   TrackerHelloSent = false;
   bindEditorEvents();
+  QueryPerformanceCounter(&GlobalClockStart);
   Loaded();
 }
 
@@ -119,6 +121,7 @@ void TMainForm::buildControls()
     B->Tag = k;
     B->SetBounds((k % 4) * 200, (k / 4) * 200, 200, 200);
     B->OnClick = [this](TObject* S) { Label1Click(S); };
+    B->OnEnter = [this, B](TObject*) { LogButtonEnter(B->Tag); };
     UCLabel[static_cast<std::size_t>(k)] = B;
   }
   StopLabel = place<TKqLabel>(this, "StopLabel");
@@ -192,8 +195,12 @@ void TMainForm::buildControls()
   LabelCandidate = place<TTntLabel>(this, "LabelCandidate");
   static const char* const PredNames[6] = {"PredLabel1", "PredLabel2", "PredLabel3",
                                            "PredLabel4", "PredLabel5", "PredLabel6"};
-  for (std::size_t n = 0; n < PredLabel.size(); ++n)
+  for (std::size_t n = 0; n < PredLabel.size(); ++n) {
     PredLabel[n] = place<TTntLabel>(this, PredNames[n]);
+    PredLabel[n]->SetCaption(lumivox::ansiToWide("PL" + std::to_string(n + 1)));
+    PredLabel[n]->SetColor(clSkyBlue);
+    PredLabel[n]->SetTransparent(true);
+  }
   PrevLinkLabel = place<TKqLabel>(this, "PrevLinkLabel");
   NextLinkLabel = place<TKqLabel>(this, "NextLinkLabel");
   UCEditor = place<TKqRichEdit>(this, "UCEditor");

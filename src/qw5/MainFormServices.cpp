@@ -26,6 +26,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
+#include "qw5/CharPredictTable.h"
 #include "qw5/ChineseInput.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
@@ -99,6 +100,7 @@ void TMainForm::LoadLanguage(const AnsiString& Folder)
 
 void TMainForm::SetupLanguage(Tlayoutlanguage Language)
 {
+  AnsiString Folder = "English";
   switch (Language) {
   case Danish:
   case English:
@@ -108,17 +110,18 @@ void TMainForm::SetupLanguage(Tlayoutlanguage Language)
   case Finnish:
   case Norwegian:
   case Swedish:
-    LoadLanguage(lumivox::wideToAnsi(LanguageToString(Language)));
+    Folder = lumivox::wideToAnsi(LanguageToString(Language));
     break;
   case Chinese:
     // The Chinese input runs on the English language data and the pinyin table.
     LoadPinyinTable();
-    LoadLanguage("English");
     break;
   default:
-    LoadLanguage("English");
     break;
   }
+  LoadLanguage(Folder);
+  if (Language != Chinese && Language != ChineseNew)  // the Chinese input has no letter preview
+    LoadCharPredictTable(Folder + "//charPredictTable.txt");
 }
 
 // ---- Mail, favourites and lists ------------------------------------------------------

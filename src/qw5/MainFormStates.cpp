@@ -22,21 +22,6 @@ bool isAmbiguousKeyboard(Twindowstate Kind)
   return Kind == wsPROBEDITOR || Kind == wsPROBINPUT;
 }
 
-char lowerAscii(char c)
-{
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The letters that follow p, from the first row of the table that starts
-// with it; "fghytl" when no row does.
-AnsiString followersOf(char p)
-{
-  for (const AnsiString& Row : CharPredictTable)
-    if (!Row.empty() && lowerAscii(Row[0]) == lowerAscii(p))
-      return Row.substr(1);
-  return "fghytl";
-}
-
 }  // namespace
 
 void TMainForm::ChangeState(int NewState, int ButtonIndex)
@@ -57,30 +42,8 @@ void TMainForm::ChangeState(int NewState, int ButtonIndex)
     CharPrevMethod->SetValue(0);
   UpdatePredictions();
 
-  if (isAmbiguousKeyboard(CurrentWindowType)) {
-    AnsiString Letters;
-    if (CharPrevMethod->Default != 0) {
-      Letters = PredictedLetters.substr(0, 6);
-    } else {
-      char p = ' ';
-      if (ButtonIndex >= 0) {
-        const Tstate& Before = states[Previous];
-        const auto Pressed = Before.find(ButtonIndex);
-        if (Pressed != Before.end() &&
-            (Pressed->second.Buttontype == bCHAR || Pressed->second.Buttontype == bMLC) &&
-            !Pressed->second.Parameter.empty())
-          p = static_cast<char>(Pressed->second.Parameter[0] & 0xFF);
-      }
-      Letters = followersOf(p).substr(0, 6);
-    }
-    // Letter k goes on slot k; a short list leaves the keys it cannot fill.
-    Tstate& Shown = states[NewState];
-    for (int Slot = 0; Slot < static_cast<int>(Letters.size()); ++Slot) {
-      Tqwbutton& Key = Shown[SlotToButton(Slot)];
-      Key.Buttontype = bCHAR;
-      Key.Parameter = lumivox::ansiToWide(Letters.substr(static_cast<std::size_t>(Slot), 1));
-    }
-  }
+  if (isAmbiguousKeyboard(CurrentWindowType))
+    FillSixLetterKeys(NewState, Previous, ButtonIndex);
 
   const Tstate& Shown = states[NewState];
   for (int k = 0; k < 12; ++k) {

@@ -3,6 +3,7 @@
 #include "platform/vcl/Form.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -436,6 +437,28 @@ public:
   void InsertChineseText(const WideString& Text);
   void DeleteChinese(int State);
 
+  // ---- Character preview and the six-key keyboard -----------------------------------
+
+  // The pointer entered grid button ButtonIndex (its Tag): the preview
+  // inside it and the enter line of the statistics.
+  void LogButtonEnter(int ButtonIndex);
+  // The six likeliest followers of the button's letter, inside the button.
+  void ShowCharPreview(int ButtonIndex);
+  // PredLabel1 ... PredLabel6 for k = 1 ... 6.
+  TTntLabel* GetPredLabel(int k) const;
+  void PlacePreviewLabels(TUCLabelComponent* Button);
+  void PlacePreviewLabel(TTntLabel* Label, int X, int Y, bool Visible);
+  // Makes the six letter keys of state State the letters likeliest after the
+  // press of ButtonIndex (-1: none) in state Previous.
+  void FillSixLetterKeys(int State, int Previous, int ButtonIndex);
+  // Statistics: the pointer and the time in the main log, and when the
+  // pointer entered a grid button.
+  void LogMousePosition();
+  void LogGlobalTime();
+  void MarkButtonEnterTime(int ButtonIndex);
+  std::int64_t GlobalClockStart = 0;  // counter value the log's times count from
+  std::array<std::int64_t, 12> ButtonEnterTime{};
+
   // ---- Gaze dialogs -------------------------------------------------------------------
 
   bool AskYesNo(const WideString& Question);
@@ -490,6 +513,7 @@ private:
   bool m_eyeNaviSending = false;  // an eye-navigation action is sending its keys
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);
+  void setPreviewFont(TUCLabelComponent* Button);
   std::array<lumivox::qw5::EventOperations*, 6> m_operations{};
   std::shared_ptr<lumivox::qw5::EventOperations> m_ownOperations;  // shared: the type is incomplete here
   std::shared_ptr<lumivox::qw5::EventOperations> m_notBuilt;

@@ -1,12 +1,13 @@
 #include "qw5/TextEntryValues.h"
 
+#include "platform/vcl/Assert.h"
+
 #include <algorithm>
 
 AnsiString PredictedLetters;
 std::map<int, AnsiString> MLWSuggestions;
 std::map<int, AnsiString> T9Suggestions;
 std::map<int, AnsiString> T9AndNormalSuggestions;
-std::vector<AnsiString> CharPredictTable;
 std::vector<WideString> RecentFiles;
 bool ChineseEnglishMode = false;
 bool TextChanged = true;
@@ -46,5 +47,7 @@ int ButtonToSlot(int ButtonIndex)
 
 int SlotToButton(int Slot)
 {
-  return Slot < 3 ? Slot + 5 : Slot + 6;
+  const int res = Slot >= 0 && Slot < 3 ? Slot + 5 : Slot >= 3 && Slot < 6 ? Slot + 6 : -1;
+  LUMIVOX_ASSERT(res >= 0);
+  return res;
 }

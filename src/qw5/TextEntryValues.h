@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/Strings.h"
+#include "qw5/CharPredictTable.h"
 
 #include <map>
 #include <vector>
@@ -12,7 +13,6 @@ extern AnsiString PredictedLetters;                  // most likely next letters
 extern std::map<int, AnsiString> MLWSuggestions;     // rank 0, 1, ... -> word
 extern std::map<int, AnsiString> T9Suggestions;      // words of the typed key's length
 extern std::map<int, AnsiString> T9AndNormalSuggestions;
-extern std::vector<AnsiString> CharPredictTable;     // a letter, then its likely followers
 extern std::vector<WideString> RecentFiles;          // the recent-file list, newest first
 extern bool ChineseEnglishMode;
 extern bool TextChanged;

@@ -228,8 +228,7 @@ TEST(TMainForm, TheAmbiguousKeyboardTakesTheLettersThatFollowThePressedOne)
     Grid g(desk);
     TMainForm& m = *g.form;
     m.CharPrevMethod->SetValue(0);
-    CharPredictTable = {" taswiobmc", "ersntlaedc", "zzzz"};
-    CharPredictTable.pop_back();
+    CharPredictTable = {PredictItem(' ', "taswiobmc"), PredictItem('e', "rsntlaedc")};
     Tstate before = plainState();
     before[4].Buttontype = c.pressedType;
     before[4].Parameter = c.parameter;
