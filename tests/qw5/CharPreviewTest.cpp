@@ -315,13 +315,21 @@ TEST(CharPreview, TheGazeOnAPreviewLetterGoesOnDwellingOnTheButton)
   p.m.CurrentDwell = 500;
   p.m.SetDwell(true, 500);
   p.m.ArrangeLayout();
-  p.m.CharacterPrev->SetValue(1);
   p.desk.moveTo(p.m.UCLabel[5]);
   ASSERT_TRUE(p.m.PredLabel[0]->Visible());
   const int Before = ClickCount;
   p.desk.advance(200);
   p.desk.moveTo(p.m.PredLabel[0]);
   p.desk.advance(200);
+  // The dwell bar runs behind the letters.
+  ASSERT_NE(p.m.UCLabel[5]->bar(), nullptr);
+  const lumivox::Image Shot = p.desk.render();
+  const TPoint Origin = p.m.ClientToScreen(Point(0, 0));
+  for (const TTntLabel* L : p.m.PredLabel) {
+    const std::vector<bool> Seen = yellowIn(
+        Shot, Bounds(Origin.X + L->Left(), Origin.Y + L->Top(), L->Width(), L->Height()));
+    EXPECT_GT(std::count(Seen.begin(), Seen.end(), true), 5) << lumivox::wideToAnsi(L->Caption());
+  }
   p.desk.moveTo(p.m.PredLabel[4]);
   p.desk.advance(150);
   EXPECT_EQ(ClickCount, Before + 1);
