@@ -159,7 +159,6 @@ void TMainForm::ProcessButton(int State, int Index)
   MyAssert(Index >= 0 && Index < 12, "TMainForm::ProcessButton - index out of range");
   const Tqwbutton b = cellOf(State, Index);
   int Next = b.NextState;
-  bool LayoutLoaded = false;
   TextChanged = false;
   ScanIdleTicks = 0;
 
@@ -273,8 +272,6 @@ void TMainForm::ProcessButton(int State, int Index)
       p = CaptionAddDate(p);
     if (!PerformEvent(b.Event, lumivox::wideToAnsi(p), b.Intparameter, Index))
       Next = b.NextStateOnEventFail;
-    else if (b.Event == eLOADSELECTEDLAYOUT)
-      LayoutLoaded = true;
     break;
   }
   case bENDINPUTSTRINGOK:
@@ -353,7 +350,7 @@ void TMainForm::ProcessButton(int State, int Index)
 
   if (Next == -1 || b.Buttontype == bDEAD)
     Next = CurrentStateId;
-  if (LayoutLoaded)
+  if (b.Event == eLOADSELECTEDLAYOUT)
     Next = CurrentStateId;  // a loaded layout has made its start state current
   ChangeState(Next, Index);
 }

@@ -24,7 +24,7 @@ std::string fixture(const std::string& Name)
 
 // A layout whose two states show the layout list with its buttons in the
 // cells the list leaves free: C1 lists, D1 goes to the top row, C2 to the
-// next, D2 loads the chosen one. A load that fails goes to state 1.
+// next, D2 loads the chosen one.
 Tprogram menuLayout()
 {
   Tprogram p;
@@ -72,7 +72,7 @@ TEST(TMainForm, ALayoutPickedByGazeLoadsAndADamagedPickKeepsTheRunningOne)
   EXPECT_NE(lumivox::toUtf8(told).find("damaged.qwl"), std::string::npos) << lumivox::toUtf8(told);
   EXPECT_EQ(states.size(), 2u);
   EXPECT_EQ(states[0][7].Caption, u"Load") << "the running layout stays";
-  EXPECT_EQ(CurrentStateId, 1) << "the button's failure state";
+  EXPECT_EQ(CurrentStateId, 0) << "the list stays on screen to pick another";
   EXPECT_TRUE(p.saved("DefaultLayout=menu.qwl")) << "and stays the one of the next start";
 
   // The good one loads, with its own start state, and is kept.
