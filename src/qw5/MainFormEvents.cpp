@@ -8,13 +8,16 @@
 #include "controls/KqEdit.h"
 #include "controls/MyAssert.h"
 #include "controls/UCLabelComponent.h"
+#include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 
 #include <algorithm>
@@ -160,6 +163,10 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
     NaviLog(dateTimeText());
     return true;
 
+  case eKEZTEST:
+    TypeTestFile();
+    return true;
+
   case eEXPERIENCE:
   case eLOADDASHER:
   case eDASHERTEXTTOLUMIVOX:
@@ -167,7 +174,6 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eDASHERFASTER:
   case eDASHERSTARTORSTOPINPUT:
   case eSTARTGETUSERDATA:
-  case eKEZTEST:
   default:
     // Experiments, statistics runs and Dasher come with the areas they work on.
     return lumivox::qw5::askNotImplemented();
@@ -218,6 +224,34 @@ void TMainForm::endDasher()
   if (DasherProcess > 0)
     lumivox::terminateProcess(DasherProcess);
   DasherProcess = 0;
+}
+
+void TMainForm::TypeTestFile()
+{
+  TOpenDialog Dialog(this);
+  if (!Dialog.Execute())
+    return;
+  std::string Bytes;
+  if (!lumivox::readFile(lumivox::resolveForReading(Dialog.FileName), Bytes))
+    return;  // nothing to type
+  // Each line typed letter by letter as if pressed, the window's caption
+  // counting the lines; the line ends are not typed. A line is typed whole,
+  // however long: cut, it would run on into the next just the same.
+  int Line = 0;
+  std::size_t From = 0;
+  while (From < Bytes.size()) {
+    std::size_t To = Bytes.find('\n', From);
+    if (To == std::string::npos)
+      To = Bytes.size();
+    std::size_t End = To;
+    if (End > From && Bytes[End - 1] == '\r')
+      --End;
+    SetCaption(IntToStr(++Line));
+    for (std::size_t i = From; i < End; ++i)
+      InsertLetter(static_cast<unsigned char>(Bytes[i]));
+    TextChanged = true;
+    From = To + 1;
+  }
 }
 
 AnsiString TMainForm::dateTimeText()

@@ -503,6 +503,7 @@ private:
   void stepEditorFont(int By);
   bool loadSelectedLayout();
   void endDasher();
+  void TypeTestFile();
   void showLayoutFileList();
   static AnsiString dateTimeText();
   void pauseScanAfterClick();

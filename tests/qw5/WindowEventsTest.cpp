@@ -2,6 +2,8 @@
 
 #include "PressTestSupport.h"
 #include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <cerrno>
 #include <csignal>
@@ -130,4 +132,36 @@ TEST(TMainForm, ExitAnsweredNoSucceedsAndLeavesDasherRunning)
   EXPECT_EQ(::waitpid(dasher, nullptr, WNOHANG), 0) << "still running";
   ::kill(dasher, SIGKILL);
   ::waitpid(dasher, nullptr, 0);
+}
+
+TEST(TMainForm, TheTypingTestTypesEachLineOfThePickedFileAndCountsTheLines)
+{
+  struct Case {
+    const char* what;
+    bool pick;
+    const char* text;
+    const char* caption;
+  } cases[] = {
+      {"picked", true, "abcd", "2"},
+      {"cancelled", false, "", "Lumivox"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pressing p(desk);
+    p.folders.writeWorkFile("test.txt", "ab\r\ncd\r\n");
+    p.form->SetCaption("Lumivox");
+    desk.answerNextModal([&](TForm& f) {
+      if (!c.pick) {
+        f.ModalResult = mrCancel;
+        return;
+      }
+      dynamic_cast<TEdit*>(f.FindComponent("FileName"))
+          ->SetText((p.folders.work() / "test.txt").string());
+      desk.click(dynamic_cast<TControl*>(f.FindComponent("OK")));
+    });
+    EXPECT_TRUE(p.form->PerformEvent(eKEZTEST, "", 0, 0));
+    EXPECT_EQ(p.form->Editor->GetText(), c.text);
+    EXPECT_EQ(p.form->Caption(), c.caption);
+  }
 }
