@@ -7,6 +7,7 @@
 #include "controls/IntIniFileItem.h"
 #include "platform/os/Sound.h"
 #include "qw5/EventTable.h"
+#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "speech/CopyVoiceLogic.h"
 #include "speech/Voice.h"
@@ -99,6 +100,9 @@ bool TMainForm::performSpeechEvent(Tevent Event, const AnsiString& Parameter, in
     SpeakTextAlways(Parameter);
     return true;
   }
+  case eTOGGLEVOICEONOFF:
+    VoiceOn = !VoiceOn;
+    return true;
   case ePLAYSOUND:
     PlayCallOrAlarm(IntParameter);
     return true;

@@ -4,6 +4,7 @@
 #include "controls/IntIniFileItem.h"
 #include "platform/os/Mmsystem.h"
 #include "platform/os/Sound.h"
+#include "qw5/TextEntryValues.h"
 #include "speech/FakeSpeechEngine.h"
 #include "speech/Voice.h"
 #include "speech/VoiceFolder.h"
@@ -184,12 +185,19 @@ TEST(TMainForm, TheOutputDeviceEventStoresItsChoiceAndAppliesItToTheVoice)
   }
 }
 
-TEST(TMainForm, TheSpeechEventsNeedNoAnswerFromTheUser)
+TEST(TMainForm, SwitchingSpeechOffSilencesTheTextButNotTheAnswers)
 {
-  // Each succeeds by itself: no "Function not implemented" question comes.
   Desk desk;
   Speaking s(desk);
-  for (Tevent e : {eSAYYES, eSAYNO, eSHOUTTHIS})
-    EXPECT_TRUE(s.p.form->PerformEvent(e, "", 0, 0));
-  EXPECT_EQ(desk.boxes().size(), 0u);
+  VoiceOn = true;
+  EXPECT_TRUE(s.p.form->PerformEvent(eTOGGLEVOICEONOFF, "", 0, 0));
+  EXPECT_FALSE(VoiceOn);
+  s.p.form->SpeakText("not heard");
+  EXPECT_TRUE(s.p.form->PerformEvent(eSAYYES, "yes", 0, 0));
+  EXPECT_TRUE(s.p.form->PerformEvent(eSHOUTTHIS, "help", 0, 0));
+  EXPECT_TRUE(s.p.form->PerformEvent(eTOGGLEVOICEONOFF, "", 0, 0));
+  EXPECT_TRUE(VoiceOn);
+  s.p.form->SpeakText("heard");
+  EXPECT_EQ(s.spoken(), (std::vector<std::string>{"yes", "help", "heard"}));
+  EXPECT_EQ(desk.boxes().size(), 0u); // no "Function not implemented" on the way
 }
