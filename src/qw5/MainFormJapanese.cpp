@@ -6,6 +6,7 @@
 #include "controls/KqEdit.h"
 #include "controls/UCLabelComponent.h"
 #include "platform/os/CodePage.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/IMEControl.h"
 #include "qw5/JapaneseText.h"
@@ -90,6 +91,7 @@ bool TMainForm::PerformInputMethodEvent(Tevent Event, int IntParameter)
     return IME->Complete();
   case eIMECANDIDATESTART:
     LabelCandidate->SetAutoSize(false);  // the page covers cell C1, whatever its length
+    LabelCandidate->SetColor(clSilver);
     LabelCandidate->SetBoundsRect(UCLabel[2]->BoundsRect());
     return showCandidates(IME->GetCandidateListText(0, 5));
   case eIMECANDIDATEEND:

@@ -373,3 +373,28 @@ TEST(ImeEvents, TheKeyEventsFailWhileTheBoundWindowLacksTheFocus)
   for (Tevent E : {eIMECURSORLEFT, eIMECURSORRIGHT, eIMECURSORUP, eIMECURSORDOWN, eIMESENDESC})
     EXPECT_TRUE(g.event(E)) << E;
 }
+
+TEST(ImeEvents, ALayoutLoadClosesTheInputMethodAndTypingGoesToTheEditorAgain)
+{
+  Desk desk;
+  ImeGrid g(desk);
+  Tprogram Layout;
+  Layout.States[0][3] = lumivox::test::stateButton(-1, u"Here");
+  Layout.Layouts[0] = wsEDITOR;
+  Layout.Language = Japanese;
+  g.p.folders.writeWorkFile("japanese.qwl", Layout.saveToBytes());
+  Layout.Language = English;
+  g.p.folders.writeWorkFile("english.qwl", Layout.saveToBytes());
+
+  ASSERT_TRUE(g.p.form->LoadLayout("japanese.qwl"));
+  EXPECT_EQ(lumivox::ansiCodePage(), lumivox::CP_SHIFTJIS);
+  g.show();
+  ASSERT_TRUE(g.event(eIMEINPUTSTART));
+  ASSERT_TRUE(isOpen(g.editor()));
+
+  ASSERT_TRUE(g.p.form->LoadLayout("english.qwl"));
+  EXPECT_EQ(lumivox::ansiCodePage(), lumivox::CP_LATIN1);
+  EXPECT_FALSE(ImeInputActive);
+  EXPECT_FALSE(isOpen(g.editor()));
+  EXPECT_EQ(g.p.form->IME->Window(), g.editor());
+}
