@@ -4,6 +4,7 @@
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
 #include "platform/vcl/Keys.h"
+#include "qw5/IMEControl.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/OperationStack.h"
 #include "qw5/TextEntryValues.h"
@@ -56,6 +57,12 @@ void TMainForm::SendKeyToEdit(TWinControl* Control, WORD Key)
 
 void TMainForm::DoBackspace()
 {
+  // The input method takes it (out of its reading, or on to the control);
+  // no undo record, as nothing is known to be removed from the text.
+  if (ImeInputActive) {
+    IME->SendBackspace();
+    return;
+  }
   if (editorKind()) {
     const AnsiString Before = Editor->GetText();
     const int Caret = Editor->SelStart();
@@ -88,7 +95,9 @@ void TMainForm::DoBackspace()
 void TMainForm::deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*Forward)())
 {
   const int Caret = Editor->SelStart();
-  if (Caret == 0)
+  // Japanese text has no word, sentence or paragraph steps: as its caret
+  // moves are, these deletions are skipped.
+  if (Caret == 0 || Editor->LanguageCode == LC_JAP)
     return;
   (Editor->*Back)();
   const int s = Editor->SelStart();

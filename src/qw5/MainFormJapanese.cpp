@@ -11,6 +11,7 @@
 #include "qw5/IMEControl.h"
 #include "qw5/JapaneseText.h"
 #include "qw5/TextEntryValues.h"
+#include "speech/Voice.h"
 
 // ---- Kana ----------------------------------------------------------------------------
 
@@ -45,10 +46,9 @@ void TMainForm::JapEndOfSentence()
   // statistics keep one.
   if (Editor->LanguageCode == LC_JAP) {
     AnsiString Sentence;
-    if (sentenceBeforeCaret(Editor->GetText(), Editor->SelStart(), Sentence)) {
-      // FIXME: spoken through the voice (external output, VoiceOn) once the
-      // main window has one.
-    }
+    if (sentenceBeforeCaret(Editor->GetText(), Editor->SelStart(), Sentence) &&
+        Voice->Output == sayAllExternal && VoiceOn)
+      Voice->say(Sentence, false);
   }
   NextManuscriptSentence();
 }

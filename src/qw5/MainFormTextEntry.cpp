@@ -9,6 +9,7 @@
 #include "controls/KqEditField.h"
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
+#include "qw5/IMEControl.h"
 #include "qw5/TextEntryValues.h"
 
 namespace {
@@ -55,6 +56,10 @@ void removeSelection(TKqEdit* Editor)
 
 void TMainForm::InsertLetter(unsigned char c)
 {
+  if (ImeInputActive) {
+    IME->SetCompositionString(AnsiString(1, static_cast<char>(c)));
+    return;
+  }
   if (editorKind()) {
     removeSelection(Editor);
     // The caller chose the case; the editor must not shift it again.
@@ -92,6 +97,10 @@ void TMainForm::InsertWord(const AnsiString& Word)
   if (Word.empty())
     return;
   const AnsiString t = trimmed(Word);
+  if (ImeInputActive) {
+    IME->SetCompositionString(t);
+    return;
+  }
   // A lone mark or digit from the suggestions goes in as a letter, so the
   // editor's punctuation rules apply, unless the same one stands just
   // before the Editor's caret.
@@ -120,6 +129,10 @@ void TMainForm::InsertWord(const AnsiString& Word)
 
 void TMainForm::InsertText(const AnsiString& Text, bool AddSpace)
 {
+  if (ImeInputActive) {
+    IME->SetCompositionString(Text);
+    return;
+  }
   const AnsiString All = AddSpace ? Text + " " : Text;
   if (inputKind()) {
     Input->SetSelText(All);
@@ -139,6 +152,10 @@ void TMainForm::InsertText(const AnsiString& Text, bool AddSpace)
 
 void TMainForm::InsertWideText(const WideString& Text, bool AddSpace)
 {
+  if (ImeInputActive) {
+    IME->SetWideCompositionString(Text);
+    return;
+  }
   InsertText(lumivox::wideToAnsi(AddSpace ? Text + u" " : Text), false);
 }
 

@@ -1,6 +1,7 @@
 // The events of text entry: the shift key, accents, the euro, the word from
-// the input line, the user's sentences, reading aloud, deletion, undo and the
-// caret moves. Every one of them succeeds.
+// the input line, the user's sentences, reading aloud, deletion, undo, the
+// caret moves, the Japanese sentence end, the input method and the Chinese
+// input. Only the input method's can fail.
 #include "qw5/QwUnit.h"
 
 #include "controls/IntIniFileItem.h"
@@ -79,12 +80,35 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
     moveCaret(Event);
     return true;
 
-  // FIXME: the Japanese sentence end (eJAPENDOFSENTENCE), the input-method
-  // events (eIMEINPUTSTART ... eIMESENDESC) and the Chinese input
-  // (eINITCHINESE ... eSHOW6PREDICTCHINESE, eINPUTCHINESEORENGLISH) come
-  // with the input methods; until then the user decides their outcome.
+  case eJAPENDOFSENTENCE:
+    JapEndOfSentence();
+    return true;
+  case eIMEINPUTSTART:
+  case eIMEINPUTEND:
+  case eIMECONVSTART:
+  case eIMECONVEND:
+  case eIMECANDIDATESTART:
+  case eIMECANDIDATEEND:
+  case eIMECANDIDATELIST:
+  case eIMECANDIDATESELECT:
+  case eIMECLAUSEPREVIOUS:
+  case eIMECLAUSENEXT:
+  case eIMECLAUSESHORTEN:
+  case eIMECLAUSEEXPAND:
+  case eIMECURSORLEFT:
+  case eIMECURSORRIGHT:
+  case eIMECURSORUP:
+  case eIMECURSORDOWN:
+  case eIMESENDESC:
+    return PerformInputMethodEvent(Event, IntParameter);  // these may fail
+  case eINITCHINESE:
+  case eDELETECHINESE:
+  case eSHOW6PREDICTCHINESE:
+  case eINPUTCHINESEORENGLISH:
+    return PerformChineseEvent(Event, Action);
+
   default:
-    return lumivox::qw5::askNotImplemented();
+    return lumivox::qw5::askNotImplemented();  // not an event of text entry
   }
 }
 

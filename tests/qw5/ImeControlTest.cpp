@@ -398,3 +398,79 @@ TEST(ImeEvents, ALayoutLoadClosesTheInputMethodAndTypingGoesToTheEditorAgain)
   EXPECT_FALSE(isOpen(g.editor()));
   EXPECT_EQ(g.p.form->IME->Window(), g.editor());
 }
+
+// ---- Text entry into the input method --------------------------------------------------
+
+namespace {
+
+Tqwbutton kanaButton(const char16_t* Kana)
+{
+  Tqwbutton b;
+  b.Buttontype = bJAPCHAR;
+  b.Parameter = Kana;
+  return b;
+}
+
+Tqwbutton letterButton(const char16_t* Letter)
+{
+  Tqwbutton b;
+  b.Buttontype = bCHAR;
+  b.Parameter = Letter;
+  return b;
+}
+
+}  // namespace
+
+TEST(ImeEvents, ARowOfKanaButtonsSpellsOneReadingThatConvertsIntoTheEditor)
+{
+  Desk desk;
+  ImeGrid g(desk);
+  states[0][4] = kanaButton(u"か");
+  states[0][5] = kanaButton(u"ん");
+  states[0][6] = kanaButton(u"じ");
+  states[0][7] = lumivox::test::eventButton(eIMEINPUTSTART, -1, -1);
+  states[0][8] = lumivox::test::eventButton(eIMECONVSTART, -1, -1);
+  states[0][9] = lumivox::test::eventButton(eIMECONVEND, -1, -1);
+  states[0][10] = {};
+  states[0][10].Buttontype = bBACKSPACE;
+  g.show();
+  desk.click(g.p.form->UCLabel[7]);
+  ASSERT_TRUE(ImeInputActive);
+  for (int k : {4, 5, 6, 6})
+    desk.click(g.p.form->UCLabel[std::size_t(k)]);
+  EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かんじじ");
+  desk.click(g.p.form->UCLabel[10]);  // the back-space takes the last kana of the reading
+  EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かんじ");
+  EXPECT_TRUE(g.p.form->Editor->GetText().empty());
+  desk.click(g.p.form->UCLabel[8]);
+  EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "漢字");
+  desk.click(g.p.form->UCLabel[9]);
+  EXPECT_EQ(utf8(g.p.form->Editor->GetText()), "漢字");
+}
+
+TEST(ImeEvents, WhileTypingIsOnLettersAndWordsGoIntoTheReading)
+{
+  Desk desk;
+  ImeGrid g(desk);
+  states[0][4] = letterButton(u"k");
+  states[0][5] = letterButton(u"a");
+  Tqwbutton Word;
+  Word.Buttontype = bWORD;
+  Word.Parameter = u"なまえ";
+  states[0][6] = Word;
+  g.show();
+  ASSERT_TRUE(g.p.form->PerformEvent(eIMEINPUTSTART, "", 0, -1));
+  desk.click(g.p.form->UCLabel[4]);
+  desk.click(g.p.form->UCLabel[5]);
+  EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "か");
+  desk.click(g.p.form->UCLabel[6]);
+  EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かなまえ");
+  g.p.form->InsertLetter('n');
+  g.p.form->InsertWord(sjis(" の "));
+  EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かなまえんの");
+  EXPECT_TRUE(g.p.form->Editor->GetText().empty());
+
+  ASSERT_TRUE(g.p.form->PerformEvent(eIMEINPUTEND, "", 0, -1));
+  desk.click(g.p.form->UCLabel[5]);
+  EXPECT_EQ(g.p.form->Editor->GetText(), "a") << "off again: into the Editor";
+}

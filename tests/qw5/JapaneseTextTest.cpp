@@ -3,7 +3,12 @@
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"
 #include "platform/os/CodePage.h"
+#include "qw5/OperationStack.h"
 #include "qw5/QwUnit.h"
+#include "qw5/TextEntryValues.h"
+#include "speech/FakeSpeechEngine.h"
+#include "speech/Voice.h"
+#include "speech/VoiceFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -177,13 +182,20 @@ TEST(JapaneseText, TheSentenceBeforeTheCaretSkipsItsOwnEndWholly)
 namespace {
 
 struct JapaneseEditor {
-  explicit JapaneseEditor(Desk& desk) : p(desk)
+  explicit JapaneseEditor(Desk& desk)
+      : oldMounts(lumivox::setMountTableReader([] { return std::string(); })), p(desk)
   {
     m_codePage = lumivox::ansiCodePage();
     lumivox::setAnsiCodePage(lumivox::CP_SHIFTJIS);
     p.form->Editor->LanguageCode = LC_JAP;
+    states[0][0] = lumivox::test::stateButton(-1, u"Stay");
   }
-  ~JapaneseEditor() { lumivox::setAnsiCodePage(m_codePage); }
+  ~JapaneseEditor()
+  {
+    lumivox::setAnsiCodePage(m_codePage);
+    lumivox::setMountTableReader(oldMounts);
+    VoiceOn = true;
+  }
   void accentButton(int k, Taccent Accent)
   {
     Tqwbutton b;
@@ -197,6 +209,8 @@ struct JapaneseEditor {
     p.form->Editor->SetText(Text);
     p.form->Editor->SetSelStart(static_cast<int>(Text.size()));
   }
+  lumivox::test::ScriptedSlots slots;  // before the window, which makes its voice at once
+  lumivox::MountTableReader oldMounts;
   Pressing p;
   int m_codePage = 1252;
 };
@@ -226,4 +240,47 @@ TEST(JapaneseText, AnAccentButtonVoicesTheKanaBeforeTheCaretAndTurnsItBack)
     desk.click(j.p.form->UCLabel[4]);
     EXPECT_EQ(utf8(j.p.form->Editor->GetText()), Text);
   }
+}
+
+TEST(JapaneseText, TheSentenceEndEventSpeaksTheLastSentenceWithoutItsFullStop)
+{
+  Desk desk;
+  JapaneseEditor j(desk);
+  j.p.show();
+  j.p.form->Voice->Output = sayAllExternal;
+  j.p.form->Voice->ExternalVoiceIF = soSAPI5;
+  j.type(sjis("はい。ｶﾀｶﾅです。"));
+  ASSERT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
+  ASSERT_EQ(j.slots.sapi5->spoken.size(), 1u);
+  EXPECT_NE(j.slots.sapi5->spoken[0].find("ｶﾀｶﾅです"), std::string::npos) << j.slots.sapi5->spoken[0];
+  EXPECT_EQ(j.slots.sapi5->spoken[0].find("はい"), std::string::npos);
+
+  // Silent with the voice off, with a recorded voice, and for other languages.
+  VoiceOn = false;
+  EXPECT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
+  VoiceOn = true;
+  j.p.form->Voice->Output = sayAllDigitized;
+  EXPECT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
+  j.p.form->Voice->Output = sayAllExternal;
+  j.p.form->Editor->LanguageCode = LC_DK;
+  EXPECT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
+  EXPECT_EQ(j.slots.sapi5->spoken.size(), 1u);
+}
+
+TEST(JapaneseText, WordSentenceAndParagraphStepsAndDeletionsLeaveJapaneseTextAlone)
+{
+  Desk desk;
+  JapaneseEditor j(desk);
+  j.p.show();
+  const AnsiString Text = sjis("はい。わたし です。\nなまえ");
+  const std::size_t Records = UndoStack.size();
+  for (Tevent E : {eDELWORD, eDELSENTENCE, eDELPARAGRAPH, eWORDBACK, eSENTENCEBACK, ePARABACK}) {
+    SCOPED_TRACE(E);
+    j.type(Text);
+    j.p.form->Editor->SetSelStart(12);
+    ASSERT_TRUE(j.p.form->PerformEvent(E, "", 0, -1));
+    EXPECT_EQ(j.p.form->Editor->GetText(), Text);
+    EXPECT_EQ(j.p.form->Editor->SelStart(), 12);
+  }
+  EXPECT_EQ(UndoStack.size(), Records) << "nothing to undo";
 }

@@ -235,7 +235,7 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
   } cases[] = {
       {eWWWSTOPLOADING, IDOK, true}, {eWWWSTOPLOADING, IDCANCEL, false},
       {224, IDOK, true},             {255, IDCANCEL, false},
-      {eIMEINPUTSTART, IDOK, true},  {eFETCHMAILS, IDCANCEL, false},
+      {eAPPLAUNCH, IDOK, true},      {eFETCHMAILS, IDCANCEL, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
