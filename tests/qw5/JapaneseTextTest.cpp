@@ -284,3 +284,16 @@ TEST(JapaneseText, WordSentenceAndParagraphStepsAndDeletionsLeaveJapaneseTextAlo
   }
   EXPECT_EQ(UndoStack.size(), Records) << "nothing to undo";
 }
+
+TEST(JapaneseText, BackSpaceAfterAKanaAndALetterTakesTheLetterOnly)
+{
+  Desk desk;
+  JapaneseEditor j(desk);
+  states[0][6].Buttontype = bBACKSPACE;
+  j.p.show();
+  j.type(sjis("ん") + "A");  // 82 F1 41: F1 could be a lead byte
+  desk.click(j.p.form->UCLabel[6]);
+  EXPECT_EQ(j.p.form->Editor->GetText(), sjis("ん"));
+  desk.click(j.p.form->UCLabel[6]);
+  EXPECT_EQ(j.p.form->Editor->GetText(), "");
+}
