@@ -2,6 +2,7 @@
 
 #include "platform/os/Audio.h"
 #include "platform/os/Clock.h"
+#include "speech/SAPI5unit.h"
 #include "support/Desk.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,20 @@ TEST(EspeakEngine, TheMarkupAroundATextIsNotSpoken)
   EXPECT_GT(C->samples, Plain / 2);
   EXPECT_LT(C->samples, Plain * 3 / 2);
   Engine->close();
+}
+
+TEST(installSystemEngines, TheFirstSlotHasNoEngineUntilTheProgramPutsEspeakNgThere)
+{
+  lumivox::resetSpeechSlots();
+  EXPECT_FALSE(SAPI5Available()); // a voice made in a test starts nothing
+  const lumivox::SpeechEngineFactory Old5 = lumivox::setSapi5EngineFactory(nullptr);
+  const lumivox::SpeechEngineFactory Old4 = lumivox::setSapi4EngineFactory(nullptr);
+  lumivox::installSystemEngines();
+  EXPECT_TRUE(SAPI5Available());
+  const std::vector<AnsiString> Voices = listvoicesSAPI5();
+  EXPECT_FALSE(Voices.empty());
+  EXPECT_TRUE(setvoiceSAPI5(Voices.front()));
+  lumivox::resetSpeechSlots();
+  lumivox::setSapi5EngineFactory(Old5);
+  lumivox::setSapi4EngineFactory(Old4);
 }
