@@ -2,6 +2,8 @@
 
 #include "platform/vcl/IniFiles.h"
 
+#include <algorithm>
+
 // The checks report the file and lines they have always reported, so that
 // reports from different versions of the program can be compared.
 void TIntIniFileItem::Load()
@@ -21,5 +23,5 @@ void TIntIniFileItem::Save()
 void TIntIniFileItem::SetValue(int Value)
 {
   FHistory.push_back(Default);
-  Default = Value;
+  Default = std::clamp(Value, MinValue, MaxValue);
 }

@@ -90,6 +90,13 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
   } else {
     Program.LoadProgram(FileName);  // the press shows the error and stays
   }
+  // Without the new language's folder the program stops; that is found out
+  // before the loaded language is let go of.
+  checkLanguageFolder(languageFolderOf(Program.Language));
+  // What the user taught the old language outlives the change; a save that
+  // fails leaves the old layout in force.
+  if (!AtStart)
+    saveUserLanguage();
   states = Program.States;
   layouts = Program.Layouts;
   StartState = Program.StartState;

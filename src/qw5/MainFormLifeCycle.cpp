@@ -80,6 +80,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   WordPred->Name = "WordPred";
   CharPred = new TBigCharPred(this);
   CharPred->Name = "CharPred";
+  CharPred->WordPred = WordPred;  // its letters start with those of the expected words
   AutoCorrect = new TKqAutoCorrect(this);
   AutoCorrect->Name = "AutoCorrect";
   AutoCorrect->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };

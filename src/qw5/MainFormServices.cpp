@@ -1,13 +1,11 @@
 // The services the main window's life cycle calls that belong to the work of
 // other areas: the layout loading, the state change and the arrangement of
-// the grid, the gaze dialogs, the language set-up, mail, lists and
-// statistics. Each does the least its callers rely on; the areas that own
-// them fill them in.
+// the grid, the gaze dialogs, mail, lists and statistics. Each does the least
+// its callers rely on; the areas that own them fill them in.
 #include "qw5/QwUnit.h"
 
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
-#include "controls/KqAutoCorrect.h"
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
 #include "controls/KqLabel.h"
@@ -16,9 +14,6 @@
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
-#include "language/BigCharPred.h"
-#include "language/BigWordPred.h"
-#include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/os/Mmsystem.h"
@@ -74,54 +69,6 @@ void TMainForm::ApplyVolume()
   int Level = Volume ? Volume->Default : 0;
   Level = Level < 0 ? 0 : (Level > 4 ? 4 : Level);
   waveOutSetVolume(WAVE_MAPPER, kLevels[Level]);
-}
-
-// ---- Language set-up -------------------------------------------------------------------
-
-void TMainForm::LoadLanguage(const AnsiString& Folder)
-{
-  std::error_code Ec;
-  if (!std::filesystem::is_directory(lumivox::resolveForReading(Folder), Ec))
-    return;  // no language data: the grid runs without suggestions
-  Lang->Path = Folder;
-  Lang->UserPath = Folder;
-  Lang->Load();
-  WordPred->Path = Folder;
-  WordPred->UserPath = Folder;
-  WordPred->KeyGenerator = Lang->KeyGenerator();
-  WordPred->Load();
-  CharPred->Path = Folder;
-  CharPred->Load();
-  AutoCorrect->Path = Folder;
-  AutoCorrect->Load();
-  for (TStringIniFileItem* Sentence : s)
-    Sentence->Load();
-}
-
-void TMainForm::SetupLanguage(Tlayoutlanguage Language)
-{
-  AnsiString Folder = "English";
-  switch (Language) {
-  case Danish:
-  case English:
-  case Japanese:
-  case Italian:
-  case German:
-  case Finnish:
-  case Norwegian:
-  case Swedish:
-    Folder = lumivox::wideToAnsi(LanguageToString(Language));
-    break;
-  case Chinese:
-    // The Chinese input runs on the English language data and the pinyin table.
-    LoadPinyinTable();
-    break;
-  default:
-    break;
-  }
-  LoadLanguage(Folder);
-  if (Language != Chinese && Language != ChineseNew)  // the Chinese input has no letter preview
-    LoadCharPredictTable(Folder + "//charPredictTable.txt");
 }
 
 // ---- Mail, favourites and lists ------------------------------------------------------

@@ -51,6 +51,10 @@ void TMainForm::buildSettings()
   ControlType = I("General", "ControlType", 0);
   SaveUserLanguage = B("General", "SaveUserLanguage", false);
   SuggestionsOnWordButton = I("General", "SuggestionsOnWordButton", 8);
+  // The suggestion lists hold at most 100 words; a larger count would fail
+  // every press.
+  SuggestionsOnWordButton->MinValue = 0;
+  SuggestionsOnWordButton->MaxValue = 100;
   EditorFontSize = I("General", "EditorFontSize", 12);
   UseT9 = B("General", "UseT9", false);
   AppendStats = B("General", "AppendStats", false);

@@ -237,6 +237,3 @@ WideString TMainForm::GetUserSentence(int n) const
   return lumivox::ansiToWide(Text.substr(First, Last - First + 1));
 }
 
-// FIXME: the suggestion lists are computed by text entry; until it is built
-// they stay as they are and the captions show them as they stand.
-void TMainForm::UpdatePredictions() {}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 class TBigCharPred;
 class TBigWordPred;
@@ -416,7 +417,17 @@ public:
   WideString CaptionAddFilename(const WideString& Text) const;
   WideString CaptionAddDate(const WideString& Text) const;
   WideString GetUserSentence(int n) const;
+  // The word suggestions and the predicted letters for the text at the
+  // caret; the lists are computed anew only while TextChanged is set.
   void UpdatePredictions();
+  // Shift ON at a sentence start, OFF inside a sentence.
+  void UpdateAutoShift();
+  // Appends at most maxres suggestions for the text at the caret to list.
+  void Getpredictions(AnsiString text, unsigned caret, std::vector<AnsiString>& list, unsigned maxres,
+                      bool sameLength);
+  // Tops list up to maxres with dictionary words that start like pattern.
+  void addfromdictionary(const AnsiString& pattern, bool capitalize, std::vector<AnsiString>& list,
+                         const std::set<AnsiString>& already, bool sameLength, int maxres);
   void ResetChineseInput(int State);
 
   // ---- Input method, Japanese and Chinese -----------------------------------------
@@ -469,7 +480,27 @@ public:
   // ---- Language set-up ----------------------------------------------------------------
 
   void LoadLanguage(const AnsiString& Folder);
+  // The set-up of the layout language: its folder, the captions, the
+  // character sets and the preview table.
   void SetupLanguage(Tlayoutlanguage Language);
+  void SetupDanish();
+  void SetupEnglish();
+  void SetupJapanese();
+  void SetupItalian();
+  void SetupChinese();
+  void SetupGerman();
+  void SetupFinnish();
+  void SetupNorwegian();
+  void SetupSwedish();
+  void TranslateMailCaptions();
+  void SetAllCharsets(int Charset);
+  // The folder the set-up of a layout language loads.
+  static AnsiString languageFolderOf(Tlayoutlanguage Language);
+  // A missing folder stops the program: what the user taught the loaded
+  // language is saved, the message shown, and the program ends with code 1.
+  void checkLanguageFolder(const AnsiString& Folder);
+  // Writes the user dictionary and the user word tables (SaveUserLanguage on).
+  void saveUserLanguage();
 
   // ---- Mail, favourites and lists ---------------------------------------------------
 

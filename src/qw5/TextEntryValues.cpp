@@ -18,6 +18,16 @@ int EditorCaretPos = 0;
 bool VoiceOn = true;
 AnsiString LastSpokenText;
 
+namespace lumivox::qw5 {
+
+CandidateLists& candidateLists()
+{
+  static CandidateLists Lists;
+  return Lists;
+}
+
+}  // namespace lumivox::qw5
+
 AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank)
 {
   const auto Found = List.find(Rank);

@@ -28,6 +28,19 @@ extern bool VoiceOn;
 // The whole text read last, read again when the Editor is empty.
 extern AnsiString LastSpokenText;
 
+namespace lumivox::qw5 {
+// The lists the suggestion maps are filled from, kept between updates: the
+// normal list and the same-length list (at most SuggestionsOnWordButton each),
+// and the long same-length and long normal lists (at most 40 each).
+struct CandidateLists {
+  std::vector<AnsiString> normal;
+  std::vector<AnsiString> sameLength;
+  std::vector<AnsiString> longSameLength;
+  std::vector<AnsiString> longNormal;
+};
+CandidateLists& candidateLists();
+}  // namespace lumivox::qw5
+
 // A missing rank reads as the empty word.
 AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank);
 // The first min(count of suggestions, Count) suggestions, one a line.

@@ -461,7 +461,6 @@ TEST(TMainForm, ASuggestionListButtonListsOrEntersBySuggestionsOnTheButton)
     Pressing p(desk);
     p.form->SuggestionsOnWordButton->SetValue(c.onButton);
     p.form->Lang->Load();  // an empty language: an entered word is learnt
-    MLWSuggestions = {{0, "house"}, {1, "home"}};
     Tqwbutton list = stateButton(1, u"Words");
     list.CaptionGenerator = cgMLW;
     list.Intparameter = 2;
@@ -470,6 +469,7 @@ TEST(TMainForm, ASuggestionListButtonListsOrEntersBySuggestionsOnTheButton)
     states[2][5] = stateButton(0, u"list");
     p.show();
     p.form->Editor->SetText("");
+    MLWSuggestions = {{0, "house"}, {1, "home"}};  // as the last update left them
     desk.click(p.form->UCLabel[5]);
     EXPECT_EQ(CurrentStateId, c.state);
     EXPECT_EQ(p.form->Editor->GetText(), c.text);

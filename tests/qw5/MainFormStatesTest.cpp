@@ -168,20 +168,22 @@ TEST(TMainForm, EachButtonShowsTheCaptionItsTypeAndGeneratorGive)
     Desk desk;
     Grid g(desk);
     TMainForm& m = *g.form;
-    PredictedLetters = "abcd";
-    MLWSuggestions = {{0, "alpha"}, {1, "bravo"}, {2, "charlie"}, {3, "delta"}};
-    T9Suggestions = {{0, "good"}};
-    T9AndNormalSuggestions = {{0, "good"}, {1, "goods"}};
     RecentFiles = {u"c:\\text\\first.txt", u"c:\\text\\letter.txt"};
     m.SuggestionsOnWordButton->SetValue(3);
     m.CharacterPrev->SetValue(1);
     m.ShowOrHideCursor->SetValue(0);
     m.s[1]->SetValue("  Good morning ");
-    m.Editor->SetShiftState(c.shift ? ON : OFF);
     Tstate s;
     s[6] = c.b;
     states[3] = s;
     m.ChangeState(3, -1);
+    // The values text entry leaves for the captions, then the captions.
+    PredictedLetters = "abcd";
+    MLWSuggestions = {{0, "alpha"}, {1, "bravo"}, {2, "charlie"}, {3, "delta"}};
+    T9Suggestions = {{0, "good"}};
+    T9AndNormalSuggestions = {{0, "good"}, {1, "goods"}};
+    m.Editor->SetShiftState(c.shift ? ON : OFF);
+    m.RefreshCaptions(c.b, 6);
     EXPECT_EQ(m.UCLabel[6]->Caption(), c.caption);
     EXPECT_EQ(m.UCLabel[6]->WordWrap(), c.wordWrap);
     EXPECT_EQ(m.UCLabel[6]->Alignment(), taCenter);

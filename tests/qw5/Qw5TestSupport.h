@@ -6,6 +6,7 @@
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnit.h"
 #include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 
 #include <cstdlib>
@@ -17,8 +18,11 @@ namespace lumivox::test {
 
 // One run of the program's folders: the program folder (settings, text
 // tables), the runtime folder (locks, sockets) and the current folder (the
-// user's data), all inside a fresh temporary folder. The program-wide state
-// of the main window's unit goes back to how a new process finds it.
+// user's data), all inside a fresh temporary folder. The current folder
+// holds an empty folder for each language a layout can name, as a prepared
+// data folder holds them (a test of a missing one removes it). The
+// program-wide state of the main window's unit goes back to how a new
+// process finds it.
 class ProgramFolders {
 public:
   ProgramFolders()
@@ -26,6 +30,9 @@ public:
     std::filesystem::create_directories(m_dir / "prog" / "locale");
     std::filesystem::create_directories(m_dir / "rt");
     std::filesystem::create_directories(m_dir / "work");
+    for (const char* Language :
+         {"danish", "english", "japanese", "italian", "German", "Finnish", "Norwegian", "Swedish"})
+      std::filesystem::create_directories(m_dir / "work" / Language);
     std::filesystem::permissions(m_dir / "rt", std::filesystem::perms::owner_all);
     keep("LUMIVOX_PROGRAM_DIR", m_savedProgram);
     keep("XDG_RUNTIME_DIR", m_savedRuntime);
@@ -91,6 +98,12 @@ private:
     MessageForm = nullptr;
     TheTranslation = MyTranslation();
     UILanguage = 0;
+    TextChanged = true;
+    PredictedLetters.clear();
+    MLWSuggestions.clear();
+    T9Suggestions.clear();
+    T9AndNormalSuggestions.clear();
+    lumivox::qw5::candidateLists() = {};
   }
 
   TempDir m_dir;

@@ -477,8 +477,11 @@ void SdlBackend::present(TForm& form)
   TForm* host = m_impl->pickHost();
   if (!host)
     return;
-  m_impl->showHost(*host,
-                   !m_impl->screenshotPath.empty() && !m_impl->screenshotTaken && &form == host);
+  // A form that passes by itself (a splash while the program loads) is not
+  // the picture asked for: the main form's, or a modal one's the user must answer.
+  const bool Lasting = host == Application->MainForm() || host->Modal();
+  m_impl->showHost(*host, !m_impl->screenshotPath.empty() && !m_impl->screenshotTaken && &form == host &&
+                              Lasting);
   if (m_impl->screenshotTaken && Application)
     Application->Terminate();
 }

@@ -45,8 +45,9 @@ public:
   std::string clipboardText() const;
   void setClipboardText(const std::string& utf8);
 
-  // After the first paint of the host form, its picture is written to path
-  // and the application is told to end (the programs take the path from
+  // After the first paint of the host form, when that is the main form or a
+  // modal one, its picture is written to path and the application is told
+  // to end (the programs take the path from
   // LUMIVOX_SCREENSHOT). screenshotFailed() says whether writing failed.
   void screenshotAfterFirstPaint(std::string path);
   bool screenshotFailed() const;

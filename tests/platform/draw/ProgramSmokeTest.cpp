@@ -19,6 +19,8 @@ TEST(Qw5, OpensItsWindowAndTakesAScreenshotOfIt)
   lumivox::test::TempDir dir;
   std::filesystem::create_directories(dir / "prog");
   std::filesystem::create_directories(dir / "work");
+  // The layout's language folder, empty: without it the program stops.
+  std::filesystem::create_directories(dir / "work" / "english");
   std::filesystem::create_directories(dir / "rt");
   std::filesystem::permissions(dir / "rt", std::filesystem::perms::owner_all);
   dir.write("work/blank.qwl",
