@@ -169,8 +169,7 @@ void TMainForm::LoadLanguage(const AnsiString& Folder)
   Lang->clear();
   WordPred->clear();
   AutoCorrect->clear();
-  // FIXME: the voice settings are applied and the voice loaded here
-  // (TLqVoiceLogic, language "Da") once the main window holds its voice.
+  SetupVoice();
   Lang->Load();
   CharPred->Load();
   WordPred->Load();

@@ -316,7 +316,7 @@ TEST(TMainForm, TheListEventsStepTheListOfTheWindowKind)
 TEST(TMainForm, TheLayoutListShowsTheLayoutsOfTheFolderAndTheChosenOneIsLoadedAndKept)
 {
   Desk desk;
-  Pressing p(desk);
+  Pressing p(desk, "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n");
   Tprogram small;
   small.Language = English;
   small.States[0][3] = lumivox::test::stateButton(-1, u"Loaded");

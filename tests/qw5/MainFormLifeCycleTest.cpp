@@ -136,7 +136,8 @@ TEST(TMainForm, ALayoutWhoseFolderIsGoneIsTakenFromTheCurrentFolder)
 {
   ProgramFolders folders;
   const std::string settings =
-      "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=c:\\old\\layouts\\start.qwl\r\n";
+      "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=c:\\old\\layouts\\start.qwl\r\n"
+      "[Voice]\r\nOutputDevice=1\r\n";
   folders.writeProgramFile("Qw5.ini", settings);
   folders.writeWorkFile("start.qwl", fixture("start.qwl"));
   Desk desk;
@@ -156,7 +157,8 @@ TEST(TMainForm, TheFirstActivationShowsTheStartStateAndLaterOnesDoNothing)
 {
   ProgramFolders folders;
   folders.writeProgramFile("Qw5.ini",
-                           "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=start.qwl\r\n");
+                           "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=start.qwl\r\n"
+                           "[Voice]\r\nOutputDevice=1\r\n");
   folders.writeWorkFile("start.qwl", fixture("start.qwl"));
   Desk desk;
   Started s(desk);
@@ -260,6 +262,7 @@ TEST(TMainForm, AFailedLanguageFileIsCreatedAsAnEmptyListOnlyWhenItIsMissing)
 TEST(TMainForm, LoadingALayoutPutsItsTablesLanguageAndTextsInPlace)
 {
   ProgramFolders folders;
+  folders.writeProgramFile("Qw5.ini", "[Voice]\r\nOutputDevice=1\r\n");  // speech through the engine
   folders.writeProgramFile("locale/English.txt", lumivox::test::utf16Table("088 Lumivox five\r\n"));
   folders.writeWorkFile("start.qwl", fixture("start.qwl"));
   Desk desk;

@@ -59,8 +59,10 @@ public:
   {
     const std::filesystem::path Built = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / Folder;
     EXPECT_TRUE(std::filesystem::exists(Built / "data2.kq")) << "the build makes " << Built;
-    folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=layouts\\" +
-                                            std::string(Layout) + "\r\n");
+    // The shipped settings, on the layout of the language.
+    std::string Settings = bytesOf(Shipped / "Qw5.ini");
+    Settings.replace(Settings.find("English.qwl"), 11, Layout);
+    folders.writeProgramFile("Qw5.ini", Settings);
     std::filesystem::create_directories(folders.work() / "layouts");
     folders.writeWorkFile(std::string("layouts/") + Layout, bytesOf(Shipped / "layouts" / Layout));
     std::filesystem::copy(Built, folders.work() / Folder,

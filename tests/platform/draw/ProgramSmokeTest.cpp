@@ -34,7 +34,8 @@ TEST(Qw5, OpensItsWindowAndTakesAScreenshotOfIt)
             "<Bordercolor>0</Bordercolor></ColorScheme><BorderWidth>0</BorderWidth>"
             "<DwellFactor>100</DwellFactor><BUTTONS total=\"0\"></BUTTONS></STATE></STATES>"
             "</LumiLayout>\n");
-  dir.write("prog/Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=blank.qwl\r\n");
+  dir.write("prog/Qw5.ini",
+            "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=blank.qwl\r\n[Voice]\r\nOutputDevice=1\r\n");
   const std::string shot = (dir / "screen.png").string();
   const std::string program = std::string(LUMIVOX_BINARY_DIR) + "/src/qw5/Qw5";
   int status = run({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "-C",
