@@ -112,7 +112,8 @@ TEST(EditorEvents, ReadWhenSaysWhetherEachWordEachSentenceOrEachParagraphIsRead)
       // The editor puts the blank after a mark itself.
       {0, false, "hi you.", {"hi ", " you. "}},
       {1, false, "hi you.ok ", {"hi you. "}},
-      {2, false, "hi you.ok\nno", {"hi you. ok\n"}},
+      // The next sentence starts with a capital, as the window shifts there.
+      {2, false, "hi you.ok\nno", {"hi you. Ok\n"}},
       {1, true, "ab c", {"a", "b", "c"}},  // the echo is of letters, not of spaces
   };
   for (const Case& c : cases) {
