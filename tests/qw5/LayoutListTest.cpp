@@ -44,7 +44,8 @@ Tprogram menuLayout()
 TEST(TMainForm, ALayoutPickedByGazeLoadsAndADamagedPickKeepsTheRunningOne)
 {
   Desk desk;
-  Pressing p(desk, "[General]\r\nAskForStat=0\r\nControlType=1\r\nDwellTime=1000\r\n");
+  Pressing p(desk, "[General]\r\nAskForStat=0\r\nControlType=1\r\nDwellTime=1000\r\n"
+                   "[Voice]\r\nOutputDevice=1\r\n");
   p.folders.writeWorkFile("menu.qwl", menuLayout().saveToBytes());
   p.folders.writeWorkFile("damaged.qwl", fixture("damaged.qwl"));
   p.folders.writeWorkFile("start.qwl", fixture("start.qwl"));
