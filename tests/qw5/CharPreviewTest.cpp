@@ -47,7 +47,7 @@ struct PreviewScreen {
       S[k].Parameter.assign(1, u'x');
       S[k].idx = 1;  // a predicted-letter button shows the a of "ae"
     }
-    PredictedLetters = "ae";
+    lumivox::test::predictLetters(m, "ae");
     states[1] = S;
     layouts[1] = Kind;
     m.ChangeState(1, -1);

@@ -1,6 +1,7 @@
 #pragma once
 #include "Qw5TestSupport.h"
 #include "controls/UCLabelComponent.h"
+#include "language/BigCharPred.h"
 #include "qw5/TextEntryValues.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,17 @@ struct Grid {
   }
   TMainForm* form = nullptr;
 };
+
+// The letter model of the window gives Letters, best first, whatever the
+// text: the letters the next state change predicts.
+inline void predictLetters(TMainForm& Form, const std::string& Letters)
+{
+  Tcmarkov& Model = Form.CharPred->markov;
+  Model.clearcounts();
+  for (std::size_t n = 0; n < Letters.size(); ++n)
+    Model.unigrams[static_cast<std::size_t>(Model.index(Letters[n]))] =
+        static_cast<std::uint32_t>(Letters.size() - n);
+}
 
 // A state of twelve buttons of one colour, each an event button with its
 // position as caption.

@@ -19,8 +19,8 @@ namespace lumivox::test {
 // One run of the program's folders: the program folder (settings, text
 // tables), the runtime folder (locks, sockets) and the current folder (the
 // user's data), all inside a fresh temporary folder. The current folder
-// holds an empty folder for each language a layout can name, as a prepared
-// data folder holds them (a test of a missing one removes it). The
+// holds empty language folders "danish", "english" and "japanese", as a
+// prepared data folder holds them (a test of a missing one removes it). The
 // program-wide state of the main window's unit goes back to how a new
 // process finds it.
 class ProgramFolders {
@@ -30,8 +30,7 @@ public:
     std::filesystem::create_directories(m_dir / "prog" / "locale");
     std::filesystem::create_directories(m_dir / "rt");
     std::filesystem::create_directories(m_dir / "work");
-    for (const char* Language :
-         {"danish", "english", "japanese", "italian", "German", "Finnish", "Norwegian", "Swedish"})
+    for (const char* Language : {"danish", "english", "japanese"})
       std::filesystem::create_directories(m_dir / "work" / Language);
     std::filesystem::permissions(m_dir / "rt", std::filesystem::perms::owner_all);
     keep("LUMIVOX_PROGRAM_DIR", m_savedProgram);

@@ -176,8 +176,7 @@ TEST(SixKeyKeyboard, AStateChangeLaysTheLettersLikeliestAfterThePressOnTheKeys)
       folders.writeWorkFile("table.txt", c.tableFile);
     LoadCharPredictTable(c.tableFile ? "table.txt" : "none.txt");
     m.CharPrevMethod->SetValue(c.method);
-    TextChanged = false;  // the letters are the test's, not recomputed
-    PredictedLetters = c.predicted;
+    lumivox::test::predictLetters(m, c.predicted);
     DwellControlActive = c.dwell;
     Tstate Before = plainState();
     for (int k : {4, 7}) {
