@@ -472,5 +472,6 @@ TEST(ImeEvents, WhileTypingIsOnLettersAndWordsGoIntoTheReading)
 
   ASSERT_TRUE(g.p.form->PerformEvent(eIMEINPUTEND, "", 0, -1));
   desk.click(g.p.form->UCLabel[5]);
-  EXPECT_EQ(g.p.form->Editor->GetText(), "a") << "off again: into the Editor";
+  // The empty Editor is a sentence start: the letter takes its capital.
+  EXPECT_EQ(g.p.form->Editor->GetText(), "A") << "off again: into the Editor";
 }

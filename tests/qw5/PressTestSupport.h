@@ -8,11 +8,14 @@
 
 namespace lumivox::test {
 
-// The main window, its gaze dialogs and an empty settings file, shown past
-// its first activation over a grid of 200 x 200 cells. The values the press
+// The main window, its gaze dialogs and a settings file that asks for no
+// statistics name and speaks through the engine (no question for a recorded
+// voice at a language set-up), shown past its first activation over a grid
+// of 200 x 200 cells. The values the press
 // handling keeps between presses go back to how a new process finds them.
 struct Pressing {
-  explicit Pressing(Desk& Desk_, const std::string& Settings = "[General]\r\nAskForStat=0\r\n")
+  explicit Pressing(Desk& Desk_,
+                    const std::string& Settings = "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n")
       : desk(Desk_)
   {
     folders.writeProgramFile("Qw5.ini", Settings);
