@@ -151,6 +151,7 @@ void TMainForm::checkLanguageFolder(const AnsiString& Folder)
   }
   ShowDwellMessage("The 'Lumivox5\\" + Folder + "' folder is not exists. Lumivox will stop!");
   // Without its language the program cannot work; a failure is no success.
+  endDasher();
   std::exit(1);
 }
 

@@ -466,10 +466,14 @@ namespace {
 // an existing one that failed to open (locked, unreadable) keeps what it holds.
 void createEmptyList(const AnsiString& FileName, std::string_view Content)
 {
-  const std::filesystem::path Path = lumivox::mapPath(FileName);
+  std::filesystem::path Path = lumivox::mapPath(FileName);
   std::error_code Ec;
   if (std::filesystem::exists(Path, Ec) || lumivox::findExisting(Path))
     return;
+  // The folder may lie in another letter case than the language names it.
+  if (!Path.parent_path().empty())
+    if (const auto Folder = lumivox::findExisting(Path.parent_path()))
+      Path = *Folder / Path.filename();
   try {
     lumivox::writeFileAtomic(Path, Content);
   } catch (const std::exception&) {
