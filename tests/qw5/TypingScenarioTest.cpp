@@ -1,7 +1,7 @@
 // Writing with word suggestions as a user does it: the program started on a
 // shipped layout and the language folder the build makes, switched to dwell
-// selection on its settings screen, then letters, a suggestion and a
-// back-space, each chosen by resting the pointer on its button.
+// selection on its settings screen, then letters, a suggestion, a back-space
+// and its undo, each chosen by resting the pointer on its button.
 #include "Qw5TestSupport.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
@@ -27,8 +27,9 @@ const std::filesystem::path Shipped = std::filesystem::path(LUMIVOX_SOURCE_DIR) 
 constexpr int MainState = 0;
 constexpr int WordsState = 1;
 constexpr int WordsButton = 1;
-constexpr int SpaceButton = 8;
 constexpr int BackspaceButton = 9;
+constexpr int UndoButton = 10;  // on the letters states
+constexpr int BackButton = 11;
 constexpr int SettingsButton = 11;
 
 std::string bytesOf(const std::filesystem::path& File)
@@ -166,6 +167,16 @@ void writeAWord(Writing& w, std::pair<int, int> First, std::pair<int, int> Secon
   EXPECT_EQ(CurrentStateId, MainState);
   // Back on the word: its completions are offered again.
   expectAllStartWith(linesOf(w.caption(WordsButton)), Offered[0].substr(0, Typed.size()));
+
+  // The letters states have the undo beside their back-space: it puts the
+  // blank back.
+  w.dwellOn(2);
+  ASSERT_NE(CurrentStateId, MainState);
+  w.dwellOn(UndoButton);
+  EXPECT_EQ(w.text(), Offered[0] + " ");
+  w.dwellOn(BackButton);
+  EXPECT_EQ(CurrentStateId, MainState);
+  EXPECT_EQ(w.text(), Offered[0] + " ");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Texts {
   const char16_t* words;
   const char16_t* space;
   const char16_t* backspace;
+  const char16_t* undo;  // puts back what the last deletion took
   const char16_t* speak;
   const char16_t* settings;
   const char16_t* exit;
@@ -134,6 +135,7 @@ Tprogram makeLayout(const Texts& t)
     }
     l[8] = button(bSPACE, t.space, MainState);
     l[9] = button(bBACKSPACE, t.backspace);
+    l[10] = eventButton(eOPERATIONUNDO, t.undo);
     l[11] = button(bSTATECHANGE, t.back, MainState);
     p.States[FirstLetterState + g] = l;
     p.Layouts[FirstLetterState + g] = wsEDITOR;
@@ -167,6 +169,7 @@ Tprogram englishLayout()
                        u"Words",
                        u"Space",
                        u"Back-space",
+                       u"Undo",
                        u"Speak",
                        u"Settings",
                        u"Exit",
@@ -193,6 +196,7 @@ Tprogram danishLayout()
                        u"Ord",
                        u"Mellemrum",
                        u"Slet",
+                       u"Fortryd",
                        u"Læs op",
                        u"Indstillinger",
                        u"Afslut",
