@@ -2,6 +2,7 @@
 
 #include "PressTestSupport.h"
 #include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
 #include "platform/os/Mmsystem.h"
 #include "platform/os/Sound.h"
 #include "qw5/TextEntryValues.h"
@@ -9,6 +10,9 @@
 #include "speech/Voice.h"
 #include "speech/VoiceFolder.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -34,13 +38,14 @@ int deviceLevel()
   }
 }
 
-// The text an engine was given, without the speech markup around it.
+// The text the first slot's engine was given, without the speech markup
+// around it.
 std::string plain(const std::string& Spoken)
 {
-  const std::string Bare = std::regex_replace(Spoken, std::regex("<[^>]*>"), "");
-  const auto First = Bare.find_first_not_of(' ');
-  const auto Last = Bare.find_last_not_of(' ');
-  return First == std::string::npos ? std::string() : Bare.substr(First, Last - First + 1);
+  static const std::regex Wrapped("<rate absspeed=\"-?[0-9]+\"> <pitch absmiddle=\"-?[0-9]+\">(.*) "
+                                  "</pitch> </rate>");
+  std::smatch M;
+  return std::regex_match(Spoken, M, Wrapped) ? M[1].str() : "unwrapped: " + Spoken;
 }
 
 // What the sound player was asked, each with the device level it played at.
@@ -200,4 +205,49 @@ TEST(TMainForm, SwitchingSpeechOffSilencesTheTextButNotTheAnswers)
   s.p.form->SpeakText("heard");
   EXPECT_EQ(s.spoken(), (std::vector<std::string>{"yes", "help", "heard"}));
   EXPECT_EQ(desk.boxes().size(), 0u); // no "Function not implemented" on the way
+}
+
+TEST(TMainForm, AWordTypedOnTheShippedLayoutIsSpokenByTheEngineWhenItsSpaceComes)
+{
+  const std::filesystem::path Shipped = std::filesystem::path(LUMIVOX_SOURCE_DIR) / "data";
+  const std::filesystem::path English = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
+  ASSERT_TRUE(std::filesystem::exists(English / "data2.kq")) << "the build makes " << English;
+  auto bytesOf = [](const std::filesystem::path& File) {
+    std::ifstream In(File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+  };
+  ScriptedSlots slots; // the engines the program would install, before its window
+  std::vector<std::string> editorWhenSpoken;
+  slots.sapi5->onSpeak = [&editorWhenSpoken](const std::string&) {
+    editorWhenSpoken.push_back(MainForm->Editor->GetText());
+  };
+  lumivox::test::ProgramFolders folders;
+  std::string Settings = bytesOf(Shipped / "Qw5.ini");
+  const auto Voice = Settings.find("[Voice]\r\n");
+  ASSERT_NE(Voice, std::string::npos);
+  Settings.insert(Voice + 9, "ReadWhen=0\r\n");
+  folders.writeProgramFile("Qw5.ini", Settings);
+  std::filesystem::create_directories(folders.work() / "layouts");
+  folders.writeWorkFile("layouts/English.qwl", bytesOf(Shipped / "layouts" / "English.qwl"));
+  std::filesystem::copy(English, folders.work() / "english", std::filesystem::copy_options::recursive);
+  Desk desk;
+  lumivox::qw5::unitFiles().openAtStart();
+  desk.app().CreateForm(MainForm);
+  desk.app().CreateForm(YNform);
+  desk.app().CreateForm(MessageForm);
+  MainForm->Startup(); // no question for a recorded voice: the shipped settings use the engine
+  MainForm->Show();
+  desk.round();
+  MainForm->Editor->SetShiftState(OFF);
+  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
+  desk.click(MainForm->UCLabel[2]); // "h"
+  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
+  desk.click(MainForm->UCLabel[3]); // "i"
+  EXPECT_TRUE(slots.sapi5->spoken.empty()); // letters are not read one by one
+  desk.click(MainForm->UCLabel[8]); // Space
+  ASSERT_EQ(slots.sapi5->spoken.size(), 1u);
+  EXPECT_EQ(plain(slots.sapi5->spoken[0]), "hi ");
+  EXPECT_EQ(editorWhenSpoken, std::vector<std::string>{"hi "}); // once the space is in
+  EXPECT_TRUE(slots.sapi4->spoken.empty());
+  lumivox::qw5::unitFiles().closeAll();
 }
