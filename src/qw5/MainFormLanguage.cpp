@@ -13,6 +13,7 @@
 #include "language/BigCharPred.h"
 #include "language/BigWordPred.h"
 #include "language/KqLanguage.h"
+#include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/vcl/ComCtrls.h"
@@ -178,6 +179,8 @@ void TMainForm::LoadLanguage(const AnsiString& Folder)
   for (TStringIniFileItem* Sentence : s)
     Sentence->Load();
   notapproved = readNotApproved(*Lang, Folder + "\\ikkegodkendte.kq");
+  // The statistics' times count from the end of the load.
+  QueryPerformanceCounter(&GlobalClockStart);
 }
 
 void TMainForm::SetupLanguage(Tlayoutlanguage Language)

@@ -137,14 +137,17 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
     const char* onDisk;  // the folder as it lies in the current folder
     const char* folder;  // as the components are given it
     bool preview;        // its preview table is loaded
+    int charset;         // of the editor's font
   } cases[] = {
-      {Danish, "danish", "danish", true},
-      {English, "english", "english", true},
-      {Finnish, "finnish", "Finnish", true},  // letter case does not matter
-      {German, "GERMAN", "German", true},
-      {Spain, "english", "english", true},  // no folder of its own
-      {Swedish, "Swedish", "Swedish", true},
-      {ChineseNew, "english", "English", false},
+      {Danish, "danish", "danish", true, 1},
+      {English, "english", "english", true, 1},
+      {Finnish, "finnish", "Finnish", true, 1},  // letter case does not matter
+      {German, "GERMAN", "German", true, 1},
+      {Spain, "english", "english", true, 1},  // no folder of its own
+      {Swedish, "Swedish", "Swedish", true, 1},
+      {Japanese, "japanese", "japanese", true, 128},  // Shift-JIS on every font
+      {Chinese, "english", "English", false, 1},     // the pinyin input instead
+      {ChineseNew, "english", "English", false, 134},  // the window font, GB2312
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -163,6 +166,7 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
     EXPECT_EQ(F.CharPred->Path, c.folder);
     EXPECT_EQ(F.AutoCorrect->Path, c.folder);
     EXPECT_EQ(CharPredictTable.size(), c.preview ? 1u : 27u);
+    EXPECT_EQ(F.Editor->Font().Charset, c.charset);
     EXPECT_TRUE(p.folders.workFileExists(std::string(c.onDisk) + "/data2.kq")) << "made empty when missing";
   }
 }
@@ -204,6 +208,7 @@ TEST(LanguageSetUp, TheSplashAndTheHourGlassShowWhileTheFolderLoads)
   Pressing p(desk, Settings);
   saveLayout(p, English, "en.qwl");
   Screen->SetCursor(crDefault);
+  p.form->GlobalClockStart = -1;
   // The dictionary is missing, so its load reports it: a moment inside the load.
   struct Seen {
     TCursor cursor = crDefault;
@@ -220,6 +225,7 @@ TEST(LanguageSetUp, TheSplashAndTheHourGlassShowWhileTheFolderLoads)
   EXPECT_EQ(seen.cursor, crHourGlass);
   EXPECT_EQ(seen.splash, u" Lumivox is loading, please wait... ");
   EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_GE(p.form->GlobalClockStart, 0) << "the statistics' times start again";
   for (int n = 0; n < Screen->FormCount(); ++n)
     EXPECT_EQ(dynamic_cast<TOpstartF*>(Screen->Forms(n)), nullptr) << "the splash is gone";
 }
