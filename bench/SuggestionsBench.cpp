@@ -31,11 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sentences a user writes, typed a letter at a time.
-const char* const Text =
-    "Could you bring me a glass of water and my reading glasses, please? "
-    "I would like to go for a walk in the park before it gets dark. "
-    "Tell the doctor that the new tablets make me feel tired all day. "
-    "We are having fish for dinner tonight, and my sister is coming too. ";
+const char* const Text = "Could you bring me a glass of water and my reading glasses, please? "
+                         "I would like to go for a walk in the park before it gets dark. "
+                         "Tell the doctor that the new tablets make me feel tired all day. "
+                         "We are having fish for dinner tonight, and my sister is coming too. ";
 
 fs::path builtEnglish()
 {
@@ -48,7 +47,8 @@ fs::path builtEnglish()
 class Window {
 public:
   Window()
-      : m_dir(fs::temp_directory_path() / ("lumivox-suggestions-bench-" + std::to_string(getpid()))),
+      : m_dir(fs::temp_directory_path() /
+              ("lumivox-suggestions-bench-" + std::to_string(getpid()))),
         m_screen(800, 600)
   {
     fs::create_directories(m_dir / "prog");
@@ -108,8 +108,7 @@ struct Timings {
 
 // One iteration is one press: the next letter of the text, then the timed
 // work. The text is typed again from an empty editor when it runs out.
-template <class Work>
-Timings pressing(benchmark::State& state, TMainForm& F, Work&& work)
+template <class Work> Timings pressing(benchmark::State& state, TMainForm& F, Work&& work)
 {
   Timings t;
   t.us.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -125,7 +124,9 @@ Timings pressing(benchmark::State& state, TMainForm& F, Work&& work)
     F.Editor->AddChar(static_cast<unsigned char>(All[Next++]));
     const auto Start = std::chrono::steady_clock::now();
     work();
-    t.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count());
+    t.us.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start)
+            .count());
   }
   return t;
 }
@@ -162,7 +163,8 @@ void BM_UpdatePredictionsPerPress(benchmark::State& state)
       F.CharPred->Predict(T, Caret, Letters);
       benchmark::DoNotOptimize(Letters.data());
       Engine.us.push_back(
-          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count());
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start)
+              .count());
     }
   }
 
@@ -181,4 +183,4 @@ void BM_UpdatePredictionsPerPress(benchmark::State& state)
 }
 BENCHMARK(BM_UpdatePredictionsPerPress)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-}  // namespace
+} // namespace

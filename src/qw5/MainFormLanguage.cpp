@@ -97,7 +97,7 @@ void setUp(TMainForm& F, Tlayoutlanguage Language, const char* PreviewTable, int
     LoadCharPredictTable(PreviewTable);
 }
 
-}  // namespace
+} // namespace
 
 AnsiString TMainForm::languageFolderOf(Tlayoutlanguage Language)
 {
@@ -120,7 +120,7 @@ AnsiString TMainForm::languageFolderOf(Tlayoutlanguage Language)
   case Swedish:
     return "Swedish";
   default:
-    return "english";  // English, and the languages that have no folder of their own
+    return "english"; // English, and the languages that have no folder of their own
   }
 }
 
@@ -135,7 +135,7 @@ void TMainForm::saveUserLanguage()
   } catch (...) {
     Failed = std::current_exception();
   }
-  WordPred->Save();  // logs its own failures
+  WordPred->Save(); // logs its own failures
   if (Failed)
     std::rethrow_exception(Failed);
 }
@@ -202,7 +202,7 @@ void TMainForm::SetupLanguage(Tlayoutlanguage Language)
     SetupGerman();
     break;
   case ChineseNew:
-    LoadLanguage(languageFolderOf(ChineseNew));  // the layout loader has set the font
+    LoadLanguage(languageFolderOf(ChineseNew)); // the layout loader has set the font
     break;
   case Finnish:
     SetupFinnish();
@@ -291,12 +291,16 @@ void TMainForm::TranslateMailCaptions()
 
 void TMainForm::SetAllCharsets(int Charset)
 {
-  auto set = [Charset](TControl* C) { C->changeFont([Charset](TFont& F) { F.Charset = Charset; }); };
+  auto set = [Charset](TControl* C) {
+    C->changeFont([Charset](TFont& F) { F.Charset = Charset; });
+  };
   for (TUCLabelComponent* B : UCLabel)
     set(B);
   for (TControl* C : std::initializer_list<TControl*>{
-           Editor, Input, ShowFile, ConfigWindow, MP3InfoWin, UCEditor, FileList, FileList1, MusicList,
-           MP3ListWin, MailList, LayoutList, TntListBox1, Addressbook, DestinationAddresses, From, To, CC,
-           BCC, Subject, FromLabel, ToLabel, CCLabel, BCCLabel, SubjectLabel})
+           Editor,    Input,      ShowFile,    ConfigWindow, MP3InfoWin,
+           UCEditor,  FileList,   FileList1,   MusicList,    MP3ListWin,
+           MailList,  LayoutList, TntListBox1, Addressbook,  DestinationAddresses,
+           From,      To,         CC,          BCC,          Subject,
+           FromLabel, ToLabel,    CCLabel,     BCCLabel,     SubjectLabel})
     set(C);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned MaxCandidates = 100;  // what the word predictor is asked for
+constexpr unsigned MaxCandidates = 100; // what the word predictor is asked for
 constexpr unsigned LongList = 40;
 
 bool editorKind(Twindowstate Kind)
@@ -46,8 +46,7 @@ Consulted consulted(const TMainForm& F)
   return {};
 }
 
-template <class Control>
-void autoShift(const TKqLanguage& Lang, Control& C)
+template <class Control> void autoShift(const TKqLanguage& Lang, Control& C)
 {
   const AnsiString Text = C.GetText();
   unsigned Pos = static_cast<unsigned>(C.SelStart());
@@ -63,7 +62,7 @@ void padTo(std::vector<AnsiString>& List, std::size_t n)
     List.resize(n);
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::UpdateAutoShift()
 {
@@ -118,7 +117,8 @@ void TMainForm::Getpredictions(AnsiString text, unsigned caret, std::vector<Ansi
   }
 }
 
-void TMainForm::addfromdictionary(const AnsiString& pattern, bool capitalize, std::vector<AnsiString>& list,
+void TMainForm::addfromdictionary(const AnsiString& pattern, bool capitalize,
+                                  std::vector<AnsiString>& list,
                                   const std::set<AnsiString>& already, bool sameLength, int maxres)
 {
   if (static_cast<int>(list.size()) >= maxres)
@@ -146,8 +146,8 @@ void TMainForm::UpdatePredictions()
 {
   // The setting is held to 0..100; the clamp here keeps a value set around it
   // from failing every press.
-  const unsigned n = static_cast<unsigned>(std::clamp(SuggestionsOnWordButton->Default, 0,
-                                                      static_cast<int>(MaxCandidates)));
+  const unsigned n = static_cast<unsigned>(
+      std::clamp(SuggestionsOnWordButton->Default, 0, static_cast<int>(MaxCandidates)));
   lumivox::qw5::CandidateLists& L = lumivox::qw5::candidateLists();
 
   if (TextChanged && Editor->LanguageCode != LC_JAP) {
@@ -157,11 +157,14 @@ void TMainForm::UpdatePredictions()
     L.longSameLength.clear();
     L.longNormal.clear();
     auto fill = [&](auto& Control) {
-      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.normal, n, false);
-      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.sameLength, n, true);
-      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.longNormal, LongList, false);
-      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.longSameLength, LongList,
+      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.normal, n,
+                     false);
+      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.sameLength, n,
                      true);
+      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.longNormal,
+                     LongList, false);
+      Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.longSameLength,
+                     LongList, true);
     };
     if (editorKind(CurrentWindowType))
       fill(*Editor);

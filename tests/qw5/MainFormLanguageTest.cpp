@@ -28,7 +28,8 @@ using lumivox::test::Pressing;
 
 namespace {
 
-const char* const Settings = "[General]\r\nAskForStat=0\r\nSaveUserLanguage=1\r\n[Voice]\r\nOutputDevice=1\r\n";
+const char* const Settings =
+    "[General]\r\nAskForStat=0\r\nSaveUserLanguage=1\r\n[Voice]\r\nOutputDevice=1\r\n";
 
 void saveLayout(const Pressing& p, Tlayoutlanguage Language, const std::string& Name)
 {
@@ -55,18 +56,19 @@ void teach(TMainForm& F)
 
 bool holds(const Pressing& p, const std::string& File, const std::string& Text)
 {
-  return p.folders.workFileExists(File) && p.folders.readWorkFile(File).find(Text) != std::string::npos;
+  return p.folders.workFileExists(File) &&
+         p.folders.readWorkFile(File).find(Text) != std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LanguageSetUp, WhatTheUserTaughtIsSavedBeforeALayoutChangeLetsItGo)
 {
   for (bool Save : {true, false}) {
     SCOPED_TRACE(Save);
     Desk desk;
-    Pressing p(desk, std::string("[General]\r\nAskForStat=0\r\nSaveUserLanguage=") + (Save ? "1" : "0") +
-                         "\r\n[Voice]\r\nOutputDevice=1\r\n");
+    Pressing p(desk, std::string("[General]\r\nAskForStat=0\r\nSaveUserLanguage=") +
+                         (Save ? "1" : "0") + "\r\n[Voice]\r\nOutputDevice=1\r\n");
     p.form->SaveUserLanguage->Load();
     writeWordList(p, "english");
     saveLayout(p, English, "en.qwl");
@@ -75,7 +77,7 @@ TEST(LanguageSetUp, WhatTheUserTaughtIsSavedBeforeALayoutChangeLetsItGo)
     teach(*p.form);
 
     ASSERT_TRUE(p.form->LoadLayout("da.qwl"));
-    EXPECT_EQ(holds(p, "data6.kq", "zebra"), Save);  // the user dictionary, for every language
+    EXPECT_EQ(holds(p, "data6.kq", "zebra"), Save); // the user dictionary, for every language
     EXPECT_EQ(holds(p, "english/1gram.user", "zebra"), Save);
     EXPECT_EQ(holds(p, "english/2gram.user", "hello"), Save);
     // Back on English the saved words are there again.
@@ -116,7 +118,8 @@ TEST(LanguageSetUpDeathTest, AMissingFolderIsToldAndEndsTheProgramWithCodeOne)
   // At start: the same message, the same end.
   {
     Desk desk;
-    Pressing p(desk, "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=fi.qwl\r\n[Voice]\r\nOutputDevice=1\r\n");
+    Pressing p(desk, "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=fi.qwl\r\n[Voice]"
+                     "\r\nOutputDevice=1\r\n");
     saveLayout(p, Finnish, "fi.qwl");
     EXPECT_EXIT(
         {
@@ -126,7 +129,8 @@ TEST(LanguageSetUpDeathTest, AMissingFolderIsToldAndEndsTheProgramWithCodeOne)
           });
           p.form->Startup();
         },
-        ::testing::ExitedWithCode(1), "told: The 'Lumivox5.Finnish' folder is not exists. Lumivox will stop!\n");
+        ::testing::ExitedWithCode(1),
+        "told: The 'Lumivox5.Finnish' folder is not exists. Lumivox will stop!\n");
   }
 }
 
@@ -134,20 +138,20 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
 {
   struct Case {
     Tlayoutlanguage language;
-    const char* onDisk;  // the folder as it lies in the current folder
-    const char* folder;  // as the components are given it
-    bool preview;        // its preview table is loaded
-    int charset;         // of the editor's font
+    const char* onDisk; // the folder as it lies in the current folder
+    const char* folder; // as the components are given it
+    bool preview;       // its preview table is loaded
+    int charset;        // of the editor's font
   } cases[] = {
       {Danish, "danish", "danish", true, 1},
       {English, "english", "english", true, 1},
-      {Finnish, "finnish", "Finnish", true, 1},  // letter case does not matter
+      {Finnish, "finnish", "Finnish", true, 1}, // letter case does not matter
       {German, "GERMAN", "German", true, 1},
-      {Spain, "english", "english", true, 1},  // no folder of its own
+      {Spain, "english", "english", true, 1}, // no folder of its own
       {Swedish, "Swedish", "Swedish", true, 1},
       {Japanese, "japanese", "japanese", true, 128},  // Shift-JIS on every font
-      {Chinese, "english", "English", false, 1},     // the pinyin input instead
-      {ChineseNew, "english", "English", false, 134},  // the window font, GB2312
+      {Chinese, "english", "English", false, 1},      // the pinyin input instead
+      {ChineseNew, "english", "English", false, 134}, // the window font, GB2312
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -155,19 +159,20 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
     Pressing p(desk, Settings);
     std::filesystem::create_directories(p.folders.work() / c.onDisk);
     p.folders.writeWorkFile(std::string(c.onDisk) + "/charPredictTable.txt", "qzzzzzzzz\r\n");
-    LoadCharPredictTable("none.txt");  // the built-in rows
+    LoadCharPredictTable("none.txt"); // the built-in rows
     saveLayout(p, c.language, "l.qwl");
     ASSERT_TRUE(p.form->LoadLayout("l.qwl"));
     TMainForm& F = *p.form;
     EXPECT_EQ(F.Lang->Path, c.folder);
-    EXPECT_EQ(F.Lang->UserPath, ".");  // the user dictionary serves every language
+    EXPECT_EQ(F.Lang->UserPath, "."); // the user dictionary serves every language
     EXPECT_EQ(F.WordPred->Path, c.folder);
     EXPECT_EQ(F.WordPred->UserPath, c.folder);
     EXPECT_EQ(F.CharPred->Path, c.folder);
     EXPECT_EQ(F.AutoCorrect->Path, c.folder);
     EXPECT_EQ(CharPredictTable.size(), c.preview ? 1u : 27u);
     EXPECT_EQ(F.Editor->Font().Charset, c.charset);
-    EXPECT_TRUE(p.folders.workFileExists(std::string(c.onDisk) + "/data2.kq")) << "made empty when missing";
+    EXPECT_TRUE(p.folders.workFileExists(std::string(c.onDisk) + "/data2.kq"))
+        << "made empty when missing";
   }
 }
 
@@ -183,8 +188,9 @@ TEST(LanguageSetUp, TheWordsNeverToSuggestAreThoseOfTheLastFolderLoaded)
   ASSERT_TRUE(p.form->LoadLayout("en.qwl"));
   EXPECT_EQ(p.form->notapproved, (std::set<AnsiString>{"bar", "foo"}));
   ASSERT_TRUE(p.form->LoadLayout("da.qwl"));
-  EXPECT_EQ(p.form->notapproved, (std::set<AnsiString>{"bar", "p\xE6n"}));  // lower-cased past ASCII too
-  ASSERT_TRUE(p.form->LoadLayout("ja.qwl"));  // a folder without a list
+  EXPECT_EQ(p.form->notapproved,
+            (std::set<AnsiString>{"bar", "p\xE6n"})); // lower-cased past ASCII too
+  ASSERT_TRUE(p.form->LoadLayout("ja.qwl"));          // a folder without a list
   EXPECT_TRUE(p.form->notapproved.empty());
 }
 
@@ -196,7 +202,8 @@ TEST(LanguageSetUp, TheUserSentencesAreReadAgainFromTheSettingsFile)
   ASSERT_TRUE(p.form->LoadLayout("en.qwl"));
   EXPECT_EQ(p.form->s[0]->Default, "");
   // Another program writes the file while the program runs.
-  p.folders.writeProgramFile("Qw5.ini", std::string(Settings) + "[Sentences]\r\ns1=Good morning\r\ns11=Bye\r\n");
+  p.folders.writeProgramFile("Qw5.ini", std::string(Settings) +
+                                            "[Sentences]\r\ns1=Good morning\r\ns11=Bye\r\n");
   ASSERT_TRUE(p.form->LoadLayout("en.qwl"));
   EXPECT_EQ(p.form->s[0]->Default, "Good morning");
   EXPECT_EQ(p.form->s[10]->Default, "Bye");
@@ -207,6 +214,9 @@ TEST(LanguageSetUp, TheSplashAndTheHourGlassShowWhileTheFolderLoads)
   Desk desk;
   Pressing p(desk, Settings);
   saveLayout(p, English, "en.qwl");
+  states[0][3] = lumivox::test::stateButton(-1, u"Here");
+  p.show();
+  ASSERT_EQ(Screen->ActiveForm(), p.form);
   Screen->SetCursor(crDefault);
   p.form->GlobalClockStart = -1;
   // The dictionary is missing, so its load reports it: a moment inside the load.
@@ -226,6 +236,7 @@ TEST(LanguageSetUp, TheSplashAndTheHourGlassShowWhileTheFolderLoads)
   EXPECT_EQ(seen.splash, u" Lumivox is loading, please wait... ");
   EXPECT_EQ(Screen->Cursor(), crDefault);
   EXPECT_GE(p.form->GlobalClockStart, 0) << "the statistics' times start again";
+  EXPECT_EQ(Screen->ActiveForm(), p.form) << "the window has the keys again";
   for (int n = 0; n < Screen->FormCount(); ++n)
     EXPECT_EQ(dynamic_cast<TOpstartF*>(Screen->Forms(n)), nullptr) << "the splash is gone";
 }
@@ -239,7 +250,8 @@ TEST(LanguageSetUp, TheMailAndListCaptionsComeFromTheTextTable)
     if (Table) {
       std::string Lines;
       for (int n = 1; n <= 46; ++n)
-        Lines += std::string(n < 10 ? "00" : "0") + std::to_string(n) + " T" + std::to_string(n) + "\r\n";
+        Lines += std::string(n < 10 ? "00" : "0") + std::to_string(n) + " T" + std::to_string(n) +
+                 "\r\n";
       p.folders.writeProgramFile("locale/English.txt", lumivox::test::utf16Table(Lines));
     }
     saveLayout(p, English, "en.qwl");

@@ -23,14 +23,15 @@ using Words = std::vector<AnsiString>;
 
 // The word model: ids in list order, the counts of the unigram table.
 const std::vector<std::pair<const char*, std::uint32_t>> Unigrams = {
-    {".", 1},      {"the", 900}, {"they", 500}, {"then", 400}, {"there", 300}, {"this", 200},
-    {"tie", 150},  {"damn", 800}, {"darn", 100}, {"dance", 90}, {"hello", 50}, {"Paris", 40},
+    {".", 1},     {"the", 900},  {"they", 500}, {"then", 400}, {"there", 300}, {"this", 200},
+    {"tie", 150}, {"damn", 800}, {"darn", 100}, {"dance", 90}, {"hello", 50},  {"Paris", 40},
 };
 // After "hello": the, damn, darn, dance (ids 1, 7, 8, 9 after id 10).
 const lumivox::BigramContext AfterHello{10, {{1, 5}, {7, 4}, {8, 3}, {9, 2}}};
 // The dictionary: words and their numbers, as "data2.kq" holds them.
-const char* const Dictionary = "thick 10\r\nthin 11\r\nthis 12\r\ntick 13\r\ndamned 14\r\ndamp 15\r\n"
-                               "dark 16\r\ndarling 17\r\nparis 18\r\n#\r\n";
+const char* const Dictionary =
+    "thick 10\r\nthin 11\r\nthis 12\r\ntick 13\r\ndamned 14\r\ndamp 15\r\n"
+    "dark 16\r\ndarling 17\r\nparis 18\r\n#\r\n";
 
 void writeSmallEnglish(const ProgramFolders& Folders, const std::string& NotApproved)
 {
@@ -42,7 +43,8 @@ void writeSmallEnglish(const ProgramFolders& Folders, const std::string& NotAppr
   }
   Folders.writeWorkFile("english/dict.factory", lumivox::dictFactoryText(List));
   Folders.writeWorkFile("english/1gram.factory.compressed", lumivox::unigramFactoryText(Counts));
-  Folders.writeWorkFile("english/2gram.factory.compressed2", lumivox::bigramFactoryBytes(List, {AfterHello}));
+  Folders.writeWorkFile("english/2gram.factory.compressed2",
+                        lumivox::bigramFactoryBytes(List, {AfterHello}));
   Folders.writeWorkFile("english/data2.kq", Dictionary);
   Folders.writeWorkFile("english/ikkegodkendte.kq", NotApproved);
 }
@@ -158,7 +160,7 @@ TEST(UpdatePredictions, TheKeySuggestionsHoldTheTypedLengthOnly)
     if (!c.t9AndNormal.empty()) {
       Words Long;
       for (const auto& [n, w] : T9AndNormalSuggestions) {
-        EXPECT_EQ(n, static_cast<int>(Long.size()));  // numbered without gaps
+        EXPECT_EQ(n, static_cast<int>(Long.size())); // numbered without gaps
         Long.push_back(w);
       }
       EXPECT_EQ(Long, c.t9AndNormal);
@@ -180,7 +182,7 @@ TEST(UpdatePredictions, AnUnchangedTextLeavesTheListsAndRecomputesTheLetters)
   s.form->UpdatePredictions();
   EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), Before);
   // The letters follow the text all the same.
-  EXPECT_EQ(PredictedLetters.substr(0, 3), "mrn");  // damn, darn, dance, by their counts
+  EXPECT_EQ(PredictedLetters.substr(0, 3), "mrn"); // damn, darn, dance, by their counts
   // The next change recomputes.
   TextChanged = true;
   s.form->UpdatePredictions();
@@ -215,7 +217,7 @@ TEST(UpdatePredictions, WindowKindsWithoutATextControlOfferNothing)
     In->SetText("hello th");
     In->SetSelStart(8);
     s.typed("hello da");
-    const Words Expected = !c.offers ? Words{"", ""}
+    const Words Expected = !c.offers           ? Words{"", ""}
                            : c.kind == wsINPUT ? Words{"the", "they"}
                                                : Words{"darn", "dance"};
     EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), Expected);
@@ -254,8 +256,8 @@ TEST(SuggestionsOnWordButton, IsHeldToTheHundredTheListsCanHold)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     Suggesting s;
-    s.folders.writeProgramFile("Qw5.ini", std::string("[General]\r\nSuggestionsOnWordButton=") + c.stored +
-                                              "\r\n");
+    s.folders.writeProgramFile("Qw5.ini", std::string("[General]\r\nSuggestionsOnWordButton=") +
+                                              c.stored + "\r\n");
     s.form->SuggestionsOnWordButton->Load();
     EXPECT_EQ(s.form->SuggestionsOnWordButton->Default, c.loaded);
     // Every press goes on working: the lists are filled without a failed check.
@@ -269,4 +271,4 @@ TEST(SuggestionsOnWordButton, IsHeldToTheHundredTheListsCanHold)
   EXPECT_EQ(s.form->SuggestionsOnWordButton->Default, 0);
 }
 
-}  // namespace
+} // namespace

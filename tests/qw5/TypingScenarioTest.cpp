@@ -28,7 +28,7 @@ constexpr int MainState = 0;
 constexpr int WordsState = 1;
 constexpr int WordsButton = 1;
 constexpr int BackspaceButton = 9;
-constexpr int UndoButton = 10;  // on the letters states
+constexpr int UndoButton = 10; // on the letters states
 constexpr int BackButton = 11;
 constexpr int SettingsButton = 11;
 
@@ -79,8 +79,8 @@ public:
     desk.round();
     // Started with the mouse; the settings screen turns dwell selection on.
     desk.click(button(SettingsButton));
-    desk.click(button(7));  // Dwell
-    desk.click(button(SettingsButton));  // Back
+    desk.click(button(7));              // Dwell
+    desk.click(button(SettingsButton)); // Back
   }
   ~Writing() { lumivox::qw5::unitFiles().closeAll(); }
 
@@ -123,12 +123,13 @@ void expectAllStartWith(const std::vector<AnsiString>& List, const AnsiString& S
 
 // Two letters, the first suggestion, a back-space; the suggestions follow the
 // text at every step.
-void writeAWord(Writing& w, std::pair<int, int> First, std::pair<int, int> Second, const AnsiString& Typed)
+void writeAWord(Writing& w, std::pair<int, int> First, std::pair<int, int> Second,
+                const AnsiString& Typed)
 {
   ASSERT_EQ(w.form->CurrentDwell, 750);
   ASSERT_EQ(CurrentStateId, MainState);
   const WideString AtStart = w.caption(WordsButton);
-  for (const AnsiString& s : linesOf(AtStart)) {  // a sentence starts with a capital
+  for (const AnsiString& s : linesOf(AtStart)) { // a sentence starts with a capital
     if (!s.empty() && w.form->Lang->charset.isletter(s[0])) {
       EXPECT_TRUE(w.form->Lang->charset.isupper(s[0])) << s;
     }
@@ -145,7 +146,7 @@ void writeAWord(Writing& w, std::pair<int, int> First, std::pair<int, int> Secon
   const std::vector<AnsiString> Offered = linesOf(w.caption(WordsButton));
   EXPECT_NE(w.caption(WordsButton), AfterOne);
   expectAllStartWith(Offered, Typed);
-  ASSERT_EQ(Offered.size(), 8u);  // SuggestionsOnWordButton
+  ASSERT_EQ(Offered.size(), 8u); // SuggestionsOnWordButton
 
   // The suggestions state shows the same words, one a button.
   w.dwellOn(WordsButton);
@@ -179,7 +180,7 @@ void writeAWord(Writing& w, std::pair<int, int> First, std::pair<int, int> Secon
   EXPECT_EQ(w.text(), Offered[0] + " ");
 }
 
-}  // namespace
+} // namespace
 
 TEST(TypingScenario, EnglishWordChosenFromTheSuggestionsOfTheBuiltFolder)
 {
