@@ -11,15 +11,6 @@
 
 namespace {
 
-Tqwbutton cellOf(int State, int Index)
-{
-  const auto S = states.find(State);
-  if (S == states.end())
-    return Tqwbutton();
-  const auto B = S->second.find(Index);
-  return B == S->second.end() ? Tqwbutton() : B->second;
-}
-
 WideString trimmed(const WideString& Text)
 {
   const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };

@@ -15,16 +15,8 @@ using lumivox::qw5::UndoControl;
 
 namespace {
 
-bool editorKind()
-{
-  return CurrentWindowType == wsEDITOR || CurrentWindowType == wsEDITOR2 ||
-         CurrentWindowType == wsPROBEDITOR;
-}
-
-bool inputKind()
-{
-  return CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBINPUT;
-}
+bool editorKind() { return isEditorKind(CurrentWindowType); }
+bool inputKind() { return isInputKind(CurrentWindowType); }
 
 // Records what a deletion took: Before less one stretch is After. The
 // stretch is looked for at Hint (where the caret ended up) first. Nothing

@@ -64,7 +64,8 @@ private:
   Run m_run;
 };
 
-// The button as pressed; a cell the layout does not define is a fresh, dead one.
+}  // namespace
+
 Tqwbutton cellOf(int State, int Index)
 {
   const auto S = states.find(State);
@@ -73,8 +74,6 @@ Tqwbutton cellOf(int State, int Index)
   const auto B = S->second.find(Index);
   return B == S->second.end() ? Tqwbutton() : B->second;
 }
-
-}  // namespace
 
 // ---- The press -----------------------------------------------------------------------
 

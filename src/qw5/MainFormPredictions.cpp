@@ -19,16 +19,6 @@ namespace {
 constexpr unsigned MaxCandidates = 100; // what the word predictor is asked for
 constexpr unsigned LongList = 40;
 
-bool editorKind(Twindowstate Kind)
-{
-  return Kind == wsEDITOR || Kind == wsEDITOR2 || Kind == wsPROBEDITOR;
-}
-
-bool inputKind(Twindowstate Kind)
-{
-  return Kind == wsINPUT || Kind == wsPROBINPUT;
-}
-
 // What the suggestions read of the visible text control: the editor when it
 // is shown, else the input field when it is shown.
 struct Consulted {
@@ -166,9 +156,9 @@ void TMainForm::UpdatePredictions()
       Getpredictions(Control.GetText(), static_cast<unsigned>(Control.SelStart()), L.longSameLength,
                      LongList, true);
     };
-    if (editorKind(CurrentWindowType))
+    if (isEditorKind(CurrentWindowType))
       fill(*Editor);
-    else if (inputKind(CurrentWindowType))
+    else if (isInputKind(CurrentWindowType))
       fill(*Input);
   }
 
@@ -187,9 +177,9 @@ void TMainForm::UpdatePredictions()
     T9AndNormalSuggestions[Number++] = w;
 
   AnsiString Letters;
-  if (editorKind(CurrentWindowType))
+  if (isEditorKind(CurrentWindowType))
     CharPred->Predict(Editor->GetText(), static_cast<unsigned>(Editor->SelStart()), Letters);
-  else if (inputKind(CurrentWindowType))
+  else if (isInputKind(CurrentWindowType))
     CharPred->Predict(Input->GetText(), static_cast<unsigned>(Input->SelStart()), Letters);
   PredictedLetters = Letters;
 }

@@ -9,34 +9,15 @@
 #include "controls/KqEditField.h"
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
+#include "platform/vcl/SysUtils.h"
 #include "qw5/IMEControl.h"
 #include "qw5/TextEntryValues.h"
 
 namespace {
 
-bool editorKind()
-{
-  return CurrentWindowType == wsEDITOR || CurrentWindowType == wsEDITOR2 ||
-         CurrentWindowType == wsPROBEDITOR;
-}
+bool editorKind() { return isEditorKind(CurrentWindowType); }
+bool inputKind() { return isInputKind(CurrentWindowType); }
 
-bool inputKind()
-{
-  return CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBINPUT;
-}
-
-// Blanks and control characters off both ends.
-AnsiString trimmed(const AnsiString& Text)
-{
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t First = 0;
-  std::size_t Last = Text.size();
-  while (First < Last && blank(Text[First]))
-    ++First;
-  while (Last > First && blank(Text[Last - 1]))
-    --Last;
-  return Text.substr(First, Last - First);
-}
 
 // The Editor takes no keyboard input; code that removes its selection lifts
 // that for the one step and puts back what it found.
@@ -96,7 +77,7 @@ void TMainForm::InsertWord(const AnsiString& Word)
 {
   if (Word.empty())
     return;
-  const AnsiString t = trimmed(Word);
+  const AnsiString t = Trim(Word);  // blanks and control characters off both ends
   if (ImeInputActive) {
     IME->SetCompositionString(t);
     return;

@@ -9,6 +9,7 @@
 #include "controls/KqEditField.h"
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
+#include "platform/vcl/SysUtils.h"
 #include "qw5/EventTable.h"
 #include "qw5/TextEntryValues.h"
 
@@ -115,16 +116,9 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
 void TMainForm::enterWordFromInputAndAdd()
 {
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  const AnsiString Text = Input->GetText();
-  std::size_t First = 0;
-  std::size_t Last = Text.size();
-  while (First < Last && blank(Text[First]))
-    ++First;
-  while (Last > First && blank(Text[Last - 1]))
-    --Last;
-  if (First == Last)
+  const AnsiString w = Trim(Input->GetText());
+  if (w.empty())
     return;  // an empty line, or blanks only: nothing to learn or enter
-  const AnsiString w = Text.substr(First, Last - First);
   // The dictionary holds words, never phrases: each word of the line is
   // learned by itself.
   for (std::size_t At = 0; At < w.size();) {

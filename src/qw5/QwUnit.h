@@ -89,6 +89,16 @@ extern TPoint BoundsBeforeMinimize;
 // The setting the two step events change ("DWELL", "VOICE", ...).
 extern AnsiString CurrentSetting;
 
+// The window kinds whose letters go into the Editor, and into the Input.
+inline bool isEditorKind(Twindowstate Kind)
+{
+  return Kind == wsEDITOR || Kind == wsEDITOR2 || Kind == wsPROBEDITOR;
+}
+inline bool isInputKind(Twindowstate Kind) { return Kind == wsINPUT || Kind == wsPROBINPUT; }
+
+// The button as pressed; a cell the layout does not define is a fresh, dead one.
+Tqwbutton cellOf(int State, int Index);
+
 // The main window of the gaze program: the 4 x 3 grid of dwell buttons with
 // the working areas, and the owner of every setting, timer, text control and
 // language component of the program. Its members are built in the
