@@ -1,5 +1,6 @@
 #include "qw5/QwUnit.h"
 
+#include "ChildProcess.h"
 #include "PressTestSupport.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
@@ -10,7 +11,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
 
 using lumivox::test::Desk;
 using lumivox::test::eventButton;
@@ -18,22 +18,10 @@ using lumivox::test::Pressing;
 
 namespace {
 
-// Stands in for the Dasher program: it runs until it is ended.
-pid_t startDasherStandIn()
-{
-  char Name[] = "sleep";
-  char Seconds[] = "60";
-  char* Argv[] = {Name, Seconds, nullptr};
-  pid_t Pid = 0;
-  EXPECT_EQ(posix_spawnp(&Pid, "sleep", nullptr, nullptr, Argv, environ), 0);
-  return Pid;
-}
+using lumivox::test::reapedAlready;
 
-bool reapedAlready(pid_t Pid)
-{
-  errno = 0;
-  return ::waitpid(Pid, nullptr, WNOHANG) < 0 && errno == ECHILD;
-}
+// Stands in for the Dasher program: it runs until it is ended.
+pid_t startDasherStandIn() { return lumivox::test::startSleeper(); }
 
 // The main window in dwell control at DwellMs.
 void dwellControl(Pressing& p, int DwellMs)

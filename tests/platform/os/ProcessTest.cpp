@@ -1,5 +1,6 @@
 #include "platform/os/Process.h"
 
+#include "ChildProcess.h"
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,26 +8,11 @@
 #include <cerrno>
 #include <csignal>
 
-extern char** environ;
 
 namespace {
 
-// A program that waits far longer than any test, started as the programs start theirs.
-pid_t startSleeper()
-{
-  char Name[] = "sleep";
-  char Seconds[] = "60";
-  char* Argv[] = {Name, Seconds, nullptr};
-  pid_t Pid = 0;
-  EXPECT_EQ(posix_spawnp(&Pid, "sleep", nullptr, nullptr, Argv, environ), 0);
-  return Pid;
-}
-
-bool reapedAlready(pid_t Pid)
-{
-  errno = 0;
-  return ::waitpid(Pid, nullptr, WNOHANG) < 0 && errno == ECHILD;
-}
+using lumivox::test::reapedAlready;
+using lumivox::test::startSleeper;
 
 } // namespace
 
