@@ -6,6 +6,7 @@
 
 #include "brainfinger/BrainFinger.h"
 #include "controls/IntIniFileItem.h"
+#include "controls/MessageForm.h"
 #include "controls/UCLabelComponent.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
@@ -13,6 +14,8 @@
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/Timer.h"
+
+#include <vector>
 
 bool ScanForward = true;
 bool BrainFingerHolding = false;
@@ -161,6 +164,23 @@ void TMainForm::ChangeToScanTimerTimer(TObject*)
 
 // ---- The BrainFinger switch ----------------------------------------------------------
 
+TUCLabelComponent* TMainForm::gazeDialogAnswerAtPointer() const
+{
+  std::vector<TUCLabelComponent*> Answers;
+  if (YNform && YNform->Active())
+    Answers = {YNform->YesLabel, YNform->NoLabel};
+  else if (MessageForm && MessageForm->Active())
+    Answers = {MessageForm->YesLabel};
+  for (TUCLabelComponent* Answer : Answers) {
+    if (!Answer)
+      continue;
+    const TPoint P = Answer->Parent()->ScreenToClient(Mouse->CursorPos());
+    if (PointInButton(Answer, P.X, P.Y))
+      return Answer;
+  }
+  return nullptr;
+}
+
 void TMainForm::Bf_TimerTimer(TObject*)
 {
   if (ControlType->Default != 2) {
@@ -176,11 +196,18 @@ void TMainForm::Bf_TimerTimer(TObject*)
       LayoutScanTimer->SetEnabled(false);
       BrainFingerHolding = true;
     }
-    const int k = ButtonAtPoint(ScreenToClient(Mouse->CursorPos()));
-    TUCLabelComponent* B = k < 0 ? nullptr : ButtonByIndex(k);
-    // Only a button the user can see is pressed, and only while the window
-    // takes input: not one under a working area or under a gaze dialog.
-    if (!B || !B->Visible() || !Active()) {
+    // Only a button the user can see is pressed, and only in the window that
+    // takes input: not one under a working area, and under a gaze dialog the
+    // dialog's answer, or the switch user could never answer it.
+    TUCLabelComponent* B = nullptr;
+    const bool Grid = Active();
+    if (Grid) {
+      const int k = ButtonAtPoint(ScreenToClient(Mouse->CursorPos()));
+      B = k < 0 ? nullptr : ButtonByIndex(k);
+    } else {
+      B = gazeDialogAnswerAtPointer();
+    }
+    if (!B || !B->Visible()) {
       Bf_Timer->SetEnabled(false);
       resumeScan();
       return;
@@ -190,7 +217,10 @@ void TMainForm::Bf_TimerTimer(TObject*)
                        static_cast<float>(BrainFingerFullLevel);
     B->SetBarSize(static_cast<int>(Step));
     if (Level >= BrainFingerFullLevel) {
-      Label1Click(B);
+      if (Grid)
+        Label1Click(B);
+      else
+        B->Click();
       Bf_Timer->SetEnabled(false);
       resumeScan();
     }

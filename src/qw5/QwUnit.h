@@ -552,6 +552,8 @@ private:
   void wireEyeNavigation();
   // The scan goes on, unless scan control has ended or a click pause runs.
   void resumeScan();
+  // The answer of the gaze dialog on screen under the pointer; null for none.
+  TUCLabelComponent* gazeDialogAnswerAtPointer() const;
   bool m_eyeNaviSending = false;  // an eye-navigation action is sending its keys
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);

@@ -4,6 +4,7 @@
 #include "WriterProcess.h"
 #include "brainfinger/BrainFinger.h"
 #include "controls/IntIniFileItem.h"
+#include "controls/MessageForm.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Mouse.h"
@@ -129,21 +130,42 @@ TEST(BrainFingerScan, AHiddenButtonIsNeverPressed)
   EXPECT_TRUE(p.form->LayoutScanTimer->Enabled());
 }
 
-TEST(BrainFingerScan, UnderAGazeDialogNoGridButtonIsPressed)
+TEST(BrainFingerScan, UnderAGazeDialogTheSwitchAnswersItAndNoGridButtonIsPressed)
 {
-  Desk desk;
-  Switching p(desk);
-  writeLevelFromAnotherProcess(4000);
-  bool Asked = false;
-  desk.answerNextModal([&](TForm& f) {
-    Asked = true;
-    desk.advance(1000);  // scan steps and polls run inside the dialog
+  // The switch is the user's only input: a question or a message it could
+  // not answer would hold the screen for good.
+  struct Case {
+    const char* dialog;
+    int scanSteps;  // the scan moves between the answers, one each step
+    bool yes;
+  } cases[] = {{"question", 1, false}, {"question", 2, true}, {"message", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + " after " + std::to_string(c.scanSteps) + " steps");
+    Desk desk;
+    Switching p(desk);
+    const bool Question = std::string(c.dialog) == "question";
+    TUCLabelComponent* Answer = nullptr;
+    desk.answerNextModal([&](TForm& f) {
+      desk.advance(500 * c.scanSteps);
+      Answer = Question ? (c.yes ? YNform->YesLabel : YNform->NoLabel) : MessageForm->YesLabel;
+      const TPoint P = f.ScreenToClient(Mouse->CursorPos());
+      ASSERT_TRUE(TMainForm::PointInButton(Answer, P.X, P.Y)) << "the scan stands on the answer";
+      p.level(2000);
+      EXPECT_TRUE(BrainFingerHolding);
+      ASSERT_NE(Answer->bar(), nullptr);
+      EXPECT_EQ(Answer->EyeStepsOnBar, 40) << "the bar follows the level";
+      p.level(4000);
+      EXPECT_EQ(ClickCount, 0) << "no grid button under the dialog";
+    });
+    if (Question)
+      EXPECT_EQ(p.form->AskYesNo(u"Sure?"), c.yes);
+    else
+      p.form->ShowDwellMessageW(u"Done");
+    EXPECT_EQ(desk.modalsShown(), 1);
     EXPECT_EQ(ClickCount, 0);
-    f.ModalResult = mrCancel;
-  });
-  EXPECT_FALSE(p.form->AskYesNo(u"Sure?"));
-  EXPECT_TRUE(Asked);
-  EXPECT_EQ(ClickCount, 0);
+    EXPECT_EQ(CurrentStateId, 0);
+    EXPECT_FALSE(p.form->Bf_Timer->Enabled());
+  }
 }
 
 TEST(BrainFingerScan, OutOfScanControlThePollStops)
