@@ -61,7 +61,12 @@ void LoadPinyinTable()
     Lines.LoadFromFile("locale//frequency.txt");
   } catch (const EFOpenError&) {
     PinyinTable.clear();
-    MessageBoxA("Missing file frequency.txt", "problem", MB_OK);
+    // The language set-up runs for a user who may have the eyes alone: the
+    // window's gaze message, which a dwell answers, where there is one.
+    if (MainForm)
+      MainForm->ShowDwellMessage("Missing file frequency.txt");
+    else
+      MessageBoxA("Missing file frequency.txt", "problem", MB_OK);
     return;
   }
   std::vector<WideString> All;

@@ -187,6 +187,7 @@ TEST(CharPredictTable, TheLanguageSetUpLoadsTheLanguagesTableAndChineseHasNone)
   EXPECT_NE(folders.readWorkFile("Errorlog.txt").find("line 2 of Finnish//charPredictTable.txt"),
             std::string::npos);
 
+  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });  // no pinyin table here
   m.SetupLanguage(Chinese);
   EXPECT_EQ(PreviewRowLetters('a'), "yksikolm");
   m.SetupLanguage(ChineseNew);

@@ -2,6 +2,7 @@
 
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"
+#include "controls/MessageForm.h"
 #include "controls/KqEditField.h"
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnit.h"
@@ -122,12 +123,19 @@ TEST(ChineseInput, TheTableKeepsEachPinyinOnceWithItsCharactersInFileOrder)
   }
   EXPECT_TRUE(desk.boxes().empty());
 
+  // Told by the gaze message, which a dwell answers: a plain box could hold
+  // the screen of a user who has the eyes alone.
   std::filesystem::remove(p.folders.work() / "locale/frequency.txt");
+  WideString Told;
+  desk.answerNextModal([&](TForm& f) {
+    Told = MessageForm->MessageText;
+    f.ModalResult = mrOk;
+  });
   LoadPinyinTable();
   EXPECT_TRUE(PinyinTable.empty());
-  ASSERT_EQ(desk.boxes().size(), 1u);
-  EXPECT_EQ(desk.boxes()[0].text, "Missing file frequency.txt");
-  EXPECT_EQ(desk.boxes()[0].caption, "problem");
+  EXPECT_EQ(desk.modalsShown(), 1);
+  EXPECT_EQ(u8(Told), "Missing file frequency.txt");
+  EXPECT_TRUE(desk.boxes().empty());
   resetChinese();
 }
 

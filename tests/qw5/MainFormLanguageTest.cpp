@@ -161,6 +161,8 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
     p.folders.writeWorkFile(std::string(c.onDisk) + "/charPredictTable.txt", "qzzzzzzzz\r\n");
     LoadCharPredictTable("none.txt"); // the built-in rows
     saveLayout(p, c.language, "l.qwl");
+    if (c.language == Chinese)  // no pinyin table here: told, and answered
+      desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });
     ASSERT_TRUE(p.form->LoadLayout("l.qwl"));
     TMainForm& F = *p.form;
     EXPECT_EQ(F.Lang->Path, c.folder);
