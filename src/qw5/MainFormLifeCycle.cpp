@@ -209,6 +209,8 @@ void TMainForm::buildControls()
   KqMenu1->Name = "KqMenu1";
   KqMenu2 = new TKqMenu(this);
   KqMenu2->Name = "KqMenu2";
+  PD = new TPrintDialog(this);
+  PD->Name = "PD";
 
   // Every working area starts hidden; the arrangement of a state shows its own.
   for (TControl* C : std::initializer_list<TControl*>{

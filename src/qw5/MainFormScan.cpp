@@ -10,8 +10,10 @@
 #include "controls/UCLabelComponent.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/Timer.h"
 
@@ -235,12 +237,21 @@ void TMainForm::Bf_TimerTimer(TObject*)
 
 // ---- Keys ------------------------------------------------------------------------------
 
-void TMainForm::FormKeyDown(TObject*, WORD& Key, TShiftState)
+void TMainForm::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)
 {
   ScanIdleTicks = 0;
   // The eye navigation's own keys for the PDF view are not the user's.
   if (m_eyeNaviSending)
     return;
+  if (Key == 'P' && Shift.Contains(ssCtrl) && PD->Execute()) {
+    try {
+      PrintLayout();
+      ShowMessage("Done!");
+    } catch (const EInOutError& E) {
+      // No file was written: "Done!" would send the author looking for it.
+      MessageBoxA("The layout was not printed. " + E.Message, "Lumivox 5", MB_OK | MB_ICONERROR);
+    }
+  }
   if (ControlType->Default != 2)
     return;
   int Reverse = static_cast<signed char>(LayoutScanReverseKey->Default & 0xFF);

@@ -10,6 +10,9 @@
 
 class TBigCharPred;
 class TBigWordPred;
+class TBitmap;
+class TCanvas;
+class TPrintDialog;
 class TBoolIniFileItem;
 class TIntIniFileItem;
 class TKqAutoCorrect;
@@ -98,6 +101,19 @@ inline bool isInputKind(Twindowstate Kind) { return Kind == wsINPUT || Kind == w
 
 // The button as pressed; a cell the layout does not define is a fresh, dead one.
 Tqwbutton cellOf(int State, int Index);
+
+// ---- Layout printing: what a page says of its state -----------------------------
+
+// Fills Set, which must be empty, with every state of the layout that has a
+// button going to State on success or on failure; none for -1 (stay).
+void FindStatesPointingTo(int State, std::set<int>& Set);
+// Appends the indices ascending, separated by ", "; "<NONE>" for an empty set.
+void JoinStateSet(AnsiString& Text, const std::set<int>& Set);
+// Appends "t success button A1", "f fail button B2", ... for the buttons of
+// State in index order, separated by ", "; nothing for a state without targets.
+void DescribeStateTargets(int State, AnsiString& Text);
+// The bitmap stretched into the rectangle.
+void PrintBitmap(TCanvas* Canvas, int Left, int Top, int Width, int Height, const TBitmap& Bitmap);
 
 // The main window of the gaze program: the 4 x 3 grid of dwell buttons with
 // the working areas, and the owner of every setting, timer, text control and
@@ -390,6 +406,11 @@ public:
   void EyeNaviDwellTimerTimer(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormKeyPress(TObject* Sender, char& Key);
+  // Ctrl+P: the print dialog, then one page per state of the layout.
+  TPrintDialog* PD = nullptr;
+  // Leaves the window maximised on the last state printed. Throws EInOutError
+  // when the document cannot be written; any failure ends the job unwritten.
+  void PrintLayout();
   // The first button (index order) whose bounds, edges included, hold the
   // client point; -1 for none. Hidden buttons count.
   int ButtonAtPoint(TPoint P) const;
