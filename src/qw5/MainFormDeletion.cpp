@@ -55,6 +55,7 @@ void TMainForm::DoBackspace()
     IME->SendBackspace();
     return;
   }
+  ++Statistics.Sentence.Backspaces;
   if (editorKind()) {
     const AnsiString Before = Editor->GetText();
     const int Caret = Editor->SelStart();

@@ -25,6 +25,7 @@
 
 int ClickCount = 0;
 int ScanIdleTicks = 0;
+bool MailTextEditing = false;
 
 namespace {
 
@@ -42,7 +43,6 @@ int TextOkState = 0;
 int TextCancelState = 0;
 AnsiString SavedEditorText;
 int SavedEditorCaret = 0;
-bool MailTextEditing = false;
 // The body of the outgoing mail; the mail area keeps it once it is built.
 const AnsiString OutgoingMailBody;
 
@@ -63,6 +63,14 @@ public:
 private:
   Run m_run;
 };
+
+// A suggestion entered: a predicted word of the sentence. An empty suggestion
+// enters nothing and is no prediction chosen.
+void countChosenPrediction(lumivox::qw5::SentenceCounters& Sentence, const AnsiString& Word)
+{
+  ++Sentence.PredictedWords;
+  Sentence.ChosenPredictions.push_back(Word);
+}
 
 }  // namespace
 
@@ -99,6 +107,7 @@ void TMainForm::Label1Click(TObject* Sender)
   ResetButtonsAfterClick();
   ++ClickCount;
   PlayClickSound();
+  LogClick(Pressed->Tag);
   ProcessButton(CurrentStateId, Pressed->Tag);
   if (ControlType->Default == 2)
     pauseScanAfterClick();
@@ -169,6 +178,7 @@ void TMainForm::ProcessButton(int State, int Index)
 
   switch (b.Buttontype) {
   case bMLC: {
+    ++Statistics.Sentence.PredictedCharacters;
     if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size())) {
       char c = PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
       c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
@@ -180,6 +190,7 @@ void TMainForm::ProcessButton(int State, int Index)
   case bMLW: {
     const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
     if (!w.empty()) {
+      countChosenPrediction(Statistics.Sentence, w);
       InsertWord(w);
       TextChanged = true;
     }
@@ -198,6 +209,7 @@ void TMainForm::ProcessButton(int State, int Index)
       IME->SendShiftedKey(static_cast<char>(c));  // typed into the input method as a key
       break;
     }
+    ++Statistics.Sentence.LayoutCharacters;
     if (Lang->charset.isletter(static_cast<char>(c))) {
       if (!Input->Visible() || Input->GetCaseSensitive()) {
         const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
@@ -222,6 +234,7 @@ void TMainForm::ProcessButton(int State, int Index)
     TextChanged = true;
     break;
   case bSPACE:
+    ++Statistics.Sentence.Spaces;
     InsertSpace();
     TextChanged = true;
     break;
@@ -234,6 +247,7 @@ void TMainForm::ProcessButton(int State, int Index)
       if (SuggestionsOnWordButton->Default == 1) {
         const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
         if (!w.empty()) {
+          countChosenPrediction(Statistics.Sentence, w);
           InsertWord(w);
           TextChanged = true;
         }

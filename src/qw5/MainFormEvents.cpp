@@ -131,8 +131,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eEXIT:
     if (!AskYesNo(TheTranslation.Get(75, u"Do you want to close Lumivox?")))
       return true;
-    // FIXME: the key-event table is written here once the typing statistics
-    // keep one.
+    WriteKeyEventTable();
     // At once, without the close handler; but a Dasher this run started is
     // not left running without its window's host.
     endDasher();
@@ -163,6 +162,9 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
     NaviLog(dateTimeText());
     return true;
 
+  case eSTARTGETUSERDATA:
+    return StartUserDataCollection();
+
   case eKEZTEST:
     TypeTestFile();
     return true;
@@ -173,7 +175,6 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eDASHERSLOWER:
   case eDASHERFASTER:
   case eDASHERSTARTORSTOPINPUT:
-  case eSTARTGETUSERDATA:
   default:
     // Experiments, statistics runs and Dasher come with the areas they work on.
     return lumivox::qw5::askNotImplemented();

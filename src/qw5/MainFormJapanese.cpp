@@ -42,8 +42,7 @@ void TMainForm::JapaneseAccentPressed(const Tqwbutton& b)
 
 void TMainForm::JapEndOfSentence()
 {
-  // FIXME: the statistics' sentence summary is written here once the
-  // statistics keep one.
+  WriteSentenceSummary();
   if (Editor->LanguageCode == LC_JAP) {
     AnsiString Sentence;
     if (sentenceBeforeCaret(Editor->GetText(), Editor->SelStart(), Sentence) &&

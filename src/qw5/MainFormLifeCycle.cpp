@@ -106,6 +106,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   MasterWindow = nullptr;
   TrackerHelloSent = false;
   bindEditorEvents();
+  bindStatisticsEvents();
   QueryPerformanceCounter(&GlobalClockStart);
   Loaded();
 }

@@ -1,5 +1,5 @@
 // The character preview inside a letter button, the six letter keys of the
-// ambiguous keyboard, and the enter line of the statistics.
+// ambiguous keyboard; the statistics note the button entered.
 #include "qw5/QwUnit.h"
 
 #include "controls/BoolIniFileItem.h"
@@ -83,16 +83,7 @@ void TMainForm::LogButtonEnter(int ButtonIndex)
         (CurrentWindowType == wsPROBEDITOR && Type == bCHAR))
       ShowCharPreview(ButtonIndex);
   }
-  if (LongStats->Default) {
-    auto& Log = lumivox::qw5::unitFiles().MainLog;
-    Log << "ENTER: Button " << ButtonIndex << " ";
-    LogMousePosition();
-    Log << " at global time ";
-    LogGlobalTime();
-    Log << "\r\n";
-    Log.flush();
-    MarkButtonEnterTime(ButtonIndex);
-  }
+  logButtonEnterStatistics(ButtonIndex);
 }
 
 void TMainForm::ShowCharPreview(int ButtonIndex)
@@ -209,32 +200,4 @@ void TMainForm::PlacePreviewLabel(TTntLabel* Label, int X, int Y, bool Visible)
   Label->changeFont([](TFont& F) { F.Color = clYellow; });
   Label->SetVisible(Visible);
   Label->SendToBack();
-}
-
-// ---- Statistics --------------------------------------------------------------------------
-
-void TMainForm::LogMousePosition()
-{
-  const TPoint P = ScreenToClient(Mouse->CursorPos());
-  lumivox::qw5::unitFiles().MainLog << "mouse cursor at " << P.X << " , " << P.Y
-                                    << " (X,Y relative to upper left of window)";
-}
-
-void TMainForm::LogGlobalTime()
-{
-  std::int64_t Now = 0;
-  QueryPerformanceCounter(&Now);
-  char Text[32] = {};
-  std::int64_t PerSecond = 0;
-  if (!QueryPerformanceFrequency(&PerSecond) || PerSecond <= 0)
-    PerSecond = 1000000;
-  std::snprintf(Text, sizeof Text, "%8.3f", static_cast<double>(Now - GlobalClockStart) / static_cast<double>(PerSecond));
-  lumivox::qw5::unitFiles().MainLog << Text << " seconds";
-}
-
-void TMainForm::MarkButtonEnterTime(int ButtonIndex)
-{
-  if (ButtonIndex < 0 || ButtonIndex >= static_cast<int>(ButtonEnterTime.size()))
-    return;
-  QueryPerformanceCounter(&ButtonEnterTime[static_cast<std::size_t>(ButtonIndex)]);
 }

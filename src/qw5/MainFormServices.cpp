@@ -86,51 +86,11 @@ void TMainForm::LoadFileListXml(const AnsiString&, std::vector<WideString>& List
   List.clear();
 }
 
-// ---- Statistics -------------------------------------------------------------------------
+// ---- Experiments ----------------------------------------------------------------------
 
-void TMainForm::OpenStatisticsFiles()
+void TMainForm::NextManuscriptSentence()
 {
-  StatMainLogName = "Stats.txt";
-  StatSummaryLogName = "Stats1.txt";
-  StatBaseName.clear();
-  if (AskForStat->Default) {
-    StatBaseName = InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
-                            lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
-    StatMainLogName = StatBaseName + "_old.txt";
-    StatSummaryLogName = StatBaseName + "1_old.txt";
-  }
-  const std::ios::openmode Mode =
-      std::ios::out | std::ios::binary | (AppendStats->Default ? std::ios::app : std::ios::trunc);
-  lumivox::qw5::UnitFiles& Files = lumivox::qw5::unitFiles();
-  auto reopen = [Mode](std::ofstream& F, const AnsiString& Name) {
-    F.close();
-    F.clear();
-    F.open(lumivox::mapPath(Name), Mode);
-  };
-  reopen(Files.MainLog, StatMainLogName);
-  reopen(Files.SummaryLog, StatSummaryLogName);
-  for (std::size_t n = 0; n < Files.Numbered.size(); ++n)
-    reopen(Files.Numbered[n], StatBaseName + std::to_string(n + 1) + ".txt");
-  static const char* const Columns[] = {
-      "Index",     "TextFieldEvent", "AKNSperChar",      "WPM",
-      "CPM",       "EffectiveTime",  "Net_WPM",          "KeyStrokePerChar",
-      "AverageDurationOfUninterrupted", "numUninterrupted", "DeleteKey"};
-  for (std::size_t n = 1; n < Files.Numbered.size(); ++n) {
-    for (const char* C : Columns)
-      Files.Numbered[n] << C << '\t';
-    Files.Numbered[n] << "TextLength\n";
-    Files.Numbered[n].flush();
-  }
-}
-
-void TMainForm::LogTimerResolution() {}
-
-void TMainForm::NextManuscriptSentence() {}
-
-void TMainForm::SendStatisticsMail()
-{
-  // No recipient, no mail: the statistics stay in "_morestats.txt".
-  if (MailStatsRecipient->Default.find_first_not_of(' ') == AnsiString::npos)
-    return;
-  // Mail is sent by the mail area; until it can send, the file is kept.
+  // FIXME: the experiment's next manuscript item is shown here once
+  // experiments are run; the statistics' new sentence starts in every mode.
+  ResetSentenceStatistics();
 }

@@ -88,10 +88,10 @@ void TMainForm::SpeakAllText()
 
 // ---- The Editor's notifications ---------------------------------------------------
 
-// FIXME: the typing statistics (the start of a sentence timed here, the
-// summary and the rows of each finished sentence) are not built yet; until
-// then a character starts nothing and a sentence writes nothing.
-void TMainForm::EditorAfterChar(TObject*) {}
+void TMainForm::EditorAfterChar(TObject*)
+{
+  sentenceCharacter();
+}
 
 void TMainForm::EditorAfterWord(TObject*)
 {
@@ -104,15 +104,24 @@ void TMainForm::EditorAfterWord(TObject*)
 void TMainForm::EditorAfterSentence(TObject*)
 {
   if (!ExperimentActive) {
+    WriteSentenceSummary();
     if (ReadWhen->Default == 1)
       SpeakCurrentSentence();
     NextManuscriptSentence();
+  }
+  if (AskForStat->Default) {
+    WriteTextStatistics();
+    WriteSentenceStatistics();
   }
 }
 
 void TMainForm::EditorMouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-  // A click must not move the caret during an experiment.
-  if (ExperimentActive)
+  // A click must not move the caret during an experiment; before the
+  // sentence's first character it selects the whole text instead.
+  if (ExperimentActive) {
     Editor->SetSelStart(EditorCaretPos);
+    if (!Statistics.Sentence.Started)
+      Editor->SelectAll();
+  }
 }

@@ -31,6 +31,7 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
     return true;
   }
   case eEURO:
+    ++Statistics.Sentence.LayoutCharacters;
     InsertWord("EURO");
     TextChanged = true;
     return true;

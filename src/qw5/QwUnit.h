@@ -1,6 +1,7 @@
 #pragma once
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
+#include "qw5/TypingStatistics.h"
 
 #include <array>
 #include <cstdint>
@@ -63,6 +64,9 @@ extern bool DwellControlActive;
 extern bool ExperimentActive;
 extern bool FirstActivationDone;
 extern bool ChineseImeLanguage;
+// The editor holds an outgoing mail's text (from its start button to its
+// OK or cancel).
+extern bool MailTextEditing;
 // The process id of the Dasher the Dasher events started; 0 when none runs.
 // The close handler and eEXIT end it.
 extern int DasherProcess;
@@ -493,13 +497,7 @@ public:
   // Makes the six letter keys of state State the letters likeliest after the
   // press of ButtonIndex (-1: none) in state Previous.
   void FillSixLetterKeys(int State, int Previous, int ButtonIndex);
-  // Statistics: the pointer and the time in the main log, and when the
-  // pointer entered a grid button.
-  void LogMousePosition();
-  void LogGlobalTime();
-  void MarkButtonEnterTime(int ButtonIndex);
   std::int64_t GlobalClockStart = 0;  // counter value the log's times count from
-  std::array<std::int64_t, 12> ButtonEnterTime{};
 
   // ---- Gaze dialogs -------------------------------------------------------------------
 
@@ -541,9 +539,35 @@ public:
 
   // ---- Statistics -----------------------------------------------------------------------
 
+  // Every statistics write is dropped when its file can't take it; none
+  // throws. Presses, studies and leaves are recorded as key events while
+  // AskForStat is on.
+  lumivox::qw5::StatisticsState Statistics;
+  static constexpr int TextFieldRecord = -1;  // RecordKeyEvent's index for the editor
   void OpenStatisticsFiles();
   void LogTimerResolution();
   void NextManuscriptSentence();
+  // The counters of a new sentence; the sentence starts at its next press
+  // or character.
+  void ResetSentenceStatistics();
+  void LogClick(int ButtonIndex);
+  void Label1Study(TObject* Sender);
+  void LogStudy(int ButtonIndex);
+  void LogButtonLeave(int ButtonIndex);
+  // The description of a press or study of button ButtonIndex, line end included.
+  AnsiString LogButtonActivation(int ButtonIndex) const;
+  void EditorMouseEnter(TObject* Sender);
+  void EditorMouseLeave(TObject* Sender);
+  void RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leave);
+  void LoadNotInputRelated();
+  void WriteSentenceSummary();
+  void WriteTextStatistics();
+  void WriteSentenceStatistics();
+  void StatisticTimerTimer(TObject* Sender);
+  void WriteMinuteStatistics();
+  void WriteIntervalStatistics(int Minute);
+  void WriteKeyEventTable();
+  bool StartUserDataCollection();
   void SendStatisticsMail();
 
 protected:
@@ -592,6 +616,19 @@ private:
   void deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*Forward)());
   void speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)());
   void bindEditorEvents();
+  // The statistics' handlers on the buttons, the Editor and StatisticTimer.
+  void bindStatisticsEvents();
+  void writeMainLog(const AnsiString& Text);
+  AnsiString mousePositionText() const;
+  AnsiString secondsSince(std::int64_t From) const;
+  double sentenceSeconds() const;
+  AnsiString sentenceTimeText() const;
+  void startSentence(int Clicks);
+  // The Editor took a character: it starts the sentence when no press did.
+  void sentenceCharacter();
+  void logButtonEnterStatistics(int ButtonIndex);
+  void writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes);
+  int editorTextLength() const;
   // Every word of speech goes out through these two.
   void speak(const AnsiString& Text);
   void speakLetter(unsigned char c);

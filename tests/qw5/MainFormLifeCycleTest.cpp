@@ -20,7 +20,7 @@ namespace {
 
 const std::string StatsHeader =
     "Index\tTextFieldEvent\tAKNSperChar\tWPM\tCPM\tEffectiveTime\tNet_WPM\tKeyStrokePerChar\t"
-    "AverageDurationOfUninterrupted\tnumUninterrupted\tDeleteKey\tTextLength\n";
+    "AverageDurationOfUninterrupted\tnumUninterrupted\tDeleteKey\tTextLength\r\n";
 
 std::string fixture(const std::string& Name)
 {

@@ -1,0 +1,450 @@
+// The typing statistics of the main window: the files they go to, the lines
+// of the main log, the key-event records and the rows computed from them.
+// Nothing in the program reads them back, so a file that cannot be written
+// only loses its lines: no statistics write may stop a press or the text.
+#include "qw5/QwUnit.h"
+
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
+#include "controls/KqEdit.h"
+#include "controls/StringIniFileItem.h"
+#include "controls/UCLabelComponent.h"
+#include "platform/os/Clock.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Mouse.h"
+#include "platform/vcl/Timer.h"
+#include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
+#include "qw5/Translation.h"
+#include "qw5/TypingStatistics.h"
+
+#include <filesystem>
+
+using lumivox::qw5::StatEol;
+
+namespace {
+
+std::int64_t counterNow()
+{
+  std::int64_t Now = 0;
+  QueryPerformanceCounter(&Now);
+  return Now;
+}
+
+// One piece of a statistics file, flushed at once so that a crash keeps what
+// came before. A failed write is dropped and the next one tried afresh.
+void put(std::ofstream& File, const AnsiString& Text)
+{
+  if (!File.is_open())
+    return;
+  File.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  File.flush();
+  if (!File)
+    File.clear();
+}
+
+TUCLabelComponent* gridButton(const TMainForm& Form, int ButtonIndex)
+{
+  return ButtonIndex >= 0 && ButtonIndex < static_cast<int>(Form.UCLabel.size())
+             ? Form.UCLabel[static_cast<std::size_t>(ButtonIndex)]
+             : nullptr;
+}
+
+const Tqwbutton* cellOnScreen(int ButtonIndex)
+{
+  const auto S = states.find(CurrentStateId);
+  if (S == states.end())
+    return nullptr;
+  const auto B = S->second.find(ButtonIndex);
+  return B == S->second.end() ? nullptr : &B->second;
+}
+
+AnsiString eventOrTypeName(const Tqwbutton& b)
+{
+  const AnsiString Event = lumivox::wideToAnsi(EventToString(b.Event));
+  if (Event == "eINVALID" || Event == "eNONE")
+    return lumivox::wideToAnsi(ButtonTypeToString(b.Buttontype));
+  return Event;
+}
+
+}  // namespace
+
+// ---- The files ----------------------------------------------------------------------------
+
+void TMainForm::OpenStatisticsFiles()
+{
+  StatMainLogName = "Stats.txt";
+  StatSummaryLogName = "Stats1.txt";
+  StatBaseName.clear();
+  if (AskForStat->Default) {
+    StatBaseName = InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
+                            lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
+    StatMainLogName = StatBaseName + "_old.txt";
+    StatSummaryLogName = StatBaseName + "1_old.txt";
+  }
+  const std::ios::openmode Mode =
+      std::ios::out | std::ios::binary | (AppendStats->Default ? std::ios::app : std::ios::trunc);
+  lumivox::qw5::UnitFiles& Files = lumivox::qw5::unitFiles();
+  auto reopen = [Mode](std::ofstream& F, const AnsiString& Name) {
+    F.close();
+    F.clear();
+    F.open(lumivox::mapPath(Name), Mode);
+  };
+  reopen(Files.MainLog, StatMainLogName);
+  reopen(Files.SummaryLog, StatSummaryLogName);
+  for (std::size_t n = 0; n < Files.Numbered.size(); ++n)
+    reopen(Files.Numbered[n], StatBaseName + std::to_string(n + 1) + ".txt");
+  for (std::size_t n = 1; n < Files.Numbered.size(); ++n)
+    put(Files.Numbered[n], lumivox::qw5::statisticsHeader());
+}
+
+void TMainForm::writeMainLog(const AnsiString& Text)
+{
+  put(lumivox::qw5::unitFiles().MainLog, Text);
+}
+
+// ---- Clocks and the pieces of the log lines --------------------------------------------------
+
+void TMainForm::LogTimerResolution()
+{
+  std::int64_t PerSecond = 0;
+  if (QueryPerformanceFrequency(&PerSecond) && PerSecond > 0) {
+    Statistics.Frequency = PerSecond;
+    writeMainLog("Timer resolution is " + std::to_string(PerSecond) + " ticks pr. second" + StatEol +
+                 "-----" + StatEol);
+  } else {
+    Statistics.Frequency = 0;
+    writeMainLog(AnsiString("Timer resolution is NO HIGH PERFORMANCE TIMING AVAILABLE - STATISTICS "
+                            "ARE NOT USABLE!") +
+                 StatEol);
+  }
+}
+
+AnsiString TMainForm::mousePositionText() const
+{
+  const TPoint P = ScreenToClient(Mouse->CursorPos());
+  return "mouse cursor at " + std::to_string(P.X) + " , " + std::to_string(P.Y) +
+         " (X,Y relative to upper left of window)";
+}
+
+AnsiString TMainForm::secondsSince(std::int64_t From) const
+{
+  return lumivox::qw5::formatSeconds(lumivox::qw5::ticksToSeconds(counterNow() - From, Statistics.Frequency)) +
+         " seconds";
+}
+
+double TMainForm::sentenceSeconds() const
+{
+  if (!Statistics.Sentence.Started)
+    return 0;
+  return lumivox::qw5::ticksToSeconds(counterNow() - Statistics.Sentence.Start, Statistics.Frequency);
+}
+
+AnsiString TMainForm::sentenceTimeText() const
+{
+  if (!Statistics.Sentence.Started)
+    return "UNDEFINED seconds";
+  return lumivox::qw5::formatSeconds(sentenceSeconds()) + " seconds";
+}
+
+// ---- The sentence ---------------------------------------------------------------------------
+
+void TMainForm::ResetSentenceStatistics()
+{
+  Statistics.Sentence.reset();
+}
+
+void TMainForm::startSentence(int Clicks)
+{
+  Statistics.Sentence.Started = true;
+  Statistics.Sentence.Start = counterNow();
+  Statistics.Sentence.Clicks = Clicks;
+  writeMainLog(AnsiString("Sentence started") + StatEol + "-----" + StatEol);
+}
+
+void TMainForm::sentenceCharacter()
+{
+  if (!Statistics.Sentence.Started)
+    startSentence(1);
+}
+
+// ---- Presses, studies, enter and leave ----------------------------------------------------------
+
+AnsiString TMainForm::LogButtonActivation(int ButtonIndex) const
+{
+  Tqwbutton Fresh;
+  const Tqwbutton* Cell = cellOnScreen(ButtonIndex);
+  const Tqwbutton& b = Cell ? *Cell : Fresh;
+  AnsiString Line = "Button " + std::to_string(ButtonIndex) + " in state/menu " +
+                    std::to_string(CurrentStateId) + " " + mousePositionText() + " at global time " +
+                    secondsSince(GlobalClockStart) + " (time since sentence start is " +
+                    sentenceTimeText() + " ) button type is " +
+                    lumivox::wideToAnsi(ButtonTypeToString(b.Buttontype));
+  if (b.Buttontype == bCHAR || b.Buttontype == bWORD || b.Buttontype == bJAPCHAR)
+    Line += " (String/char parameter is " + lumivox::wideToAnsi(b.Parameter) + ")";
+  else if (b.Buttontype == bSTATECHANGE)
+    Line += " (destination state is " + std::to_string(b.NextState) + ")";
+  else if (b.Buttontype == bEVENT)
+    Line += " performing event " + lumivox::wideToAnsi(EventToString(b.Event));
+  return Line + StatEol;
+}
+
+void TMainForm::LogClick(int ButtonIndex)
+{
+  const std::int64_t Now = counterNow();
+  if (!Statistics.Sentence.Started)
+    startSentence(0);
+  ++Statistics.Sentence.Clicks;
+  if (LongStats->Default) {
+    const TUCLabelComponent* B = gridButton(*this, ButtonIndex);
+    writeMainLog(AnsiString("CLICK: ") + (B && B->ClickWasDwell ? "BY DWELL: " : "BY MOUSE: ") +
+                 LogButtonActivation(ButtonIndex));
+  }
+  if (AskForStat->Default)
+    RecordKeyEvent(ButtonIndex, true, Now);
+}
+
+void TMainForm::Label1Study(TObject* Sender)
+{
+  ++Statistics.Sentence.StudiedButtons;
+  NearActivations->SetCaption(std::to_string(Statistics.Sentence.StudiedButtons));
+  if (const auto* Button = dynamic_cast<const TComponent*>(Sender))
+    LogStudy(Button->Tag);
+}
+
+void TMainForm::LogStudy(int ButtonIndex)
+{
+  if (LongStats->Default)
+    writeMainLog("STUDY: " + LogButtonActivation(ButtonIndex));
+}
+
+void TMainForm::logButtonEnterStatistics(int ButtonIndex)
+{
+  // The enter time is noted whatever LongStats says: the key-event records
+  // measure from it, and without it every duration would run from zero.
+  Statistics.ButtonEnterTime = counterNow();
+  if (LongStats->Default)
+    writeMainLog("ENTER: Button " + std::to_string(ButtonIndex) + " " + mousePositionText() +
+                 " at global time " + secondsSince(GlobalClockStart) + StatEol);
+}
+
+void TMainForm::LogButtonLeave(int ButtonIndex)
+{
+  if (LongStats->Default) {
+    const AnsiString n = std::to_string(ButtonIndex);
+    writeMainLog("LEAVE: Button " + n + " " + mousePositionText() + " at global time " +
+                 secondsSince(GlobalClockStart) + StatEol + "STAYED: Button " + n + " " +
+                 mousePositionText() + " total time " + secondsSince(Statistics.ButtonEnterTime) +
+                 StatEol);
+  }
+  const std::int64_t Now = counterNow();
+  if (AskForStat->Default)
+    RecordKeyEvent(ButtonIndex, false, Now);
+}
+
+void TMainForm::EditorMouseEnter(TObject*)
+{
+  Statistics.EditorEnterTime = counterNow();
+}
+
+void TMainForm::EditorMouseLeave(TObject*)
+{
+  const std::int64_t Now = counterNow();
+  Statistics.EditorLooks.push_back(lumivox::qw5::formatSeconds(
+      lumivox::qw5::ticksToSeconds(Now - Statistics.EditorEnterTime, Statistics.Frequency)));
+  if (AskForStat->Default)
+    RecordKeyEvent(TextFieldRecord, false, Now);
+}
+
+void TMainForm::RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leave)
+{
+  ExpKeyInfo R;
+  if (ButtonIndex == TextFieldRecord) {
+    R.KeyName = "TextField";
+    R.InputRelated = false;
+    R.Event = "bDEAD";
+  } else {
+    Tqwbutton Fresh;
+    const Tqwbutton* Cell = cellOnScreen(ButtonIndex);
+    const Tqwbutton& b = Cell ? *Cell : Fresh;
+    if (Statistics.NotInputRelated.count(lumivox::wideToAnsi(EventToString(b.Event))))
+      R.InputRelated = false;
+    const TUCLabelComponent* Shown = gridButton(*this, ButtonIndex);
+    const AnsiString OnScreen = Shown ? lumivox::wideToAnsi(Shown->Caption()) : AnsiString();
+    if (b.Buttontype == bBACKSPACE)
+      R.KeyName = "Backspace";
+    else if (!OnScreen.empty())
+      R.KeyName = OnScreen;
+    else if (!b.Caption.empty())
+      R.KeyName = lumivox::wideToAnsi(b.Caption);
+    else if (!b.Parameter.empty())
+      R.KeyName = lumivox::wideToAnsi(b.Parameter);
+    else
+      R.KeyName = "Other";
+    R.Event = eventOrTypeName(b);
+  }
+  R.Text = lumivox::qw5::escapeLineFeeds(Editor->GetText());
+  R.Enter = Statistics.ButtonEnterTime;
+  R.Leave = Leave;
+  R.Duration = Leave - R.Enter;
+  R.Selected = Selected;
+  R.AKNS = !Selected;
+  Statistics.KeyEvents.push_back(std::move(R));
+}
+
+void TMainForm::LoadNotInputRelated()
+{
+  Statistics.NotInputRelated.clear();
+  std::string Bytes;
+  if (lumivox::readFile(lumivox::resolveForReading("NotInputRelated.txt"), Bytes))
+    Statistics.NotInputRelated = lumivox::qw5::parseNotInputRelated(Bytes);
+}
+
+// ---- The end of a sentence ----------------------------------------------------------------------
+
+void TMainForm::WriteSentenceSummary()
+{
+  const AnsiString Text = Editor->GetText();
+  int Start = 0;  // 1-based
+  int End = 0;
+  if (ExperimentActive) {
+    Start = 1;
+    End = static_cast<int>(Text.size());
+  } else {
+    const int Caret = Editor->SelStart();
+    End = Caret;
+    Editor->BackSentence();
+    Start = Editor->SelStart() + 1;
+    Editor->SetSelStart(Caret);
+  }
+  End = std::min(End, static_cast<int>(Text.size()));
+  if (Start < 1 || Start >= End)
+    return;
+  const AnsiString Sentence = lumivox::qw5::trimSentence(
+      Text.substr(static_cast<std::size_t>(Start - 1), static_cast<std::size_t>(End - Start + 1)));
+  const lumivox::qw5::SentenceCounters& C = Statistics.Sentence;
+  const double s = sentenceSeconds();
+  const double m = s / 60;
+  const double L = static_cast<double>(Sentence.size());
+  writeMainLog(lumivox::qw5::sentenceSummary(Sentence, C.Started, s, C));
+
+  const Tsentencedata Words = lumivox::qw5::CountLongWords(*Lang, Sentence);
+  if (!Statistics.Lix)
+    Statistics.Lix.emplace();
+  Statistics.Lix->add(Words);
+
+  using lumivox::qw5::formatGeneral;
+  const bool EditorKind = CurrentWindowType == wsEDITOR || CurrentWindowType == wsEDITOR2 ||
+                          CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBEDITOR ||
+                          CurrentWindowType == wsPROBINPUT;
+  const char* Kind = !EditorKind ? "other" : (MailTextEditing ? "email" : "editor");
+  AnsiString Line;
+  for (const AnsiString& Field :
+       {dateTimeText(), AnsiString(Kind), formatGeneral(s), std::to_string(Sentence.size()),
+        std::to_string(C.Clicks), std::to_string(C.StudiedButtons), std::to_string(C.Backspaces),
+        std::to_string(C.PredictedWords), formatGeneral(lumivox::qw5::ratio(Words.Words, m)),
+        formatGeneral(L * 0.2), formatGeneral(lumivox::qw5::sentenceReadability(Words)),
+        formatGeneral(Statistics.Lix->value())})
+    Line += Field + "\t";
+  put(lumivox::qw5::unitFiles().MoreStats, Line + StatEol);
+
+  AnsiString Looks = "Look at the editor box " + std::to_string(Statistics.EditorLooks.size()) +
+                     " times " + StatEol;
+  for (const AnsiString& Look : Statistics.EditorLooks)
+    Looks += Look + StatEol;
+  Statistics.EditorLooks.clear();
+  put(lumivox::qw5::unitFiles().SummaryLog, Looks);
+}
+
+void TMainForm::writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes)
+{
+  if (const auto Row = lumivox::qw5::statisticsRow(Statistics.KeyEvents, First, Chars, Statistics.Frequency,
+                                                   Deletes, Statistics.MinuteCounter))
+    put(lumivox::qw5::unitFiles().Numbered[File], lumivox::qw5::formatStatisticsRow(*Row));
+}
+
+int TMainForm::editorTextLength() const
+{
+  return static_cast<int>(Editor->GetText().size());
+}
+
+void TMainForm::WriteTextStatistics()
+{
+  writeRow(3, 0, editorTextLength(), lumivox::qw5::DeleteKeys::All);
+}
+
+void TMainForm::WriteSentenceStatistics()
+{
+  writeRow(4, lumivox::qw5::sentenceFirstRecord(Statistics.KeyEvents),
+           editorTextLength() - Statistics.RememberedTextLength, lumivox::qw5::DeleteKeys::All);
+}
+
+// ---- The timer rows ---------------------------------------------------------------------------
+
+void TMainForm::StatisticTimerTimer(TObject*)
+{
+  ++Statistics.MinuteCounter;
+  WriteMinuteStatistics();
+  WriteIntervalStatistics(Statistics.MinuteCounter);
+  Statistics.RememberedTextLength = editorTextLength();
+}
+
+void TMainForm::WriteMinuteStatistics()
+{
+  writeRow(1, 0, editorTextLength(), lumivox::qw5::DeleteKeys::SelectedOnly);
+}
+
+void TMainForm::WriteIntervalStatistics(int Minute)
+{
+  writeRow(2,
+           lumivox::qw5::intervalFirstRecord(Statistics.KeyEvents, Minute, StatisticTime->Default,
+                                             Statistics.Frequency),
+           editorTextLength() - Statistics.RememberedTextLength, lumivox::qw5::DeleteKeys::All);
+}
+
+// ---- Collection and the end of the run -------------------------------------------------------
+
+void TMainForm::WriteKeyEventTable()
+{
+  if (Statistics.KeyEvents.size() > 1 && AskForStat->Default)
+    put(lumivox::qw5::unitFiles().Numbered[0],
+        lumivox::qw5::keyEventTable(Statistics.KeyEvents, Statistics.Frequency));
+}
+
+bool TMainForm::StartUserDataCollection()
+{
+  Statistics.KeyEvents.clear();
+  Editor->SetText(AnsiString());
+  Statistics.RememberedTextLength = 0;
+  Statistics.MinuteCounter = 0;
+  LoadNotInputRelated();
+  if (AskForStat->Default) {
+    // An interval below a second would tick the statistics in a tight loop.
+    const int Seconds = std::max(1, StatisticTime->Default);
+    StatisticTimer->SetEnabled(false);
+    StatisticTimer->SetInterval(std::min(Seconds, 24 * 3600) * 1000);
+    StatisticTimer->SetEnabled(true);
+  }
+  return true;
+}
+
+void TMainForm::SendStatisticsMail()
+{
+  // FIXME: mail is sent by the mail area, which cannot send yet; until it
+  // can, "_morestats.txt" is kept, as after any failed send, and its lines go
+  // out with the first mail that does.
+}
+
+void TMainForm::bindStatisticsEvents()
+{
+  for (TUCLabelComponent* B : UCLabel) {
+    B->OnStudy = [this](TObject* S) { Label1Study(S); };
+    B->OnLeave = [this, B](TObject*) { LogButtonLeave(B->Tag); };
+  }
+  Editor->OnMouseEnter = [this](TObject* S) { EditorMouseEnter(S); };
+  Editor->OnMouseLeave = [this](TObject* S) { EditorMouseLeave(S); };
+  StatisticTimer->OnTimer = [this](TObject* S) { StatisticTimerTimer(S); };
+}
