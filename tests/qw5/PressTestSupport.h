@@ -29,7 +29,14 @@ struct Pressing {
     form->SetClientWidth(800);
     form->SetClientHeight(600);
   }
-  ~Pressing() { resetPressValues(); }
+  ~Pressing()
+  {
+    // The window saves what it was taught as it goes: it goes while its
+    // folders stand, not after them into the folder the tests run in.
+    if (form && MainForm == form)
+      form->Free();
+    resetPressValues();
+  }
 
   static void resetPressValues()
   {
