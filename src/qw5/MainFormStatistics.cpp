@@ -287,7 +287,9 @@ void TMainForm::RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leav
     R.Event = eventOrTypeName(b);
   }
   R.Text = lumivox::qw5::escapeLineFeeds(Editor->GetText());
-  R.Enter = Statistics.ButtonEnterTime;
+  // A look at the editor lasts from the gaze entering it, not from the
+  // button entered before: the button's stay would count as time off input.
+  R.Enter = ButtonIndex == TextFieldRecord ? Statistics.EditorEnterTime : Statistics.ButtonEnterTime;
   R.Leave = Leave;
   R.Duration = Leave - R.Enter;
   R.Selected = Selected;

@@ -3,8 +3,11 @@
 // English layout with the lines and rows it leaves in the files.
 #include "qw5/TypingStatistics.h"
 
-#include "Qw5TestSupport.h"
+#include "TextEntryTestSupport.h"
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
+#include "platform/vcl/Timer.h"
 #include "controls/UCLabelComponent.h"
 #include "language/KqLanguage.h"
 #include "platform/vcl/StdCtrls.h"
@@ -17,6 +20,7 @@
 using namespace lumivox::qw5;
 using lumivox::test::Desk;
 using lumivox::test::ProgramFolders;
+using lumivox::test::Typing;
 
 namespace {
 
@@ -206,4 +210,342 @@ TEST(TypingStatistics, TheKeyEventTableAndTheListOfEventsThatAreNoInput)
   EXPECT_EQ(parseNotInputRelated("eSAYTEXT\r\n\r\neSPEAK WORD\neNONE"),
             (std::set<AnsiString>{"eSAYTEXT", "eSPEAK WORD", "eNONE"}));
   EXPECT_EQ(trimSentence(" \r\n\tHi there. \x01"), "Hi there.");
+}
+
+// ---- A sentence written by dwell ----------------------------------------------------------
+
+namespace {
+
+const std::filesystem::path Shipped = std::filesystem::path(LUMIVOX_SOURCE_DIR) / "data";
+
+std::string bytesOf(const std::filesystem::path& File)
+{
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+std::vector<std::string> linesOf(const std::string& Text)
+{
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  while (Start < Text.size()) {
+    std::size_t End = Text.find("\r\n", Start);
+    if (End == std::string::npos)
+      End = Text.size();
+    Lines.push_back(Text.substr(Start, End - Start));
+    Start = End + 2;
+  }
+  return Lines;
+}
+
+std::size_t countOf(const std::string& Text, const std::string& Part)
+{
+  std::size_t n = 0;
+  for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+    ++n;
+  return n;
+}
+
+// The program started on the shipped English layout and the built language
+// folder, its statistics asked for under the base name "Run".
+struct Recording {
+  Recording()
+  {
+    const std::filesystem::path Built = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
+    EXPECT_TRUE(std::filesystem::exists(Built / "data2.kq")) << "the build makes " << Built;
+    std::string Settings = bytesOf(Shipped / "Qw5.ini");
+    Settings.replace(Settings.find("AskForStat=0"), 12, "AskForStat=1");
+    folders.writeProgramFile("Qw5.ini", Settings);
+    std::filesystem::create_directories(folders.work() / "layouts");
+    folders.writeWorkFile("layouts/English.qwl", bytesOf(Shipped / "layouts" / "English.qwl"));
+    std::filesystem::copy(Built, folders.work() / "english",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    lumivox::qw5::unitFiles().openAtStart();
+    desk.app().CreateForm(MainForm);
+    desk.app().CreateForm(YNform);
+    desk.app().CreateForm(MessageForm);
+    form = MainForm;
+    desk.answerNextModal([](TForm& f) {
+      auto* Edit = dynamic_cast<TEdit*>(f.FindComponent("Edit"));
+      ASSERT_NE(Edit, nullptr);
+      Edit->SetText("Run");
+      f.ModalResult = mrOk;
+    });
+    form->Startup();
+    form->Show();
+    desk.round();
+    // Started with the mouse; the settings screen turns dwell selection on.
+    desk.click(button(11));
+    desk.click(button(7));
+    desk.click(button(11));
+  }
+  ~Recording() { lumivox::qw5::unitFiles().closeAll(); }
+
+  TUCLabelComponent* button(int k) const { return form->UCLabel[static_cast<std::size_t>(k)]; }
+  // The gaze comes from the editor and rests on cell k for the dwell time.
+  void dwellOn(int k)
+  {
+    desk.moveTo(form->Editor);
+    desk.round();
+    desk.advance(250);  // a look at the text
+    desk.moveTo(button(k));
+    desk.advance(form->CurrentDwell + 50);
+  }
+  std::string file(const std::string& Name) const
+  {
+    lumivox::qw5::unitFiles().MainLog.flush();
+    return folders.readWorkFile(Name);
+  }
+
+  ProgramFolders folders;
+  Desk desk;
+  TMainForm* form = nullptr;
+};
+
+}  // namespace
+
+TEST(TypingStatistics, ASentenceWrittenByDwellLeavesItsLinesAndRows)
+{
+  Recording r;
+  r.folders.writeWorkFile("NotInputRelated.txt", "eSAYTEXT\r\n");
+  ASSERT_TRUE(r.form->PerformEvent(eSTARTGETUSERDATA, "", 0, -1));
+  ASSERT_EQ(r.form->CurrentDwell, 750);
+  // "Hi.": h and i on "g h i j k l", the full stop on "y z . , ? !"; the
+  // editor puts the blank after the full stop itself, which ends the sentence.
+  for (auto [Group, Letter] : {std::pair{3, 2}, {3, 3}, {6, 3}}) {
+    r.dwellOn(Group);
+    r.dwellOn(Letter);
+  }
+  ASSERT_EQ(r.form->Editor->GetText(), "Hi. ");
+
+  const std::string Log = r.file("Run_old.txt");
+  EXPECT_EQ(Log.find("Timer resolution is 1000000 ticks pr. second\r\n-----\r\n"),
+            Log.find("\r\n") + 2) << "right after the start line";
+  EXPECT_EQ(countOf(Log, "Sentence started\r\n-----\r\n"), 1u) << Log;
+  EXPECT_NE(Log.find("CLICK: BY MOUSE: Button 11 in state/menu 0 mouse cursor at "), std::string::npos);
+  EXPECT_EQ(countOf(Log, "CLICK: BY DWELL: "), 6u);
+  EXPECT_NE(Log.find(" button type is bSTATECHANGE (destination state is 3)\r\n"), std::string::npos);
+  EXPECT_NE(Log.find(" button type is bCHAR (String/char parameter is .)\r\n"), std::string::npos);
+  EXPECT_NE(Log.find("STAYED: Button 3 mouse cursor at 99 , 96 (X,Y relative to upper left of window) "
+                     "total time    0.800 seconds\r\n"),
+            std::string::npos);
+  // Three settings presses and six dwells since the first press, 6.25 s ago.
+  EXPECT_NE(Log.find("SUMMARY1: Sentence ended at    6.250 seconds\r\n"), std::string::npos) << Log;
+  EXPECT_NE(Log.find("SUMMARY4: Sentence was: Hi.\r\n"), std::string::npos);
+  EXPECT_NE(Log.find("SUMMARY9: Number of clicks (including backspaces): 9\r\n"), std::string::npos);
+  EXPECT_NE(Log.find("SUMMARY13: Number of characters selected from alphabetical layout: 3\r\n"),
+            std::string::npos);
+
+  const std::vector<std::string> More = linesOf(r.file("_morestats.txt"));
+  ASSERT_EQ(More.size(), 1u);
+  // Date, kind, seconds, characters, clicks, studied, back-spaces, predicted
+  // words, words a minute (the full stop is a word), characters / 5, readability, the window's.
+  EXPECT_EQ(More[0].substr(More[0].find('\t')), "\teditor\t6.25\t3\t9\t6\t0\t0\t19.2\t0.6\t2\t0\t");
+
+  const std::string Looks = r.file("Run1_old.txt");
+  EXPECT_EQ(Looks, "Look at the editor box 6 times \r\n" + [] {
+    std::string Each;
+    for (int i = 0; i < 6; ++i)
+      Each += "   0.250\r\n";
+    return Each;
+  }());
+
+  // 18 records: the leave of the settings' Back, then a look, a press and a
+  // leave for each dwell but the last, which has not been left. 4 characters
+  // in 6.25 s, 6 presses in the 4.75 s not spent looking at the text.
+  const std::string Row = "\t6\t3\t7.68\t38.4\t4.75\t15.1579\t1.5\t1.21429\t7\t0\t4\r\n";
+  const std::string Header = lumivox::qw5::statisticsHeader();
+  EXPECT_EQ(r.file("Run4.txt"), Header + "0" + Row);
+  EXPECT_EQ(r.file("Run5.txt"), Header + "0" + Row) << "no full stop before the last one";
+
+  // The statistics timer's first tick, a minute after the collection began:
+  // a row over all records in both files. At the second nothing new is
+  // typed, so the interval has no row.
+  r.desk.advance(60000 - 6250);
+  EXPECT_EQ(r.file("Run2.txt"), Header + "1" + Row);
+  EXPECT_EQ(r.file("Run3.txt"), Header + "1" + Row);
+  r.desk.advance(60000);
+  EXPECT_EQ(r.file("Run2.txt"), Header + "1" + Row + "2" + Row);
+  EXPECT_EQ(r.file("Run3.txt"), Header + "1" + Row);
+
+  // The key-event table, as the exit writes it.
+  r.form->WriteKeyEventTable();
+  const std::vector<std::string> Table = linesOf(r.file("Run1.txt"));
+  ASSERT_EQ(Table.size(), 19u);
+  EXPECT_EQ(Table[12], "11\tbCHAR \t   3.400 \t   4.150\t   0.750\t1 \t0 \t1\t[i]\t[H]");
+  EXPECT_EQ(Table[11], "10\tbDEAD \t   3.150 \t   3.400\t   0.250\t0 \t1 \t0\t[TextField]\t[H]");
+  // The gaze leaves the cell after the press brought up the letters: the
+  // button left is the letter now shown there.
+  EXPECT_EQ(Table[10], "9\tbCHAR \t   2.350 \t   3.150\t   0.800\t1 \t1 \t0\t[i]\t[H]");
+}
+
+// ---- The main window's hooks -------------------------------------------------------------
+
+namespace {
+
+// The main window on an editor state with the statistics settings loaded.
+struct Counting {
+  explicit Counting(Desk& d, const std::string& General) : t(d, "[General]\r\n" + General)
+  {
+    t.form->AskForStat->Load();
+    t.form->LongStats->Load();
+    t.form->StatisticTime->Load();
+    t.on(wsEDITOR);
+  }
+  lumivox::test::Typing t;
+};
+
+}  // namespace
+
+TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
+{
+  struct Case {
+    const char* what;
+    std::function<void(lumivox::test::Typing&)> press;
+    std::function<int(const SentenceCounters&)> counter;
+    int expected;
+  } cases[] = {
+      {"a letter of the layout", [](auto& t) { t.pressChar(u"a"); },
+       [](auto& c) { return c.LayoutCharacters; }, 1},
+      {"the euro", [](auto& t) { t.event(eEURO); }, [](auto& c) { return c.LayoutCharacters; }, 1},
+      {"a space", [](auto& t) { t.pressType(bSPACE); }, [](auto& c) { return c.Spaces; }, 1},
+      {"a back-space", [](auto& t) {
+         Typing::place(t.form->Editor, "ab|");
+         t.pressType(bBACKSPACE);
+       },
+       [](auto& c) { return c.Backspaces; }, 1},
+      {"a predicted letter", [](auto& t) {
+         PredictedLetters = "x";
+         Tqwbutton b;
+         b.Buttontype = bMLC;
+         b.idx = 1;
+         t.press(b);
+       },
+       [](auto& c) { return c.PredictedCharacters; }, 1},
+      {"a suggested word", [](auto& t) {
+         MLWSuggestions[0] = "word";
+         Tqwbutton b;
+         b.Buttontype = bMLW;
+         t.press(b);
+       },
+       [](auto& c) { return c.PredictedWords * 100 + int(c.ChosenPredictions.size()); }, 101},
+      // An empty suggestion button enters nothing: no prediction was chosen.
+      {"an empty suggestion", [](auto& t) {
+         MLWSuggestions.clear();
+         Tqwbutton b;
+         b.Buttontype = bMLW;
+         t.press(b);
+       },
+       [](auto& c) { return c.PredictedWords * 100 + int(c.ChosenPredictions.size()); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Counting k(desk, "");
+    c.press(k.t);
+    EXPECT_EQ(c.counter(k.t.form->Statistics.Sentence), c.expected);
+    k.t.form->NextManuscriptSentence();
+    EXPECT_EQ(c.counter(k.t.form->Statistics.Sentence), 0) << "a new sentence starts from nothing";
+  }
+}
+
+TEST(TypingStatistics, KeyEventsAreRecordedOnlyWithAskForStatAndTimedFromTheButtonsEnter)
+{
+  struct Case {
+    const char* settings;
+    std::size_t records;
+  } cases[] = {
+      {"AskForStat=1\r\nLongStats=1\r\n", 2},
+      // Without the detailed lines a record still runs from the button's enter.
+      {"AskForStat=1\r\nLongStats=0\r\n", 2},
+      {"AskForStat=0\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Desk desk;
+    Counting k(desk, c.settings);
+    TMainForm* f = k.t.form;
+    states[0][5].Buttontype = bDEAD;
+    desk.moveTo(f->UCLabel[5]);
+    desk.advance(400);
+    desk.click(f->UCLabel[5]);
+    desk.advance(300);
+    desk.moveTo(0, 590);
+    ASSERT_EQ(f->Statistics.KeyEvents.size(), c.records);
+    if (c.records == 0)
+      continue;
+    const ExpKeyInfo& Press = f->Statistics.KeyEvents[0];
+    const ExpKeyInfo& Leave = f->Statistics.KeyEvents[1];
+    EXPECT_TRUE(Press.Selected);
+    EXPECT_EQ(Press.Duration, 400 * 1000) << "microsecond ticks";
+    EXPECT_EQ(Press.KeyName, "Other") << "no caption, no parameter";
+    EXPECT_EQ(Press.Event, "bDEAD");
+    EXPECT_FALSE(Leave.Selected);
+    EXPECT_TRUE(Leave.AKNS);
+    EXPECT_EQ(Leave.Duration, 700 * 1000);
+  }
+}
+
+TEST(TypingStatistics, CollectingUserDataStartsAfreshAndTicksAtLeastOnceASecond)
+{
+  struct Case {
+    const char* settings;
+    bool ticking;
+    int interval;
+  } cases[] = {
+      {"AskForStat=1\r\nStatisticTime=30\r\n", true, 30000},
+      {"AskForStat=1\r\nStatisticTime=0\r\n", true, 1000},
+      {"AskForStat=0\r\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Desk desk;
+    Counting k(desk, c.settings);
+    TMainForm* f = k.t.form;
+    Typing::place(f->Editor, "old text|");
+    f->Statistics.KeyEvents.resize(3);
+    f->Statistics.MinuteCounter = 4;
+    EXPECT_TRUE(f->PerformEvent(eSTARTGETUSERDATA, "", 0, -1));
+    EXPECT_EQ(f->Editor->GetText(), "");
+    EXPECT_TRUE(f->Statistics.KeyEvents.empty());
+    EXPECT_EQ(f->Statistics.MinuteCounter, 0);
+    EXPECT_EQ(f->StatisticTimer->Enabled(), c.ticking);
+    if (c.ticking) {
+      EXPECT_EQ(f->StatisticTimer->Interval(), c.interval);
+    }
+  }
+}
+
+TEST(TypingStatistics, TheSummaryTakesTheSentenceBeforeTheCaretAndSkipsASingleCharacter)
+{
+  struct Case {
+    const char* text;
+    const char* sentence;  // nullptr: no summary
+  } cases[] = {
+      {"Hi there. How are you? |", "How are you?"},
+      {"Hi there. How a|re you?", "How a"},
+      {"a|", nullptr},
+      {"|", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Desk desk;
+    Counting k(desk, "AskForStat=0\r\n");
+    auto& Log = lumivox::qw5::unitFiles().MainLog;
+    Log.open(k.t.p.folders.work() / "Stats.txt", std::ios::binary);
+    Typing::place(k.t.form->Editor, c.text);
+    const int Caret = k.t.form->Editor->SelStart();
+    k.t.form->WriteSentenceSummary();
+    Log.close();
+    const std::string Written = k.t.p.folders.readWorkFile("Stats.txt");
+    EXPECT_EQ(k.t.form->Editor->SelStart(), Caret) << "the caret goes back";
+    if (!c.sentence) {
+      EXPECT_EQ(Written, "");
+      continue;
+    }
+    EXPECT_NE(Written.find(std::string("SUMMARY4: Sentence was: ") + c.sentence + "\r\n"),
+              std::string::npos)
+        << Written;
+  }
 }
