@@ -75,6 +75,7 @@ void TMainForm::FillSixLetterKeys(int State, int Previous, int ButtonIndex)
 
 void TMainForm::LogButtonEnter(int ButtonIndex)
 {
+  markButtonEnterTime();
   if (CharacterPrev->Default != 0) {
     if (!Editor->Visible())
       return;

@@ -221,11 +221,16 @@ void TMainForm::LogStudy(int ButtonIndex)
     writeMainLog("STUDY: " + LogButtonActivation(ButtonIndex));
 }
 
+void TMainForm::markButtonEnterTime()
+{
+  // Noted on every enter, whatever LongStats and the preview say: the
+  // key-event records measure from it, and without it every duration would
+  // run from an earlier button.
+  Statistics.ButtonEnterTime = counterNow();
+}
+
 void TMainForm::logButtonEnterStatistics(int ButtonIndex)
 {
-  // The enter time is noted whatever LongStats says: the key-event records
-  // measure from it, and without it every duration would run from zero.
-  Statistics.ButtonEnterTime = counterNow();
   if (LongStats->Default)
     writeMainLog("ENTER: Button " + std::to_string(ButtonIndex) + " " + mousePositionText() +
                  " at global time " + secondsSince(GlobalClockStart) + StatEol);
@@ -284,6 +289,9 @@ void TMainForm::RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leav
       R.KeyName = lumivox::wideToAnsi(b.Parameter);
     else
       R.KeyName = "Other";
+    // A caption of several lines (a list of suggestions) keeps the table's
+    // one row per record.
+    R.KeyName = lumivox::qw5::escapeLineFeeds(R.KeyName);
     R.Event = eventOrTypeName(b);
   }
   R.Text = lumivox::qw5::escapeLineFeeds(Editor->GetText());

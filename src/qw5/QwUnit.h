@@ -626,6 +626,7 @@ private:
   void startSentence(int Clicks);
   // The Editor took a character: it starts the sentence when no press did.
   void sentenceCharacter();
+  void markButtonEnterTime();
   void logButtonEnterStatistics(int ButtonIndex);
   void writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes);
   int editorTextLength() const;

@@ -391,6 +391,7 @@ struct Counting {
     t.form->AskForStat->Load();
     t.form->LongStats->Load();
     t.form->StatisticTime->Load();
+    t.form->CharacterPrev->Load();
     t.on(wsEDITOR);
   }
   lumivox::test::Typing t;
@@ -454,12 +455,15 @@ TEST(TypingStatistics, KeyEventsAreRecordedOnlyWithAskForStatAndTimedFromTheButt
 {
   struct Case {
     const char* settings;
+    bool editorHidden;
     std::size_t records;
   } cases[] = {
-      {"AskForStat=1\r\nLongStats=1\r\n", 2},
-      // Without the detailed lines a record still runs from the button's enter.
-      {"AskForStat=1\r\nLongStats=0\r\n", 2},
-      {"AskForStat=0\r\n", 0},
+      {"AskForStat=1\r\nLongStats=1\r\n", false, 2},
+      // Without the detailed lines, or with the preview that ignores a button
+      // while the editor is hidden, a record still runs from the button's enter.
+      {"AskForStat=1\r\nLongStats=0\r\n", false, 2},
+      {"AskForStat=1\r\nCharacterPrev=1\r\n", true, 2},
+      {"AskForStat=0\r\n", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);
@@ -467,6 +471,8 @@ TEST(TypingStatistics, KeyEventsAreRecordedOnlyWithAskForStatAndTimedFromTheButt
     Counting k(desk, c.settings);
     TMainForm* f = k.t.form;
     states[0][5].Buttontype = bDEAD;
+    f->Editor->SetVisible(!c.editorHidden);
+    desk.advance(1000);  // the button is entered well after anything before
     desk.moveTo(f->UCLabel[5]);
     desk.advance(400);
     desk.click(f->UCLabel[5]);
@@ -484,6 +490,52 @@ TEST(TypingStatistics, KeyEventsAreRecordedOnlyWithAskForStatAndTimedFromTheButt
     EXPECT_FALSE(Leave.Selected);
     EXPECT_TRUE(Leave.AKNS);
     EXPECT_EQ(Leave.Duration, 700 * 1000);
+  }
+}
+
+TEST(TypingStatistics, AKeyEventIsNamedAfterWhatTheButtonShowsAndSaysOfItsEvent)
+{
+  struct Case {
+    const char* what;
+    Tbuttontype type;
+    Tevent event;
+    const char16_t* caption;
+    const char16_t* parameter;
+    const char16_t* shown;
+    const char* key;
+    const char* eventName;
+    bool inputRelated;
+  } cases[] = {
+      {"the caption shown", bCHAR, eNONE, u"Cap", u"x", u"shown", "shown", "bCHAR", true},
+      {"the layout's caption", bCHAR, eNONE, u"Cap", u"x", u"", "Cap", "bCHAR", true},
+      {"the parameter", bCHAR, eNONE, u"", u"x", u"", "x", "bCHAR", true},
+      {"nothing to name it", bDEAD, eINVALID, u"", u"", u"", "Other", "bDEAD", true},
+      {"a back-space, whatever it shows", bBACKSPACE, eNONE, u"Cap", u"", u"Back-space", "Backspace",
+       "bBACKSPACE", true},
+      {"a list of suggestions stays on one row", bSTATECHANGE, eNONE, u"", u"", u"one\r\ntwo",
+       "one\r\\ntwo", "bSTATECHANGE", true},
+      {"an event listed as no input", bEVENT, eSAYTEXT, u"Speak", u"", u"Speak", "Speak", "eSAYTEXT",
+       false},
+      {"an event not listed", bEVENT, eSAYWORD, u"Say", u"", u"Say", "Say", "eSAYWORD", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Counting k(desk, "AskForStat=1\r\n");
+    TMainForm* f = k.t.form;
+    k.t.p.folders.writeWorkFile("NotInputRelated.txt", "eSAYTEXT\r\neCONFIGDWELL\r\n");
+    f->LoadNotInputRelated();
+    Tqwbutton& b = states[CurrentStateId][5];
+    b.Buttontype = c.type;
+    b.Event = c.event;
+    b.Caption = c.caption;
+    b.Parameter = c.parameter;
+    f->UCLabel[5]->SetCaption(c.shown);
+    f->LogClick(5);
+    ASSERT_EQ(f->Statistics.KeyEvents.size(), 1u);
+    EXPECT_EQ(f->Statistics.KeyEvents[0].KeyName, c.key);
+    EXPECT_EQ(f->Statistics.KeyEvents[0].Event, c.eventName);
+    EXPECT_EQ(f->Statistics.KeyEvents[0].InputRelated, c.inputRelated);
   }
 }
 
