@@ -133,7 +133,13 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
       return true;
     WriteKeyEventTable();
     // At once, without the close handler; but a Dasher this run started is
-    // not left running without its window's host.
+    // not left running without its window's host, and what the user taught
+    // the language in this run is not lost with it.
+    try {
+      saveUserLanguage();
+    } catch (...) {
+      // The failed save is in the error log; the user asked to end.
+    }
     endDasher();
     std::exit(0);
   case eLOCKKEYBOARD:

@@ -86,6 +86,32 @@ TEST(LanguageSetUp, WhatTheUserTaughtIsSavedBeforeALayoutChangeLetsItGo)
   }
 }
 
+TEST(LanguageSetUpDeathTest, TheExitButtonSavesWhatTheUserTaughtBeforeTheProcessEnds)
+{
+  // The shipped layouts end the program with this button alone: it must not
+  // cost the user the words of the whole run.
+  for (bool Save : {true, false}) {
+    SCOPED_TRACE(Save);
+    Desk desk;
+    Pressing p(desk, std::string("[General]\r\nAskForStat=0\r\nSaveUserLanguage=") +
+                         (Save ? "1" : "0") + "\r\n[Voice]\r\nOutputDevice=1\r\n");
+    p.form->SaveUserLanguage->Load();
+    writeWordList(p, "english");
+    saveLayout(p, English, "en.qwl");
+    ASSERT_TRUE(p.form->LoadLayout("en.qwl"));
+    teach(*p.form);
+    EXPECT_EXIT(
+        {
+          desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });
+          p.form->PerformEvent(eEXIT, "", 0, 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(holds(p, "data6.kq", "zebra"), Save);
+    EXPECT_EQ(holds(p, "english/1gram.user", "zebra"), Save);
+    EXPECT_EQ(holds(p, "english/2gram.user", "hello"), Save);
+  }
+}
+
 TEST(LanguageSetUpDeathTest, AMissingFolderIsToldAndEndsTheProgramWithCodeOne)
 {
   // At a layout change: what the user taught is saved, and the language in
