@@ -70,7 +70,7 @@ AnsiString eventOrTypeName(const Tqwbutton& b)
   return Event;
 }
 
-}  // namespace
+} // namespace
 
 // ---- The files ----------------------------------------------------------------------------
 
@@ -113,8 +113,8 @@ void TMainForm::LogTimerResolution()
   std::int64_t PerSecond = 0;
   if (QueryPerformanceFrequency(&PerSecond) && PerSecond > 0) {
     Statistics.Frequency = PerSecond;
-    writeMainLog("Timer resolution is " + std::to_string(PerSecond) + " ticks pr. second" + StatEol +
-                 "-----" + StatEol);
+    writeMainLog("Timer resolution is " + std::to_string(PerSecond) + " ticks pr. second" +
+                 StatEol + "-----" + StatEol);
   } else {
     Statistics.Frequency = 0;
     writeMainLog(AnsiString("Timer resolution is NO HIGH PERFORMANCE TIMING AVAILABLE - STATISTICS "
@@ -132,7 +132,8 @@ AnsiString TMainForm::mousePositionText() const
 
 AnsiString TMainForm::secondsSince(std::int64_t From) const
 {
-  return lumivox::qw5::formatSeconds(lumivox::qw5::ticksToSeconds(counterNow() - From, Statistics.Frequency)) +
+  return lumivox::qw5::formatSeconds(
+             lumivox::qw5::ticksToSeconds(counterNow() - From, Statistics.Frequency)) +
          " seconds";
 }
 
@@ -140,7 +141,8 @@ double TMainForm::sentenceSeconds() const
 {
   if (!Statistics.Sentence.Started)
     return 0;
-  return lumivox::qw5::ticksToSeconds(counterNow() - Statistics.Sentence.Start, Statistics.Frequency);
+  return lumivox::qw5::ticksToSeconds(counterNow() - Statistics.Sentence.Start,
+                                      Statistics.Frequency);
 }
 
 AnsiString TMainForm::sentenceTimeText() const
@@ -179,9 +181,9 @@ AnsiString TMainForm::LogButtonActivation(int ButtonIndex) const
   const Tqwbutton* Cell = cellOnScreen(ButtonIndex);
   const Tqwbutton& b = Cell ? *Cell : Fresh;
   AnsiString Line = "Button " + std::to_string(ButtonIndex) + " in state/menu " +
-                    std::to_string(CurrentStateId) + " " + mousePositionText() + " at global time " +
-                    secondsSince(GlobalClockStart) + " (time since sentence start is " +
-                    sentenceTimeText() + " ) button type is " +
+                    std::to_string(CurrentStateId) + " " + mousePositionText() +
+                    " at global time " + secondsSince(GlobalClockStart) +
+                    " (time since sentence start is " + sentenceTimeText() + " ) button type is " +
                     lumivox::wideToAnsi(ButtonTypeToString(b.Buttontype));
   if (b.Buttontype == bCHAR || b.Buttontype == bWORD || b.Buttontype == bJAPCHAR)
     Line += " (String/char parameter is " + lumivox::wideToAnsi(b.Parameter) + ")";
@@ -297,7 +299,8 @@ void TMainForm::RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leav
   R.Text = lumivox::qw5::escapeLineFeeds(Editor->GetText());
   // A look at the editor lasts from the gaze entering it, not from the
   // button entered before: the button's stay would count as time off input.
-  R.Enter = ButtonIndex == TextFieldRecord ? Statistics.EditorEnterTime : Statistics.ButtonEnterTime;
+  R.Enter =
+      ButtonIndex == TextFieldRecord ? Statistics.EditorEnterTime : Statistics.ButtonEnterTime;
   R.Leave = Leave;
   R.Duration = Leave - R.Enter;
   R.Selected = Selected;
@@ -318,7 +321,7 @@ void TMainForm::LoadNotInputRelated()
 void TMainForm::WriteSentenceSummary()
 {
   const AnsiString Text = Editor->GetText();
-  int Start = 0;  // 1-based
+  int Start = 0; // 1-based
   int End = 0;
   if (ExperimentActive) {
     Start = 1;
@@ -369,10 +372,12 @@ void TMainForm::WriteSentenceSummary()
   put(lumivox::qw5::unitFiles().SummaryLog, Looks);
 }
 
-void TMainForm::writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes)
+void TMainForm::writeRow(std::size_t File, std::size_t First, int Chars,
+                         lumivox::qw5::DeleteKeys Deletes)
 {
-  if (const auto Row = lumivox::qw5::statisticsRow(Statistics.KeyEvents, First, Chars, Statistics.Frequency,
-                                                   Deletes, Statistics.MinuteCounter))
+  if (const auto Row =
+          lumivox::qw5::statisticsRow(Statistics.KeyEvents, First, Chars, Statistics.Frequency,
+                                      Deletes, Statistics.MinuteCounter))
     put(lumivox::qw5::unitFiles().Numbered[File], lumivox::qw5::formatStatisticsRow(*Row));
 }
 

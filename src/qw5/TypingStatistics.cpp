@@ -126,8 +126,8 @@ AnsiString sentenceSummary(const AnsiString& Sentence, bool Started, double Seco
   const AnsiString Eol = StatEol;
   AnsiString Out;
   Out += "----" + Eol;
-  Out += "SUMMARY1: Sentence ended at " + (Started ? formatSeconds(Seconds) : AnsiString("UNDEFINED")) +
-         " seconds" + Eol;
+  Out += "SUMMARY1: Sentence ended at " +
+         (Started ? formatSeconds(Seconds) : AnsiString("UNDEFINED")) + " seconds" + Eol;
   Out += "SUMMARY2: Number of backspaces used " + std::to_string(C.Backspaces) + Eol;
   Out += "SUMMARY3: Number of buttons studied for more than 125 ms " +
          std::to_string(C.StudiedButtons) + Eol;
@@ -136,20 +136,25 @@ AnsiString sentenceSummary(const AnsiString& Sentence, bool Started, double Seco
   Out += "SUMMARY6: Number of characters pr. minute is: " + formatGeneral(ratio(L, m)) + Eol;
   Out += "SUMMARY7: Number of words (approx., word set at 5 chars incl. space) in sentence is: " +
          formatGeneral(L / 5) + Eol;
-  Out += "SUMMARY8: Number of words (approx.) pr. minute is: " + formatGeneral(ratio(L * 0.2, m)) + Eol;
+  Out += "SUMMARY8: Number of words (approx.) pr. minute is: " + formatGeneral(ratio(L * 0.2, m)) +
+         Eol;
   // FIXME: the interactive experiment's three lists get their entry here once
   // experiments are run.
   Out += "SUMMARY9: Number of clicks (including backspaces): " + std::to_string(C.Clicks) + Eol;
   Out += "SUMMARY10: Number of clicks (including backspaces) pr. minute: " +
          formatGeneral(ratio(C.Clicks, m)) + Eol;
-  Out += "SUMMARY11: Number of clicks pr. char produced: " + formatGeneral(ratio(C.Clicks, L)) + Eol;
-  Out += "SUMMARY12: Number of words selected from predictions: " + std::to_string(C.PredictedWords) + Eol;
+  Out +=
+      "SUMMARY11: Number of clicks pr. char produced: " + formatGeneral(ratio(C.Clicks, L)) + Eol;
+  Out +=
+      "SUMMARY12: Number of words selected from predictions: " + std::to_string(C.PredictedWords) +
+      Eol;
   Out += "SUMMARY13: Number of characters selected from alphabetical layout: " +
          std::to_string(C.LayoutCharacters) + Eol;
   Out += "SUMMARY14: Number of characters selected from predicted characters: " +
          std::to_string(C.PredictedCharacters) + Eol;
   Out += "SUMMARY15: Number of spaces explicitly selected: " + std::to_string(C.Spaces) + Eol;
-  Out += "SUMMARY16: Number of word predictions selected: " + std::to_string(C.PredictedWords) + Eol;
+  Out +=
+      "SUMMARY16: Number of word predictions selected: " + std::to_string(C.PredictedWords) + Eol;
   Out += "SUMMARY17: Length of word predictions selected (including space): ";
   double Sum = 0;
   for (const AnsiString& w : C.ChosenPredictions) {
@@ -168,9 +173,9 @@ AnsiString sentenceSummary(const AnsiString& Sentence, bool Started, double Seco
 
 // ---- Rows over key events ---------------------------------------------------------------
 
-std::optional<StatisticsRow> statisticsRow(const std::vector<ExpKeyInfo>& Records, std::size_t First,
-                                           int Chars, std::int64_t Frequency, DeleteKeys Deletes,
-                                           int Index)
+std::optional<StatisticsRow> statisticsRow(const std::vector<ExpKeyInfo>& Records,
+                                           std::size_t First, int Chars, std::int64_t Frequency,
+                                           DeleteKeys Deletes, int Index)
 {
   if (First >= Records.size() || Records.size() - First < 2 || Chars <= 0)
     return std::nullopt;
@@ -215,9 +220,10 @@ std::optional<StatisticsRow> statisticsRow(const std::vector<ExpKeyInfo>& Record
 
 AnsiString statisticsHeader()
 {
-  return AnsiString("Index\tTextFieldEvent\tAKNSperChar\tWPM\tCPM\tEffectiveTime\tNet_WPM\t"
-                    "KeyStrokePerChar\tAverageDurationOfUninterrupted\tnumUninterrupted\tDeleteKey\t"
-                    "TextLength") +
+  return AnsiString(
+             "Index\tTextFieldEvent\tAKNSperChar\tWPM\tCPM\tEffectiveTime\tNet_WPM\t"
+             "KeyStrokePerChar\tAverageDurationOfUninterrupted\tnumUninterrupted\tDeleteKey\t"
+             "TextLength") +
          StatEol;
 }
 
@@ -254,19 +260,21 @@ std::size_t sentenceFirstRecord(const std::vector<ExpKeyInfo>& Records)
 
 AnsiString keyEventTable(const std::vector<ExpKeyInfo>& Records, std::int64_t Frequency)
 {
-  AnsiString Out =
-      AnsiString("Id\tEvent\tEnterTime\tLeaveTime\tDuration\tInputRelated\tAKNS\tSelected\tKeyName\tText") +
-      StatEol;
+  AnsiString Out = AnsiString("Id\tEvent\tEnterTime\tLeaveTime\tDuration\tInputRelated\tAKNS\tSelec"
+                              "ted\tKeyName\tText") +
+                   StatEol;
   if (Records.empty())
     return Out;
   const std::int64_t Zero = Records.front().Enter;
   auto flag = [](bool b) { return b ? "1" : "0"; };
   for (std::size_t i = 0; i < Records.size(); ++i) {
     const ExpKeyInfo& R = Records[i];
-    Out += std::to_string(i) + "\t" + R.Event + " \t" + formatSeconds(ticksToSeconds(R.Enter - Zero, Frequency)) +
-           " \t" + formatSeconds(ticksToSeconds(R.Leave - Zero, Frequency)) + "\t" +
-           formatSeconds(ticksToSeconds(R.Duration, Frequency)) + "\t" + flag(R.InputRelated) + " \t" +
-           flag(R.AKNS) + " \t" + flag(R.Selected) + "\t[" + R.KeyName + "]\t[" + R.Text + "]" + StatEol;
+    Out += std::to_string(i) + "\t" + R.Event + " \t" +
+           formatSeconds(ticksToSeconds(R.Enter - Zero, Frequency)) + " \t" +
+           formatSeconds(ticksToSeconds(R.Leave - Zero, Frequency)) + "\t" +
+           formatSeconds(ticksToSeconds(R.Duration, Frequency)) + "\t" + flag(R.InputRelated) +
+           " \t" + flag(R.AKNS) + " \t" + flag(R.Selected) + "\t[" + R.KeyName + "]\t[" + R.Text +
+           "]" + StatEol;
   }
   return Out;
 }
@@ -289,4 +297,4 @@ std::set<AnsiString> parseNotInputRelated(const std::string& Bytes)
   return Names;
 }
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

@@ -13,15 +13,15 @@ class TKqLanguage;
 // One key event of the typing statistics: a press or a leave of a grid
 // button, or a look at the editor. Times are counter values.
 struct ExpKeyInfo {
-  AnsiString KeyName;         // "TextField", "Backspace", the caption, or "Other"
-  std::int64_t Enter = 0;     // the button-enter time in force when it was made
-  std::int64_t Leave = 0;     // when the press or the leave happened
-  std::int64_t Duration = 0;  // Leave - Enter
+  AnsiString KeyName;        // "TextField", "Backspace", the caption, or "Other"
+  std::int64_t Enter = 0;    // the button-enter time in force when it was made
+  std::int64_t Leave = 0;    // when the press or the leave happened
+  std::int64_t Duration = 0; // Leave - Enter
   bool InputRelated = true;
-  bool AKNS = false;          // not a selection
-  bool Selected = false;      // a press
-  AnsiString Event;           // the event name, or the button-type name
-  AnsiString Text;            // the editor's text, line feeds written as "\n"
+  bool AKNS = false;     // not a selection
+  bool Selected = false; // a press
+  AnsiString Event;      // the event name, or the button-type name
+  AnsiString Text;       // the editor's text, line feeds written as "\n"
 };
 
 // The words and long words of one sentence.
@@ -67,7 +67,7 @@ double wordsPerMinute(double Chars, double Seconds);
 // What one sentence cost, from its start to its summary.
 struct SentenceCounters {
   bool Started = false;
-  std::int64_t Start = 0;  // counter value of its first press or character
+  std::int64_t Start = 0; // counter value of its first press or character
   int Clicks = 0;
   int Backspaces = 0;
   int StudiedButtons = 0;
@@ -119,9 +119,9 @@ enum class DeleteKeys { SelectedOnly, All };
 
 // The row over the records from First to the newest, for Chars characters;
 // none when the range holds fewer than two records or Chars is not positive.
-std::optional<StatisticsRow> statisticsRow(const std::vector<ExpKeyInfo>& Records, std::size_t First,
-                                           int Chars, std::int64_t Frequency, DeleteKeys Deletes,
-                                           int Index);
+std::optional<StatisticsRow> statisticsRow(const std::vector<ExpKeyInfo>& Records,
+                                           std::size_t First, int Chars, std::int64_t Frequency,
+                                           DeleteKeys Deletes, int Index);
 // The header line of the four row files.
 AnsiString statisticsHeader();
 AnsiString formatStatisticsRow(const StatisticsRow& Row);
@@ -147,8 +147,8 @@ struct StatisticsState {
   SentenceCounters Sentence;
   std::vector<ExpKeyInfo> KeyEvents;
   std::set<AnsiString> NotInputRelated;
-  std::vector<AnsiString> EditorLooks;  // "%8.3f" seconds, one a look
-  std::optional<Tlixdata> Lix;          // made by the first summary
+  std::vector<AnsiString> EditorLooks; // "%8.3f" seconds, one a look
+  std::optional<Tlixdata> Lix;         // made by the first summary
   int MinuteCounter = 0;
   int RememberedTextLength = 0;
   std::int64_t Frequency = 0;
@@ -156,4 +156,4 @@ struct StatisticsState {
   std::int64_t EditorEnterTime = 0;
 };
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

@@ -7,10 +7,10 @@
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
-#include "platform/vcl/Timer.h"
 #include "controls/UCLabelComponent.h"
 #include "language/KqLanguage.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,12 @@ ExpKeyInfo record(const char* Key, std::int64_t Enter, std::int64_t Leave, bool 
 // A press of h, a look at the editor, a back-space pressed and left, a press of i.
 std::vector<ExpKeyInfo> fiveEvents()
 {
-  return {record("h", 0, 1000, true),
-          record("TextField", 1000, 3000, false, false),
-          record("Backspace", 3000, 4000, true),
-          record("Backspace", 4000, 4500, false),
+  return {record("h", 0, 1000, true), record("TextField", 1000, 3000, false, false),
+          record("Backspace", 3000, 4000, true), record("Backspace", 4000, 4500, false),
           record("i", 4500, 6000, true)};
 }
 
-}  // namespace
+} // namespace
 
 TEST(TypingStatistics, RowsOverKeyEventsCountWhatTheirRangeHolds)
 {
@@ -62,15 +60,17 @@ TEST(TypingStatistics, RowsOverKeyEventsCountWhatTheirRangeHolds)
     int chars;
     std::int64_t frequency;
     DeleteKeys deletes;
-    const char* row;  // nullptr: no row
+    const char* row; // nullptr: no row
   } cases[] = {
       // T 6 s; AKNS 2 of 4 chars; 3 presses over 4 s not spent on the editor;
       // (1 + 1 + 0.5 + 1.5) s off the editor over 1 look + 1 stretch.
-      {"all five", 0, 4, PerSecond, DeleteKeys::All, "7\t1\t0.5\t8\t40\t4\t9\t0.75\t2\t2\t2\t4\r\n"},
+      {"all five", 0, 4, PerSecond, DeleteKeys::All,
+       "7\t1\t0.5\t8\t40\t4\t9\t0.75\t2\t2\t2\t4\r\n"},
       {"the minute file counts pressed back-spaces only", 0, 4, PerSecond, DeleteKeys::SelectedOnly,
        "7\t1\t0.5\t8\t40\t4\t9\t0.75\t2\t2\t1\t4\r\n"},
       // From the back-space's leave: T 2 s, one leave, one press.
-      {"the last two", 3, 4, PerSecond, DeleteKeys::All, "7\t0\t0.25\t24\t120\t2\t6\t0.25\t2\t1\t1\t4\r\n"},
+      {"the last two", 3, 4, PerSecond, DeleteKeys::All,
+       "7\t0\t0.25\t24\t120\t2\t6\t0.25\t2\t1\t1\t4\r\n"},
       {"without a counter the rates are 0, not infinite", 0, 4, 0, DeleteKeys::All,
        "7\t1\t0.5\t0\t0\t0\t0\t0.75\t0\t2\t2\t4\r\n"},
       {"one record", 4, 4, PerSecond, DeleteKeys::All, nullptr},
@@ -105,14 +105,19 @@ TEST(TypingStatistics, IntervalAndSentenceRowsStartWhereTheirStretchBegins)
     std::vector<ExpKeyInfo> events;
     std::size_t first;
   } cases[] = {
-      {"no full stop", {record("a", 0, 1, true), record("b", 1, 2, true), record("c", 2, 3, true)}, 0},
+      {"no full stop",
+       {record("a", 0, 1, true), record("b", 1, 2, true), record("c", 2, 3, true)},
+       0},
       {"the newest full stop before the last record",
-       {record(".", 0, 1, true), record(".", 1, 2, true), record("a", 2, 3, true), record(".", 3, 4, true),
-        record("b", 4, 5, true), record(".", 5, 6, true)},
+       {record(".", 0, 1, true), record(".", 1, 2, true), record("a", 2, 3, true),
+        record(".", 3, 4, true), record("b", 4, 5, true), record(".", 5, 6, true)},
        3},
       {"a full stop only left, not pressed",
-       {record("a", 0, 1, true), record(".", 1, 2, false), record("b", 2, 3, true)}, 0},
-      {"the first record is never the start", {record(".", 0, 1, true), record("a", 1, 2, true)}, 0},
+       {record("a", 0, 1, true), record(".", 1, 2, false), record("b", 2, 3, true)},
+       0},
+      {"the first record is never the start",
+       {record(".", 0, 1, true), record("a", 1, 2, true)},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,27 +137,28 @@ TEST(TypingStatistics, TheSummaryOfASentence)
   C.Spaces = 1;
   C.ChosenPredictions = {"there", "you"};
   // 9 characters in half a minute.
-  EXPECT_EQ(sentenceSummary("Hi there.", true, 30, C),
-            "----\r\n"
-            "SUMMARY1: Sentence ended at   30.000 seconds\r\n"
-            "SUMMARY2: Number of backspaces used 1\r\n"
-            "SUMMARY3: Number of buttons studied for more than 125 ms 3\r\n"
-            "SUMMARY4: Sentence was: Hi there.\r\n"
-            "SUMMARY5: Number of characters in sentence is: 9\r\n"
-            "SUMMARY6: Number of characters pr. minute is: 18\r\n"
-            "SUMMARY7: Number of words (approx., word set at 5 chars incl. space) in sentence is: 1.8\r\n"
-            "SUMMARY8: Number of words (approx.) pr. minute is: 3.6\r\n"
-            "SUMMARY9: Number of clicks (including backspaces): 12\r\n"
-            "SUMMARY10: Number of clicks (including backspaces) pr. minute: 24\r\n"
-            "SUMMARY11: Number of clicks pr. char produced: 1.33333\r\n"
-            "SUMMARY12: Number of words selected from predictions: 2\r\n"
-            "SUMMARY13: Number of characters selected from alphabetical layout: 4\r\n"
-            "SUMMARY14: Number of characters selected from predicted characters: 1\r\n"
-            "SUMMARY15: Number of spaces explicitly selected: 1\r\n"
-            "SUMMARY16: Number of word predictions selected: 2\r\n"
-            "SUMMARY17: Length of word predictions selected (including space): 6 4 \r\n"
-            "SUMMARY18: Average length of word predictions selected (including space): 5\r\n"
-            "----\r\n");
+  EXPECT_EQ(
+      sentenceSummary("Hi there.", true, 30, C),
+      "----\r\n"
+      "SUMMARY1: Sentence ended at   30.000 seconds\r\n"
+      "SUMMARY2: Number of backspaces used 1\r\n"
+      "SUMMARY3: Number of buttons studied for more than 125 ms 3\r\n"
+      "SUMMARY4: Sentence was: Hi there.\r\n"
+      "SUMMARY5: Number of characters in sentence is: 9\r\n"
+      "SUMMARY6: Number of characters pr. minute is: 18\r\n"
+      "SUMMARY7: Number of words (approx., word set at 5 chars incl. space) in sentence is: 1.8\r\n"
+      "SUMMARY8: Number of words (approx.) pr. minute is: 3.6\r\n"
+      "SUMMARY9: Number of clicks (including backspaces): 12\r\n"
+      "SUMMARY10: Number of clicks (including backspaces) pr. minute: 24\r\n"
+      "SUMMARY11: Number of clicks pr. char produced: 1.33333\r\n"
+      "SUMMARY12: Number of words selected from predictions: 2\r\n"
+      "SUMMARY13: Number of characters selected from alphabetical layout: 4\r\n"
+      "SUMMARY14: Number of characters selected from predicted characters: 1\r\n"
+      "SUMMARY15: Number of spaces explicitly selected: 1\r\n"
+      "SUMMARY16: Number of word predictions selected: 2\r\n"
+      "SUMMARY17: Length of word predictions selected (including space): 6 4 \r\n"
+      "SUMMARY18: Average length of word predictions selected (including space): 5\r\n"
+      "----\r\n");
 
   // A sentence whose first press never came has no time, and no rate
   // divides by it.
@@ -172,8 +178,8 @@ TEST(TypingStatistics, WordsReadabilityAndTheWindowOfTheLast100Sentences)
     int words;
     int longWords;
   } cases[] = {
-      {"Hi there.", 3, 0},  // the full stop is a token of its own
-      {"Wonderful, (isn't) it - yes?", 6, 1},  // "isn", "t", "it", "yes", "?", "Wonderful"
+      {"Hi there.", 3, 0},                    // the full stop is a token of its own
+      {"Wonderful, (isn't) it - yes?", 6, 1}, // "isn", "t", "it", "yes", "?", "Wonderful"
       {"", 0, 0},
   };
   for (const Case& c : cases) {
@@ -191,7 +197,7 @@ TEST(TypingStatistics, WordsReadabilityAndTheWindowOfTheLast100Sentences)
   EXPECT_EQ(Window.value(), 0) << "not yet 100 sentences";
   Window.add({10, 2});
   EXPECT_DOUBLE_EQ(Window.value(), 1000 / 100.0 + 200 * 100.0 / 1000);
-  Window.add({20, 2});  // the oldest goes: 1010 words, 200 long
+  Window.add({20, 2}); // the oldest goes: 1010 words, 200 long
   EXPECT_EQ(Window.size(), 100u);
   EXPECT_DOUBLE_EQ(Window.value(), 1010 / 100.0 + 200 * 100.0 / 1010);
 }
@@ -202,10 +208,11 @@ TEST(TypingStatistics, TheKeyEventTableAndTheListOfEventsThatAreNoInput)
                                     record("TextField", 2500, 3750, false, false)};
   Events[0].Text = escapeLineFeeds("Dear\r\nSir\n");
   Events[1].Event = "bDEAD";
-  EXPECT_EQ(keyEventTable(Events, PerSecond),
-            "Id\tEvent\tEnterTime\tLeaveTime\tDuration\tInputRelated\tAKNS\tSelected\tKeyName\tText\r\n"
-            "0\tbCHAR \t   0.000 \t   0.500\t   0.500\t1 \t0 \t1\t[h]\t[Dear\r\\nSir\\n]\r\n"
-            "1\tbDEAD \t   0.500 \t   1.750\t   1.250\t0 \t1 \t0\t[TextField]\t[]\r\n");
+  EXPECT_EQ(
+      keyEventTable(Events, PerSecond),
+      "Id\tEvent\tEnterTime\tLeaveTime\tDuration\tInputRelated\tAKNS\tSelected\tKeyName\tText\r\n"
+      "0\tbCHAR \t   0.000 \t   0.500\t   0.500\t1 \t0 \t1\t[h]\t[Dear\r\\nSir\\n]\r\n"
+      "1\tbDEAD \t   0.500 \t   1.750\t   1.250\t0 \t1 \t0\t[TextField]\t[]\r\n");
 
   EXPECT_EQ(parseNotInputRelated("eSAYTEXT\r\n\r\neSPEAK WORD\neNONE"),
             (std::set<AnsiString>{"eSAYTEXT", "eSPEAK WORD", "eNONE"}));
@@ -251,7 +258,8 @@ std::size_t countOf(const std::string& Text, const std::string& Part)
 struct Recording {
   Recording()
   {
-    const std::filesystem::path Built = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
+    const std::filesystem::path Built =
+        std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
     EXPECT_TRUE(std::filesystem::exists(Built / "data2.kq")) << "the build makes " << Built;
     std::string Settings = bytesOf(Shipped / "Qw5.ini");
     Settings.replace(Settings.find("AskForStat=0"), 12, "AskForStat=1");
@@ -288,7 +296,7 @@ struct Recording {
   {
     desk.moveTo(form->Editor);
     desk.round();
-    desk.advance(250);  // a look at the text
+    desk.advance(250); // a look at the text
     desk.moveTo(button(k));
     desk.advance(form->CurrentDwell + 50);
   }
@@ -303,7 +311,7 @@ struct Recording {
   TMainForm* form = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TypingStatistics, ASentenceWrittenByDwellLeavesItsLinesAndRows)
 {
@@ -321,19 +329,24 @@ TEST(TypingStatistics, ASentenceWrittenByDwellLeavesItsLinesAndRows)
 
   const std::string Log = r.file("Run_old.txt");
   EXPECT_EQ(Log.find("Timer resolution is 1000000 ticks pr. second\r\n-----\r\n"),
-            Log.find("\r\n") + 2) << "right after the start line";
+            Log.find("\r\n") + 2)
+      << "right after the start line";
   EXPECT_EQ(countOf(Log, "Sentence started\r\n-----\r\n"), 1u) << Log;
-  EXPECT_NE(Log.find("CLICK: BY MOUSE: Button 11 in state/menu 0 mouse cursor at "), std::string::npos);
-  EXPECT_EQ(countOf(Log, "CLICK: BY DWELL: "), 6u);
-  EXPECT_NE(Log.find(" button type is bSTATECHANGE (destination state is 3)\r\n"), std::string::npos);
-  EXPECT_NE(Log.find(" button type is bCHAR (String/char parameter is .)\r\n"), std::string::npos);
-  EXPECT_NE(Log.find("STAYED: Button 3 mouse cursor at 99 , 96 (X,Y relative to upper left of window) "
-                     "total time    0.800 seconds\r\n"),
+  EXPECT_NE(Log.find("CLICK: BY MOUSE: Button 11 in state/menu 0 mouse cursor at "),
             std::string::npos);
+  EXPECT_EQ(countOf(Log, "CLICK: BY DWELL: "), 6u);
+  EXPECT_NE(Log.find(" button type is bSTATECHANGE (destination state is 3)\r\n"),
+            std::string::npos);
+  EXPECT_NE(Log.find(" button type is bCHAR (String/char parameter is .)\r\n"), std::string::npos);
+  EXPECT_NE(
+      Log.find("STAYED: Button 3 mouse cursor at 99 , 96 (X,Y relative to upper left of window) "
+               "total time    0.800 seconds\r\n"),
+      std::string::npos);
   // Three settings presses and six dwells since the first press, 6.25 s ago.
   EXPECT_NE(Log.find("SUMMARY1: Sentence ended at    6.250 seconds\r\n"), std::string::npos) << Log;
   EXPECT_NE(Log.find("SUMMARY4: Sentence was: Hi.\r\n"), std::string::npos);
-  EXPECT_NE(Log.find("SUMMARY9: Number of clicks (including backspaces): 9\r\n"), std::string::npos);
+  EXPECT_NE(Log.find("SUMMARY9: Number of clicks (including backspaces): 9\r\n"),
+            std::string::npos);
   EXPECT_NE(Log.find("SUMMARY13: Number of characters selected from alphabetical layout: 3\r\n"),
             std::string::npos);
 
@@ -344,12 +357,13 @@ TEST(TypingStatistics, ASentenceWrittenByDwellLeavesItsLinesAndRows)
   EXPECT_EQ(More[0].substr(More[0].find('\t')), "\teditor\t6.25\t3\t9\t6\t0\t0\t19.2\t0.6\t2\t0\t");
 
   const std::string Looks = r.file("Run1_old.txt");
-  EXPECT_EQ(Looks, "Look at the editor box 6 times \r\n" + [] {
-    std::string Each;
-    for (int i = 0; i < 6; ++i)
-      Each += "   0.250\r\n";
-    return Each;
-  }());
+  EXPECT_EQ(
+      Looks, "Look at the editor box 6 times \r\n" + [] {
+        std::string Each;
+        for (int i = 0; i < 6; ++i)
+          Each += "   0.250\r\n";
+        return Each;
+      }());
 
   // 18 records: the leave of the settings' Back, then a look, a press and a
   // leave for each dwell but the last, which has not been left. 4 characters
@@ -397,7 +411,7 @@ struct Counting {
   lumivox::test::Typing t;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
 {
@@ -411,12 +425,14 @@ TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
        [](auto& c) { return c.LayoutCharacters; }, 1},
       {"the euro", [](auto& t) { t.event(eEURO); }, [](auto& c) { return c.LayoutCharacters; }, 1},
       {"a space", [](auto& t) { t.pressType(bSPACE); }, [](auto& c) { return c.Spaces; }, 1},
-      {"a back-space", [](auto& t) {
+      {"a back-space",
+       [](auto& t) {
          Typing::place(t.form->Editor, "ab|");
          t.pressType(bBACKSPACE);
        },
        [](auto& c) { return c.Backspaces; }, 1},
-      {"a predicted letter", [](auto& t) {
+      {"a predicted letter",
+       [](auto& t) {
          PredictedLetters = "x";
          Tqwbutton b;
          b.Buttontype = bMLC;
@@ -424,7 +440,8 @@ TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
          t.press(b);
        },
        [](auto& c) { return c.PredictedCharacters; }, 1},
-      {"a suggested word", [](auto& t) {
+      {"a suggested word",
+       [](auto& t) {
          MLWSuggestions[0] = "word";
          Tqwbutton b;
          b.Buttontype = bMLW;
@@ -432,7 +449,8 @@ TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
        },
        [](auto& c) { return c.PredictedWords * 100 + int(c.ChosenPredictions.size()); }, 101},
       // An empty suggestion button enters nothing: no prediction was chosen.
-      {"an empty suggestion", [](auto& t) {
+      {"an empty suggestion",
+       [](auto& t) {
          MLWSuggestions.clear();
          Tqwbutton b;
          b.Buttontype = bMLW;
@@ -472,7 +490,7 @@ TEST(TypingStatistics, KeyEventsAreRecordedOnlyWithAskForStatAndTimedFromTheButt
     TMainForm* f = k.t.form;
     states[0][5].Buttontype = bDEAD;
     f->Editor->SetVisible(!c.editorHidden);
-    desk.advance(1000);  // the button is entered well after anything before
+    desk.advance(1000); // the button is entered well after anything before
     desk.moveTo(f->UCLabel[5]);
     desk.advance(400);
     desk.click(f->UCLabel[5]);
@@ -510,12 +528,12 @@ TEST(TypingStatistics, AKeyEventIsNamedAfterWhatTheButtonShowsAndSaysOfItsEvent)
       {"the layout's caption", bCHAR, eNONE, u"Cap", u"x", u"", "Cap", "bCHAR", true},
       {"the parameter", bCHAR, eNONE, u"", u"x", u"", "x", "bCHAR", true},
       {"nothing to name it", bDEAD, eINVALID, u"", u"", u"", "Other", "bDEAD", true},
-      {"a back-space, whatever it shows", bBACKSPACE, eNONE, u"Cap", u"", u"Back-space", "Backspace",
-       "bBACKSPACE", true},
+      {"a back-space, whatever it shows", bBACKSPACE, eNONE, u"Cap", u"", u"Back-space",
+       "Backspace", "bBACKSPACE", true},
       {"a list of suggestions stays on one row", bSTATECHANGE, eNONE, u"", u"", u"one\r\ntwo",
        "one\r\\ntwo", "bSTATECHANGE", true},
-      {"an event listed as no input", bEVENT, eSAYTEXT, u"Speak", u"", u"Speak", "Speak", "eSAYTEXT",
-       false},
+      {"an event listed as no input", bEVENT, eSAYTEXT, u"Speak", u"", u"Speak", "Speak",
+       "eSAYTEXT", false},
       {"an event not listed", bEVENT, eSAYWORD, u"Say", u"", u"Say", "Say", "eSAYWORD", true},
   };
   for (const Case& c : cases) {
@@ -573,7 +591,7 @@ TEST(TypingStatistics, TheSummaryTakesTheSentenceBeforeTheCaretAndSkipsASingleCh
 {
   struct Case {
     const char* text;
-    const char* sentence;  // nullptr: no summary
+    const char* sentence; // nullptr: no summary
   } cases[] = {
       {"Hi there. How are you? |", "How are you?"},
       {"Hi there. How a|re you?", "How a"},
@@ -600,4 +618,52 @@ TEST(TypingStatistics, TheSummaryTakesTheSentenceBeforeTheCaretAndSkipsASingleCh
               std::string::npos)
         << Written;
   }
+}
+
+TEST(TypingStatistics, AStatisticsFileThatCannotBeWrittenLosesOnlyItsOwnLines)
+{
+  Desk desk;
+  Counting k(desk, "AskForStat=0\r\n");
+  lumivox::qw5::UnitFiles& Files = lumivox::qw5::unitFiles();
+  Files.MainLog.open("/dev/full", std::ios::binary); // every write fails: the disk is full
+  ASSERT_TRUE(Files.MainLog.is_open());
+  Files.MoreStats.open(k.t.p.folders.work() / "_morestats.txt", std::ios::binary);
+  Typing::place(k.t.form->Editor, "Hi there. |");
+  k.t.form->WriteSentenceSummary();
+  k.t.form->WriteSentenceSummary();
+  Files.MoreStats.close();
+  Files.MainLog.close();
+  EXPECT_EQ(k.t.form->Editor->GetText(), "Hi there. ");
+  EXPECT_EQ(linesOf(k.t.p.folders.readWorkFile("_morestats.txt")).size(), 2u)
+      << "the user statistics file has both lines";
+}
+
+TEST(TypingStatistics, TheEditorStartsASentenceThatNoPressStarted)
+{
+  Desk desk;
+  Counting k(desk, "AskForStat=0\r\n");
+  TMainForm* f = k.t.form;
+  f->Editor->AddChar('H');
+  EXPECT_TRUE(f->Statistics.Sentence.Started);
+  EXPECT_EQ(f->Statistics.Sentence.Clicks, 1)
+      << "the character counts as its sentence's first click";
+  desk.advance(2000);
+  f->Editor->AddChar('i');
+  EXPECT_EQ(f->Statistics.Sentence.Clicks, 1) << "started once";
+  f->LogClick(5);
+  EXPECT_EQ(f->Statistics.Sentence.Clicks, 2);
+
+  // In an experiment a click on the text keeps the caret; before a sentence
+  // has started it selects the whole text.
+  ExperimentActive = true;
+  f->NextManuscriptSentence();
+  EditorCaretPos = 1;
+  f->EditorMouseUp(f->Editor, mbLeft, TShiftState(), 0, 0);
+  EXPECT_EQ(f->Editor->SelLength(), 2);
+  f->Editor->AddChar('!');
+  f->Editor->SetSelStart(0);
+  f->EditorMouseUp(f->Editor, mbLeft, TShiftState(), 0, 0);
+  EXPECT_EQ(f->Editor->SelStart(), 1);
+  EXPECT_EQ(f->Editor->SelLength(), 0);
+  ExperimentActive = false;
 }
