@@ -7,7 +7,6 @@
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
-#include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
@@ -17,11 +16,10 @@
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/TypingStatistics.h"
 
-#include <filesystem>
+#include <algorithm>
 
 using lumivox::qw5::StatEol;
 
