@@ -19,6 +19,7 @@
 #include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
+#include "speech/Voice.h"
 
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,12 @@ void TMainForm::Label1Click(TObject* Sender)
   MyAssert(Pressed != nullptr && Pressed->Tag >= 0 && Pressed->Tag < 12,
            "TMainForm::Label1Click - not a grid button");
   ResetButtonsAfterClick();
+  if (Voice && Voice->IsReading()) {
+    // A press during a reading is the user asking for quiet: it stops the
+    // voice and does nothing else.
+    Voice->StopReading();
+    return;
+  }
   ++ClickCount;
   PlayClickSound();
   LogClick(Pressed->Tag);

@@ -251,3 +251,23 @@ TEST(TMainForm, AWordTypedOnTheShippedLayoutIsSpokenByTheEngineWhenItsSpaceComes
   EXPECT_TRUE(slots.sapi4->spoken.empty());
   lumivox::qw5::unitFiles().closeAll();
 }
+
+TEST(TMainForm, APressWhileTheVoiceReadsOnlyStopsTheReading)
+{
+  Desk desk;
+  Speaking s(desk);
+  states.clear();
+  states[0][5] = lumivox::test::stateButton(1, u"Go on");
+  states[1][5] = lumivox::test::stateButton(0, u"Back");
+  s.p.show(0);
+  s.slots.sapi5->neverSilent = true;
+  desk.click(s.p.form->UCLabel[5]);
+  EXPECT_EQ(CurrentStateId, 0); // no action
+  EXPECT_EQ(ClickCount, 0);     // no count
+  EXPECT_GT(s.slots.sapi5->stops, 0);
+
+  s.slots.sapi5->neverSilent = false;
+  desk.click(s.p.form->UCLabel[5]);
+  EXPECT_EQ(CurrentStateId, 1);
+  EXPECT_EQ(ClickCount, 1);
+}
