@@ -134,6 +134,14 @@ TEST(UpdatePredictions, SuggestionsFollowTheTextTheShiftAndTheDictionary)
   }
 }
 
+TEST(UpdatePredictions, AWordNeverToSuggestIsLeftOutOfTheDictionarysWordsToo)
+{
+  Suggesting s(ptNORMAL, wsEDITOR, "DAMN\r\nDamp\r\n");
+  s.form->SuggestionsOnWordButton->SetValue(4);
+  s.typed("hello da");
+  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 4), (Words{"darn", "dance", "damned", "dark"}));
+}
+
 TEST(UpdatePredictions, TheKeySuggestionsHoldTheTypedLengthOnly)
 {
   struct Case {
