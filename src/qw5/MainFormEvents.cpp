@@ -456,11 +456,16 @@ bool TMainForm::minimize()
     StateBeforeMinimize = CurrentStateId;
     ControlTypeBeforeMinimize = ControlType->Default;
     if (ControlType->Default == 2) {
-      // The small window is pressed, not scanned; not saved.
+      // The small window is pressed, not scanned; not saved. The pointer goes
+      // onto its button: the switch clicks where the pointer is, and left
+      // where the scan stood it would miss the small window for good.
       ControlType->SetValue(0);
       CurrentDwell = 0;
       SetDwell(false, 0);
       LayoutScanTimer->SetEnabled(false);
+      const TPoint Middle = RestoreLabel->ClientToScreen(
+          Point(RestoreLabel->Width() / 2, RestoreLabel->Height() / 2));
+      SetCursorPos(Middle.X, Middle.Y);
     }
     MinimizedWindow = true;
     return true;

@@ -224,8 +224,10 @@ TEST(TMainForm, MinimisingInScanControlClicksAndRestoringScansAgain)
   EXPECT_EQ(p.form->ControlType->Default, 0);
   EXPECT_TRUE(p.saved("ControlType=2"));  // the small window's control is not saved
 
-  // Any press restores: back to the state that was on screen, scanning.
-  p.form->ProcessButton(0, 1);
+  // The switch clicks where the pointer stands: on the small window's button,
+  // which restores it, back to the state that was on screen, scanning.
+  desk.round();
+  desk.click();
   EXPECT_FALSE(MinimizedWindow);
   EXPECT_FALSE(p.form->RestoreLabel->Visible());
   EXPECT_EQ(p.form->Width(), 1280);
@@ -233,6 +235,7 @@ TEST(TMainForm, MinimisingInScanControlClicksAndRestoringScansAgain)
   EXPECT_EQ(p.form->Left(), 0);
   EXPECT_EQ(CurrentStateId, 4);
   EXPECT_EQ(p.form->ControlType->Default, 2);
+  desk.advance(std::max(0, p.form->ClickPause->Default) + 1);  // the pause after a press
   EXPECT_TRUE(p.form->LayoutScanTimer->Enabled());
   EXPECT_FALSE(p.form->UCLabel[0]->EyeDwell);
 }
