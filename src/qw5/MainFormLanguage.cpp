@@ -175,7 +175,13 @@ void TMainForm::LoadLanguage(const AnsiString& Folder)
   Lang->Load();
   CharPred->Load();
   WordPred->Load();
-  AutoCorrect->Load();
+  try {
+    AutoCorrect->Load();
+  } catch (const std::exception&) {
+    // A damaged correction list is in the error log and keeps the pairs read
+    // before the damage; it must not cost the user the language, or at the
+    // start the whole program.
+  }
   for (TStringIniFileItem* Sentence : s)
     Sentence->Load();
   notapproved = readNotApproved(*Lang, Folder + "\\ikkegodkendte.kq");

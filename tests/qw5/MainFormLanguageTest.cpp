@@ -204,6 +204,21 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
   }
 }
 
+TEST(LanguageSetUp, ADamagedCorrectionListKeepsItsFirstPairsAndTheLanguageLoads)
+{
+  Desk desk;
+  Pressing p(desk, Settings);
+  p.folders.writeWorkFile("english/data9.kq", "teh the\r\nadn and\r\nwich");  // cut short: no "#"
+  p.folders.writeWorkFile("english/ikkegodkendte.kq", "Foo\r\n");
+  saveLayout(p, English, "en.qwl");
+  ASSERT_TRUE(p.form->LoadLayout("en.qwl"));
+  AnsiString Word = "teh";
+  EXPECT_TRUE(p.form->AutoCorrect->correct(Word));
+  EXPECT_EQ(Word, "the");
+  EXPECT_EQ(p.form->notapproved, (std::set<AnsiString>{"foo"})) << "the load went on past the list";
+  EXPECT_NE(p.folders.readWorkFile("Errorlog.txt").find("TKqAutoCorrect::load"), std::string::npos);
+}
+
 TEST(LanguageSetUp, TheWordsNeverToSuggestAreThoseOfTheLastFolderLoaded)
 {
   Desk desk;
