@@ -466,6 +466,8 @@ bool TMainForm::minimize()
       const TPoint Middle = RestoreLabel->ClientToScreen(
           Point(RestoreLabel->Width() / 2, RestoreLabel->Height() / 2));
       SetCursorPos(Middle.X, Middle.Y);
+      if (UseBrainFinger->Default != 0)
+        Bf_Timer->SetEnabled(true);
     }
     MinimizedWindow = true;
     return true;

@@ -185,7 +185,10 @@ TUCLabelComponent* TMainForm::gazeDialogAnswerAtPointer() const
 
 void TMainForm::Bf_TimerTimer(TObject*)
 {
-  if (ControlType->Default != 2) {
+  // The window shrunk from scan control is the switch user's too: the switch
+  // presses its one button, or that user could never have the grid back.
+  const bool Minimised = MinimizedWindow && ControlTypeBeforeMinimize == 2;
+  if (ControlType->Default != 2 && !Minimised) {
     // The switch works the scan only; out of scan control it has nothing to hold.
     Bf_Timer->SetEnabled(false);
     BrainFingerHolding = false;
@@ -203,15 +206,19 @@ void TMainForm::Bf_TimerTimer(TObject*)
     // dialog's answer, or the switch user could never answer it.
     TUCLabelComponent* B = nullptr;
     const bool Grid = Active();
-    if (Grid) {
+    if (Minimised) {
+      B = Grid ? RestoreLabel : nullptr;
+    } else if (Grid) {
       const int k = ButtonAtPoint(ScreenToClient(Mouse->CursorPos()));
       B = k < 0 ? nullptr : ButtonByIndex(k);
     } else {
       B = gazeDialogAnswerAtPointer();
     }
     if (!B || !B->Visible()) {
-      Bf_Timer->SetEnabled(false);
-      resumeScan();
+      if (!Minimised) {
+        Bf_Timer->SetEnabled(false);
+        resumeScan();
+      }
       return;
     }
     B->SetBrainFingerStep(BrainFingerSteps);
@@ -229,7 +236,9 @@ void TMainForm::Bf_TimerTimer(TObject*)
     return;
   }
   if (BrainFingerHolding) {
-    Bf_Timer->SetEnabled(false);
+    // No scan tick restarts the poll in the small window: it goes on there.
+    if (!Minimised)
+      Bf_Timer->SetEnabled(false);
     BrainFingerHolding = false;
     resumeScan();
   }

@@ -183,3 +183,26 @@ TEST(BrainFingerScan, OutOfScanControlThePollStops)
   EXPECT_EQ(ClickCount, 0);
   EXPECT_FALSE(p.form->LayoutScanTimer->Enabled());
 }
+
+TEST(BrainFingerScan, TheWindowShrunkFromTheScanIsRestoredByTheSwitch)
+{
+  Desk desk;
+  Switching p(desk);
+  states[1][3] = lumivox::test::eventButton(eMINIMIZE, -1, -1, 0, u"Small");
+  CurrentStateId = 1;
+  ASSERT_TRUE(p.form->PerformEvent(eMINIMIZE, "", 0, 3));
+  ASSERT_TRUE(MinimizedWindow);
+  desk.round();
+  EXPECT_TRUE(p.form->Bf_Timer->Enabled()) << "the switch still listens in the small window";
+
+  p.level(2000); // a hold that lets go again keeps the small window listening
+  p.level(0);
+  EXPECT_TRUE(MinimizedWindow);
+  EXPECT_TRUE(p.form->Bf_Timer->Enabled());
+
+  p.level(2000);
+  p.level(4000);
+  EXPECT_FALSE(MinimizedWindow);
+  EXPECT_EQ(p.form->ControlType->Default, 2);
+  EXPECT_EQ(CurrentStateId, 1); // back to the state that was on screen
+}
