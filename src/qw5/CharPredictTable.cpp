@@ -65,16 +65,10 @@ void LoadCharPredictTable(const AnsiString& FileName)
     lumivox::language::appendToErrorLog("LoadCharPredictTable - unable to read " + FileName);
     return;  // the lookups fall back on their default letters
   }
-  std::size_t Start = 0;
   int LineNumber = 0;
-  while (Start < Bytes.size()) {
-    std::size_t End = Bytes.find('\n', Start);
-    if (End == std::string::npos)
-      End = Bytes.size();
+  for (const std::string& Text : lumivox::splitLines(Bytes)) {
     ++LineNumber;
-    const std::string_view Line =
-        trimmed(std::string_view(Bytes).substr(Start, End - Start));
-    Start = End + 1;
+    const std::string_view Line = trimmed(Text);
     if (Line.empty())
       continue;
     if (Line.size() < 1 + kRowLetters) {

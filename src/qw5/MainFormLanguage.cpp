@@ -72,18 +72,9 @@ std::set<AnsiString> readNotApproved(const TKqLanguage& Lang, const AnsiString& 
   std::string Bytes;
   if (!lumivox::readFile(lumivox::resolveForReading(FileName), Bytes))
     return Words;
-  std::size_t Start = 0;
-  while (Start < Bytes.size()) {
-    std::size_t End = Bytes.find('\n', Start);
-    if (End == std::string::npos)
-      End = Bytes.size();
-    AnsiString Line = Bytes.substr(Start, End - Start);
-    if (!Line.empty() && Line.back() == '\r')
-      Line.pop_back();
+  for (const std::string& Line : lumivox::splitLines(Bytes))
     if (!Line.empty())
       Words.insert(Lang.charset.lower(Line));
-    Start = End + 1;
-  }
   return Words;
 }
 

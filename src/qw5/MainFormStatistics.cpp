@@ -11,6 +11,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Mouse.h"
@@ -334,7 +335,7 @@ void TMainForm::WriteSentenceSummary()
   End = std::min(End, static_cast<int>(Text.size()));
   if (Start < 1 || Start >= End)
     return;
-  const AnsiString Sentence = lumivox::qw5::trimSentence(
+  const AnsiString Sentence = Trim(
       Text.substr(static_cast<std::size_t>(Start - 1), static_cast<std::size_t>(End - Start + 1)));
   const lumivox::qw5::SentenceCounters& C = Statistics.Sentence;
   const double s = sentenceSeconds();

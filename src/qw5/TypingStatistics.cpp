@@ -1,6 +1,7 @@
 #include "qw5/TypingStatistics.h"
 
 #include "language/KqLanguage.h"
+#include "platform/os/Files.h"
 
 #include <cstdio>
 #include <locale>
@@ -68,17 +69,6 @@ double wordsPerMinute(double Chars, double Seconds)
 
 // ---- The sentence -----------------------------------------------------------------------
 
-AnsiString trimSentence(const AnsiString& Text)
-{
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t First = 0;
-  std::size_t Last = Text.size();
-  while (First < Last && blank(Text[First]))
-    ++First;
-  while (Last > First && blank(Text[Last - 1]))
-    --Last;
-  return Text.substr(First, Last - First);
-}
 
 AnsiString escapeLineFeeds(const AnsiString& Text)
 {
@@ -282,18 +272,9 @@ AnsiString keyEventTable(const std::vector<ExpKeyInfo>& Records, std::int64_t Fr
 std::set<AnsiString> parseNotInputRelated(const std::string& Bytes)
 {
   std::set<AnsiString> Names;
-  std::size_t Start = 0;
-  while (Start < Bytes.size()) {
-    std::size_t End = Bytes.find('\n', Start);
-    if (End == std::string::npos)
-      End = Bytes.size();
-    AnsiString Line = Bytes.substr(Start, End - Start);
-    if (!Line.empty() && Line.back() == '\r')
-      Line.pop_back();
+  for (const std::string& Line : lumivox::splitLines(Bytes))
     if (!Line.empty())
       Names.insert(Line);
-    Start = End + 1;
-  }
   return Names;
 }
 

@@ -80,8 +80,6 @@ struct SentenceCounters {
   void reset() { *this = SentenceCounters(); }
 };
 
-// The text without blanks and control characters at both ends.
-AnsiString trimSentence(const AnsiString& Text);
 // Every line feed written as a backslash and the letter n; carriage returns stay.
 AnsiString escapeLineFeeds(const AnsiString& Text);
 

@@ -216,7 +216,6 @@ TEST(TypingStatistics, TheKeyEventTableAndTheListOfEventsThatAreNoInput)
 
   EXPECT_EQ(parseNotInputRelated("eSAYTEXT\r\n\r\neSPEAK WORD\neNONE"),
             (std::set<AnsiString>{"eSAYTEXT", "eSPEAK WORD", "eNONE"}));
-  EXPECT_EQ(trimSentence(" \r\n\tHi there. \x01"), "Hi there.");
 }
 
 // ---- A sentence written by dwell ----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Paths and whole-file I/O. The design's Windows paths are mapped here, once:
 // every caller that takes a path from the design or from data passes it
@@ -48,5 +49,8 @@ void replaceFileKeepingMode(const std::filesystem::path& path, std::string_view 
 std::string toCrLf(std::string_view text);
 // Reading accepts CR LF and LF alike (a lone CR too).
 std::string toLf(std::string_view text);
+// The lines of a text file, CR LF or LF ends taken off; empty lines stay, and
+// a last line end makes no empty line after it.
+std::vector<std::string> splitLines(std::string_view text);
 
 }  // namespace lumivox

@@ -111,6 +111,14 @@ TEST(Files, LineEndsConvertBothWays)
   EXPECT_EQ(toLf("a\r\nb\rc\n"), "a\nb\nc\n");
 }
 
+TEST(Files, SplitLinesTakesOffEitherLineEndAndKeepsEmptyLines)
+{
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(splitLines("a\r\n\r\nb\nc"), (Lines{"a", "", "b", "c"}));
+  EXPECT_EQ(splitLines("a\n"), Lines{"a"});  // no empty line after the last end
+  EXPECT_EQ(splitLines(""), Lines{});
+}
+
 TEST(Files, ReadingAFolderOrAMissingFileFailsQuietly)
 {
   TempDir dir;
