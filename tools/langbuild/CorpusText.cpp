@@ -2,6 +2,7 @@
 
 #include "language/charset.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
 
 namespace lumivox {
 
@@ -40,23 +41,6 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
   for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
     s.replace(p, from.size(), to);
   return s;
-}
-
-// Calls f with each line of bytes, without its LF or the CR of CR LF.
-template <typename F>
-void forEachLine(std::string_view bytes, F f)
-{
-  std::size_t p = 0;
-  while (p < bytes.size()) {
-    std::size_t e = bytes.find('\n', p);
-    if (e == std::string_view::npos)
-      e = bytes.size();
-    std::string_view line = bytes.substr(p, e - p);
-    p = e + 1;
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    f(line);
-  }
 }
 
 }  // namespace
@@ -114,7 +98,7 @@ std::vector<std::string> fortuneRecords(std::string_view bytes)
       out.push_back(record.substr(a, b - a + 1));
     record.clear();
   };
-  forEachLine(bytes, [&](std::string_view line) {
+  lumivox::forEachLine(bytes, [&](std::string_view line) {
     if (line == "%") {
       flush();
       return;
@@ -139,7 +123,7 @@ std::vector<std::string> fortuneRecords(std::string_view bytes)
 std::vector<std::string> textLines(std::string_view bytes)
 {
   std::vector<std::string> out;
-  forEachLine(bytes, [&](std::string_view line) {
+  lumivox::forEachLine(bytes, [&](std::string_view line) {
     if (line.empty() || line.front() == '#' || line.find_first_not_of(" \t") == std::string_view::npos)
       return;
     out.emplace_back(line);

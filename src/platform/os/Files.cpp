@@ -222,17 +222,7 @@ std::string toLf(std::string_view text)
 std::vector<std::string> splitLines(std::string_view text)
 {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos)
-      end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
+  forEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

@@ -49,8 +49,24 @@ void replaceFileKeepingMode(const std::filesystem::path& path, std::string_view 
 std::string toCrLf(std::string_view text);
 // Reading accepts CR LF and LF alike (a lone CR too).
 std::string toLf(std::string_view text);
-// The lines of a text file, CR LF or LF ends taken off; empty lines stay, and
-// a last line end makes no empty line after it.
+// Calls f with each line of a text file, its LF or CR LF taken off; empty
+// lines are called too, and a last line end makes no empty line after it.
+template <typename F>
+void forEachLine(std::string_view text, F f)
+{
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    f(line);
+  }
+}
+// The same lines, as a list.
 std::vector<std::string> splitLines(std::string_view text);
 
 }  // namespace lumivox
