@@ -244,13 +244,19 @@ void TMainForm::SetCursorVisible(bool Visible)
 
 bool TMainForm::AskYesNo(const WideString& Question)
 {
+  return AskWithAnswers(Question, TheTranslation.Get(23, u"Yes"), TheTranslation.Get(24, u"No"));
+}
+
+bool TMainForm::AskWithAnswers(const WideString& Question, const WideString& Yes,
+                               const WideString& No)
+{
   if (!YNform)
     return false;
   YNform->QuestionText = Question;
   for (TUCLabelComponent* L : {YNform->YesLabel, YNform->NoLabel, YNform->Question})
     takeGridFont(*L, UCLabel[0]->Font());
-  YNform->YesLabel->SetCaption(TheTranslation.Get(23, u"Yes"));
-  YNform->NoLabel->SetCaption(TheTranslation.Get(24, u"No"));
+  YNform->YesLabel->SetCaption(Yes);
+  YNform->NoLabel->SetCaption(No);
   return YNform->ShowModal() == mrOk;
 }
 

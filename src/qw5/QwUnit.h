@@ -502,6 +502,8 @@ public:
   // ---- Gaze dialogs -------------------------------------------------------------------
 
   bool AskYesNo(const WideString& Question);
+  // The same question with its own two answers.
+  bool AskWithAnswers(const WideString& Question, const WideString& Yes, const WideString& No);
   void ShowDwellMessage(const AnsiString& Text);
   void ShowDwellMessageW(const WideString& Text);
   void ShowDwellMessageButton(const WideString& Text, const WideString& ButtonCaption);

@@ -1,6 +1,7 @@
 #include "platform/backend/ProgramStart.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "qw5/GazeMessageBoxes.h"
 #include "qw5/ProgramStart.h"
 #include "qw5/QwUnitFiles.h"
 #include "speech/SpeechEngine.h"
@@ -11,7 +12,8 @@ int main()
 {
   lumivox::qw5::RunningProgram Running;
   const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
-    lumivox::installMessageBoxForms();
+    // A box the user must answer is a gaze dialog whenever the grid is up.
+    lumivox::setMessageBoxPresenter(lumivox::qw5::gazeMessageBoxes(lumivox::showMessageBoxForm));
     lumivox::installSoundPlayer();  // wave and Speex files through the audio layer
     lumivox::installSystemEngines(); // before the main window makes its voice
     lumivox::qw5::startProgram(App, Running);
