@@ -4,16 +4,12 @@
 #include "platform/vcl/Assert.h"
 
 #include <array>
-#include <source_location>
+
+// A broken rule stops with the rule as written and the place it broke.
+#define REQUIRE_RULE(Holds, Rule) \
+  ((Holds) ? static_cast<void>(0) : ::lumivox::assertionFailed(Rule, __FILE__, __LINE__))
 
 namespace {
-
-void require(bool Holds, const char* Expression,
-             std::source_location Where = std::source_location::current())
-{
-  if (!Holds)
-    lumivox::assertionFailed(Expression, Where.file_name(), static_cast<int>(Where.line()));
-}
 
 constexpr int KanaCount = 163;
 
@@ -80,13 +76,13 @@ bool twoByteCharEndsAt(const AnsiString& Text, int p)
 
 bool IsDoubleByteCharAt(const AnsiString& Text, int p)
 {
-  require(p <= static_cast<int>(Text.size()), "pos<=Text.Length()");
+  REQUIRE_RULE(p <= static_cast<int>(Text.size()), "pos<=Text.Length()");
   return p > 1 && twoByteCharEndsAt(Text, p);
 }
 
 bool GetDoubleByteCharAt(const AnsiString& Text, int p, unsigned& Code)
 {
-  require(p <= static_cast<int>(Text.size()), "pos<=Text.Length()");
+  REQUIRE_RULE(p <= static_cast<int>(Text.size()), "pos<=Text.Length()");
   if (p <= 1 || !twoByteCharEndsAt(Text, p))
     return false;
   Code = MakeCode(byteAt(Text, p - 1), byteAt(Text, p));
@@ -95,11 +91,11 @@ bool GetDoubleByteCharAt(const AnsiString& Text, int p, unsigned& Code)
 
 AnsiString DeleteDoubleByteChar(const AnsiString& S, int p)
 {
-  require(p <= static_cast<int>(S.size()), "p<=S.Length()");
-  require(p > 1, "p>1");
+  REQUIRE_RULE(p <= static_cast<int>(S.size()), "p<=S.Length()");
+  REQUIRE_RULE(p > 1, "p>1");
   const AnsiString First = S.substr(0, std::size_t(p - 2));
   const AnsiString Rest = S.substr(std::size_t(p));
-  require(First.size() + Rest.size() == S.size() - 2, "first.Length()+rest.Length()==S.Length()-2");
+  REQUIRE_RULE(First.size() + Rest.size() == S.size() - 2, "first.Length()+rest.Length()==S.Length()-2");
   return First + Rest;
 }
 
@@ -109,24 +105,24 @@ AnsiString TwoCharString(char a, char b) { return AnsiString{a, b}; }
 
 AnsiString CodeToString(unsigned c)
 {
-  require(c > 127, "c>127");
+  REQUIRE_RULE(c > 127, "c>127");
   const unsigned Msb = c / 256u;
-  require(Msb < 256, "msb<256");
+  REQUIRE_RULE(Msb < 256, "msb<256");
   const AnsiString Res = TwoCharString(static_cast<char>(Msb), static_cast<char>(c % 256u));
-  require(Res.size() == 2, "res.Length()==2");
+  REQUIRE_RULE(Res.size() == 2, "res.Length()==2");
   return Res;
 }
 
 unsigned StringToCode(const AnsiString& s)
 {
-  require(s.size() == 2, "s.Length()==2");
+  REQUIRE_RULE(s.size() == 2, "s.Length()==2");
   return MakeCode(static_cast<unsigned char>(s[0]), static_cast<unsigned char>(s[1]));
 }
 
 AnsiString KanaToString(int Index)
 {
   if (Index < 0 || Index >= KanaCount)
-    require(false, "false");
+    REQUIRE_RULE(false, "false");
   return CodeToString(Kana[std::size_t(Index)]);
 }
 
@@ -134,7 +130,7 @@ unsigned KanaToCode(int Index) { return StringToCode(KanaToString(Index)); }
 
 int StringToKana(const AnsiString& s)
 {
-  require(s.size() == 2, "s.Length()==2");
+  REQUIRE_RULE(s.size() == 2, "s.Length()==2");
   const auto Lead = static_cast<unsigned char>(s[0]);
   const auto Trail = static_cast<unsigned char>(s[1]);
   if (Lead == 0x81)
@@ -165,8 +161,8 @@ AnsiString GetKanaVariant(unsigned Code, int Accent)
 
 bool StepBackChar(const AnsiString& Text, int& p, unsigned& Code)
 {
-  require(p <= static_cast<int>(Text.size()), "pos<=Text.Length()");
-  require(p >= 0, "pos>=0");
+  REQUIRE_RULE(p <= static_cast<int>(Text.size()), "pos<=Text.Length()");
+  REQUIRE_RULE(p >= 0, "pos>=0");
   if (p == 0)
     return false;
   if (p == 1 || !twoByteCharEndsAt(Text, p)) {
@@ -181,7 +177,7 @@ bool StepBackChar(const AnsiString& Text, int& p, unsigned& Code)
 
 bool CollectSentenceBack(const AnsiString& Text, int& p, std::list<unsigned>& l)
 {
-  require(l.empty(), "l.empty()");
+  REQUIRE_RULE(l.empty(), "l.empty()");
   for (;;) {
     int q = p;
     unsigned Code = 0;
@@ -195,7 +191,7 @@ bool CollectSentenceBack(const AnsiString& Text, int& p, std::list<unsigned>& l)
 
 bool GetPreviousSentence(const AnsiString& Text, int& p, AnsiString& Sentence)
 {
-  require(Sentence.empty(), "s.IsEmpty()");
+  REQUIRE_RULE(Sentence.empty(), "s.IsEmpty()");
   std::list<unsigned> Codes;
   if (!CollectSentenceBack(Text, p, Codes))
     return false;

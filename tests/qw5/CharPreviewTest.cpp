@@ -23,8 +23,6 @@ using lumivox::test::ProgramFolders;
 
 namespace {
 
-constexpr int kLetterButtons[6] = {5, 6, 7, 9, 10, 11};
-
 // The grid on an ambiguous-keyboard state of navy buttons (navy when lit
 // too), the preview on, the built-in table loaded; the keys carry the
 // followers of the space: t a w / f c s.
