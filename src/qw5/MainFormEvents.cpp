@@ -182,7 +182,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eDASHERFASTER:
   case eDASHERSTARTORSTOPINPUT:
   default:
-    // Experiments, statistics runs and Dasher come with the areas they work on.
+    // Experiments and Dasher come with the areas they work on.
     return lumivox::qw5::askNotImplemented();
   }
 }
