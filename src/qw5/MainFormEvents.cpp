@@ -131,17 +131,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eEXIT:
     if (!AskYesNo(TheTranslation.Get(75, u"Do you want to close Lumivox?")))
       return true;
-    WriteKeyEventTable();
-    // At once, without the close handler; but a Dasher this run started is
-    // not left running without its window's host, and what the user taught
-    // the language in this run is not lost with it.
-    try {
-      saveUserLanguage();
-    } catch (...) {
-      // The failed save is in the error log; the user asked to end.
-    }
-    endDasher();
-    std::exit(0);
+    exitAtOnce();
   case eLOCKKEYBOARD:
     SetTextReadOnly(!Editor->ReadOnly());
     ShowSettingsSummary();
@@ -224,6 +214,21 @@ bool TMainForm::loadSelectedLayout()
   }
   ShowSettingsSummary();
   return true;
+}
+
+void TMainForm::exitAtOnce()
+{
+  WriteKeyEventTable();
+  // At once, without the close handler; but a Dasher this run started is
+  // not left running without its window's host, and what the user taught
+  // the language in this run is not lost with it.
+  try {
+    saveUserLanguage();
+  } catch (...) {
+    // The failed save is in the error log; the user asked to end.
+  }
+  endDasher();
+  std::exit(0);
 }
 
 void TMainForm::endDasher()

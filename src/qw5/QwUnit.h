@@ -532,6 +532,10 @@ public:
   void checkLanguageFolder(const AnsiString& Folder);
   // Writes the user dictionary and the user word tables (SaveUserLanguage on).
   void saveUserLanguage();
+  // The end of the exit button, once the user said yes (and of a termination
+  // signal): the key-event table and what the user taught are saved, a Dasher
+  // this run started is ended, and the process exits with code 0 at once.
+  [[noreturn]] void exitAtOnce();
 
   // ---- Mail, favourites and lists ---------------------------------------------------
 

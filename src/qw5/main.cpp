@@ -3,6 +3,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "qw5/GazeMessageBoxes.h"
 #include "qw5/ProgramStart.h"
+#include "qw5/QwUnit.h"
 #include "qw5/QwUnitFiles.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeexPlayer.h"
@@ -16,6 +17,12 @@ int main()
     lumivox::setMessageBoxPresenter(lumivox::qw5::gazeMessageBoxes(lumivox::showMessageBoxForm));
     lumivox::installSoundPlayer();  // wave and Speex files through the audio layer
     lumivox::installSystemEngines(); // before the main window makes its voice
+    // Told to end from outside, it ends as the exit button does, from
+    // whichever dialog is open.
+    App.setTerminationHook([] {
+      if (MainForm)
+        MainForm->exitAtOnce();
+    });
     lumivox::qw5::startProgram(App, Running);
   });
   Running.tracker.reset();

@@ -414,3 +414,35 @@ TEST(TUCLabelComponent, TracesToLogTxtInTheCurrentFolder)
   EXPECT_NE(log.find("Setuppbandtimer: enable internalTimer\r\n"), std::string::npos);
   EXPECT_NE(log.find("Enter: CMMouseLeave\r\nMouseleave\r\n"), std::string::npos);
 }
+
+TEST(TUCLabelComponent, APointerThatLeavesTheWindowNeverPresses)
+{
+  struct Case {
+    const char* what;
+    int restBefore; // ms on the button before the pointer leaves
+  } cases[] = {
+      {"leaves at once", 0},
+      {"leaves half way", 500},
+      {"leaves one step before the press", 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazeFolder folder;
+    Desk desk;
+    auto* button = dwellButton(desk, 1000, 10);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    desk.moveTo(button);
+    desk.advance(c.restBefore);
+    desk.leaveWindow();
+    desk.advance(10'000);
+    EXPECT_EQ(clicks, 0) << "the user looked away from the window";
+
+    // Back on the button, the dwell starts afresh.
+    desk.moveTo(button);
+    desk.advance(999);
+    EXPECT_EQ(clicks, 0);
+    desk.advance(1);
+    EXPECT_EQ(clicks, 1);
+  }
+}

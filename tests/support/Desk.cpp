@@ -132,6 +132,14 @@ void Desk::moveTo(int X, int Y)
   round();
 }
 
+void Desk::leaveWindow()
+{
+  backend::InputEvent E;
+  E.kind = backend::InputKind::PointerLeave;
+  push(E);
+  round();
+}
+
 void Desk::press(TMouseButton Button)
 {
   push(pointerEvent(backend::InputKind::ButtonDown, Button));

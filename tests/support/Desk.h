@@ -79,6 +79,8 @@ public:
   // To the middle of the control's client area, or to a screen point.
   void moveTo(const TControl* Control);
   void moveTo(int X, int Y);
+  // The pointer leaves the program's window, as when the user looks away.
+  void leaveWindow();
   void press(TMouseButton Button = mbLeft);
   void release(TMouseButton Button = mbLeft);
   // Press and release where the pointer is (after moving to the control or point).

@@ -13,13 +13,14 @@ class Clock;
 namespace lumivox::backend {
 
 enum class InputKind {
-  PointerMove,   // x, y: the pointer is now there
-  ButtonDown,    // button, x, y; doubleClick for the second press of a double click
-  ButtonUp,      // button, x, y
-  KeyDown,       // key: a virtual-key code
-  KeyUp,         // key
-  Char,          // ch: the character a key typed, in the ANSI code page in force
-  CloseRequest,  // form: the user pressed the form's close box
+  PointerMove,  // x, y: the pointer is now there
+  PointerLeave, // the pointer left the window (or the window went off the screen)
+  ButtonDown,   // button, x, y; doubleClick for the second press of a double click
+  ButtonUp,     // button, x, y
+  KeyDown,      // key: a virtual-key code
+  KeyUp,        // key
+  Char,         // ch: the character a key typed, in the ANSI code page in force
+  CloseRequest, // form: the user pressed the form's close box
 };
 
 enum class PointerButton { Left, Right, Middle };

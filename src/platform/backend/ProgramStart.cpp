@@ -2,13 +2,47 @@
 
 #include "platform/backend/SdlBackend.h"
 #include "platform/os/Clock.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/vcl/Application.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <string_view>
 
 namespace lumivox::backend {
+namespace {
+
+// SDL's video drivers that draw into memory only: a window there is seen by
+// no one, so a gaze user would wait before a screen that never comes.
+bool showsNothing(std::string_view driver)
+{
+  return driver == "dummy" || driver == "offscreen" || driver == "evdev";
+}
+
+// Whether SDL_VIDEODRIVER names the driver (it may hold a list).
+bool askedFor(std::string_view driver)
+{
+  const char* value = std::getenv("SDL_VIDEODRIVER");
+  if (!value)
+    return false;
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view name = rest.substr(0, comma);
+    if (name.size() == driver.size() &&
+        std::equal(name.begin(), name.end(), driver.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+      return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
+
+} // namespace
 
 int runInWindow(const char* programName, const std::function<void(TApplication&)>& createForms)
 {
@@ -20,9 +54,23 @@ int runInWindow(const char* programName, const std::function<void(TApplication&)
   }
   try {
     SteadyClock clock;
+    TerminationSignals signals;
     std::unique_ptr<SdlBackend> backend = makeSdl();
-    if (const char* path = std::getenv("LUMIVOX_SCREENSHOT"); path && *path)
-      backend->screenshotAfterFirstPaint(path);
+    const char* screenshot = std::getenv("LUMIVOX_SCREENSHOT");
+    const bool screenshotRun = screenshot && *screenshot;
+    const std::string driver = backend->videoDriver();
+    if (showsNothing(driver) && !screenshotRun && !askedFor(driver)) {
+      const char* display = std::getenv("DISPLAY");
+      if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
+      std::fprintf(stderr,
+                   "%s cannot show its window: the display \"%s\" does not answer, and SDL's "
+                   "\"%s\" video driver shows nothing.\n",
+                   programName, display ? display : "", driver.c_str());
+      return 1;
+    }
+    if (screenshotRun)
+      backend->screenshotAfterFirstPaint(screenshot);
     {
       TApplication application(clock, *backend);
       createForms(application);

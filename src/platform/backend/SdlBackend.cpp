@@ -132,6 +132,10 @@ TRect clientRectOnScreen(const TForm& form)
   return Bounds(origin.X, origin.Y, form.ClientWidth(), form.ClientHeight());
 }
 
+// The screen around the forms while the window covers it: plain and dark, so
+// that the forms stand out and nothing there looks like a button.
+constexpr TColor kGround = static_cast<TColor>(0x202020);
+
 // The window backend that is running, if any: the clipboard goes through it.
 SdlBackend* g_running = nullptr;
 std::string g_processClipboard;
@@ -170,6 +174,7 @@ struct SdlBackend::Impl {
   bool screenshotTaken = false;
   bool captureNow = false;
   bool fullScreen = false;
+  bool expanded = false; // the window covers the screen for a form outside the host
   bool screenshotFailed = false;
 
   ~Impl()
@@ -198,13 +203,30 @@ struct SdlBackend::Impl {
   void ensureWindow(TForm& form)
   {
     const TRect client = clientRectOnScreen(form);
-    const int w = std::max(client.Width(), 1);
-    const int h = std::max(client.Height(), 1);
+    std::vector<TRect> others;
+    for (TForm* other : Screen->zOrder())
+      if (other != &form)
+        others.push_back(other->BoundsRect());
+    const TRect area = windowArea(client, others, screenWidth, screenHeight);
+    expanded = area != client;
+    const int w = std::max(area.Width(), 1);
+    const int h = std::max(area.Height(), 1);
+    // A form over the whole screen gets the whole screen, above the desktop's
+    // panels: the gaze screen must not lose a row of buttons under a panel.
+    const bool wholeScreen = area == Bounds(0, 0, screenWidth, screenHeight);
+    const bool borderless = expanded || form.BorderStyle() == bsNone;
+    if (window && area.TopLeft() != origin) {
+      // Input already made was made on the window where it was.
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        translate(e);
+    }
     if (!window) {
       Uint32 flags = SDL_WINDOW_SHOWN;
-      if (form.BorderStyle() == bsNone)
+      if (borderless)
         flags |= SDL_WINDOW_BORDERLESS;
-      window = SDL_CreateWindow(title.c_str(), client.Left, client.Top, w, h, flags);
+      window = SDL_CreateWindow(title.c_str(), area.Left, area.Top, w, h, flags);
       if (!window)
         throw Exception(std::string("Unable to open a window: ") + SDL_GetError());
       renderer = SDL_CreateRenderer(window, -1, 0);
@@ -213,24 +235,27 @@ struct SdlBackend::Impl {
       if (!renderer)
         throw Exception(std::string("Unable to draw in the window: ") + SDL_GetError());
     } else {
-      SDL_SetWindowBordered(window, form.BorderStyle() == bsNone ? SDL_FALSE : SDL_TRUE);
+      if (fullScreen && !wholeScreen) {
+        SDL_SetWindowFullscreen(window, 0);
+        fullScreen = false;
+      }
+      SDL_SetWindowBordered(window, borderless ? SDL_FALSE : SDL_TRUE);
       int cw = 0;
       int ch = 0;
       SDL_GetWindowSize(window, &cw, &ch);
       if (cw != w || ch != h)
         SDL_SetWindowSize(window, w, h);
+      // Placed and sized before it goes full screen, so that it covers the
+      // screen also where no window manager makes it full screen.
+      if (origin != area.TopLeft())
+        SDL_SetWindowPosition(window, area.Left, area.Top);
       SDL_ShowWindow(window);
     }
-    // A form over the whole screen gets the whole screen, above the desktop's
-    // panels: the gaze screen must not lose a row of buttons under a panel.
-    const bool wholeScreen = client == Bounds(0, 0, screenWidth, screenHeight);
-    if (wholeScreen != fullScreen) {
-      SDL_SetWindowFullscreen(window, wholeScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      fullScreen = wholeScreen;
+    if (wholeScreen && !fullScreen) {
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      fullScreen = true;
     }
-    if (origin != client.TopLeft())
-      SDL_SetWindowPosition(window, client.Left, client.Top);
-    origin = client.TopLeft();
+    origin = area.TopLeft();
     host = &form;
     if (!texture || textureWidth != w || textureHeight != h) {
       if (texture)
@@ -252,17 +277,21 @@ struct SdlBackend::Impl {
   }
 
   // The host's picture with the other forms on the screen drawn over it at
-  // their places, each with a plain frame and caption bar.
+  // their places, each with a plain frame and caption bar; on the whole
+  // screen the host gets its frame too, the window manager's being gone.
   void compose()
   {
-    shown = Image(textureWidth, textureHeight, host ? host->Color() : clBtnFace);
+    shown = Image(textureWidth, textureHeight,
+                  expanded ? kGround
+                  : host   ? host->Color()
+                           : clBtnFace);
     TCanvas canvas(shown);
     for (TForm* form : Screen->zOrder()) {
       auto found = pictures.find(form);
       if (found == pictures.end())
         continue;
       const TRect client = clientRectOnScreen(*form);
-      if (form != host) {
+      if (form != host || expanded) {
         canvas.setOrigin({-origin.X, -origin.Y});
         paintFrame(*form, canvas);
         canvas.setOrigin({});
@@ -384,6 +413,19 @@ struct SdlBackend::Impl {
         pending.push_back(close);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         show();
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE ||
+                 e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                 e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        InputEvent leave;
+        leave.kind = InputKind::PointerLeave;
+        pending.push_back(leave);
+      } else if (e.window.event == SDL_WINDOWEVENT_ENTER) {
+        // Back in the window: where it came in counts at once, even before
+        // the pointer moves on.
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        pending.push_back(at(InputKind::PointerMove, x, y));
       }
       break;
     case SDL_QUIT: {
@@ -400,6 +442,10 @@ struct SdlBackend::Impl {
 
 SdlBackend::SdlBackend() : m_impl(std::make_unique<Impl>())
 {
+  // The termination signals are the message loop's (TerminationSignals): as
+  // a quit event they would reach only the main form, which takes no input
+  // while a dialog is open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Exception(std::string("Unable to start the display: ") + SDL_GetError());
   SDL_Rect bounds;
@@ -504,6 +550,12 @@ void SdlBackend::formHidden(TForm& form)
   m_impl->showHost(*host, false);
 }
 
+std::string SdlBackend::videoDriver() const
+{
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
 std::string SdlBackend::clipboardText() const
 {
   char* text = SDL_GetClipboardText();
@@ -540,6 +592,16 @@ int SdlBackend::windowHeight() const
 TColor SdlBackend::shownAt(int x, int y) const
 {
   return m_impl->shown.at(x, y);
+}
+
+TRect windowArea(const TRect& hostClient, const std::vector<TRect>& otherForms, int screenWidth,
+                 int screenHeight)
+{
+  for (const TRect& other : otherForms)
+    if (other.Left < hostClient.Left || other.Top < hostClient.Top ||
+        other.Right > hostClient.Right || other.Bottom > hostClient.Bottom)
+      return Bounds(0, 0, screenWidth, screenHeight);
+  return hostClient;
 }
 
 std::unique_ptr<SdlBackend> makeSdl()

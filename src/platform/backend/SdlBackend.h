@@ -3,15 +3,23 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumivox::backend {
 
 // The programs' backend: one real window. It shows the host form (the main
 // form, or while that is off the screen the topmost form on it) and draws the
 // other forms on the screen above it at their places, so modal dialogs appear
-// over the main window. Screen coordinates are the window's client
-// coordinates moved by the host's client origin, so the layer's pointer and
-// form positions mean the same on the window as on the headless screen.
+// over the main window. While a form on the screen reaches outside the host's
+// client area (a dialog centred on a screen larger than the main window), the
+// window covers the whole screen and shows every form at its place, with its
+// frame, on a plain dark ground; once no such form is left it goes back to
+// the host's place and size. One window we compose ourselves can never be
+// hidden behind another by a window manager, as a dialog window of its own
+// could behind a full-screen gaze window. Screen coordinates are the window's
+// client coordinates moved by the window's place on the screen, so the
+// layer's pointer and form positions mean the same on the window as on the
+// headless screen, wherever the window is.
 //
 // Input: pointer moves and buttons; keys as Windows virtual-key codes (the
 // shift keys as VK_SHIFT, VK_CONTROL, VK_MENU, so the loop keeps the shift
@@ -41,6 +49,9 @@ public:
   void formShown(TForm& form) override;
   void formHidden(TForm& form) override;
 
+  // The name of the video driver SDL opened ("x11", "wayland", "dummy" ...).
+  std::string videoDriver() const;
+
   // The system clipboard, as UTF-8 text.
   std::string clipboardText() const;
   void setClipboardText(const std::string& utf8);
@@ -64,6 +75,11 @@ private:
 };
 
 std::unique_ptr<SdlBackend> makeSdl();
+
+// Where the one window lies: the host's client area, or the whole screen when
+// any of the other forms' outer bounds reach outside that area.
+TRect windowArea(const TRect& hostClient, const std::vector<TRect>& otherForms, int screenWidth,
+                 int screenHeight);
 
 // Whether a graphical display is there for a real window (DISPLAY or
 // WAYLAND_DISPLAY set).

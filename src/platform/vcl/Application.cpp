@@ -2,6 +2,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/os/Clock.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/MessageBox.h"
@@ -16,6 +17,8 @@
 #include <utility>
 
 // One round (ProcessMessages runs one; ShowModal runs rounds until ModalResult is set):
+//  0. a termination asked for from outside runs the program's hook once and
+//     terminates the application; the modal loops end at the end of the round
 //  1. input from the backend; after each pointer move, CM_MOUSELEAVE to the control
 //     left, then CM_MOUSEENTER to the one entered
 //  2. posted messages, in order (those posted during the round wait for the next)
@@ -156,6 +159,16 @@ void TApplication::handleUnknownException()
   HandleException(std::runtime_error("Unknown exception"));
 }
 
+void TApplication::takeTerminationRequest()
+{
+  m_terminationTaken = true;
+  // Terminated first: a box that shows a failure of the hook must not wait
+  // for an answer from a user who is not asked any more.
+  Terminate();
+  if (m_terminationHook)
+    guarded([&] { m_terminationHook(); });
+}
+
 bool TApplication::runRound()
 {
   m_lastIdleMs = -1;  // a round of a loop: any wait in a handler starts afresh
@@ -164,6 +177,8 @@ bool TApplication::runRound()
 
 bool TApplication::round()
 {
+  if (!m_terminationTaken && lumivox::terminationRequested())
+    takeTerminationRequest();
   bool Busy = takeInput();
   Busy = deliverPosted() || Busy;
   Busy = fireTimers() || Busy;
@@ -213,13 +228,25 @@ void TApplication::handleInput(const lumivox::backend::InputEvent& Event)
   switch (Event.kind) {
   case InputKind::PointerMove:
     m_codeMoved = false;
+    m_outside = false;
     movePointer(TPoint{Event.x, Event.y}, true);
+    break;
+  case InputKind::PointerLeave:
+    // Off the window the pointer rests on nothing of ours: the control it was
+    // on is left, or a user who looks away would press the button nearest
+    // the edge.
+    m_outside = true;
+    updateHover();
     break;
   case InputKind::ButtonDown:
   case InputKind::ButtonUp: {
     // The press lands on what is under the pointer now, also when code has
     // just moved the pointer there.
     const TPoint P{Event.x, Event.y};
+    if (Event.kind == InputKind::ButtonDown && m_outside) {
+      m_outside = false; // a press is made in the window
+      m_hoverStale = true;
+    }
     if (P != m_cursorPos || m_hoverStale || m_codeMoved) {
       const bool Moved = P != m_cursorPos || m_codeMoved;
       m_codeMoved = false;
@@ -288,6 +315,8 @@ bool TApplication::acceptsInput(const TForm* Form) const
 
 TControl* TApplication::controlAt(TPoint P) const
 {
+  if (m_outside)
+    return nullptr;
   TForm* Form = Screen ? Screen->formAt(P) : nullptr;
   // A form that takes no input hides what lies under it as well.
   if (!Form || !Form->Enabled() || !acceptsInput(Form))
@@ -676,6 +705,9 @@ void TApplication::setCursorPos(TPoint P)
   m_cursorPos = P;
   m_codeMoved = true;
   m_hoverStale = true;
+  // The pointer goes where it is put; a real window reports a leave again
+  // when that lies outside it.
+  m_outside = false;
   m_backend.warpPointer(P.X, P.Y);
 }
 

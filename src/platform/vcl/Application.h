@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,6 +72,12 @@ public:
   void HandleMessage();
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated; }
+  // What the program does when it is told to end from outside (SIGTERM,
+  // SIGINT, SIGHUP, seen by the loop each round): the first round that sees
+  // the request runs this once, wherever the loop is nested, then the
+  // application terminates, which ends every running modal loop. The hook may
+  // end the process itself.
+  void setTerminationHook(std::function<void()> Hook) { m_terminationHook = std::move(Hook); }
   // Shows what escaped a handler: a message box with the exception's text,
   // captioned with Title. The loop goes on.
   void HandleException(const std::exception& E);
@@ -142,6 +149,7 @@ private:
 
   void formCreated(TForm* Form);
   bool round();
+  void takeTerminationRequest();
   void handleUnknownException();
   bool takeInput();
   void handleInput(const lumivox::backend::InputEvent& Event);
@@ -161,6 +169,8 @@ private:
   std::unique_ptr<TScreen> m_screen;
   std::unique_ptr<TMouse> m_mouse;
   lumivox::ModalDriver* m_modalDriver = nullptr;
+  std::function<void()> m_terminationHook;
+  bool m_terminationTaken = false;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
 
@@ -175,6 +185,7 @@ private:
   TPoint m_cursorPos;
   bool m_hoverStale = true;
   bool m_codeMoved = false;  // the pointer was set from code since the last round
+  bool m_outside = false;    // the pointer left the window: no control is under it
   TControl* m_hover = nullptr;
   TControl* m_leftByHide = nullptr;  // in a modal form just hidden; left next round
   TControl* m_capture = nullptr;

@@ -210,12 +210,24 @@ void TForm::applyPosition()
   }
 }
 
+void TForm::keepOnScreen()
+{
+  // What lies off the screen cannot be seen or looked at: a dialog cut off at
+  // the edge would hide the answer a gaze user needs.
+  if (!Screen || Parent() || FWindowState != wsNormal)
+    return;
+  const TRect Placed = lumivox::placedOnScreen(BoundsRect(), Screen->Width(), Screen->Height());
+  if (Placed != BoundsRect())
+    SetBoundsRect(Placed);
+}
+
 void TForm::SetVisible(bool Value)
 {
   if (Value == Visible())
     return;
   if (Value) {
     applyPosition();
+    keepOnScreen();
     TControl::SetVisible(true);
     if (Screen)
       Screen->raise(this);

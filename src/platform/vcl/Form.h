@@ -44,7 +44,9 @@ public:
   // off the screen; normal gives back the bounds it had.
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
-  TPosition Position = poDesigned;  // applied each time the form is shown
+  // Applied each time the form is shown; then a form reaching off the screen
+  // is moved onto it, and one larger than the screen is cut to its size.
+  TPosition Position = poDesigned;
   bool KeyPreview = false;          // the form sees keys before its controls
   // A modal loop ends once this is set (0 again when OnCloseQuery refuses).
   TModalResult ModalResult = mrNone;
@@ -113,6 +115,7 @@ protected:
 
 private:
   void applyPosition();
+  void keepOnScreen();
   void closeModal();
 
   TFormBorderStyle FBorderStyle = bsSizeable;

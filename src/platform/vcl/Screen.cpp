@@ -18,6 +18,17 @@ bool ownedBy(const TComponent* Component, const TComponent* Owner)
   return false;
 }
 
+TRect placedOnScreen(const TRect& Bounds, int ScreenWidth, int ScreenHeight)
+{
+  if (ScreenWidth <= 0 || ScreenHeight <= 0)
+    return Bounds;
+  const int Width = std::min(Bounds.Width(), ScreenWidth);
+  const int Height = std::min(Bounds.Height(), ScreenHeight);
+  const int Left = std::clamp(Bounds.Left, 0, ScreenWidth - Width);
+  const int Top = std::clamp(Bounds.Top, 0, ScreenHeight - Height);
+  return ::Bounds(Left, Top, Width, Height);
+}
+
 }  // namespace lumivox
 
 int TScreen::Width() const

@@ -47,4 +47,8 @@ extern TScreen* Screen;
 namespace lumivox {
 // Whether Owner is among the owners of Component, however far up.
 bool ownedBy(const TComponent* Component, const TComponent* Owner);
+// Where a form with these outer bounds is shown on a screen of this size:
+// moved the least that puts it wholly on the screen, and cut to the screen's
+// size first when it is larger. A screen of no size leaves it alone.
+TRect placedOnScreen(const TRect& Bounds, int ScreenWidth, int ScreenHeight);
 }  // namespace lumivox

@@ -225,3 +225,117 @@ TEST(Clipboard, WithoutAWindowBackendTheProcessKeepsTheText)
   EXPECT_EQ(lumivox::backend::clipboardText(), "kept");
   lumivox::backend::setClipboardText(previous);
 }
+
+TEST(SdlWindowArea, TheWindowCoversTheScreenWhileAFormReachesOutsideTheHost)
+{
+  const TRect host = Bounds(100, 100, 800, 600);
+  struct Case {
+    const char* what;
+    std::vector<TRect> others;
+    TRect area;
+  } cases[] = {
+      {"the host alone", {}, host},
+      {"a dialog inside the host", {Bounds(300, 300, 200, 100)}, host},
+      {"a dialog on the host's edge", {Bounds(100, 100, 800, 600)}, host},
+      {"a dialog one pixel out", {Bounds(99, 300, 200, 100)}, Bounds(0, 0, 1280, 1024)},
+      {"a screen-centred question", {Bounds(299, 256, 682, 682)}, Bounds(0, 0, 1280, 1024)},
+      {"one of two out",
+       {Bounds(300, 300, 10, 10), Bounds(1000, 900, 100, 100)},
+       Bounds(0, 0, 1280, 1024)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(lumivox::backend::windowArea(host, c.others, 1280, 1024), c.area);
+  }
+}
+
+TEST_F(SdlBackendTest, ADialogOutsideTheMainFormIsShownWholeOnTheScreenWideWindow)
+{
+  lumivox::ManualClock clock;
+  TApplication app(clock, backend);
+  TForm* main = nullptr;
+  app.CreateForm(main);
+  main->SetBorderStyle(bsNone);
+  main->SetBounds(50, 60, 300, 200);
+  main->SetColor(clWhite);
+  main->Loaded();
+  auto* swatch = new Painted(main);
+  swatch->SetParent(main);
+  swatch->SetBounds(10, 10, 20, 20);
+  swatch->SetColor(clRed);
+  main->Show();
+  app.runRound();
+  ASSERT_EQ(backend.windowWidth(), 300);
+
+  TForm* dialog = new TForm(&app);
+  dialog->SetBorderStyle(bsNone);
+  dialog->SetBounds(400, 300, 200, 100); // beyond the main form's right edge
+  dialog->SetColor(clBlue);
+  dialog->Loaded();
+  dialog->Show();
+  app.runRound();
+  const int screenW = backend.screenWidth();
+  const int screenH = backend.screenHeight();
+  EXPECT_EQ(backend.windowWidth(), screenW);
+  EXPECT_EQ(backend.windowHeight(), screenH);
+  // Every form at its screen place, the rest of the screen dark.
+  EXPECT_EQ(backend.shownAt(65, 75), clRed);
+  EXPECT_EQ(backend.shownAt(340, 250), clWhite);
+  EXPECT_EQ(backend.shownAt(599, 399), clBlue);
+  EXPECT_EQ(backend.shownAt(screenW - 1, screenH - 1), static_cast<TColor>(0x202020));
+  EXPECT_EQ(backend.shownAt(10, 10), static_cast<TColor>(0x202020));
+
+  // The pointer means the same screen point on the grown window.
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 450;
+  motion.motion.y = 320;
+  SDL_PushEvent(&motion);
+  std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].x, 450);
+  EXPECT_EQ(events[0].y, 320);
+
+  // With the dialog gone, the window is the main form's again.
+  dialog->Hide();
+  EXPECT_EQ(backend.windowWidth(), 300);
+  EXPECT_EQ(backend.windowHeight(), 200);
+  EXPECT_EQ(backend.shownAt(15, 15), clRed);
+  SDL_PushEvent(&motion);
+  events = drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].x, 500);
+  EXPECT_EQ(events[0].y, 380);
+}
+
+TEST_F(SdlBackendTest, ThePointerLeavingOrTheWindowGoingOffTheScreenLeavesEveryControl)
+{
+  lumivox::ManualClock clock;
+  TApplication app(clock, backend);
+  TForm* main = nullptr;
+  app.CreateForm(main);
+  main->SetBorderStyle(bsNone);
+  main->SetBounds(50, 60, 300, 200);
+  main->Loaded();
+  main->Show();
+  app.runRound();
+  drain();
+  for (Uint8 what : {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    SCOPED_TRACE(static_cast<int>(what));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+    std::vector<InputEvent> events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputKind::PointerLeave);
+  }
+  // Coming back in counts as a move to where it came in.
+  SDL_Event enter{};
+  enter.type = SDL_WINDOWEVENT;
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  SDL_PushEvent(&enter);
+  std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::PointerMove);
+}

@@ -3,8 +3,9 @@
 #include "Desk.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
-#include "platform/vcl/MessageBox.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Timer.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -247,4 +249,46 @@ TEST(TApplication, APressOnAFormsCaptionActivatesItAndRaisesNoMouseEvent)
   EXPECT_EQ(Downs, 0);
   desk.click(200, 200);
   EXPECT_EQ(Downs, 1);
+}
+
+TEST(TApplication, ATerminationSignalEndsNestedModalLoopsAndRunsTheHookOnce)
+{
+  Desk desk;
+  desk.form();
+  lumivox::TerminationSignals Signals;
+  std::vector<std::string> L;
+  desk.app().setTerminationHook([&] {
+    L.push_back("hook");
+    lumivox::requestTermination(); // a second request runs nothing more
+  });
+  auto* Outer = new TForm(&desk.app());
+  Outer->Name = "Outer";
+  auto* Inner = new TForm(&desk.app());
+  Inner->Name = "Inner";
+  // The outer dialog opens the inner one after 100 ms; 200 ms later, while
+  // the inner one waits for its answer, the process is sent SIGTERM.
+  auto* OpenInner = new TTimer(Outer);
+  OpenInner->SetInterval(100);
+  OpenInner->OnTimer = [&](TObject*) {
+    OpenInner->SetEnabled(false);
+    const TModalResult R = Inner->ShowModal();
+    L.push_back(R == mrCancel ? "inner cancelled" : "inner answered");
+  };
+  auto* Signal = new TTimer(Inner);
+  Signal->SetInterval(200);
+  Signal->OnTimer = [&](TObject*) {
+    Signal->SetEnabled(false);
+    std::raise(SIGTERM);
+  };
+  desk.answerNextModal(nullptr);
+  desk.answerNextModal(nullptr);
+  const TModalResult R = Outer->ShowModal();
+  L.push_back(R == mrCancel ? "outer cancelled" : "outer answered");
+  EXPECT_EQ(L, (std::vector<std::string>{"hook", "inner cancelled", "outer cancelled"}));
+  EXPECT_TRUE(desk.app().Terminated());
+  EXPECT_FALSE(Inner->Visible());
+  EXPECT_FALSE(Outer->Visible());
+  desk.app().runRound();
+  EXPECT_EQ(L.size(), 3u) << "the hook runs once";
+  lumivox::clearTerminationRequest();
 }

@@ -199,6 +199,37 @@ TEST(TControl, AControlMovedUnderTheRestingPointerIsEntered)
   EXPECT_EQ(L, (Log{"enter a"}));
 }
 
+TEST(TControl, ThePointerThatLeavesTheWindowIsOnNoControlUntilItComesBack)
+{
+  Log L;
+  Desk desk;
+  auto* A = watched(desk.place<TGraphicControl>(0, 0, 50, 50), "a", L);
+  auto* B = watched(desk.place<TGraphicControl>(0, 0, 50, 50), "b", L);
+  B->SetVisible(false);
+  desk.moveTo(A);
+  desk.leaveWindow();
+  EXPECT_EQ(L, (Log{"enter a", "leave a"}));
+
+  // What changes under the place it left is not entered while it is away.
+  B->SetVisible(true);
+  A->SetBounds(0, 0, 60, 60);
+  desk.advance(100);
+  desk.click();
+  EXPECT_EQ(L, (Log{"enter a", "leave a", "enter b", "down b", "click b", "up b"}))
+      << "a press is made in the window: the pointer is back";
+
+  L.clear();
+  desk.leaveWindow();
+  desk.moveTo(A);
+  EXPECT_EQ(L, (Log{"leave b", "enter b"}));
+
+  L.clear();
+  desk.leaveWindow();
+  Mouse->SetCursorPos(TPoint{10, 10});
+  desk.advance(0);
+  EXPECT_EQ(L, (Log{"leave b", "enter b"})) << "the pointer put there from code";
+}
+
 TEST(TControl, ThePointerSetFromCodeCountsAsAMove)
 {
   Log L;

@@ -156,6 +156,47 @@ TEST(TForm, ScreenCentreAndMaximisedPlaceTheForm)
   EXPECT_TRUE(F->onScreen());
 }
 
+TEST(TForm, AFormShownReachingOffTheScreenIsMovedOntoIt)
+{
+  struct Case {
+    const char* what;
+    TRect bounds;
+    TRect shown;
+  } cases[] = {
+      {"wholly on the screen stays", {100, 100, 500, 400}, {100, 100, 500, 400}},
+      {"the whole screen stays", {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+      {"off the right and bottom", {900, 700, 1300, 1000}, {624, 468, 1024, 768}},
+      {"off the left and top", {-50, -20, 350, 280}, {0, 0, 400, 300}},
+      {"wider than the screen", {-100, 100, 1200, 400}, {0, 100, 1024, 400}},
+      {"larger than the screen both ways", {10, 10, 2010, 1510}, {0, 0, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(lumivox::placedOnScreen(c.bounds, 1024, 768), c.shown);
+    Desk desk(1024, 768);
+    auto* F = new TForm(&desk.app());
+    F->SetBoundsRect(c.bounds);
+    F->Loaded();
+    F->Show();
+    EXPECT_EQ(F->BoundsRect(), c.shown);
+  }
+}
+
+TEST(TForm, AFormCentredOnItsOwnerIsStillWhollyOnTheScreen)
+{
+  Desk desk(1280, 1024);
+  auto* Owner = new TForm(&desk.app());
+  Owner->SetBounds(1000, 800, 280, 224);
+  Owner->Loaded();
+  Owner->Show();
+  auto* Dialog = new TForm(Owner);
+  Dialog->SetBounds(0, 0, 600, 400);
+  Dialog->Position = poOwnerFormCenter;
+  Dialog->Loaded();
+  Dialog->Show();
+  EXPECT_EQ(Dialog->BoundsRect(), (TRect{680, 624, 1280, 1024}));
+}
+
 TEST(TForm, CloseAsksOnCloseQueryThenActsAsOnCloseSays)
 {
   struct Case {
