@@ -1,4 +1,6 @@
 #pragma once
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,68 @@ inline std::vector<std::string> environment(const std::vector<std::string>& drop
   out.insert(out.end(), add.begin(), add.end());
   return out;
 }
+
+// Starts a program with an argument vector (found on PATH) without waiting
+// for it; its standard error goes to errorFile when one is named. Ends it by
+// its process id when it is still running at the end.
+class Started {
+public:
+  Started(const std::vector<std::string>& args, const std::vector<std::string>& env,
+          const std::string& errorFile = {})
+  {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+      envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+      m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Started()
+  {
+    if (m_pid > 0 && !m_reaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  pid_t pid() const { return m_pid; }
+  bool running()
+  {
+    if (m_pid <= 0 || m_reaped)
+      return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+      return true;
+    m_reaped = true;
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+  }
+  // Its exit status once it has ended within timeoutMs; -1 when it is still
+  // running then, did not start, or was ended by a signal.
+  int waitExit(int timeoutMs)
+  {
+    for (int waited = 0; running() && waited < timeoutMs; waited += 20)
+      usleep(20'000);
+    return running() ? -1 : m_status;
+  }
+
+private:
+  pid_t m_pid = 0;
+  bool m_reaped = false;
+  int m_status = -1;
+};
 
 // Runs a program with an argument vector (found on PATH) and waits for it.
 // Returns its exit status, or -1 when it could not start or did not exit;
