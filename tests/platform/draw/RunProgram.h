@@ -55,9 +55,13 @@ public:
       m_pid = 0;
     posix_spawn_file_actions_destroy(&actions);
   }
+  // Asked to end first, so that a server removes its lock and socket.
   ~Started()
   {
-    if (m_pid > 0 && !m_reaped) {
+    if (!running())
+      return;
+    kill(m_pid, SIGTERM);
+    if (waitExit(5'000) == -1 && running()) {
       kill(m_pid, SIGKILL);
       waitpid(m_pid, nullptr, 0);
     }
