@@ -426,6 +426,15 @@ void E2eSession::movePointer(int X, int Y)
   XSync(m_display, False);
 }
 
+std::pair<int, int> E2eSession::pointer()
+{
+  Window Root = 0, Child = 0;
+  int X = 0, Y = 0, Wx = 0, Wy = 0;
+  unsigned Mask = 0;
+  XQueryPointer(m_display, DefaultRootWindow(m_display), &Root, &Child, &X, &Y, &Wx, &Wy, &Mask);
+  return {X, Y};
+}
+
 void E2eSession::click(int Button)
 {
   XTestFakeButtonEvent(m_display, static_cast<unsigned>(Button), True, CurrentTime);

@@ -109,6 +109,7 @@ public:
 
   // The pointer, moved as a real device moves it.
   void movePointer(int X, int Y);
+  std::pair<int, int> pointer();
   void click(int Button = 1);
   void key(const char* KeySymName);
   void keyChord(const char* Modifier, const char* KeySymName);
