@@ -200,8 +200,9 @@ TEST(Tessaplan, TheOpenDialogIsWholeOnTheScreen)
   const std::optional<Rect> W = S.waitMainWindow();
   ASSERT_TRUE(W) << S.programOutput();
   S.waitStill(*W, 10s);
-  S.movePointer(W->midX(), W->midY());
-  S.keyChord("Control_L", "o");
+  // "Load program", in the state form's lower right (its place in the
+  // window, from a screenshot), opens the Open dialog.
+  const std::pair<int, int> LoadProgram{W->X + 804, W->Y + 577};
   const Rect All{0, 0, E2eSession::ScreenW, E2eSession::ScreenH};
   const Screen Before = S.grab();
   ASSERT_TRUE(
