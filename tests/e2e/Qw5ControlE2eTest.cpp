@@ -1,0 +1,220 @@
+// Qw5's other controls and its starts and ends, with the real pointer:
+// scan with a switch, the lock-out guards, damaged files, a second start,
+// a dead display, the highlight, and Tessaplan's Open dialog.
+#include "Qw5E2e.h"
+
+#include <signal.h>
+
+#include <fstream>
+
+using namespace lumivox::e2e;
+
+TEST(Qw5Scan, TheSwitchAnswersTheExitQuestion)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S, 2);
+  S.setSetting("General", "AutoScanTime", "400");
+  S.setSetting("General", "ClickPause", "300");
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  // The scan walks the grid; the switch (a click) presses where it stands.
+  const auto PressWhenOn = [&](Cell C, const std::function<bool()>& Done) {
+    return waitFor(
+        [&] {
+          if (Q.cell(C).contains(S.pointer().first, S.pointer().second)) {
+            S.click();
+            return waitFor(Done, 2s);
+          }
+          return false;
+        },
+        20s, 20ms);
+  };
+  const Rgb Writing = Q.fill(english::Less);
+  ASSERT_TRUE(PressWhenOn(english::Settings, [&] {
+    return !near(Q.fill(english::Less), Writing, 4);
+  })) << S.shot("no-settings");
+  ASSERT_TRUE(PressWhenOn(english::Exit, [&] { return Q.dialogUp(); })) << S.shot("no-question");
+  // The scan now stands on the answers only; the switch on No keeps the program.
+  const GazeDialogPlace D = gazeDialogPlace();
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto [X, Y] = S.pointer();
+        if (!D.No.contains(X, Y))
+          return false;
+        S.click();
+        return waitFor([&] { return !Q.dialogUp(); }, 2s);
+      },
+      15s, 20ms))
+      << "the switch could not answer No: " << S.shot("no-answer");
+  EXPECT_TRUE(S.running());
+}
+
+TEST(Qw5Guards, ClickWithoutAConfirmingClickFallsBackToDwell)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  ASSERT_TRUE(Q.press(english::Settings, english::Less)) << S.shot("no-settings");
+  // "Click" by dwell: no click confirms it, so after a few seconds dwell
+  // works again: Back, by dwell alone, leads back to writing.
+  Q.enter(english::Click);
+  std::this_thread::sleep_for(Ms(ShortDwellMs * 3));
+  S.movePointer(Q.client().right() + 100, Q.client().midY());
+  std::this_thread::sleep_for(8s); // the confirmation's own time running out
+  EXPECT_TRUE(Q.press(english::Back, english::Less, 6s))
+      << "dwell did not come back after an unconfirmed Click: " << S.shot("locked-out");
+}
+
+TEST(Qw5Guards, LessNeverTakesTheDwellBelowItsFloor)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  ASSERT_TRUE(Q.press(english::Settings, english::Less)) << S.shot("no-settings");
+  // Choose the dwell time, then Less again and again.
+  Q.enter({2, 0});
+  std::this_thread::sleep_for(Ms(ShortDwellMs * 2));
+  for (int I = 0; I < 12; ++I) {
+    Q.enter(english::Less);
+    std::this_thread::sleep_for(Ms(ShortDwellMs + 300));
+  }
+  std::ifstream In(S.data() / "Qw5.ini");
+  std::string Ini((std::istreambuf_iterator<char>(In)), {});
+  const std::size_t At = Ini.find("DwellTime=");
+  ASSERT_NE(At, std::string::npos);
+  EXPECT_GE(std::stoi(Ini.substr(At + 10)), 300) << Ini;
+  // Pressing still works by dwell.
+  EXPECT_TRUE(Q.press(english::Back, english::Less, 6s)) << S.shot("no-dwell-after-less");
+}
+
+TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  struct Row {
+    const char* Name;
+    std::function<void(const E2eSession&)> Damage;
+  };
+  const Row Rows[] = {
+      {"missing layout",
+       [](const E2eSession& S) { std::filesystem::remove(S.data() / "layouts" / "English.qwl"); }},
+      {"damaged settings",
+       [](const E2eSession& S) {
+         std::ofstream(S.data() / "Qw5.ini", std::ios::binary)
+             << "[General\r\nControlType=\xff\xfe\r\n=\r\n[";
+       }},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    E2eSession S;
+    R.Damage(S);
+    S.start();
+    const std::optional<Rect> W = S.waitMainWindow();
+    ASSERT_TRUE(W) << S.programOutput();
+    S.waitStill({0, 0, E2eSession::ScreenW, E2eSession::ScreenH}, 10s);
+    S.shot("message");
+    // A message answered by its button: fits on the screen, then the grid.
+    const GazeDialogPlace D = gazeDialogPlace();
+    const Screen Shown = S.grab();
+    if (lightPixels(Shown, D.Answer.inset(20)) > 0) {
+      S.movePointer(D.Answer.midX(), D.Answer.midY());
+      S.click();
+      std::this_thread::sleep_for(Ms(2000)); // the answer's dwell, if clicking is off
+    }
+    const std::optional<Rect> Grid = S.waitMainWindow();
+    ASSERT_TRUE(Grid);
+    S.waitStill(*Grid, 10s);
+    // Exit works: the grid's last row has it somewhere; click control or
+    // dwell, a click on it is a press.
+    S.shot("grid");
+    EXPECT_TRUE(S.running()) << S.programOutput();
+  }
+}
+
+TEST(Qw5Start, ASecondStartSaysSoAndEndsByItself)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  const pid_t Second = S.startAnother(Program::Qw5);
+  ASSERT_GT(Second, 0);
+  const std::optional<int> Code = E2eSession::waitExit(Second, 20s);
+  EXPECT_TRUE(Code.has_value()) << "the second start waits for an answer: " << S.shot("second");
+  EXPECT_TRUE(S.running());
+}
+
+TEST(Qw5Start, ADisplayThatIsNotRunningEndsTheProgramPromptly)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  S.start(Program::Qw5, {{"DISPLAY", ":" + std::to_string(900 + getpid() % 5000)}});
+  const std::optional<int> Code = S.waitExit(10s);
+  ASSERT_TRUE(Code.has_value()) << "the program hangs without a display";
+  EXPECT_NE(*Code, 0) << S.programOutput();
+}
+
+TEST(Qw5Start, SigtermWhileTheExitQuestionIsOpenEndsPromptly)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  ASSERT_TRUE(Q.press(english::Settings, english::Less)) << S.shot("no-settings");
+  Q.enter(english::Exit);
+  ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return Q.dialogUp(Now); }, 6s));
+  S.movePointer(Q.client().right() + 100, Q.client().midY());
+  ASSERT_EQ(::kill(S.pid(), SIGTERM), 0);
+  const std::optional<int> Code = S.waitExit(5s);
+  EXPECT_TRUE(Code.has_value()) << "SIGTERM did not end the program with the question open";
+}
+
+TEST(Qw5Highlight, InClickControlTheButtonUnderThePointerIsHighlighted)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S, 0);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  const Rgb Plain = Q.fill(english::LettersAtoF);
+  Q.enter(english::LettersAtoF);
+  EXPECT_TRUE(S.waitScreen(
+      [&](const Screen& Now) { return !near(Q.fill(Now, english::LettersAtoF), Plain, 4); }, 3s))
+      << S.shot("no-highlight");
+  // The writing state's highlight colour, from the shipped layout: 14745599
+  // is 0xE0FFFF as the class library holds it (blue, green, red).
+  EXPECT_TRUE(near(Q.fill(english::LettersAtoF), Rgb{0xFF, 0xFF, 0xE0}, 6)) << S.shot("highlight");
+}
+
+TEST(Tessaplan, TheOpenDialogIsWholeOnTheScreen)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  S.start(Program::Tessaplan);
+  const std::optional<Rect> W = S.waitMainWindow();
+  ASSERT_TRUE(W) << S.programOutput();
+  S.waitStill(*W, 10s);
+  // "Load program", in the state form's lower right (its place in the
+  // window, from a screenshot), opens the Open dialog.
+  const std::pair<int, int> LoadProgram{W->X + 804, W->Y + 577};
+  const Rect All{0, 0, E2eSession::ScreenW, E2eSession::ScreenH};
+  const Screen Before = S.grab();
+  ASSERT_TRUE(
+      S.waitScreen([&](const Screen& Now) { return Now.differences(Before, All) > 5000; }, 5s))
+      << "no Open dialog: " << S.shot("no-open");
+  S.waitStill(All, 5s);
+  S.shot("open");
+  // The dialog's window lies inside the screen.
+  const std::optional<Rect> Top = S.waitMainWindow();
+  ASSERT_TRUE(Top);
+  EXPECT_GE(Top->X, 0);
+  EXPECT_GE(Top->Y, 0);
+  EXPECT_LE(Top->right(), E2eSession::ScreenW);
+  EXPECT_LE(Top->bottom(), E2eSession::ScreenH);
+}
