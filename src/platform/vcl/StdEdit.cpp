@@ -201,13 +201,13 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
 {
   const bool Wrap = multiLine() && wraps();
   const int W = Wrap ? textArea().Width() - 2 : 0;
-  const std::uint64_t Text = FBuffer->fingerprint();
-  if (m_rowsValid && Text == m_rowsText && W == m_rowsWidth && Font() == m_rowsFont)
+  const std::uint64_t Version = FBuffer->version();
+  if (m_rowsValid && Version == m_rowsVersion && W == m_rowsWidth && Font() == m_rowsFont)
     return m_rows;
   if (W != m_rowsWidth || !(Font() == m_rowsFont))
     m_lineCuts.clear();
   m_rowsValid = true;
-  m_rowsText = Text;
+  m_rowsVersion = Version;
   m_rowsWidth = W;
   m_rowsFont = Font();
   m_rows.clear();
@@ -706,26 +706,22 @@ void TCustomEdit::Paint(TCanvas& Canvas)
 
 // ---- TEdit --------------------------------------------------------------------------
 
-namespace {
-lumivox::AnsiEditBuffer& ansiText(lumivox::EditBuffer& B) { return static_cast<lumivox::AnsiEditBuffer&>(B); }
-}  // namespace
-
 TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, std::make_unique<lumivox::AnsiEditBuffer>()) {}
 
-AnsiString TEdit::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text; }
+AnsiString TEdit::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text(); }
 
 void TEdit::SetText(const AnsiString& Value)
 {
-  if (Value == ansiText(*FBuffer).text)
+  if (Value == ansiText(*FBuffer).text())
     return;  // OnChange means "the text shown changed"; callers count on it
-  ansiText(*FBuffer).text = Value;
+  ansiText(*FBuffer).assign(Value);
   Modified = false;
   textChangedByCode(0);
 }
 
 AnsiString TEdit::SelText() const
 {
-  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text().substr(std::size_t(SelStart()), std::size_t(SelLength()));
 }
 
 void TEdit::SetSelText(const AnsiString& Value)
@@ -733,7 +729,6 @@ void TEdit::SetSelText(const AnsiString& Value)
   const int S = SelStart();
   if (SelLength() == 0 && Value.empty())
     return;
-  auto& T = ansiText(*FBuffer).text;
-  T.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  ansiText(*FBuffer).replace(S, SelLength(), Value);
   textChangedByCode(S + static_cast<int>(Value.size()));
 }

@@ -9,10 +9,6 @@
 // Memos
 // =====================================================================================
 
-namespace {
-lumivox::AnsiEditBuffer& ansiText(lumivox::EditBuffer& B) { return static_cast<lumivox::AnsiEditBuffer&>(B); }
-}  // namespace
-
 TCustomMemo::TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer)
     : TCustomEdit(AOwner, std::move(Buffer))
 {
@@ -49,11 +45,11 @@ namespace lumivox {
 // for line, including where a line added at the end puts its break).
 template <class Base, class S> class MemoLines final : public Base {
 public:
-  MemoLines(TCustomEdit& Memo, S& Text) : m_memo(Memo), m_text(Text) {}
+  MemoLines(TCustomEdit& Memo, BasicEditBuffer<S>& Text) : m_memo(Memo), m_text(Text) {}
 
   int Count() const override
   {
-    if (m_text.empty())
+    if (m_text.text().empty())
       return 0;
     int N = m_memo.lineCount();
     if (m_memo.lineEnd(N - 1) == m_memo.lineStart(N - 1))
@@ -64,13 +60,13 @@ public:
   {
     this->checkIndex(Index, Count());
     const int A = m_memo.lineStart(Index);
-    return m_text.substr(std::size_t(A), std::size_t(m_memo.lineEnd(Index) - A));
+    return m_text.text().substr(std::size_t(A), std::size_t(m_memo.lineEnd(Index) - A));
   }
   void Put(int Index, const S& Value) override
   {
     this->checkIndex(Index, Count());
     const int A = m_memo.lineStart(Index);
-    m_text.replace(std::size_t(A), std::size_t(m_memo.lineEnd(Index) - A), Value);
+    m_text.replace(A, m_memo.lineEnd(Index) - A, Value);
     m_memo.textChangedByCode(A + static_cast<int>(Value.size()));
   }
   void Insert(int Index, const S& Value) override
@@ -87,7 +83,7 @@ public:
       At = m_memo.lineEnd(Index - 1);
       Line = Break + Value;
     }
-    m_text.insert(std::size_t(At), Line);
+    m_text.insert(At, Line);
     m_memo.textChangedByCode(At + static_cast<int>(Line.size()));
   }
   void Delete(int Index) override
@@ -97,31 +93,31 @@ public:
     int B = Index + 1 < m_memo.lineCount() ? m_memo.lineStart(Index + 1) : -1;
     if (B < 0)
       B = m_memo.lineEnd(Index);
-    m_text.erase(std::size_t(A), std::size_t(B - A));
+    m_text.erase(A, B - A);
     m_memo.textChangedByCode(A);
   }
   void Clear() override
   {
-    if (m_text.empty())
+    if (m_text.text().empty())
       return;
-    m_text.clear();
+    m_text.assign(S());
     m_memo.textChangedByCode(0);
   }
 
 private:
   TCustomEdit& m_memo;
-  S& m_text;
+  BasicEditBuffer<S>& m_text;
 };
 
 template class MemoLines<TStrings, AnsiString>;
 template class MemoLines<TTntStrings, WideString>;
 
-std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiString& Text)
+std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiEditBuffer& Text)
 {
   return std::make_unique<MemoLines<TStrings, AnsiString>>(Memo, Text);
 }
 
-std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideString& Text)
+std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideEditBuffer& Text)
 {
   return std::make_unique<MemoLines<TTntStrings, WideString>>(Memo, Text);
 }
@@ -130,18 +126,18 @@ std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideString& Text)
 
 TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner, std::make_unique<lumivox::AnsiEditBuffer>())
 {
-  FLines = lumivox::makeMemoLines(*this, ansiText(*FBuffer).text);
+  FLines = lumivox::makeMemoLines(*this, ansiText(*FBuffer));
 }
 
 TMemo::~TMemo() = default;
 
-AnsiString TMemo::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text; }
+AnsiString TMemo::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text(); }
 
 void TMemo::SetText(const AnsiString& Value)
 {
-  if (Value == ansiText(*FBuffer).text)
+  if (Value == ansiText(*FBuffer).text())
     return;
-  ansiText(*FBuffer).text = Value;
+  ansiText(*FBuffer).assign(Value);
   Modified = false;
   SetTopLine(0);
   textChangedByCode(0);
@@ -149,7 +145,7 @@ void TMemo::SetText(const AnsiString& Value)
 
 AnsiString TMemo::SelText() const
 {
-  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text().substr(std::size_t(SelStart()), std::size_t(SelLength()));
 }
 
 void TMemo::SetSelText(const AnsiString& Value)
@@ -157,6 +153,6 @@ void TMemo::SetSelText(const AnsiString& Value)
   const int S = SelStart();
   if (SelLength() == 0 && Value.empty())
     return;
-  ansiText(*FBuffer).text.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  ansiText(*FBuffer).replace(S, SelLength(), Value);
   textChangedByCode(S + static_cast<int>(Value.size()));
 }
