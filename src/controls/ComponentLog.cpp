@@ -2,10 +2,10 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/os/LogFile.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 
 namespace {
@@ -15,8 +15,8 @@ struct ComponentLogState {
   std::optional<std::int64_t> start;     // counter value of the first line
   std::optional<std::int64_t> frequency; // ticks per second, once asked
   bool opened = false;
-  std::optional<std::ofstream> all; // "c:\kqlog.txt"
-  std::optional<std::ofstream> run; // "c:\kqcomplog.txt"
+  std::optional<lumivox::LogFile> all; // "c:\kqlog.txt"
+  std::optional<lumivox::LogFile> run; // "c:\kqcomplog.txt"
 };
 
 ComponentLogState& logState()
@@ -47,36 +47,20 @@ AnsiString timePrefix(ComponentLogState& S)
   return Format("%8.6f", static_cast<double>(Now - *S.start) / static_cast<double>(*S.frequency));
 }
 
-void openStream(std::optional<std::ofstream>& Stream, const char* WindowsPath,
-                std::ios::openmode Mode)
-{
-  Stream.emplace(lumivox::mapPath(WindowsPath), std::ios::binary | std::ios::out | Mode);
-  if (!*Stream)
-    Stream.reset();
-}
-
-void writeLine(std::optional<std::ofstream>& Stream, const AnsiString& Line)
-{
-  if (!Stream)
-    return;
-  *Stream << Line;
-  Stream->flush();
-}
-
 } // namespace
 
 void ComponentLog(const AnsiString& Text)
 {
   try {
     ComponentLogState& S = logState();
-    const AnsiString Line = timePrefix(S) + ": " + Text + "\r\n";
+    const AnsiString Line = timePrefix(S) + ": " + Text;
     if (!S.opened) {
       S.opened = true;
-      openStream(S.all, "c:\\kqlog.txt", std::ios::app);
-      openStream(S.run, "c:\\kqcomplog.txt", std::ios::trunc);
+      S.all.emplace(lumivox::mapPath("c:\\kqlog.txt"), lumivox::LogFile::Start::Append);
+      S.run.emplace(lumivox::mapPath("c:\\kqcomplog.txt"), lumivox::LogFile::Start::Empty);
     }
-    writeLine(S.all, Line);
-    writeLine(S.run, Line);
+    S.all->line(Line);
+    S.run->line(Line);
   } catch (...) {
     // The log is for diagnosis only; its caller goes on whatever happens here.
   }

@@ -23,7 +23,7 @@ TKqEditField::TKqEditField(TComponent* AOwner) : TEdit(AOwner)
 
 const AnsiString& TKqEditField::text() const
 {
-  return static_cast<const lumivox::AnsiEditBuffer&>(buffer()).text;
+  return static_cast<const lumivox::AnsiEditBuffer&>(buffer()).text();
 }
 
 void TKqEditField::replaceText(const AnsiString& Value, int Caret)
@@ -32,7 +32,7 @@ void TKqEditField::replaceText(const AnsiString& Value, int Caret)
     SetSelStart(Caret);
     return;
   }
-  static_cast<lumivox::AnsiEditBuffer&>(buffer()).text = Value;
+  static_cast<lumivox::AnsiEditBuffer&>(buffer()).assign(Value);
   textChangedByCode(Caret);
 }
 

@@ -103,10 +103,6 @@ int backSentence(const Tcharset& C, const AnsiString& T, int p)
 
 }  // namespace lumivox::editor
 
-namespace {
-lumivox::AnsiEditBuffer& ansiText(lumivox::EditBuffer& B) { return static_cast<lumivox::AnsiEditBuffer&>(B); }
-}  // namespace
-
 TKqRichEdit::TKqRichEdit(TComponent* AOwner)
     : TCustomMemo(AOwner, std::make_unique<lumivox::AnsiEditBuffer>())
 {
@@ -117,7 +113,7 @@ TKqRichEdit::TKqRichEdit(TComponent* AOwner)
 
 const AnsiString& TKqRichEdit::text() const
 {
-  return static_cast<const lumivox::AnsiEditBuffer&>(buffer()).text;
+  return static_cast<const lumivox::AnsiEditBuffer&>(buffer()).text();
 }
 
 AnsiString TKqRichEdit::GetText() const { return text(); }
@@ -126,7 +122,7 @@ void TKqRichEdit::SetText(const AnsiString& Value)
 {
   if (Value == text())
     return;
-  ansiText(*FBuffer).text = Value;
+  ansiText(*FBuffer).assign(Value);
   Modified = false;
   SetTopLine(0);
   textChangedByCode(0);
@@ -142,7 +138,7 @@ void TKqRichEdit::SetSelText(const AnsiString& Value)
   const int S = SelStart();
   if (SelLength() == 0 && Value.empty())
     return;
-  ansiText(*FBuffer).text.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  ansiText(*FBuffer).replace(S, SelLength(), Value);
   textChangedByCode(S + static_cast<int>(Value.size()));
 }
 
@@ -152,7 +148,7 @@ void TKqRichEdit::replaceText(const AnsiString& Value, int Caret)
     SetSelStart(Caret);
     return;
   }
-  ansiText(*FBuffer).text = Value;
+  ansiText(*FBuffer).assign(Value);
   textChangedByCode(Caret);
 }
 

@@ -1,8 +1,7 @@
 #include "controls/MyAssert.h"
 
+#include "platform/os/LogFile.h"
 #include "platform/vcl/SysUtils.h"
-
-#include <fstream>
 
 namespace lumivox {
 const char* const kMyAssertText =
@@ -14,12 +13,6 @@ void MyAssert(bool Condition, const AnsiString& Message)
 {
   if (Condition)
     return;
-  try {
-    std::ofstream Log("Errorlog.txt", std::ios::binary | std::ios::app);
-    if (Log)
-      Log << Message << "\r\n";
-  } catch (...) {
-    // The check is raised below in every case; only the line is lost.
-  }
+  lumivox::LogFile::appendLine("Errorlog.txt", Message);
   throw Exception(lumivox::kMyAssertText);
 }

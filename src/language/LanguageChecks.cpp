@@ -1,8 +1,7 @@
 #include "language/LanguageChecks.h"
 
+#include "platform/os/LogFile.h"
 #include "platform/vcl/SysUtils.h"
-
-#include <cstdio>
 
 namespace lumivox::language {
 
@@ -12,11 +11,7 @@ const char* const kUnexpectedErrorText =
 
 void appendToErrorLog(const AnsiString& message)
 {
-  if (std::FILE* log = std::fopen("Errorlog.txt", "ab")) {
-    std::fwrite(message.data(), 1, message.size(), log);
-    std::fwrite("\r\n", 1, 2, log);
-    std::fclose(log);
-  }
+  LogFile::appendLine("Errorlog.txt", message);
 }
 
 void failCheck(const AnsiString& message)

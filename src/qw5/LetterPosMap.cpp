@@ -95,13 +95,15 @@ int FindBestConfiguration(const AnsiString& Letters, int CurrentKey, Tletterposm
 
 void LogLetterPositions(const Tletterposmap& Map)
 {
-  std::ofstream& Log = lumivox::qw5::unitFiles().LetterPosLog;
-  if (!Log.is_open())
+  lumivox::LogFile& Log = lumivox::qw5::unitFiles().LetterPosLog;
+  if (!Log.isOpen())
     return;  // before the program start opened it, or after the end closed it
+  AnsiString Line;
   for (int Key = 0; Key < 6; ++Key)
     for (const auto& [Letter, OnKey] : Map)
-      if (OnKey == Key)
-        Log << static_cast<char>(Letter) << ' ';
-  Log << "\r\n";
-  Log.flush();
+      if (OnKey == Key) {
+        Line += static_cast<char>(Letter);
+        Line += ' ';
+      }
+  Log.lineIfOpen(Line);
 }

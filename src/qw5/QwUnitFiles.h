@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include "platform/os/LogFile.h"
 #include "platform/vcl/Strings.h"
 
 #include <fstream>
@@ -13,17 +14,17 @@ namespace lumivox::qw5 {
 // Startup.
 struct UnitFiles {
   std::ofstream Training;      // "training_english_GB.txt", appended, never written
-  std::ofstream PredictorLog;  // "Predictorlog.txt", emptied
-  std::ofstream ProbKeyLog;    // "probkeylog.txt", emptied
+  LogFile PredictorLog{"Predictorlog.txt", LogFile::Start::Empty};
+  LogFile ProbKeyLog{"probkeylog.txt", LogFile::Start::Empty};
   std::ofstream MoreStats;     // "_morestats.txt", appended
   std::ifstream Script;        // "script.txt", the experiment manuscript; unopened when missing
-  std::ofstream LetterPosLog;  // "Letterposlog.txt", emptied
+  LogFile LetterPosLog{"Letterposlog.txt", LogFile::Start::Empty};
   // Statistics: the main log, the summary log and the five numbered files.
   std::ofstream MainLog;
   std::ofstream SummaryLog;
   std::array<std::ofstream, 5> Numbered;
-  // "navi_log.txt", opened (emptied) by the first NaviLog of a run.
-  std::ofstream NaviLogFile;
+  // Opened (emptied) by the first NaviLog of a run.
+  LogFile NaviLogFile{"navi_log.txt", LogFile::Start::Empty};
 
   void openAtStart();
   // Closes them all, as the end of the process does.

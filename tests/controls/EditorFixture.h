@@ -4,6 +4,7 @@
 #include "platform/vcl/Assert.h"
 #include "support/Desk.h"
 #include "support/TempDir.h"
+#include "support/ThrowingAssertions.h"
 
 #include <stdexcept>
 #include <string>
@@ -32,21 +33,6 @@ public:
   TempDir dir;
   CurrentDir cd;
   TKqLanguage lang{nullptr};
-};
-
-// Makes a failed internal check throw instead of ending the test program.
-class ThrowingAssertions {
-public:
-  ThrowingAssertions()
-      : m_previous(setAssertionHandler([](const AnsiString& report) { throw std::logic_error(report); }))
-  {
-  }
-  ~ThrowingAssertions() { setAssertionHandler(m_previous); }
-  ThrowingAssertions(const ThrowingAssertions&) = delete;
-  ThrowingAssertions& operator=(const ThrowingAssertions&) = delete;
-
-private:
-  AssertionHandler m_previous;
 };
 
 // Puts a code page in force for one test and gives the old one back.

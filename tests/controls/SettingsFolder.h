@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 
 #include "platform/vcl/Assert.h"
+#include "support/ThrowingAssertions.h"
 
 #include <cstdlib>
 #include <optional>
@@ -34,25 +35,6 @@ public:
 private:
   TempDir m_dir;
   std::optional<std::string> m_previous;
-};
-
-struct AssertionStop {
-  AnsiString report;
-};
-
-// Turns a failed check into an exception for the object's lifetime.
-class ThrowingAssertions {
-public:
-  ThrowingAssertions()
-      : m_previous(setAssertionHandler([](const AnsiString& report) { throw AssertionStop{report}; }))
-  {
-  }
-  ~ThrowingAssertions() { setAssertionHandler(m_previous); }
-  ThrowingAssertions(const ThrowingAssertions&) = delete;
-  ThrowingAssertions& operator=(const ThrowingAssertions&) = delete;
-
-private:
-  AssertionHandler m_previous;
 };
 
 }  // namespace lumivox::test

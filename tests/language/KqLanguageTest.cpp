@@ -4,6 +4,7 @@
 #include "platform/vcl/Assert.h"
 #include "platform/vcl/SysUtils.h"
 #include "support/TempDir.h"
+#include "support/ThrowingAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,7 @@ public:
   TKqLanguage lang{nullptr};
 };
 
-// Makes a failed internal check throw instead of ending the test program.
-class ThrowingAssertions {
-public:
-  ThrowingAssertions()
-      : m_previous(lumivox::setAssertionHandler(
-            [](const AnsiString& report) { throw std::logic_error(report); }))
-  {
-  }
-  ~ThrowingAssertions() { lumivox::setAssertionHandler(m_previous); }
-
-private:
-  lumivox::AssertionHandler m_previous;
-};
+using lumivox::test::ThrowingAssertions;
 
 const char* const kFactory = "hej 10\nHans 11\ndu 12\nhus 13\nhave 14\nhat 15\nKim 16\n#\n";
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/Assert.h"
 #include "qw5/CharPredictTable.h"
 #include "qw5/QwUnitFiles.h"
+#include "support/ThrowingAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,8 @@ using lumivox::test::ProgramFolders;
 
 namespace {
 
-struct AssertionStop {
-  AnsiString report;
-};
-
-// A failed internal check becomes an exception for the test's lifetime.
-class ThrowingAssertions {
-public:
-  ThrowingAssertions()
-      : m_previous(lumivox::setAssertionHandler(
-            [](const AnsiString& report) { throw AssertionStop{report}; }))
-  {
-  }
-  ~ThrowingAssertions() { lumivox::setAssertionHandler(m_previous); }
-
-private:
-  lumivox::AssertionHandler m_previous;
-};
+using lumivox::test::AssertionStop;
+using lumivox::test::ThrowingAssertions;
 
 // The letter on each key, key 0 first.
 std::string keysOf(const Tletterposmap& Map)

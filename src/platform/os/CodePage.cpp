@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace lumivox {
 namespace {
@@ -177,16 +178,25 @@ AnsiString fromWide(const WideString& text, int codePage)
   return out;
 }
 
-std::string toUtf8(const WideString& text)
+namespace {
+
+// offsets, when given, gets the byte offset of every UTF-16 unit and the end.
+std::string encodeUtf8(const WideString& text, std::vector<int>* offsets)
 {
   std::string out;
   out.reserve(text.size());
+  if (offsets)
+    offsets->assign(text.size() + 1, 0);
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (offsets)
+      (*offsets)[i] = static_cast<int>(out.size());
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+      if (offsets)
+        (*offsets)[i] = (*offsets)[i - 1];
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;  // a lone surrogate
     }
@@ -206,8 +216,16 @@ std::string toUtf8(const WideString& text)
       out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
   }
+  if (offsets)
+    offsets->back() = static_cast<int>(out.size());
   return out;
 }
+
+}  // namespace
+
+std::string toUtf8(const WideString& text) { return encodeUtf8(text, nullptr); }
+
+std::string toUtf8(const WideString& text, std::vector<int>& offsets) { return encodeUtf8(text, &offsets); }
 
 WideString fromUtf8(const std::string& text)
 {

@@ -2,6 +2,7 @@
 #include "platform/vcl/Strings.h"
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // One place where text changes encoding. Code pages are named by their Windows
 // numbers because the language set-up switches them by number.
@@ -25,6 +26,10 @@ inline WideString ansiToWide(const AnsiString& text) { return toWide(text, ansiC
 inline AnsiString wideToAnsi(const WideString& text) { return fromWide(text, ansiCodePage()); }
 
 std::string toUtf8(const WideString& text);
+// The same, with the UTF-8 byte offset of every UTF-16 unit (both halves of a
+// surrogate pair get the pair's), so that per-character marks land on the
+// right bytes; offsets has one entry more than text: the end.
+std::string toUtf8(const WideString& text, std::vector<int>& offsets);
 WideString fromUtf8(const std::string& text);
 // 8-bit text in the given code page as UTF-8, for drawing and for libraries.
 std::string ansiToUtf8(const AnsiString& text, int codePage);

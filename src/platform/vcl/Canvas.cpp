@@ -61,44 +61,6 @@ cairo_status_t readFromString(void* closure, unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
-// UTF-16 to UTF-8 with the byte offset of every UTF-16 unit, so that
-// per-character attributes land on the right bytes. offsets has one entry more
-// than text: the end.
-std::string utf8WithOffsets(const WideString& text, std::vector<int>& offsets)
-{
-  std::string out;
-  offsets.assign(text.size() + 1, 0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    offsets[i] = static_cast<int>(out.size());
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      offsets[i + 1] = static_cast<int>(out.size());
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  offsets[text.size()] = static_cast<int>(out.size());
-  return out;
-}
-
 // Windows font names the layouts and forms use, and the installed fonts that
 // stand in for them (Liberation has the same metrics as the originals). Any
 // other name goes to fontconfig as it is, which substitutes by itself.
@@ -374,7 +336,7 @@ struct TCanvas::Impl {
   PangoLayout* layout(const WideString& text, const std::vector<int>& underlined)
   {
     std::vector<int> offsets;
-    std::string utf8 = utf8WithOffsets(text, offsets);
+    std::string utf8 = lumivox::toUtf8(text, offsets);
     PangoLayout* result = pango_layout_new(pango);
     pango_layout_set_single_paragraph_mode(result, TRUE);
     pango_layout_set_font_description(result, description);

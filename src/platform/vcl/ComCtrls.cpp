@@ -2,27 +2,10 @@
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/StdCtrlsDraw.h"
 #include "platform/vcl/TntClasses.h"
 
 #include <algorithm>
-
-namespace {
-
-void fill(TCanvas& Canvas, const TRect& R, TColor Color)
-{
-  Canvas.Brush.Style = bsSolid;
-  Canvas.Brush.Color = Color;
-  Canvas.FillRect(R);
-}
-
-int fontLineHeight(const TFont& Font)
-{
-  TCanvas M;
-  M.Font = Font;
-  return std::max(1, M.TextHeight(AnsiString("Wg")));
-}
-
-}  // namespace
 
 // =====================================================================================
 // TTrackBar
@@ -115,7 +98,7 @@ void TTrackBar::KeyDown(WORD& Key, TShiftState Shift)
 void TTrackBar::Paint(TCanvas& Canvas)
 {
   const TRect R = ClientRect();
-  fill(Canvas, R, Color());
+  lumivox::paintFace(Canvas, R, Color());
   const bool H = FOrientation == trHorizontal;
   const int Across = H ? Height() : Width();
   const int M = trackMargin(Across);
@@ -131,10 +114,10 @@ void TTrackBar::Paint(TCanvas& Canvas)
   lumivox::drawBevel(Canvas, box(M - 2, Mid - 2, M + Len + 2, Mid + 2), false, 2);
   for (int v = FMin; Frequency > 0 && v <= FMax; v += Frequency) {
     const int T = M + (v - FMin) * Len / Range;
-    fill(Canvas, box(T, Mid + TA / 2 + 3, T + 1, Mid + TA / 2 + 7), clWindowText);
+    lumivox::paintFace(Canvas, box(T, Mid + TA / 2 + 3, T + 1, Mid + TA / 2 + 7), clWindowText);
   }
   const TRect Thumb = box(At - TL / 2, Mid - TA / 2, At - TL / 2 + TL, Mid - TA / 2 + TA);
-  fill(Canvas, Thumb, clBtnFace);
+  lumivox::paintFace(Canvas, Thumb, clBtnFace);
   lumivox::drawBevel(Canvas, Thumb, true, 2);
 }
 
@@ -272,11 +255,11 @@ TListView::~TListView()
   FItems.Clear();
 }
 
-int TListView::rowHeight() const { return fontLineHeight(Font()) + 4; }
+int TListView::rowHeight() const { return lumivox::fontLineHeight(Font()) + 4; }
 
 int TListView::headerHeight() const
 {
-  return ShowColumnHeaders && ViewStyle == vsReport ? fontLineHeight(Font()) + 6 : 0;
+  return ShowColumnHeaders && ViewStyle == vsReport ? lumivox::fontLineHeight(Font()) + 6 : 0;
 }
 
 int TListView::VisibleRowCount() const
@@ -423,7 +406,7 @@ void TListView::KeyDown(WORD& Key, TShiftState Shift)
 void TListView::Paint(TCanvas& Canvas)
 {
   const TRect Client = ClientRect();
-  fill(Canvas, Client, Color());
+  lumivox::paintFace(Canvas, Client, Color());
   Canvas.Font = Font();
   const int HH = headerHeight();
   const int RH = rowHeight();
@@ -437,7 +420,7 @@ void TListView::Paint(TCanvas& Canvas)
   if (HH > 0)
     for (int c = 0; c < Cols; ++c) {
       const TRect H = Rect(Edges[std::size_t(c)], 0, Edges[std::size_t(c + 1)], HH);
-      fill(Canvas, H, clBtnFace);
+      lumivox::paintFace(Canvas, H, clBtnFace);
       lumivox::drawBevel(Canvas, H, true, 1);
       Canvas.Brush.Style = bsClear;
       Canvas.Font.Color = clBtnText;
@@ -456,7 +439,7 @@ void TListView::Paint(TCanvas& Canvas)
       const TRect Cell = Rect(Edges[std::size_t(c)], Y, Edges[std::size_t(c + 1)], Y + RH);
       const bool Lit = Sel && (RowSelect || c == 0);
       if (Lit)
-        fill(Canvas, Cell, ShowSel ? clHighlight : clBtnFace);
+        lumivox::paintFace(Canvas, Cell, ShowSel ? clHighlight : clBtnFace);
       Canvas.Font.Color = Lit && ShowSel ? clHighlightText : Font().Color;
       Canvas.Brush.Style = bsClear;
       const AnsiString Text = c == 0 ? Item->Caption()
@@ -468,7 +451,7 @@ void TListView::Paint(TCanvas& Canvas)
         F |= DT_RIGHT;
       Canvas.drawText(Text, T, F);
       if (GridLines)
-        fill(Canvas, Rect(Cell.Left, Cell.Bottom - 1, Cell.Right, Cell.Bottom), clBtnFace);
+        lumivox::paintFace(Canvas, Rect(Cell.Left, Cell.Bottom - 1, Cell.Right, Cell.Bottom), clBtnFace);
     }
   }
 }

@@ -19,7 +19,7 @@ template <> int BasicEditBuffer<AnsiString>::snap(int Pos) const
   Pos = std::clamp(Pos, 0, length());
   if (Pos == length())
     return Pos;
-  return static_cast<int>(charStartOf(text, std::size_t(Pos), ansiCodePage()));
+  return static_cast<int>(charStartOf(m_text, std::size_t(Pos), ansiCodePage()));
 }
 
 template <> int BasicEditBuffer<AnsiString>::next(int Pos) const
@@ -28,9 +28,9 @@ template <> int BasicEditBuffer<AnsiString>::next(int Pos) const
   if (Pos >= length())
     return length();
   // A CR LF pair is one step for the caret.
-  if (text[Pos] == '\r' && Pos + 1 < length() && text[Pos + 1] == '\n')
+  if (m_text[Pos] == '\r' && Pos + 1 < length() && m_text[Pos + 1] == '\n')
     return Pos + 2;
-  return std::min(length(), Pos + static_cast<int>(charLengthAt(text, std::size_t(Pos), ansiCodePage())));
+  return std::min(length(), Pos + static_cast<int>(charLengthAt(m_text, std::size_t(Pos), ansiCodePage())));
 }
 
 template <> int BasicEditBuffer<AnsiString>::prev(int Pos) const
@@ -38,14 +38,15 @@ template <> int BasicEditBuffer<AnsiString>::prev(int Pos) const
   Pos = snap(Pos);
   if (Pos <= 0)
     return 0;
-  if (Pos >= 2 && text[Pos - 1] == '\n' && text[Pos - 2] == '\r')
+  if (Pos >= 2 && m_text[Pos - 1] == '\n' && m_text[Pos - 2] == '\r')
     return Pos - 2;
   return snap(Pos - 1);
 }
 
 template <> int BasicEditBuffer<AnsiString>::insertTyped(int Pos, const AnsiString& Bytes)
 {
-  text.insert(std::size_t(Pos), Bytes);
+  m_text.insert(std::size_t(Pos), Bytes);
+  changed();
   return static_cast<int>(Bytes.size());
 }
 
@@ -53,20 +54,20 @@ template <> int BasicEditBuffer<AnsiString>::textWidth(TCanvas& Canvas, int From
 {
   if (To <= From)
     return 0;
-  return Canvas.TextWidth(text.substr(std::size_t(From), std::size_t(To - From)));
+  return Canvas.TextWidth(m_text.substr(std::size_t(From), std::size_t(To - From)));
 }
 
 template <>
 void BasicEditBuffer<AnsiString>::textOut(TCanvas& Canvas, int X, int Y, int From, int To) const
 {
   if (To > From)
-    Canvas.TextOut(X, Y, text.substr(std::size_t(From), std::size_t(To - From)));
+    Canvas.TextOut(X, Y, m_text.substr(std::size_t(From), std::size_t(To - From)));
 }
 
 template <> int BasicEditBuffer<WideString>::snap(int Pos) const
 {
   Pos = std::clamp(Pos, 0, length());
-  if (Pos > 0 && Pos < length() && isLowSurrogate(text[Pos]) && isHighSurrogate(text[Pos - 1]))
+  if (Pos > 0 && Pos < length() && isLowSurrogate(m_text[Pos]) && isHighSurrogate(m_text[Pos - 1]))
     --Pos;
   return Pos;
 }
@@ -76,9 +77,9 @@ template <> int BasicEditBuffer<WideString>::next(int Pos) const
   Pos = snap(Pos);
   if (Pos >= length())
     return length();
-  if (text[Pos] == u'\r' && Pos + 1 < length() && text[Pos + 1] == u'\n')
+  if (m_text[Pos] == u'\r' && Pos + 1 < length() && m_text[Pos + 1] == u'\n')
     return Pos + 2;
-  if (isHighSurrogate(text[Pos]) && Pos + 1 < length() && isLowSurrogate(text[Pos + 1]))
+  if (isHighSurrogate(m_text[Pos]) && Pos + 1 < length() && isLowSurrogate(m_text[Pos + 1]))
     return Pos + 2;
   return Pos + 1;
 }
@@ -88,7 +89,7 @@ template <> int BasicEditBuffer<WideString>::prev(int Pos) const
   Pos = snap(Pos);
   if (Pos <= 0)
     return 0;
-  if (Pos >= 2 && text[Pos - 1] == u'\n' && text[Pos - 2] == u'\r')
+  if (Pos >= 2 && m_text[Pos - 1] == u'\n' && m_text[Pos - 2] == u'\r')
     return Pos - 2;
   return snap(Pos - 1);
 }
@@ -96,7 +97,8 @@ template <> int BasicEditBuffer<WideString>::prev(int Pos) const
 template <> int BasicEditBuffer<WideString>::insertTyped(int Pos, const AnsiString& Bytes)
 {
   const WideString W = ansiToWide(Bytes);
-  text.insert(std::size_t(Pos), W);
+  m_text.insert(std::size_t(Pos), W);
+  changed();
   return static_cast<int>(W.size());
 }
 
@@ -104,14 +106,14 @@ template <> int BasicEditBuffer<WideString>::textWidth(TCanvas& Canvas, int From
 {
   if (To <= From)
     return 0;
-  return Canvas.TextWidth(text.substr(std::size_t(From), std::size_t(To - From)));
+  return Canvas.TextWidth(m_text.substr(std::size_t(From), std::size_t(To - From)));
 }
 
 template <>
 void BasicEditBuffer<WideString>::textOut(TCanvas& Canvas, int X, int Y, int From, int To) const
 {
   if (To > From)
-    Canvas.TextOut(X, Y, text.substr(std::size_t(From), std::size_t(To - From)));
+    Canvas.TextOut(X, Y, m_text.substr(std::size_t(From), std::size_t(To - From)));
 }
 
 template <> int BasicEditBuffer<AnsiString>::typedLength(const AnsiString& Bytes) const
@@ -126,13 +128,14 @@ template <> int BasicEditBuffer<WideString>::typedLength(const AnsiString& Bytes
 
 template <> std::string BasicEditBuffer<AnsiString>::utf8(int From, int To) const
 {
-  return ansiToUtf8(text.substr(std::size_t(From), std::size_t(To - From)), ansiCodePage());
+  return ansiToUtf8(m_text.substr(std::size_t(From), std::size_t(To - From)), ansiCodePage());
 }
 
 template <> int BasicEditBuffer<AnsiString>::insertUtf8(int Pos, const std::string& Text)
 {
   const AnsiString A = utf8ToAnsi(Text, ansiCodePage());
-  text.insert(std::size_t(Pos), A);
+  m_text.insert(std::size_t(Pos), A);
+  changed();
   return static_cast<int>(A.size());
 }
 
@@ -143,13 +146,14 @@ template <> int BasicEditBuffer<AnsiString>::utf8Length(const std::string& Text)
 
 template <> std::string BasicEditBuffer<WideString>::utf8(int From, int To) const
 {
-  return toUtf8(text.substr(std::size_t(From), std::size_t(To - From)));
+  return toUtf8(m_text.substr(std::size_t(From), std::size_t(To - From)));
 }
 
 template <> int BasicEditBuffer<WideString>::insertUtf8(int Pos, const std::string& Text)
 {
   const WideString W = fromUtf8(Text);
-  text.insert(std::size_t(Pos), W);
+  m_text.insert(std::size_t(Pos), W);
+  changed();
   return static_cast<int>(W.size());
 }
 

@@ -42,30 +42,57 @@ public:
   // Measuring and drawing a part [From, To) of the text with the canvas font.
   virtual int textWidth(TCanvas& Canvas, int From, int To) const = 0;
   virtual void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const = 0;
-  // Changes whenever the text changes (a hash of it): layouts cached on the
-  // text check it, whoever changed the text.
-  virtual std::uint64_t fingerprint() const = 0;
-  // The same for the part [From, To).
+  // A hash of the part [From, To), for caches keyed on a line's text.
   virtual std::uint64_t fingerprint(int From, int To) const = 0;
+
+  // Counts the changes of the text: every change made through the buffer
+  // bumps it, so layouts cached on the text know when to redo themselves.
+  std::uint64_t version() const { return m_version; }
+
+protected:
+  void changed() { ++m_version; }
+
+private:
+  std::uint64_t m_version = 0;
 };
 
 template <class S> class BasicEditBuffer final : public EditBuffer {
 public:
-  S text;
+  const S& text() const { return m_text; }
+  // The only ways to change the text, so that each change is counted.
+  void assign(const S& Value)
+  {
+    m_text = Value;
+    changed();
+  }
+  void replace(int Pos, int Count, const S& Value)
+  {
+    m_text.replace(std::size_t(Pos), std::size_t(Count), Value);
+    changed();
+  }
+  void insert(int Pos, const S& Value)
+  {
+    m_text.insert(std::size_t(Pos), Value);
+    changed();
+  }
 
-  int length() const override { return static_cast<int>(text.size()); }
+  int length() const override { return static_cast<int>(m_text.size()); }
   int next(int Pos) const override;
   int prev(int Pos) const override;
   int snap(int Pos) const override;
   bool isBlank(int Pos) const override
   {
-    return Pos >= 0 && Pos < length() && (text[Pos] == ' ' || text[Pos] == '\t');
+    return Pos >= 0 && Pos < length() && (m_text[Pos] == ' ' || m_text[Pos] == '\t');
   }
   bool isLineBreak(int Pos) const override
   {
-    return Pos >= 0 && Pos < length() && (text[Pos] == '\r' || text[Pos] == '\n');
+    return Pos >= 0 && Pos < length() && (m_text[Pos] == '\r' || m_text[Pos] == '\n');
   }
-  void erase(int Pos, int Count) override { text.erase(std::size_t(Pos), std::size_t(Count)); }
+  void erase(int Pos, int Count) override
+  {
+    m_text.erase(std::size_t(Pos), std::size_t(Count));
+    changed();
+  }
   int insertTyped(int Pos, const AnsiString& Bytes) override;
   int typedLength(const AnsiString& Bytes) const override;
   std::string utf8(int From, int To) const override;
@@ -73,19 +100,24 @@ public:
   int utf8Length(const std::string& Text) const override;
   int textWidth(TCanvas& Canvas, int From, int To) const override;
   void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const override;
-  std::uint64_t fingerprint() const override { return fingerprint(0, length()); }
   std::uint64_t fingerprint(int From, int To) const override
   {
     std::uint64_t H = 1469598103934665603ULL;
     for (int i = From; i < To; ++i)
-      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(text[std::size_t(i)]))) *
+      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(m_text[std::size_t(i)]))) *
           1099511628211ULL;
     return H ^ static_cast<std::uint64_t>(To - From);
   }
+
+private:
+  S m_text;
 };
 
 using AnsiEditBuffer = BasicEditBuffer<AnsiString>;
 using WideEditBuffer = BasicEditBuffer<WideString>;
+
+// The buffer of an edit that holds 8-bit text.
+inline AnsiEditBuffer& ansiText(EditBuffer& B) { return static_cast<AnsiEditBuffer&>(B); }
 
 }  // namespace lumivox
 
@@ -95,6 +127,6 @@ class TCustomEdit;
 
 namespace lumivox {
 // A memo's line list over its text (the 8-bit or the wide one).
-std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiString& Text);
-std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideString& Text);
+std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiEditBuffer& Text);
+std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideEditBuffer& Text);
 }  // namespace lumivox

@@ -350,7 +350,7 @@ private:
   std::vector<Row> m_rows;
   // The wrap of each line by its content, so an edit re-wraps its line only.
   std::unordered_map<std::uint64_t, std::vector<int>> m_lineCuts;
-  std::uint64_t m_rowsText = 0;
+  std::uint64_t m_rowsVersion = 0;
   int m_rowsWidth = -1;
   TFont m_rowsFont;
   bool m_rowsValid = false;

@@ -48,24 +48,24 @@ void TTntLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags)
 
 TTntEdit::TTntEdit(TComponent* AOwner) : TCustomEdit(AOwner, std::make_unique<lumivox::WideEditBuffer>()) {}
 
-WideString TTntEdit::Text() const { return wideConst(*FBuffer).text; }
+WideString TTntEdit::Text() const { return wideConst(*FBuffer).text(); }
 
 void TTntEdit::SetText(const WideString& Value)
 {
-  if (Value == wide(*FBuffer).text)
+  if (Value == wide(*FBuffer).text())
     return;
-  wide(*FBuffer).text = Value;
+  wide(*FBuffer).assign(Value);
   Modified = false;
   textChangedByCode(0);
 }
 
-AnsiString TTntEdit::GetText() const { return lumivox::wideToAnsi(wideConst(*FBuffer).text); }
+AnsiString TTntEdit::GetText() const { return lumivox::wideToAnsi(wideConst(*FBuffer).text()); }
 
 void TTntEdit::SetText(const AnsiString& Value) { SetText(lumivox::ansiToWide(Value)); }
 
 WideString TTntEdit::SelText() const
 {
-  return wideConst(*FBuffer).text.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+  return wideConst(*FBuffer).text().substr(std::size_t(SelStart()), std::size_t(SelLength()));
 }
 
 void TTntEdit::SetSelText(const WideString& Value)
@@ -73,7 +73,7 @@ void TTntEdit::SetSelText(const WideString& Value)
   if (SelLength() == 0 && Value.empty())
     return;
   const int S = SelStart();
-  wide(*FBuffer).text.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  wide(*FBuffer).replace(S, SelLength(), Value);
   textChangedByCode(S + static_cast<int>(Value.size()));
 }
 
@@ -81,30 +81,30 @@ void TTntEdit::SetSelText(const WideString& Value)
 
 TTntMemo::TTntMemo(TComponent* AOwner) : TCustomMemo(AOwner, std::make_unique<lumivox::WideEditBuffer>())
 {
-  FLines = lumivox::makeMemoLines(*this, wide(*FBuffer).text);
+  FLines = lumivox::makeMemoLines(*this, wide(*FBuffer));
 }
 
 TTntMemo::~TTntMemo() = default;
 
-WideString TTntMemo::Text() const { return wideConst(*FBuffer).text; }
+WideString TTntMemo::Text() const { return wideConst(*FBuffer).text(); }
 
 void TTntMemo::SetText(const WideString& Value)
 {
-  if (Value == wide(*FBuffer).text)
+  if (Value == wide(*FBuffer).text())
     return;
-  wide(*FBuffer).text = Value;
+  wide(*FBuffer).assign(Value);
   Modified = false;
   SetTopLine(0);
   textChangedByCode(0);
 }
 
-AnsiString TTntMemo::GetText() const { return lumivox::wideToAnsi(wideConst(*FBuffer).text); }
+AnsiString TTntMemo::GetText() const { return lumivox::wideToAnsi(wideConst(*FBuffer).text()); }
 
 void TTntMemo::SetText(const AnsiString& Value) { SetText(lumivox::ansiToWide(Value)); }
 
 WideString TTntMemo::SelText() const
 {
-  return wideConst(*FBuffer).text.substr(std::size_t(SelStart()), std::size_t(SelLength()));
+  return wideConst(*FBuffer).text().substr(std::size_t(SelStart()), std::size_t(SelLength()));
 }
 
 void TTntMemo::SetSelText(const WideString& Value)
@@ -112,7 +112,7 @@ void TTntMemo::SetSelText(const WideString& Value)
   if (SelLength() == 0 && Value.empty())
     return;
   const int S = SelStart();
-  wide(*FBuffer).text.replace(std::size_t(S), std::size_t(SelLength()), Value);
+  wide(*FBuffer).replace(S, SelLength(), Value);
   textChangedByCode(S + static_cast<int>(Value.size()));
 }
 

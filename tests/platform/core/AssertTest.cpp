@@ -1,28 +1,14 @@
 #include "platform/vcl/Assert.h"
 
 #include "platform/vcl/MessageBox.h"
+#include "support/ThrowingAssertions.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct AssertionStop {
-  AnsiString report;
-};
-
-// Turns a failed check into an exception for the test's lifetime.
-class ThrowingAssertions {
-public:
-  ThrowingAssertions()
-      : m_previous(lumivox::setAssertionHandler(
-            [](const AnsiString& report) { throw AssertionStop{report}; }))
-  {
-  }
-  ~ThrowingAssertions() { lumivox::setAssertionHandler(m_previous); }
-
-private:
-  lumivox::AssertionHandler m_previous;
-};
+using lumivox::test::AssertionStop;
+using lumivox::test::ThrowingAssertions;
 
 constexpr int kCheckLine = __LINE__ + 3;
 int checkedHalf(int n)

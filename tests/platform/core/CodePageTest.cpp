@@ -43,6 +43,28 @@ TEST(CodePage, Utf8RoundTripsAndRepairsBadBytes)
   EXPECT_EQ(ansiToUtf8("\xE6", CP_LATIN1), "æ");
 }
 
+TEST(CodePage, Utf8OffsetsPointAtTheBytesOfEachUnit)
+{
+  struct Case {
+    const char* what;
+    std::u16string wide;
+    std::vector<int> offsets;
+  };
+  const Case cases[] = {
+      {"empty", u"", {0}},
+      {"one, two and three bytes", u"aæ漢", {0, 1, 3, 6}},
+      {"both halves of a pair start at the pair", u"x\U0001F600y", {0, 1, 1, 5, 6}},
+      {"a lone surrogate takes the three bytes of U+FFFD", std::u16string(u"a") + char16_t(0xD800) + u"b", {0, 1, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> offsets{7, 7};
+    const std::string utf8 = toUtf8(c.wide, offsets);
+    EXPECT_EQ(utf8, toUtf8(c.wide));
+    EXPECT_EQ(offsets, c.offsets);
+  }
+}
+
 TEST(CodePage, ShiftJisBoundariesAreFoundFromTheStart)
 {
   // "ア" is 0x83 0x41: its trail byte looks like "A", so a step back from the

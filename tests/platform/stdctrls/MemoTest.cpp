@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,65 @@ TEST(TMemo, IdenticalLinesWrapAlikeAndAnEditRewrapsItsLine)
   // Shortening the middle line leaves it one row; the others keep theirs.
   memo->Lines()->SetStrings(1, "one");
   EXPECT_EQ(memo->rows().size(), 2 * PerLine + 1);
+}
+
+TEST(TMemo, TheRowsFollowEveryWayTheTextChanges)
+{
+  // The rows are kept between layouts; each change must make them anew, as
+  // a memo given the changed text from the start would lay it out.
+  const AnsiString Start = "one two three four five six\r\nseven";
+  struct Case {
+    const char* what;
+    std::function<void(TMemo&, lumivox::test::Desk&)> edit;
+  };
+  const Case cases[] = {
+      {"set from code",
+       [](TMemo& M, lumivox::test::Desk&) { M.SetText("eight nine ten eleven twelve thirteen"); }},
+      {"selected text replaced",
+       [](TMemo& M, lumivox::test::Desk&) {
+         M.SetSelStart(0);
+         M.SetSelLength(4);
+         M.SetSelText("a much longer start ");
+       }},
+      {"a line replaced",
+       [](TMemo& M, lumivox::test::Desk&) {
+         M.Lines()->SetStrings(1, "seven eight nine ten eleven");
+       }},
+      {"a line inserted", [](TMemo& M, lumivox::test::Desk&) { M.Lines()->Insert(0, "zero"); }},
+      {"a line deleted", [](TMemo& M, lumivox::test::Desk&) { M.Lines()->Delete(0); }},
+      {"cleared", [](TMemo& M, lumivox::test::Desk&) { M.Lines()->Clear(); }},
+      {"typed",
+       [](TMemo& M, lumivox::test::Desk& D) {
+         M.SetFocus();
+         M.SetSelStart(0);
+         D.type("more words in front ");
+       }},
+      {"erased by the user",
+       [](TMemo& M, lumivox::test::Desk& D) {
+         M.SetFocus();
+         M.SetSelStart(static_cast<int>(M.Text().size()));
+         for (int i = 0; i < 8; ++i)
+           D.key(VK_BACK);
+       }},
+  };
+  auto layout = [](TMemo& M) {
+    std::vector<std::pair<int, int>> Out;
+    for (const auto& R : M.rows())
+      Out.emplace_back(R.start, R.end);
+    return Out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumivox::test::Desk desk;
+    auto* memo = desk.place<TMemo>(10, 10, 120, 300);
+    memo->SetText(Start);
+    ASSERT_FALSE(memo->rows().empty());  // laid out before the change
+    c.edit(*memo, desk);
+    ASSERT_NE(memo->Text(), Start);
+    auto* fresh = desk.place<TMemo>(10, 320, 120, 300);
+    fresh->SetText(memo->Text());
+    EXPECT_EQ(layout(*memo), layout(*fresh));
+  }
 }
 
 TEST(TCustomEdit, CopyCutAndPasteGoThroughTheClipboardByTheEditsRules)
