@@ -205,6 +205,8 @@ TEST(Tessaplan, TheOpenDialogIsWholeOnTheScreen)
   const std::pair<int, int> LoadProgram{W->X + 804, W->Y + 577};
   const Rect All{0, 0, E2eSession::ScreenW, E2eSession::ScreenH};
   const Screen Before = S.grab();
+  S.movePointer(LoadProgram.first, LoadProgram.second);
+  S.click();
   ASSERT_TRUE(
       S.waitScreen([&](const Screen& Now) { return Now.differences(Before, All) > 5000; }, 5s))
       << "no Open dialog: " << S.shot("no-open");
