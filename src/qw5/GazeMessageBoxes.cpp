@@ -3,8 +3,11 @@
 #include "controls/MessageForm.h"
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
 #include "qw5/QwUnit.h"
 
+#include <memory>
 #include <utility>
 
 namespace lumivox::qw5 {
@@ -44,6 +47,26 @@ MessageBoxPresenter gazeMessageBoxes(MessageBoxPresenter Fallback)
     }
     return Fallback ? Fallback(Text, Caption, Flags) : IDOK;
   };
+}
+
+void closingByItself(int Ms, int Result, const std::function<void()>& Show)
+{
+  if (!Application) {
+    Show();
+    return;
+  }
+  const std::size_t Depth = static_cast<std::size_t>(Application->modalDepth());
+  auto Timer = std::make_unique<TTimer>(nullptr);
+  Timer->SetInterval(Ms);
+  TTimer* T = Timer.get();
+  Timer->OnTimer = [T, Depth, Result](TObject*) {
+    T->SetEnabled(false);
+    const std::vector<TForm*>& Modal = Application->modalForms();
+    if (Modal.size() > Depth)
+      Modal[Depth]->ModalResult = static_cast<TModalResult>(Result);
+  };
+  Timer->SetEnabled(true);
+  Show();
 }
 
 }  // namespace lumivox::qw5

@@ -580,6 +580,11 @@ private:
   void buildTimers();
   void buildSettings();
   bool loadLayout(const AnsiString& FileName, bool AtStart);
+  void useLayout(const Tprogram& Program, bool AtStart);
+  void loadStartLayout();
+  // Tells once a run, by gaze message, that no sound device could be opened.
+  void reportSoundDevice();
+  bool SoundDeviceTold = false;
   void setUpExperiment();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
