@@ -16,7 +16,7 @@ bool messageFits(TCanvas& Canvas, const WideString& Text, int Width, int Height)
 
 void fitMessageFont(TUCLabelComponent& Message)
 {
-  TCanvas Canvas;  // measures only
+  TCanvas Canvas; // measures only
   Canvas.Font = Message.Font();
   const WideString Text = Message.Caption();
   while (Message.Font().Size() > 1 &&
@@ -26,7 +26,7 @@ void fitMessageFont(TUCLabelComponent& Message)
   }
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 TMessageForm* MessageForm = nullptr;
 

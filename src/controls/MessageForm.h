@@ -28,4 +28,4 @@ bool messageFits(TCanvas& Canvas, const WideString& Text, int Width, int Height)
 // Lowers the message's font one point at a time, down to 1, until its
 // caption fits the label's box.
 void fitMessageFont(TUCLabelComponent& Message);
-}  // namespace lumivox
+} // namespace lumivox

@@ -78,7 +78,7 @@ void TMainForm::setUpExperiment()
 bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
 {
   Tprogram Program;
-  Program.LoadProgram(FileName);  // a press shows the error and stays
+  Program.LoadProgram(FileName); // a press shows the error and stays
   useLayout(Program, AtStart);
   return true;
 }
@@ -147,5 +147,5 @@ void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
     setUpExperiment();
   SetForegroundWindow(Handle());
   if (!AtStart)
-    CurrentStateId = StartState;  // at start the first activation shows it
+    CurrentStateId = StartState; // at start the first activation shows it
 }

@@ -300,7 +300,7 @@ Tprogram builtInLayout()
   Program.Language = English;
   Tstate& State = Program.States[0];
   State.Title = u"Lumivox";
-  Tqwbutton& Exit = State[5];  // B2: in the grid, clear of the text
+  Tqwbutton& Exit = State[5]; // B2: in the grid, clear of the text
   Exit.Buttontype = bEVENT;
   Exit.Event = eEXIT;
   Exit.Caption = u"Exit";
@@ -313,7 +313,7 @@ WideString quoted(const AnsiString& Name)
   return u"\"" + lumivox::ansiToWide(Name) + u"\"";
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::Startup()
 {

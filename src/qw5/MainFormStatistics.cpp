@@ -11,10 +11,10 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
-#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Mouse.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/GazeMessageBoxes.h"
 #include "qw5/QwUnitFiles.h"
@@ -76,7 +76,7 @@ AnsiString eventOrTypeName(const Tqwbutton& b)
 
 namespace {
 constexpr int ReportNamePromptMs = 20000;
-}  // namespace
+} // namespace
 
 void TMainForm::OpenStatisticsFiles()
 {
@@ -87,9 +87,8 @@ void TMainForm::OpenStatisticsFiles()
     // Asked before the grid, by keyboard: unanswered, the prompt goes by
     // itself and the reports take the name it offers.
     lumivox::qw5::closingByItself(ReportNamePromptMs, mrCancel, [this] {
-      StatBaseName =
-          InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
-                   lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
+      StatBaseName = InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
+                              lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
     });
     StatMainLogName = StatBaseName + "_old.txt";
     StatSummaryLogName = StatBaseName + "1_old.txt";

@@ -19,7 +19,6 @@ namespace {
 bool editorKind() { return isEditorKind(CurrentWindowType); }
 bool inputKind() { return isInputKind(CurrentWindowType); }
 
-
 // What a press replaces goes on the undo history first: a selection left by
 // some earlier step is easy to overwrite with one letter, and the user must
 // be able to take that back.
@@ -32,8 +31,8 @@ void recordSelection(TKqEdit* Editor)
   const AnsiString Text = Editor->GetText();
   if (static_cast<std::size_t>(Start) >= Text.size())
     return;
-  const AnsiString Removed = Text.substr(static_cast<std::size_t>(Start),
-                                         static_cast<std::size_t>(Length));
+  const AnsiString Removed =
+      Text.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Length));
   UndoStack.Push(Start + static_cast<int>(Removed.size()), Start + static_cast<int>(Removed.size()),
                  "DELETE", Removed, lumivox::qw5::UndoControl::Editor);
 }

@@ -2,8 +2,8 @@
 
 #include "controls/MessageForm.h"
 #include "controls/YNform.h"
-#include "platform/os/RuntimeDir.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/RuntimeDir.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/MessageBox.h"
 #include "qw5/DownloadMailsForm.h"
@@ -27,7 +27,8 @@ constexpr int RefusalShownMs = 8000;
 
 void problem(const WideString& Text)
 {
-  closingByItself(RefusalShownMs, IDOK, [&Text] { MessageBoxW(Text, u"Problem", MB_OK | MB_ICONERROR); });
+  closingByItself(RefusalShownMs, IDOK,
+                  [&Text] { MessageBoxW(Text, u"Problem", MB_OK | MB_ICONERROR); });
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST(TMessageForm, ShrinksItsFontUntilTheWholeMessageStandsInItsRow)
       {1024, 768, 72, sentence, false},
       {1280, 1024, 72, sentence, false},
       {1024, 768, 20, u"OK", true},
-      {1024, 768, 72, WideString(400, u'x'), false},  // one long word
+      {1024, 768, 72, WideString(400, u'x'), false}, // one long word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screenWidth);

@@ -92,7 +92,7 @@ TEST(EditorEvents, SayTextReadsTheWholeTextAndAnEmptyEditorRepeatsTheLastOne)
   EXPECT_EQ(t.spoken(), Said{});
   t.place(t.form->Editor, "Hi there.\nBye.|");
   EXPECT_TRUE(t.event(eSAYTEXT));
-  EXPECT_EQ(t.editor(), "Hi there.\nBye.|");  // nothing selected for a letter to replace
+  EXPECT_EQ(t.editor(), "Hi there.\nBye.|"); // nothing selected for a letter to replace
   t.form->Editor->SetText("");
   EXPECT_TRUE(t.event(eSAYTEXT));
   EXPECT_EQ(t.spoken(), (Said{"Hi there.\nBye.", "Hi there.\nBye."}));

@@ -67,25 +67,42 @@ TEST(TMainForm, AStartLayoutThatIsMissingOrDamagedIsNamedAndTheShippedOneOrAnExi
   // a program that does not exist.
   struct Case {
     const char* what;
-    const char* defaultLayout;  // null: none named
-    const char* own;            // the named file's content; null: missing
-    bool shipped;               // layouts\English.qwl is there and sound
+    const char* defaultLayout; // null: none named
+    const char* own;           // the named file's content; null: missing
+    bool shipped;              // layouts\English.qwl is there and sound
     std::vector<std::u16string> said;
     bool exitOnly;
   } cases[] = {
-      {"missing", "c:\\gone\\x.qwl", nullptr, true,
+      {"missing",
+       "c:\\gone\\x.qwl",
+       nullptr,
+       true,
        {u"The layout file \"c:\\gone\\x.qwl\" was not found.",
         u"Lumivox uses the layout \"layouts\\English.qwl\" instead."},
        false},
-      {"damaged", "mine.qwl", "<LumiLayout>", true,
-       {u"The layout file \"mine.qwl\" could not be read: ", u"instead."}, false},
-      {"none named", nullptr, nullptr, true,
-       {u"No layout file is named in Qw5.ini ([Path] DefaultLayout).", u"instead."}, false},
-      {"missing, nothing shipped", "x.qwl", nullptr, false,
+      {"damaged",
+       "mine.qwl",
+       "<LumiLayout>",
+       true,
+       {u"The layout file \"mine.qwl\" could not be read: ", u"instead."},
+       false},
+      {"none named",
+       nullptr,
+       nullptr,
+       true,
+       {u"No layout file is named in Qw5.ini ([Path] DefaultLayout).", u"instead."},
+       false},
+      {"missing, nothing shipped",
+       "x.qwl",
+       nullptr,
+       false,
        {u"\"x.qwl\" was not found.", u"\"layouts\\English.qwl\" was not found.",
         u"Lumivox shows only an Exit button."},
        true},
-      {"the shipped one damaged", "layouts\\English.qwl", "garbage", false,
+      {"the shipped one damaged",
+       "layouts\\English.qwl",
+       "garbage",
+       false,
        {u"The layout file \"layouts\\English.qwl\" could not be read: ",
         u"Lumivox shows only an Exit button."},
        true},
@@ -101,9 +118,8 @@ TEST(TMainForm, AStartLayoutThatIsMissingOrDamagedIsNamedAndTheShippedOneOrAnExi
     if (c.shipped)
       folders.writeWorkFile("layouts/English.qwl", fixture("start.qwl"));
     if (c.own)
-      folders.writeWorkFile(std::string(c.defaultLayout) == "mine.qwl" ? "mine.qwl"
-                                                                      : "layouts/English.qwl",
-                            c.own);
+      folders.writeWorkFile(
+          std::string(c.defaultLayout) == "mine.qwl" ? "mine.qwl" : "layouts/English.qwl", c.own);
     Desk desk;
     Started s(desk);
     WideString said;
@@ -130,7 +146,7 @@ TEST(TMainForm, AStartLayoutThatIsMissingOrDamagedIsNamedAndTheShippedOneOrAnExi
       });
       desk.click(s.form->UCLabel[5]);
     } else {
-      EXPECT_EQ(states.size(), 2u);  // the shipped layout's
+      EXPECT_EQ(states.size(), 2u); // the shipped layout's
       EXPECT_EQ(CurrentStateId, 3);
     }
   }
@@ -174,10 +190,16 @@ TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
     std::vector<std::string> emptied;
     std::vector<std::string> headed;
   } cases[] = {
-      {"no question, emptied", "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n", nullptr,
-       {"Stats.txt", "Stats1.txt", "1.txt"}, {"2.txt", "3.txt", "4.txt", "5.txt"}},
-      {"base name asked", "[General]\r\nAskForStat=1\r\n[Voice]\r\nOutputDevice=1\r\n", "B7",
-       {"B7_old.txt", "B71_old.txt", "B71.txt"}, {"B72.txt", "B73.txt", "B74.txt", "B75.txt"}},
+      {"no question, emptied",
+       "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n",
+       nullptr,
+       {"Stats.txt", "Stats1.txt", "1.txt"},
+       {"2.txt", "3.txt", "4.txt", "5.txt"}},
+      {"base name asked",
+       "[General]\r\nAskForStat=1\r\n[Voice]\r\nOutputDevice=1\r\n",
+       "B7",
+       {"B7_old.txt", "B71_old.txt", "B71.txt"},
+       {"B72.txt", "B73.txt", "B74.txt", "B75.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,7 +236,8 @@ TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
 TEST(TMainForm, AppendedStatisticsKeepWhatEarlierRunsWrote)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\nAppendStats=1\r\n" + EngineVoice);
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\nAppendStats=1\r\n" + EngineVoice);
   folders.writeWorkFile("Stats.txt", "earlier\r\n");
   folders.writeWorkFile("2.txt", "earlier\n");
   Desk desk;
@@ -277,9 +300,10 @@ TEST(TMainForm, TheFirstActivationShowsTheStartStateAndLaterOnesDoNothing)
 TEST(TMainForm, TheWindowTakesItsPlaceFromTheSettingsAndSavesItWhenMovedOrClosed)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
-                                      "LumivoxWidth=640\r\nLumivoxHeight=480\r\n" +
-                                          EngineVoice);
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
+                           "LumivoxWidth=640\r\nLumivoxHeight=480\r\n" +
+                               EngineVoice);
   Desk desk;
   Started s(desk);
   WideString said;
@@ -326,7 +350,8 @@ TEST(TMainForm, AMinimisedWindowSavesNeitherItsSizeNorItsPlace)
 TEST(TMainForm, DestroyingTheWindowSavesTheVolume)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=2\r\n" + EngineVoice);
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=2\r\n" + EngineVoice);
   {
     Desk desk;
     Started s(desk);
@@ -397,8 +422,8 @@ TEST(TMainForm, StartupStartsTheTimersOfTheControlType)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramFolders folders;
-    folders.writeProgramFile("Qw5.ini",
-                             std::string("[General]\r\nAskForStat=0\r\n") + c.settings + EngineVoice);
+    folders.writeProgramFile("Qw5.ini", std::string("[General]\r\nAskForStat=0\r\n") + c.settings +
+                                            EngineVoice);
     Desk desk;
     Started s(desk);
     WideString said;

@@ -21,7 +21,8 @@ namespace {
 struct LinkedWindow {
   LinkedWindow(Desk& desk, const ProgramFolders& folders)
   {
-    folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n");
+    folders.writeProgramFile("Qw5.ini",
+                             "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n");
     lumivox::qw5::unitFiles().openAtStart();
     desk.app().CreateForm(MainForm);
     desk.app().CreateForm(YNform);
@@ -33,7 +34,7 @@ struct LinkedWindow {
                                               PostMessage(f->Handle(), Msg, W, L);
                                             });
     form->setTrackerLink(link.get());
-    desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });  // no layout: the Exit screen
+    desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; }); // no layout: the Exit screen
     form->Startup();
   }
   ~LinkedWindow() { form->setTrackerLink(nullptr); }

@@ -76,8 +76,8 @@ TEST(ProgramStart, TheRefusalBoxGoesByItselfSoNoOneMustPressIt)
   EXPECT_FALSE(startProgram(desk.app(), running));
   lumivox::setMessageBoxPresenter(recorder);
   ASSERT_GE(shownAt, 0);
-  EXPECT_GE(closedAt - shownAt, 5000);   // long enough to read
-  EXPECT_LE(closedAt - shownAt, 10000);  // and then it goes
+  EXPECT_GE(closedAt - shownAt, 5000);  // long enough to read
+  EXPECT_LE(closedAt - shownAt, 10000); // and then it goes
   EXPECT_EQ(desk.app().MainForm(), nullptr);
 }
 
