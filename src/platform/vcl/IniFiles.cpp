@@ -330,10 +330,13 @@ AnsiString TIniFile::Damage() const
                      (l.kind == IniLine::section && t.back() != ']');
     if (!bad)
       continue;
-    AnsiString shown;
-    for (char c : t.substr(0, 40))
-      shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
-    if (t.size() > 40)
+    // Control bytes shown as "?", so that the user sees where they stand.
+    AnsiString visible;
+    for (char c : l.text)
+      visible += static_cast<unsigned char>(c) < 32 && c != '\t' ? '?' : c;
+    visible = Trim(visible);
+    AnsiString shown = visible.substr(0, 40);
+    if (visible.size() > 40)
       shown += "...";
     return "line " + std::to_string(i + 1) + " (\"" + shown + "\") is not a setting";
   }

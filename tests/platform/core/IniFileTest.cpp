@@ -142,6 +142,8 @@ TEST(TIniFile, DamageNamesTheFirstLineThatIsNoSettingAndTheReadsSkipIt)
        "line 2 (\"junk line\") is not a setting"},
       {"control bytes", "[General]\r\nDwell\x01\x02Time=900\r\n",
        "line 2 (\"Dwell??Time=900\") is not a setting"},
+      {"leading control bytes", "[General]\r\n\x01\x02 junk\r\n",
+       "line 2 (\"?? junk\") is not a setting"},
       {"a cut section", "[Gen\r\nDwellTime=900\r\n", "line 1 (\"[Gen\") is not a setting"},
       {"a long line", "[General]\r\n" + std::string(60, 'z') + "\r\n",
        "line 2 (\"" + std::string(40, 'z') + "...\") is not a setting"},
