@@ -7,6 +7,7 @@
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
+#include "platform/os/Audio.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
@@ -179,6 +180,39 @@ TEST(TMainForm, ADamagedSettingsFileIsNamedAndWhatCouldBeReadIsUsedAndKept)
   EXPECT_NE(after.find("\x01\x7f\xff garbage\r\nDwellTime=900\r\nControlType=1\r\n"),
             std::string::npos);
   EXPECT_NE(after.find("LumivoxWidth=700"), std::string::npos);
+}
+
+TEST(TMainForm, WithoutASoundDeviceTheStartSaysSoOnceByGazeMessage)
+{
+  struct Case {
+    const char* what;
+    bool opens;
+  } cases[] = {{"no device", false}, {"a device", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolders folders;
+    folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n" + EngineVoice +
+                                            "[Path]\r\nDefaultLayout=start.qwl\r\n");
+    folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+    lumivox::ManualClock clock;
+    lumivox::RecordingAudio audio(clock);
+    audio.present = c.opens;
+    audio.opens = c.opens;
+    lumivox::AudioDriver* old = lumivox::setAudioDriver(&audio);
+    {
+      Desk desk;
+      Started s(desk);
+      WideString said;
+      if (!c.opens)
+        answerMessage(desk, said);
+      s.form->Startup();
+      if (!c.opens) {
+        EXPECT_EQ(said.rfind(u"Speech has no sound device", 0), 0u) << lumivox::wideToAnsi(said);
+      }
+      s.form->reportSoundDevice(); // once a run: no second message
+    }
+    lumivox::setAudioDriver(old);
+  }
 }
 
 TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
