@@ -365,10 +365,27 @@ void TMainForm::Startup()
   // Resizing saves all four settings, so the wanted size is taken first.
   const int WantedWidth = LumivoxWidth->Default;
   const int WantedHeight = LumivoxHeight->Default;
-  SetLeft(LumivoxLeft->Default);
-  SetTop(LumivoxTop->Default);
-  SetWidth(WantedWidth);
-  SetHeight(WantedHeight);
+  // A settings file that cannot be written (a read-only one) must not end
+  // the start: the window takes its place all the same, and the user is told.
+  bool Unwritable = false;
+  auto placing = [&](auto&& Step) {
+    try {
+      Step();
+    } catch (const EIniFileException& E) {
+      if (Unwritable)
+        return;
+      Unwritable = true;
+      if (!SettingsProblem.empty())
+        SettingsProblem += u"\n";
+      SettingsProblem += u"The settings file " + quoted(IniFile->IniFile()->FileName()) +
+                         u" cannot be written (" + lumivox::ansiToWide(E.Message) +
+                         u"). Lumivox runs on the settings it read; changes are not kept.";
+    }
+  };
+  placing([&] { SetLeft(LumivoxLeft->Default); });
+  placing([&] { SetTop(LumivoxTop->Default); });
+  placing([&] { SetWidth(WantedWidth); });
+  placing([&] { SetHeight(WantedHeight); });
 
   ArrangeLayout();
 

@@ -80,6 +80,10 @@ bool startProgram(TApplication& App, RunningProgram& Running)
   App.guarded([&] {
     try {
       MainForm->Startup();
+    } catch (const std::exception& E) {
+      // Shown before the grid, so it goes by itself as the refusals do.
+      Started = false;
+      closingByItself(RefusalShownMs, IDOK, [&] { App.HandleException(E); });
     } catch (...) {
       Started = false;
       throw;

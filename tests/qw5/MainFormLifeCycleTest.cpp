@@ -182,6 +182,31 @@ TEST(TMainForm, ADamagedSettingsFileIsNamedAndWhatCouldBeReadIsUsedAndKept)
   EXPECT_NE(after.find("LumivoxWidth=700"), std::string::npos);
 }
 
+TEST(TMainForm, AReadOnlySettingsFileIsToldAndDoesNotEndTheStart)
+{
+  // Before, the first save of the window's size raised out of the start and
+  // the program ended before the grid.
+  ProgramFolders folders;
+  const std::string ini = "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
+                          "LumivoxWidth=640\r\nLumivoxHeight=480\r\n" +
+                          EngineVoice + "[Path]\r\nDefaultLayout=start.qwl\r\n";
+  folders.writeProgramFile("Qw5.ini", ini);
+  folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+  std::filesystem::permissions(folders.program() / "Qw5.ini",
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read);
+  Desk desk;
+  Started s(desk);
+  WideString said;
+  answerMessage(desk, said);
+  EXPECT_NO_THROW(s.form->Startup());
+  EXPECT_NE(said.find(u"Qw5.ini\" cannot be written"), WideString::npos)
+      << lumivox::wideToAnsi(said);
+  EXPECT_EQ(s.form->BoundsRect(), Bounds(30, 40, 640, 480));
+  EXPECT_EQ(states.size(), 2u);
+  EXPECT_EQ(folders.readProgramFile("Qw5.ini"), ini);
+}
+
 TEST(TMainForm, WithoutASoundDeviceTheStartSaysSoOnceByGazeMessage)
 {
   struct Case {
