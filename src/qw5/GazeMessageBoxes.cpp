@@ -16,8 +16,12 @@ namespace {
 
 bool gazeDialogsReady()
 {
-  return MainForm && MainForm->Visible() && YNform && MessageForm && !YNform->Visible() &&
-         !MessageForm->Visible();
+  // Also during the start, before the grid is first shown: a box there (a
+  // layout of an unknown version, a start that failed) is met by a user who
+  // has only their eyes too.
+  const bool Starting = !FirstActivationDone;
+  return MainForm && (MainForm->Visible() || Starting) && YNform && MessageForm &&
+         !YNform->Visible() && !MessageForm->Visible();
 }
 
 WideString boxText(const WideString& Text, const WideString& Caption)
