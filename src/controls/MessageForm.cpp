@@ -1,6 +1,32 @@
 #include "controls/MessageForm.h"
 
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Screen.h"
+
+namespace lumivox {
+
+bool messageFits(TCanvas& Canvas, const WideString& Text, int Width, int Height)
+{
+  TRect R(0, 0, Width, Height);
+  if (Canvas.drawText(Text, R, DT_CALCRECT | DT_CENTER | DT_WORDBREAK) > Height)
+    return false;
+  // A word wider than the row runs over its line instead of wrapping.
+  return R.Right - R.Left <= Width;
+}
+
+void fitMessageFont(TUCLabelComponent& Message)
+{
+  TCanvas Canvas; // measures only
+  Canvas.Font = Message.Font();
+  const WideString Text = Message.Caption();
+  while (Message.Font().Size() > 1 &&
+         !messageFits(Canvas, Text, Message.Width(), Message.Height())) {
+    Message.SetFontSize(Message.Font().Size() - 1);
+    Canvas.Font = Message.Font();
+  }
+}
+
+} // namespace lumivox
 
 TMessageForm* MessageForm = nullptr;
 
@@ -37,6 +63,7 @@ void TMessageForm::FormActivate(TObject*)
   YesLabel->EyePauseToClick = GlobalEyePauseToClick;
   Question->SetBounds(0, 0, 2 * p, p);
   Question->SetCaption(MessageText);
+  lumivox::fitMessageFont(*Question);
   lumivox::placeGazeDialog(*this, p);
 }
 

@@ -4,8 +4,8 @@
 // The gaze message: the message across the top and one answer below it, a
 // third of the screen high, answered by resting the pointer on it (or a
 // click) with mrOk; the close box gives mrCancel. The caller sets MessageText
-// and the answer's caption before each showing. A long message wraps and may
-// be cut at the bottom of its row.
+// and the answer's caption before each showing. A long message wraps; its
+// font is made smaller until the whole of it fits its row.
 class TMessageForm : public TForm {
 public:
   explicit TMessageForm(TComponent* AOwner);
@@ -20,3 +20,12 @@ public:
 };
 
 extern TMessageForm* MessageForm;
+
+namespace lumivox {
+// The text, wrapped at words and centred, stands whole in a box of Width x
+// Height at the canvas font: no taller than the box and no word wider.
+bool messageFits(TCanvas& Canvas, const WideString& Text, int Width, int Height);
+// Lowers the message's font one point at a time, down to 1, until its
+// caption fits the label's box.
+void fitMessageFont(TUCLabelComponent& Message);
+} // namespace lumivox

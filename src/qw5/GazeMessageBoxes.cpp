@@ -3,8 +3,11 @@
 #include "controls/MessageForm.h"
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
 #include "qw5/QwUnit.h"
 
+#include <memory>
 #include <utility>
 
 namespace lumivox::qw5 {
@@ -13,8 +16,12 @@ namespace {
 
 bool gazeDialogsReady()
 {
-  return MainForm && MainForm->Visible() && YNform && MessageForm && !YNform->Visible() &&
-         !MessageForm->Visible();
+  // Also during the start, before the grid is first shown: a box there (a
+  // layout of an unknown version, a start that failed) is met by a user who
+  // has only their eyes too.
+  const bool Starting = !FirstActivationDone;
+  return MainForm && (MainForm->Visible() || Starting) && YNform && MessageForm &&
+         !YNform->Visible() && !MessageForm->Visible();
 }
 
 WideString boxText(const WideString& Text, const WideString& Caption)
@@ -44,6 +51,26 @@ MessageBoxPresenter gazeMessageBoxes(MessageBoxPresenter Fallback)
     }
     return Fallback ? Fallback(Text, Caption, Flags) : IDOK;
   };
+}
+
+void closingByItself(int Ms, int Result, const std::function<void()>& Show)
+{
+  if (!Application) {
+    Show();
+    return;
+  }
+  const std::size_t Depth = static_cast<std::size_t>(Application->modalDepth());
+  auto Timer = std::make_unique<TTimer>(nullptr);
+  Timer->SetInterval(Ms);
+  TTimer* T = Timer.get();
+  Timer->OnTimer = [T, Depth, Result](TObject*) {
+    T->SetEnabled(false);
+    const std::vector<TForm*>& Modal = Application->modalForms();
+    if (Modal.size() > Depth)
+      Modal[Depth]->ModalResult = static_cast<TModalResult>(Result);
+  };
+  Timer->SetEnabled(true);
+  Show();
 }
 
 }  // namespace lumivox::qw5

@@ -78,18 +78,13 @@ void TMainForm::setUpExperiment()
 bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
 {
   Tprogram Program;
-  if (AtStart) {
-    // A start layout that cannot be read is told and the program runs on
-    // without one: the user can still pick another from the layout list.
-    try {
-      Program.LoadProgram(FileName);
-    } catch (const Exception& E) {
-      ShowDwellMessage(E.Message);
-      return false;
-    }
-  } else {
-    Program.LoadProgram(FileName);  // the press shows the error and stays
-  }
+  Program.LoadProgram(FileName); // a press shows the error and stays
+  useLayout(Program, AtStart);
+  return true;
+}
+
+void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
+{
   // Without the new language's folder the program stops; that is found out
   // before the loaded language is let go of.
   checkLanguageFolder(languageFolderOf(Program.Language));
@@ -152,6 +147,5 @@ bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
     setUpExperiment();
   SetForegroundWindow(Handle());
   if (!AtStart)
-    CurrentStateId = StartState;  // at start the first activation shows it
-  return true;
+    CurrentStateId = StartState; // at start the first activation shows it
 }

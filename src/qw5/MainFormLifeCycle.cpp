@@ -280,6 +280,41 @@ void TMainForm::FormCreate(TObject*)
   WindowsMediaPlayer1->SetParent(VideoPanel);
 }
 
+namespace {
+
+// The layout the program ships, as its settings file names it.
+const char* const ShippedLayout = "layouts\\English.qwl";
+
+bool isLayoutFile(const AnsiString& Name)
+{
+  const std::optional<std::filesystem::path> Found = lumivox::findExisting(lumivox::mapPath(Name));
+  std::error_code Ec;
+  return Found && std::filesystem::is_regular_file(*Found, Ec);
+}
+
+// One screen with an Exit button: what is left when no layout can be read,
+// so that the user is never held on an empty grid.
+Tprogram builtInLayout()
+{
+  Tprogram Program;
+  Program.Language = English;
+  Tstate& State = Program.States[0];
+  State.Title = u"Lumivox";
+  Tqwbutton& Exit = State[5]; // B2: in the grid, clear of the text
+  Exit.Buttontype = bEVENT;
+  Exit.Event = eEXIT;
+  Exit.Caption = u"Exit";
+  Program.Layouts[0] = wsEDITOR;
+  return Program;
+}
+
+WideString quoted(const AnsiString& Name)
+{
+  return u"\"" + lumivox::ansiToWide(Name) + u"\"";
+}
+
+} // namespace
+
 void TMainForm::Startup()
 {
   Addressbook->Load(".\\Addressbook.txt");
@@ -296,6 +331,20 @@ void TMainForm::Startup()
            StatisticTime, CharPrevMethod, TextFieldColor, UseBrainFinger, EyeRepeat,
            BreakTimeForDoubleDwell})
     Item->Load();
+  // A damaged settings file is told once the grid is there; what could be
+  // read is in force, and its good lines are kept by every write.
+  WideString SettingsProblem;
+  for (TKqIniFile* File : {IniFile, MailStatsIni}) {
+    const AnsiString Damage = File->IniFile()->Damage();
+    if (Damage.empty())
+      continue;
+    if (!SettingsProblem.empty())
+      SettingsProblem += u"\n";
+    SettingsProblem += u"The settings file " + quoted(File->IniFile()->FileName()) +
+                       u" is damaged: " + lumivox::ansiToWide(Damage) +
+                       u". Lumivox uses the settings it could read; mend the file to use the "
+                       u"rest.";
+  }
 
   SetEditColors(TextFieldColor->Default != 0);
   ShowOrHideCursor->Load();
@@ -316,10 +365,27 @@ void TMainForm::Startup()
   // Resizing saves all four settings, so the wanted size is taken first.
   const int WantedWidth = LumivoxWidth->Default;
   const int WantedHeight = LumivoxHeight->Default;
-  SetLeft(LumivoxLeft->Default);
-  SetTop(LumivoxTop->Default);
-  SetWidth(WantedWidth);
-  SetHeight(WantedHeight);
+  // A settings file that cannot be written (a read-only one) must not end
+  // the start: the window takes its place all the same, and the user is told.
+  bool Unwritable = false;
+  auto placing = [&](auto&& Step) {
+    try {
+      Step();
+    } catch (const EIniFileException& E) {
+      if (Unwritable)
+        return;
+      Unwritable = true;
+      if (!SettingsProblem.empty())
+        SettingsProblem += u"\n";
+      SettingsProblem += u"The settings file " + quoted(IniFile->IniFile()->FileName()) +
+                         u" cannot be written (" + lumivox::ansiToWide(E.Message) +
+                         u"). Lumivox runs on the settings it read; changes are not kept.";
+    }
+  };
+  placing([&] { SetLeft(LumivoxLeft->Default); });
+  placing([&] { SetTop(LumivoxTop->Default); });
+  placing([&] { SetWidth(WantedWidth); });
+  placing([&] { SetHeight(WantedHeight); });
 
   ArrangeLayout();
 
@@ -361,33 +427,70 @@ void TMainForm::Startup()
   SetTextReadOnly(false);
   StartState = 0;
 
-  auto isFile = [](const AnsiString& Name) {
-    const std::optional<std::filesystem::path> Found = lumivox::findExisting(lumivox::mapPath(Name));
-    std::error_code Ec;
-    return Found && std::filesystem::is_regular_file(*Found, Ec);
-  };
-  AnsiString LayoutName = DefaultLayout->Default;
-  if (!isFile(LayoutName)) {
-    // A layout whose folder is gone is looked for in the current folder.
-    const std::size_t Slash = LayoutName.find_last_of("\\/");
-    LayoutName = std::filesystem::current_path().string() + "\\" +
-                 LayoutName.substr(Slash == AnsiString::npos ? 0 : Slash + 1);
-  }
-  if (!isFile(LayoutName)) {
-    ShowDwellMessageW(
-        TheTranslation.Get(37, u"Could not find the layout file. Use Config.exe to set layout."));
-    return;
-  }
-
   SetCaption(lumivox::wideToAnsi(TheTranslation.Get(88, u"Lumivox 5")));
-  if (loadLayout(LayoutName, true)) {
-    SetForegroundWindow(Handle());
-    DefaultLayout->SetValue(LayoutName);
-  }
+  loadStartLayout();
+  if (!SettingsProblem.empty())
+    ShowDwellMessageButton(SettingsProblem, TheTranslation.Get(94, u"OK"));
+  reportSoundDevice();
   ShowSettingsSummary();
   LoadRecentFiles();
   std::vector<WideString> MusicFiles;
   LoadFileListXml("musiclist.xml", MusicFiles);
+}
+
+void TMainForm::loadStartLayout()
+{
+  // Tries one layout file; on failure says why in Problem.
+  auto tryLoad = [this](const AnsiString& Name, WideString& Problem) {
+    if (!isLayoutFile(Name)) {
+      Problem = u"The layout file " + quoted(Name) + u" was not found.";
+      return false;
+    }
+    try {
+      loadLayout(Name, true);
+      return true;
+    } catch (const Exception& E) {
+      Problem = u"The layout file " + quoted(Name) + u" could not be read: " +
+                lumivox::ansiToWide(E.Message);
+      return false;
+    }
+  };
+
+  AnsiString LayoutName = DefaultLayout->Default;
+  WideString Problem;
+  if (Trim(LayoutName).empty()) {
+    Problem = u"No layout file is named in Qw5.ini ([Path] DefaultLayout).";
+  } else {
+    if (!isLayoutFile(LayoutName)) {
+      // A layout whose folder is gone is looked for in the current folder.
+      const std::size_t Slash = LayoutName.find_last_of("\\/");
+      const AnsiString Here = std::filesystem::current_path().string() + "\\" +
+                              LayoutName.substr(Slash == AnsiString::npos ? 0 : Slash + 1);
+      if (isLayoutFile(Here))
+        LayoutName = Here;
+    }
+    if (tryLoad(LayoutName, Problem)) {
+      SetForegroundWindow(Handle());
+      DefaultLayout->SetValue(LayoutName);
+      return;
+    }
+  }
+
+  // The setting stays as it is: once the file is mended or put back, the
+  // next start takes it again.
+  WideString Message = Problem;
+  WideString Fallback;
+  const bool TryShipped = !SameText(LayoutName, ShippedLayout);
+  if (TryShipped && tryLoad(ShippedLayout, Fallback)) {
+    Message += u"\nLumivox uses the layout " + quoted(ShippedLayout) + u" instead.";
+  } else {
+    if (TryShipped)
+      Message += u"\n" + Fallback;
+    useLayout(builtInLayout(), true);
+    Message += u"\nLumivox shows only an Exit button.";
+  }
+  SetForegroundWindow(Handle());
+  ShowDwellMessageButton(Message, TheTranslation.Get(94, u"OK"));
 }
 
 void TMainForm::FormActivate(TObject*)

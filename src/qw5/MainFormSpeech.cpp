@@ -5,6 +5,8 @@
 
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
+#include "platform/os/Audio.h"
+#include "platform/os/CodePage.h"
 #include "platform/os/Sound.h"
 #include "qw5/EventTable.h"
 #include "qw5/TextEntryValues.h"
@@ -13,6 +15,25 @@
 #include "speech/Voice.h"
 
 #include <utility>
+
+void TMainForm::reportSoundDevice()
+{
+  // Silence with nothing on screen would leave the user thinking they were
+  // heard: said once a run, as a message they can dwell away.
+  // A stream already open (the voice's) shows the device works; some
+  // drivers give only one stream at a time, so none is opened beside it.
+  if (SoundDeviceTold || lumivox::openAudioStreams() > 0)
+    return;
+  std::string Error;
+  if (lumivox::audioDriver().open(lumivox::AudioFormat{22050, 1}, Error))
+    return;
+  SoundDeviceTold = true;
+  WideString Message = u"Speech has no sound device: the sound output could not be opened";
+  if (!Error.empty())
+    Message += u" (" + lumivox::fromUtf8(Error) + u")";
+  Message += u". Lumivox runs on, silent, until it is started again with a sound device.";
+  ShowDwellMessageButton(Message, TheTranslation.Get(94, u"OK"));
+}
 
 namespace {
 

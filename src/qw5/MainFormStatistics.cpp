@@ -11,11 +11,12 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
-#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Mouse.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Timer.h"
+#include "qw5/GazeMessageBoxes.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
 #include "qw5/TypingStatistics.h"
@@ -73,14 +74,22 @@ AnsiString eventOrTypeName(const Tqwbutton& b)
 
 // ---- The files ----------------------------------------------------------------------------
 
+namespace {
+constexpr int ReportNamePromptMs = 20000;
+} // namespace
+
 void TMainForm::OpenStatisticsFiles()
 {
   StatMainLogName = "Stats.txt";
   StatSummaryLogName = "Stats1.txt";
   StatBaseName.clear();
   if (AskForStat->Default) {
-    StatBaseName = InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
-                            lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
+    // Asked before the grid, by keyboard: unanswered, the prompt goes by
+    // itself and the reports take the name it offers.
+    lumivox::qw5::closingByItself(ReportNamePromptMs, mrCancel, [this] {
+      StatBaseName = InputBox(lumivox::wideToAnsi(TheTranslation.Get(35, u"File name for reports")),
+                              lumivox::wideToAnsi(TheTranslation.Get(36, u"File name:")), "Stats");
+    });
     StatMainLogName = StatBaseName + "_old.txt";
     StatSummaryLogName = StatBaseName + "1_old.txt";
   }

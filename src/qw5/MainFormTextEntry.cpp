@@ -11,6 +11,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/vcl/SysUtils.h"
 #include "qw5/IMEControl.h"
+#include "qw5/OperationStack.h"
 #include "qw5/TextEntryValues.h"
 
 namespace {
@@ -18,6 +19,23 @@ namespace {
 bool editorKind() { return isEditorKind(CurrentWindowType); }
 bool inputKind() { return isInputKind(CurrentWindowType); }
 
+// What a press replaces goes on the undo history first: a selection left by
+// some earlier step is easy to overwrite with one letter, and the user must
+// be able to take that back.
+void recordSelection(TKqEdit* Editor)
+{
+  const int Length = Editor->SelLength();
+  if (Length <= 0)
+    return;
+  const int Start = Editor->SelStart();
+  const AnsiString Text = Editor->GetText();
+  if (static_cast<std::size_t>(Start) >= Text.size())
+    return;
+  const AnsiString Removed =
+      Text.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Length));
+  UndoStack.Push(Start + static_cast<int>(Removed.size()), Start + static_cast<int>(Removed.size()),
+                 "DELETE", Removed, lumivox::qw5::UndoControl::Editor);
+}
 
 // The Editor takes no keyboard input; code that removes its selection lifts
 // that for the one step and puts back what it found.
@@ -25,6 +43,7 @@ void removeSelection(TKqEdit* Editor)
 {
   if (Editor->SelLength() == 0)
     return;
+  recordSelection(Editor);
   const bool WasReadOnly = Editor->ReadOnly();
   Editor->SetReadOnly(false);
   Editor->SetSelText(AnsiString());
@@ -95,8 +114,17 @@ void TMainForm::InsertWord(const AnsiString& Word)
     }
   }
   if (editorKind()) {
-    removeSelection(Editor);
-    Editor->ReplaceWordAtCursor(Word + " ");
+    if (Editor->SelLength() > 0) {
+      // A word chosen over a selection takes its place, as a letter does;
+      // the words around the selection stay.
+      recordSelection(Editor);
+      const bool WasReadOnly = Editor->ReadOnly();
+      Editor->SetReadOnly(false);
+      Editor->SetSelText(Word + " ");
+      Editor->SetReadOnly(WasReadOnly);
+    } else {
+      Editor->ReplaceWordAtCursor(Word + " ");
+    }
     EditorCaretPos = Editor->SelStart();
     Editor->Modified = true;
   } else if (inputKind()) {
@@ -126,6 +154,7 @@ void TMainForm::InsertText(const AnsiString& Text, bool AddSpace)
   }
   if (All.empty() && Editor->SelLength() == 0)
     return;  // nothing changes, so nothing is finished
+  recordSelection(Editor);
   Editor->SetSelText(All);
   TextChanged = true;
   Editor->AfterChar();

@@ -51,8 +51,9 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
     SpeakCurrentParagraph();
     return true;
   case eSAYTEXT:
+    // Read without selecting: a selection left here would be replaced, and
+    // the whole text lost, by the next letter.
     SpeakAllText();
-    Editor->SelectAll();
     return true;
 
   case eDELWORD:

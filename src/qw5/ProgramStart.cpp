@@ -2,13 +2,14 @@
 
 #include "controls/MessageForm.h"
 #include "controls/YNform.h"
-#include "platform/os/RuntimeDir.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/RuntimeDir.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/MessageBox.h"
 #include "qw5/DownloadMailsForm.h"
 #include "qw5/FetchingMailForm.h"
 #include "qw5/FuzzForm.h"
+#include "qw5/GazeMessageBoxes.h"
 #include "qw5/ParametersForm.h"
 #include "qw5/QwUnit.h"
 #include "qw5/QwUnitFiles.h"
@@ -19,9 +20,15 @@ namespace lumivox::qw5 {
 
 namespace {
 
+// Before the grid there is no gaze dialog, and a user who has only their
+// eyes could not press the box's button: it goes by itself, and the program
+// ends, which is all its one answer could do.
+constexpr int RefusalShownMs = 8000;
+
 void problem(const WideString& Text)
 {
-  MessageBoxW(Text, u"Problem", MB_OK | MB_ICONERROR);
+  closingByItself(RefusalShownMs, IDOK,
+                  [&Text] { MessageBoxW(Text, u"Problem", MB_OK | MB_ICONERROR); });
 }
 
 }  // namespace
@@ -73,6 +80,10 @@ bool startProgram(TApplication& App, RunningProgram& Running)
   App.guarded([&] {
     try {
       MainForm->Startup();
+    } catch (const std::exception& E) {
+      // Shown before the grid, so it goes by itself as the refusals do.
+      Started = false;
+      closingByItself(RefusalShownMs, IDOK, [&] { App.HandleException(E); });
     } catch (...) {
       Started = false;
       throw;

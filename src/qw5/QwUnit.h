@@ -324,6 +324,8 @@ public:
 
   void FormCreate(TObject* Sender);
   void Startup();
+  // Tells once a run, by gaze message, that no sound device could be opened.
+  void reportSoundDevice();
   void FormActivate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
@@ -584,6 +586,9 @@ private:
   void buildTimers();
   void buildSettings();
   bool loadLayout(const AnsiString& FileName, bool AtStart);
+  void useLayout(const Tprogram& Program, bool AtStart);
+  void loadStartLayout();
+  bool SoundDeviceTold = false;
   void setUpExperiment();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);

@@ -280,16 +280,56 @@ TEST(TMessageForm, TwoMessagesInARowAreEachAnsweredByDwellOnTheSamePlace)
   }
 }
 
-TEST(TMessageForm, KeepsTheCallersFontForALongMessage)
+TEST(TMessageForm, ShrinksItsFontUntilTheWholeMessageStandsInItsRow)
 {
-  GazeFolder folder;
-  Desk desk;
-  auto* dialog = makeDialog<TMessageForm>(desk);
-  dialog->Question->SetFontSize(30);
-  dialog->MessageText = WideString(2000, u'x');
-  desk.answerNextModal([&](TForm& form) { desk.closeBox(form); });
-  EXPECT_EQ(dialog->ShowModal(), mrCancel);
-  EXPECT_EQ(dialog->Question->Font().Size(), 30);
+  // The grid's 72-point font on a long message: before, the text ran off the
+  // top and bottom of its row and the user never read the end of it.
+  const WideString sentence =
+      u"The layout file layouts\\Mine.qwl could not be read: it is not a layout (line 1). "
+      u"The layout layouts\\English.qwl is used instead.";
+  struct Case {
+    int screenWidth;
+    int screenHeight;
+    int callersSize;
+    WideString text;
+    bool keepsSize;
+  } cases[] = {
+      {1024, 768, 72, sentence, false},
+      {1280, 1024, 72, sentence, false},
+      {1024, 768, 20, u"OK", true},
+      {1024, 768, 72, WideString(400, u'x'), false}, // one long word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenWidth);
+    SCOPED_TRACE(c.text.size());
+    GazeFolder folder;
+    Desk desk(c.screenWidth, c.screenHeight);
+    auto* dialog = makeDialog<TMessageForm>(desk);
+    dialog->Question->SetFontSize(c.callersSize);
+    dialog->MessageText = c.text;
+    desk.answerNextModal([&](TForm& form) { desk.closeBox(form); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    const TUCLabelComponent& q = *dialog->Question;
+    if (c.keepsSize)
+      EXPECT_EQ(q.Font().Size(), c.callersSize);
+    else
+      EXPECT_LT(q.Font().Size(), c.callersSize);
+    // Measured line by line with the breaker that draws the row.
+    TCanvas canvas;
+    canvas.Font = q.Font();
+    int height = 0;
+    for (const lumivox::TextLine& line :
+         canvas.breakLines(q.Caption(), q.Width(), DT_WORDBREAK | DT_CENTER)) {
+      EXPECT_LE(line.width, q.Width());
+      height += line.height;
+    }
+    EXPECT_LE(height, q.Height());
+    // And not smaller than it must be: a point more no longer fits.
+    if (!c.keepsSize) {
+      canvas.Font.SetSize(q.Font().Size() + 1);
+      EXPECT_FALSE(lumivox::messageFits(canvas, q.Caption(), q.Width(), q.Height()));
+    }
+  }
 }
 
 TEST(TOpstartF, FitsItsCaptionedLabel)

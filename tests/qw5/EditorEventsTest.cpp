@@ -80,7 +80,7 @@ TEST(EditorEvents, WithTheVoiceOffNothingIsReadAndTheEventsStillSucceed)
     EXPECT_TRUE(t.event(e));
   }
   EXPECT_EQ(t.spoken(), Said{});
-  EXPECT_EQ(t.form->Editor->SelLength(), 22);  // the whole text is selected all the same
+  EXPECT_EQ(t.editor(), "Hi there. How a|re you?");
 }
 
 TEST(EditorEvents, SayTextReadsTheWholeTextAndAnEmptyEditorRepeatsTheLastOne)
@@ -92,11 +92,27 @@ TEST(EditorEvents, SayTextReadsTheWholeTextAndAnEmptyEditorRepeatsTheLastOne)
   EXPECT_EQ(t.spoken(), Said{});
   t.place(t.form->Editor, "Hi there.\nBye.|");
   EXPECT_TRUE(t.event(eSAYTEXT));
-  EXPECT_EQ(t.form->Editor->SelStart(), 0);
-  EXPECT_EQ(t.form->Editor->SelLength(), 14);
+  EXPECT_EQ(t.editor(), "Hi there.\nBye.|"); // nothing selected for a letter to replace
   t.form->Editor->SetText("");
   EXPECT_TRUE(t.event(eSAYTEXT));
   EXPECT_EQ(t.spoken(), (Said{"Hi there.\nBye.", "Hi there.\nBye."}));
+}
+
+TEST(EditorEvents, ALetterAfterReadingTheWholeTextIsAddedAndTheTextStays)
+{
+  // Before, reading selected the text and the next letter replaced it all.
+  for (const char* text : {"Hi there|", "Hi| there"}) {
+    SCOPED_TRACE(text);
+    Desk desk;
+    Typing t(desk);
+    t.on(wsEDITOR);
+    t.place(t.form->Editor, text);
+    EXPECT_TRUE(t.event(eSAYTEXT));
+    typeOnGrid(t, "x");
+    std::string expected = text;
+    expected.insert(expected.find('|'), "x");
+    EXPECT_EQ(t.editor(), expected);
+  }
 }
 
 // ---- Reading as the text is written ----------------------------------------------------------

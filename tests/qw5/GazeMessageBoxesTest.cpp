@@ -73,3 +73,37 @@ TEST(GazeMessageBoxes, BoxesOfOneOrTwoAnswersAreAnsweredByGazeWhileTheGridIsUp)
   EXPECT_EQ(plainBoxes, 2);
   lumivox::setMessageBoxPresenter(Old);
 }
+
+TEST(GazeMessageBoxes, ABoxDuringTheStartBeforeTheGridIsShownIsAGazeMessageToo)
+{
+  // Before, a box at start (a layout of an unknown version, a failed start)
+  // was a plain box that a user with only their eyes could not close.
+  lumivox::test::ProgramFolders folders;
+  Desk desk;
+  desk.app().CreateForm(MainForm);
+  desk.app().CreateForm(YNform);
+  desk.app().CreateForm(MessageForm);
+  ASSERT_FALSE(FirstActivationDone);
+  ASSERT_FALSE(MainForm->Visible());
+  int plainBoxes = 0;
+  const auto Old = lumivox::setMessageBoxPresenter(
+      lumivox::qw5::gazeMessageBoxes([&plainBoxes](const WideString&, const WideString&, int) {
+        ++plainBoxes;
+        return IDOK;
+      }));
+  WideString shown;
+  desk.answerNextModal([&](TForm& f) {
+    EXPECT_EQ(&f, static_cast<TForm*>(MessageForm));
+    shown = MessageForm->MessageText;
+    f.ModalResult = mrOk;
+  });
+  EXPECT_EQ(MessageBoxW(u"The layout has an unknown version number.", u"", MB_OK), IDOK);
+  EXPECT_EQ(shown, u"The layout has an unknown version number.");
+  EXPECT_EQ(plainBoxes, 0);
+  // Once the window was up and is gone again (the program ending), boxes
+  // are plain again.
+  FirstActivationDone = true;
+  MessageBoxW(u"Gone.", u"", MB_OK);
+  EXPECT_EQ(plainBoxes, 1);
+  lumivox::setMessageBoxPresenter(Old);
+}

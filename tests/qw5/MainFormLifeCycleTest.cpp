@@ -6,11 +6,14 @@
 #include "controls/KqEdit.h"
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
+#include "controls/YNform.h"
+#include "platform/os/Audio.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using lumivox::test::Desk;
@@ -21,6 +24,10 @@ namespace {
 const std::string StatsHeader =
     "Index\tTextFieldEvent\tAKNSperChar\tWPM\tCPM\tEffectiveTime\tNet_WPM\tKeyStrokePerChar\t"
     "AverageDurationOfUninterrupted\tnumUninterrupted\tDeleteKey\tTextLength\r\n";
+
+// Speech through the engine: a language loaded at start asks nothing about
+// copying a voice.
+const std::string EngineVoice = "[Voice]\r\nOutputDevice=1\r\n";
 
 std::string fixture(const std::string& Name)
 {
@@ -55,19 +62,182 @@ void answerMessage(Desk& desk, WideString& Said)
 
 }  // namespace
 
-TEST(TMainForm, StartupWithoutALayoutSaysSoAndRunsOnWithAnEmptyGrid)
+TEST(TMainForm, AStartLayoutThatIsMissingOrDamagedIsNamedAndTheShippedOneOrAnExitTakesItsPlace)
+{
+  // Before, the user was left on an empty grid with no way out, told to run
+  // a program that does not exist.
+  struct Case {
+    const char* what;
+    const char* defaultLayout; // null: none named
+    const char* own;           // the named file's content; null: missing
+    bool shipped;              // layouts\English.qwl is there and sound
+    std::vector<std::u16string> said;
+    bool exitOnly;
+  } cases[] = {
+      {"missing",
+       "c:\\gone\\x.qwl",
+       nullptr,
+       true,
+       {u"The layout file \"c:\\gone\\x.qwl\" was not found.",
+        u"Lumivox uses the layout \"layouts\\English.qwl\" instead."},
+       false},
+      {"damaged",
+       "mine.qwl",
+       "<LumiLayout>",
+       true,
+       {u"The layout file \"mine.qwl\" could not be read: ", u"instead."},
+       false},
+      {"none named",
+       nullptr,
+       nullptr,
+       true,
+       {u"No layout file is named in Qw5.ini ([Path] DefaultLayout).", u"instead."},
+       false},
+      {"missing, nothing shipped",
+       "x.qwl",
+       nullptr,
+       false,
+       {u"\"x.qwl\" was not found.", u"\"layouts\\English.qwl\" was not found.",
+        u"Lumivox shows only an Exit button."},
+       true},
+      {"the shipped one damaged",
+       "layouts\\English.qwl",
+       "garbage",
+       false,
+       {u"The layout file \"layouts\\English.qwl\" could not be read: ",
+        u"Lumivox shows only an Exit button."},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolders folders;
+    std::string settings = "[General]\r\nAskForStat=0\r\n" + EngineVoice;
+    if (c.defaultLayout)
+      settings += std::string("[Path]\r\nDefaultLayout=") + c.defaultLayout + "\r\n";
+    folders.writeProgramFile("Qw5.ini", settings);
+    std::filesystem::create_directories(folders.work() / "layouts");
+    if (c.shipped)
+      folders.writeWorkFile("layouts/English.qwl", fixture("start.qwl"));
+    if (c.own)
+      folders.writeWorkFile(
+          std::string(c.defaultLayout) == "mine.qwl" ? "mine.qwl" : "layouts/English.qwl", c.own);
+    Desk desk;
+    Started s(desk);
+    WideString said;
+    answerMessage(desk, said);
+    s.form->Startup();
+    for (const std::u16string& part : c.said) {
+      SCOPED_TRACE(lumivox::wideToAnsi(part));
+      EXPECT_NE(said.find(part), WideString::npos) << lumivox::wideToAnsi(said);
+    }
+    EXPECT_EQ(said.find(u"Config.exe"), WideString::npos);
+    // The setting stays, so a mended file is taken at the next start.
+    EXPECT_EQ(s.form->DefaultLayout->Default, c.defaultLayout ? c.defaultLayout : "");
+    EXPECT_EQ(s.form->Caption(), "Lumivox 5");
+    s.form->Show();
+    desk.round();
+    if (c.exitOnly) {
+      ASSERT_EQ(states.size(), 1u);
+      EXPECT_EQ(s.form->UCLabel[5]->Caption(), u"Exit");
+      EXPECT_TRUE(s.form->UCLabel[5]->Visible());
+      // A press asks whether to close, by gaze dialog.
+      desk.answerNextModal([](TForm& f) {
+        EXPECT_NE(dynamic_cast<TYNform*>(&f), nullptr);
+        f.ModalResult = mrCancel;
+      });
+      desk.click(s.form->UCLabel[5]);
+    } else {
+      EXPECT_EQ(states.size(), 2u); // the shipped layout's
+      EXPECT_EQ(CurrentStateId, 3);
+    }
+  }
+}
+
+TEST(TMainForm, ADamagedSettingsFileIsNamedAndWhatCouldBeReadIsUsedAndKept)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=c:\\gone\\x.qwl\r\n");
+  const std::string ini = "[General]\r\nAskForStat=0\r\n\x01\x7f\xff garbage\r\n"
+                          "DwellTime=900\r\nControlType=1\r\n" +
+                          EngineVoice;
+  folders.writeProgramFile("Qw5.ini", ini);
+  folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+  folders.writeProgramFile("Qw5.ini", ini + "[Path]\r\nDefaultLayout=start.qwl\r\n");
   Desk desk;
   Started s(desk);
   WideString said;
   answerMessage(desk, said);
   s.form->Startup();
-  EXPECT_EQ(said, u"Could not find the layout file. Use Config.exe to set layout.");
-  EXPECT_TRUE(states.empty());
-  EXPECT_EQ(s.form->Caption(), "Lumivox");
-  EXPECT_EQ(s.form->DefaultLayout->Default, "c:\\gone\\x.qwl");
+  EXPECT_NE(said.find(u"The settings file \""), WideString::npos) << lumivox::wideToAnsi(said);
+  EXPECT_NE(said.find(u"Qw5.ini\" is damaged: line 3"), WideString::npos)
+      << lumivox::wideToAnsi(said);
+  EXPECT_EQ(said.find(u"Config.exe"), WideString::npos);
+  // The lines after the bad one are in force.
+  EXPECT_EQ(s.form->CurrentDwell, 900);
+  EXPECT_EQ(states.size(), 2u);
+  // A write keeps every line it does not change, the bad one too.
+  s.form->SetBounds(10, 20, 700, 500);
+  const std::string after = folders.readProgramFile("Qw5.ini");
+  EXPECT_NE(after.find("\x01\x7f\xff garbage\r\nDwellTime=900\r\nControlType=1\r\n"),
+            std::string::npos);
+  EXPECT_NE(after.find("LumivoxWidth=700"), std::string::npos);
+}
+
+TEST(TMainForm, AReadOnlySettingsFileIsToldAndDoesNotEndTheStart)
+{
+  // Before, the first save of the window's size raised out of the start and
+  // the program ended before the grid.
+  ProgramFolders folders;
+  const std::string ini = "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
+                          "LumivoxWidth=640\r\nLumivoxHeight=480\r\n" +
+                          EngineVoice + "[Path]\r\nDefaultLayout=start.qwl\r\n";
+  folders.writeProgramFile("Qw5.ini", ini);
+  folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+  std::filesystem::permissions(folders.program() / "Qw5.ini",
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read);
+  Desk desk;
+  Started s(desk);
+  WideString said;
+  answerMessage(desk, said);
+  EXPECT_NO_THROW(s.form->Startup());
+  EXPECT_NE(said.find(u"Qw5.ini\" cannot be written"), WideString::npos)
+      << lumivox::wideToAnsi(said);
+  EXPECT_EQ(s.form->BoundsRect(), Bounds(30, 40, 640, 480));
+  EXPECT_EQ(states.size(), 2u);
+  EXPECT_EQ(folders.readProgramFile("Qw5.ini"), ini);
+}
+
+TEST(TMainForm, WithoutASoundDeviceTheStartSaysSoOnceByGazeMessage)
+{
+  struct Case {
+    const char* what;
+    bool opens;
+  } cases[] = {{"no device", false}, {"a device", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolders folders;
+    folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n" + EngineVoice +
+                                            "[Path]\r\nDefaultLayout=start.qwl\r\n");
+    folders.writeWorkFile("start.qwl", fixture("start.qwl"));
+    lumivox::ManualClock clock;
+    lumivox::RecordingAudio audio(clock);
+    audio.present = c.opens;
+    audio.opens = c.opens;
+    lumivox::AudioDriver* old = lumivox::setAudioDriver(&audio);
+    {
+      Desk desk;
+      Started s(desk);
+      WideString said;
+      if (!c.opens)
+        answerMessage(desk, said);
+      s.form->Startup();
+      if (!c.opens) {
+        EXPECT_EQ(said.rfind(u"Speech has no sound device", 0), 0u) << lumivox::wideToAnsi(said);
+      }
+      s.form->reportSoundDevice(); // once a run: no second message
+    }
+    lumivox::setAudioDriver(old);
+  }
 }
 
 TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
@@ -79,10 +249,16 @@ TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
     std::vector<std::string> emptied;
     std::vector<std::string> headed;
   } cases[] = {
-      {"no question, emptied", "[General]\r\nAskForStat=0\r\n", nullptr,
-       {"Stats.txt", "Stats1.txt", "1.txt"}, {"2.txt", "3.txt", "4.txt", "5.txt"}},
-      {"base name asked", "[General]\r\nAskForStat=1\r\n", "B7",
-       {"B7_old.txt", "B71_old.txt", "B71.txt"}, {"B72.txt", "B73.txt", "B74.txt", "B75.txt"}},
+      {"no question, emptied",
+       "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n",
+       nullptr,
+       {"Stats.txt", "Stats1.txt", "1.txt"},
+       {"2.txt", "3.txt", "4.txt", "5.txt"}},
+      {"base name asked",
+       "[General]\r\nAskForStat=1\r\n[Voice]\r\nOutputDevice=1\r\n",
+       "B7",
+       {"B7_old.txt", "B71_old.txt", "B71.txt"},
+       {"B72.txt", "B73.txt", "B74.txt", "B75.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +295,8 @@ TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
 TEST(TMainForm, AppendedStatisticsKeepWhatEarlierRunsWrote)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\nAppendStats=1\r\n");
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\nAppendStats=1\r\n" + EngineVoice);
   folders.writeWorkFile("Stats.txt", "earlier\r\n");
   folders.writeWorkFile("2.txt", "earlier\n");
   Desk desk;
@@ -182,8 +359,10 @@ TEST(TMainForm, TheFirstActivationShowsTheStartStateAndLaterOnesDoNothing)
 TEST(TMainForm, TheWindowTakesItsPlaceFromTheSettingsAndSavesItWhenMovedOrClosed)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
-                                      "LumivoxWidth=640\r\nLumivoxHeight=480\r\n");
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\nLumivoxLeft=30\r\nLumivoxTop=40\r\n"
+                           "LumivoxWidth=640\r\nLumivoxHeight=480\r\n" +
+                               EngineVoice);
   Desk desk;
   Started s(desk);
   WideString said;
@@ -199,10 +378,8 @@ TEST(TMainForm, TheWindowTakesItsPlaceFromTheSettingsAndSavesItWhenMovedOrClosed
   EXPECT_NE(ini.find("LumivoxWidth=700"), std::string::npos);
   EXPECT_NE(ini.find("LumivoxHeight=500"), std::string::npos);
   EXPECT_NE(ini.find("LumivoxLeft=50"), std::string::npos);
-  answerMessage(desk, said);  // no state 0 to show
   m.Show();
   desk.round();
-  EXPECT_EQ(said, u"Tried to change to undefined state0");
   m.SetLeft(80);
   m.Close();
   ini = folders.readProgramFile("Qw5.ini");
@@ -213,13 +390,12 @@ TEST(TMainForm, TheWindowTakesItsPlaceFromTheSettingsAndSavesItWhenMovedOrClosed
 TEST(TMainForm, AMinimisedWindowSavesNeitherItsSizeNorItsPlace)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n");
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n" + EngineVoice);
   Desk desk;
   Started s(desk);
   WideString said;
   answerMessage(desk, said);
   s.form->Startup();
-  answerMessage(desk, said);  // no state 0 to show
   s.form->Show();
   desk.round();
   s.form->SetBounds(10, 20, 700, 500);
@@ -233,7 +409,8 @@ TEST(TMainForm, AMinimisedWindowSavesNeitherItsSizeNorItsPlace)
 TEST(TMainForm, DestroyingTheWindowSavesTheVolume)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=2\r\n");
+  folders.writeProgramFile("Qw5.ini",
+                           "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=2\r\n" + EngineVoice);
   {
     Desk desk;
     Started s(desk);
@@ -304,7 +481,8 @@ TEST(TMainForm, StartupStartsTheTimersOfTheControlType)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramFolders folders;
-    folders.writeProgramFile("Qw5.ini", std::string("[General]\r\nAskForStat=0\r\n") + c.settings);
+    folders.writeProgramFile("Qw5.ini", std::string("[General]\r\nAskForStat=0\r\n") + c.settings +
+                                            EngineVoice);
     Desk desk;
     Started s(desk);
     WideString said;

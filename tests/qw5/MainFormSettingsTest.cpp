@@ -169,17 +169,17 @@ TEST(TMainForm, BuildingTheWindowReadsAndWritesNoSettingsFile)
 TEST(TMainForm, StartupReadsTheStartSettingsAndLeavesTheOthersAtTheirDefaults)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini",
-                           "[General]\r\nAskForStat=0\r\nDwellTime=300\r\nSuggestionsOnWordButton=5\r\n"
-                           "ZoomOnEnter=0\r\nUseT9=1\r\n"
-                           "[Printer]\r\nPrinterLeft=40\r\n"
-                           "[Mail]\r\nSMTPserverport=587\r\nUseDialup=1\r\nDialupConnection=Home\r\n"
-                           "[Experiment]\r\nDecreaseDwellStart=900\r\n"
-                           "[Sentences]\r\ns1=Hello there\r\n");
+  folders.writeProgramFile(
+      "Qw5.ini", "[General]\r\nAskForStat=0\r\nDwellTime=300\r\nSuggestionsOnWordButton=5\r\n"
+                 "ZoomOnEnter=0\r\nUseT9=1\r\n"
+                 "[Printer]\r\nPrinterLeft=40\r\n"
+                 "[Mail]\r\nSMTPserverport=587\r\nUseDialup=1\r\nDialupConnection=Home\r\n"
+                 "[Experiment]\r\nDecreaseDwellStart=900\r\n"
+                 "[Sentences]\r\ns1=Hello there\r\n[Voice]\r\nOutputDevice=1\r\n");
   folders.writeProgramFile("MailStats.ini", "[Main]\r\nMailStatsRecipient=care@example.org\r\n");
   Desk desk;
   MainWindow main(desk);
-  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });  // no layout
+  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; }); // no layout file
   main.form->Startup();
   TMainForm& m = *main.form;
   // Read at start.
@@ -187,14 +187,15 @@ TEST(TMainForm, StartupReadsTheStartSettingsAndLeavesTheOthersAtTheirDefaults)
   EXPECT_EQ(m.SuggestionsOnWordButton->Default, 5);
   EXPECT_EQ(m.SMTPserverport->Default, 587);
   EXPECT_EQ(m.MailStatsRecipient->Default, "care@example.org");
+  // Read with the layout that stands in for the missing one, and its language.
+  EXPECT_FALSE(m.ZoomOnEnter->Default);
+  EXPECT_EQ(m.s[0]->Default, "Hello there");
   // Read by other work or never.
-  EXPECT_TRUE(m.ZoomOnEnter->Default);
   EXPECT_FALSE(m.UseT9->Default);
   EXPECT_EQ(m.PrinterLeft->Default, 15);
   EXPECT_FALSE(m.UseDialup->Default);
   EXPECT_EQ(m.DialupConnection->Default, "");
   EXPECT_EQ(m.DecreaseDwellStart->Default, 2000);
-  EXPECT_EQ(m.s[0]->Default, "");
 }
 
 TEST(TMainForm, TheSettingsFileWithThePasswordsIsCreatedForItsOwnerOnly)

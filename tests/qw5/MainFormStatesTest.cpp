@@ -310,8 +310,8 @@ TEST(TMainForm, APickedLayoutIsKeptForTheNextStartOnlyOnceItLoaded)
 TEST(TMainForm, AStartLayoutThatCannotBeReadIsToldAndTheProgramRunsOn)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini",
-                           "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=broken.qwl\r\n");
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=broken."
+                                      "qwl\r\n[Voice]\r\nOutputDevice=1\r\n");
   folders.writeWorkFile("broken.qwl", "<LumiLayout>");
   Desk desk;
   lumivox::qw5::unitFiles().openAtStart();
@@ -320,14 +320,13 @@ TEST(TMainForm, AStartLayoutThatCannotBeReadIsToldAndTheProgramRunsOn)
   WideString said;
   lumivox::test::answerMessage(desk, said);
   EXPECT_NO_THROW(m.Startup());
-  EXPECT_FALSE(said.empty());
-  EXPECT_TRUE(states.empty());
+  EXPECT_NE(said.find(u"\"broken.qwl\" could not be read"), WideString::npos);
   EXPECT_EQ(m.DefaultLayout->Default, "broken.qwl");
-  // The first showing has no state to go to and stays usable.
-  WideString second;
-  lumivox::test::answerMessage(desk, second);
+  // The first showing goes to the screen that stands in for the layout,
+  // without a message of its own.
   m.ChangeState(m.StartState, -1);
-  EXPECT_EQ(second, u"Tried to change to undefined state0");
+  EXPECT_EQ(states.size(), 1u);
+  EXPECT_EQ(m.UCLabel[5]->Caption(), u"Exit");
 }
 
 TEST(TMainForm, AnExperimentLayoutFillsTheScreenAndUnderDwellStartsItsDecreasingDwell)

@@ -17,11 +17,12 @@ using lumivox::test::ProgramFolders;
 
 namespace {
 
-// A started main window without a layout, linked as the program links it.
+// A started main window without a layout file, linked as the program links it.
 struct LinkedWindow {
   LinkedWindow(Desk& desk, const ProgramFolders& folders)
   {
-    folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n");
+    folders.writeProgramFile("Qw5.ini",
+                             "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n");
     lumivox::qw5::unitFiles().openAtStart();
     desk.app().CreateForm(MainForm);
     desk.app().CreateForm(YNform);
@@ -33,10 +34,8 @@ struct LinkedWindow {
                                               PostMessage(f->Handle(), Msg, W, L);
                                             });
     form->setTrackerLink(link.get());
-    desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });  // no layout
+    desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; }); // no layout: the Exit screen
     form->Startup();
-    // The first activation finds no state 0 and says so.
-    desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });
   }
   ~LinkedWindow() { form->setTrackerLink(nullptr); }
   TMainForm* form = nullptr;
@@ -75,9 +74,7 @@ TEST(TMainForm, AHelloBeforeTheFirstActivationIsKeptUnansweredThenReplacedByTheL
   EXPECT_EQ(w.form->MasterWindow, master);
   EXPECT_EQ(other.receive(), std::nullopt);
 
-  // A mouse button going down on the window is told to the master only. The
-  // press itself finds state 0 still missing and says so again.
-  desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; });
+  // A mouse button going down on the window is told to the master only.
   desk.click(w.form->UCLabel[6]);
   EXPECT_EQ(early.receive(), WM_TRACKER_MOUSEDOWN);
   EXPECT_EQ(other.receive(), std::nullopt);

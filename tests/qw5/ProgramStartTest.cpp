@@ -1,6 +1,7 @@
 #include "qw5/ProgramStart.h"
 
 #include "Qw5TestSupport.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/MessageBox.h"
 #include "qw5/DownloadMailsForm.h"
 #include "qw5/FetchingMailForm.h"
@@ -53,10 +54,37 @@ TEST(ProgramStart, IsRefusedWhileAnotherStartOrTheConfigurationProgramRuns)
   }
 }
 
+TEST(ProgramStart, TheRefusalBoxGoesByItselfSoNoOneMustPressIt)
+{
+  // Before the grid there is no gaze dialog: a user who has only their eyes
+  // could not press the box's button, and the second start stayed on screen.
+  ProgramFolders folders;
+  NamedMutex other;
+  ASSERT_EQ(other.tryCreate("LUMIVOX_MAIN"), NamedMutex::Result::held);
+  Desk desk;
+  const lumivox::MessageBoxPresenter recorder =
+      lumivox::setMessageBoxPresenter(lumivox::showMessageBoxForm);
+  std::int64_t shownAt = -1;
+  std::int64_t closedAt = -1;
+  desk.answerNextModal([&](TForm& f) {
+    shownAt = desk.clock().nowMs();
+    for (int ms = 0; ms < 20000 && !f.ModalResult; ms += 500)
+      desk.advance(500);
+    closedAt = desk.clock().nowMs();
+  });
+  RunningProgram running;
+  EXPECT_FALSE(startProgram(desk.app(), running));
+  lumivox::setMessageBoxPresenter(recorder);
+  ASSERT_GE(shownAt, 0);
+  EXPECT_GE(closedAt - shownAt, 5000);  // long enough to read
+  EXPECT_LE(closedAt - shownAt, 10000); // and then it goes
+  EXPECT_EQ(desk.app().MainForm(), nullptr);
+}
+
 TEST(ProgramStart, CreatesTheFormsInTheirOrderAndHoldsTheProgramsNameUntilReleased)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n");
+  folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n");
   folders.writeWorkFile("Predictorlog.txt", "last run\n");
   folders.writeWorkFile("_morestats.txt", "kept\n");
   Desk desk;

@@ -72,6 +72,46 @@ TEST(TextInsertion, ALetterReplacesTheEditorsSelectionThoughTheEditorIsReadOnly)
   }
 }
 
+TEST(TextInsertion, WhatAPressReplacesInTheEditorComesBackWithUndo)
+{
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> press;
+    const char* after;
+    const char* undone;
+  } cases[] = {
+      {"letter", [](TMainForm& f) { f.InsertLetter('x'); }, "ax|d", "abc|xd"},
+      {"word", [](TMainForm& f) { f.InsertWord("yes"); }, "ayes |d", "abc|yes d"},
+      {"text", [](TMainForm& f) { f.InsertText("zz", false); }, "azz|d", "abc|zzd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Typing t(desk);
+    t.on(wsEDITOR);
+    t.form->Editor->SetText("abcd");
+    t.form->Editor->SetSelStart(1);
+    t.form->Editor->SetSelLength(2);
+    c.press(*t.form);
+    EXPECT_EQ(t.editor(), c.after);
+    ASSERT_EQ(UndoStack.size(), 1u);
+    EXPECT_TRUE(t.event(eOPERATIONUNDO));
+    EXPECT_EQ(t.editor(), c.undone);
+    EXPECT_TRUE(UndoStack.empty());
+  }
+}
+
+TEST(TextInsertion, ALetterWithNothingSelectedLeavesTheUndoHistoryAlone)
+{
+  Desk desk;
+  Typing t(desk);
+  t.on(wsEDITOR);
+  t.place(t.form->Editor, "ab|");
+  t.form->InsertLetter('x');
+  EXPECT_EQ(t.editor(), "abx|");
+  EXPECT_TRUE(UndoStack.empty());
+}
+
 TEST(TextInsertion, TextPutIntoTheInputLeavesTheEditorsWordHandlingAlone)
 {
   for (Twindowstate Kind : {wsINPUT, wsEDITOR}) {

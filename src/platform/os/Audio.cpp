@@ -110,8 +110,24 @@ std::string waveFileBytes(const WaveData& wave)
 
 // ---- Streams ----------------------------------------------------------------
 
-AudioStream::AudioStream(AudioFormat format) : m_format(format) {}
-AudioStream::~AudioStream() = default;
+namespace {
+std::atomic<int> g_streams{0};
+} // namespace
+
+AudioStream::AudioStream(AudioFormat format) : m_format(format)
+{
+  ++g_streams;
+}
+
+AudioStream::~AudioStream()
+{
+  --g_streams;
+}
+
+int openAudioStreams()
+{
+  return g_streams.load();
+}
 
 void AudioStream::write(const std::int16_t* samples, std::size_t frames)
 {

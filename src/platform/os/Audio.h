@@ -91,6 +91,10 @@ private:
   std::int64_t m_played = 0;
 };
 
+// Streams of any driver that exist now; one that is there shows that the
+// device opened.
+int openAudioStreams();
+
 class AudioDriver {
 public:
   virtual ~AudioDriver() = default;

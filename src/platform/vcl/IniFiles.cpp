@@ -313,6 +313,36 @@ bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) c
   return findKey(readLines(currentPath()), Section, Ident).has_value();
 }
 
+AnsiString TIniFile::Damage() const
+{
+  bool unreadable = false;
+  const IniLines lines = readLines(currentPath(), &unreadable);
+  if (unreadable)
+    return "it cannot be read";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const IniLine& l = lines[i];
+    bool control = false;
+    for (char c : l.text)
+      if (static_cast<unsigned char>(c) < 32 && c != '\t')
+        control = true;
+    const AnsiString t = Trim(l.text);
+    const bool bad = control || (l.kind == IniLine::other && !t.empty() && t[0] != ';') ||
+                     (l.kind == IniLine::section && t.back() != ']');
+    if (!bad)
+      continue;
+    // Control bytes shown as "?", so that the user sees where they stand.
+    AnsiString visible;
+    for (char c : l.text)
+      visible += static_cast<unsigned char>(c) < 32 && c != '\t' ? '?' : c;
+    visible = Trim(visible);
+    AnsiString shown = visible.substr(0, 40);
+    if (visible.size() > 40)
+      shown += "...";
+    return "line " + std::to_string(i + 1) + " (\"" + shown + "\") is not a setting";
+  }
+  return "";
+}
+
 void TIniFile::EraseSection(const AnsiString& Section)
 {
   removeLines(currentPath(), Section, FOwnerOnly, [](const IniLine&) { return true; });

@@ -63,6 +63,12 @@ public:
   void EraseSection(const AnsiString& Section);
   // Removes the key (every copy of it in the section, so no older one shows).
   void DeleteKey(const AnsiString& Section, const AnsiString& Ident);
+  // What is wrong with the file as it is now, for telling the user: empty
+  // when every line is blank, a comment, a section or a key (or there is no
+  // file); else which line is not, or that the file cannot be read. A bad
+  // line is skipped by every read and kept as it is by every write.
+  AnsiString Damage() const;
+
   // Writes are already on disk; kept for callers that flush.
   void UpdateFile() {}
 

@@ -129,6 +129,43 @@ TEST(TIniFile, AWriteChangesOnlyItsOwnLine)
             "junk line\r\nControlType=2\r\n\r\n[Mail]\r\nUser=ole\r\nPort=110\r\n");
 }
 
+TEST(TIniFile, DamageNamesTheFirstLineThatIsNoSettingAndTheReadsSkipIt)
+{
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string damage;
+  } cases[] = {
+      {"sound", "; note\r\n\r\n[General]\r\nDwellTime=900\r\n  \r\n", ""},
+      {"no file", "", ""},
+      {"a stray line", "[General]\r\njunk line\r\nDwellTime=900\r\n",
+       "line 2 (\"junk line\") is not a setting"},
+      {"control bytes", "[General]\r\nDwell\x01\x02Time=900\r\n",
+       "line 2 (\"Dwell??Time=900\") is not a setting"},
+      {"leading control bytes", "[General]\r\n\x01\x02 junk\r\n",
+       "line 2 (\"?? junk\") is not a setting"},
+      {"a cut section", "[Gen\r\nDwellTime=900\r\n", "line 1 (\"[Gen\") is not a setting"},
+      {"a long line", "[General]\r\n" + std::string(60, 'z') + "\r\n",
+       "line 2 (\"" + std::string(40, 'z') + "...\") is not a setting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto path = dir / "Qw5.ini";
+    if (!c.content.empty())
+      dir.write("Qw5.ini", c.content);
+    TIniFile ini(path.string());
+    EXPECT_EQ(ini.Damage(), c.damage);
+  }
+  // The lines on either side of a bad one are read, and a write keeps it.
+  TempDir dir;
+  TIniFile ini(dir.write("Qw5.ini", "[General]\r\nA=1\r\n\x01junk\r\nB=2\r\n").string());
+  EXPECT_EQ(ini.ReadInteger("General", "A", 0), 1);
+  EXPECT_EQ(ini.ReadInteger("General", "B", 0), 2);
+  ini.WriteInteger("General", "B", 3);
+  EXPECT_EQ(dir.read("Qw5.ini"), "[General]\r\nA=1\r\n\x01junk\r\nB=3\r\n");
+}
+
 TEST(TIniFile, SectionsAndKeysAreListedOnceInFileOrder)
 {
   TempDir dir;
