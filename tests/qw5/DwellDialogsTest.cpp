@@ -296,6 +296,7 @@ TEST(TMainForm, TheSettingsSummaryListsTheSettingsInForce)
   Pressing p(desk);
   p.form->Editor->changeFont([](TFont& F) { F.SetSize(14); });
   p.form->LumivoxWidth->SetValue(1000);
+  p.form->ControlType->SetValue(0);
   p.form->ShowSettingsSummary();
   EXPECT_EQ(summary(*p.form), "Volume: Very high\r\n"
                               "Control type: Click\r\n"
@@ -371,6 +372,7 @@ TEST(TMainForm, TheSummaryTakesItsTextsFromTheLanguagesTable)
              "\r\n";
   p.folders.writeProgramFile("locale/English.txt", lumivox::test::utf16Table(table));
   TheTranslation.Load(English);
+  p.form->ControlType->SetValue(0);
   p.form->ShowSettingsSummary();
   const std::string text = summary(*p.form);
   EXPECT_EQ(text.substr(0, text.find("\r\nEditor")), "Lyd: Meget h\xc3\xb8j\r\nStyring: Klik");
