@@ -310,11 +310,15 @@ template <class Base> void DwellLabel<Base>::Click()
   if (FDoubleDwellTimer)
     FDoubleDwellTimer->SetEnabled(false);
   const auto Life = this->lifeToken();
+  const int LeavesBefore = FLeaves;
   Base::Click(); // raises OnClick
   if (Life.expired())
     return;
   FClicked = true;
-  HighlightOn();
+  // Not where the pointer is not: a dialog of the handler may have taken
+  // the pointer away, or the press came from code.
+  if (FLeaves == LeavesBefore && CursorInLabel(this))
+    HighlightOn();
 }
 
 template <class Base> void DwellLabel<Base>::ResetAfterClick()

@@ -422,6 +422,44 @@ TEST(TUCLabelComponent, HighlightsWhileThePointerIsOn)
   EXPECT_EQ(button->background()->Brush().Color, clNavy);
 }
 
+TEST(TUCLabelComponent, APressLeavesNoHighlightWhereThePointerIsNot)
+{
+  struct Case {
+    const char* what;
+    bool dialog; // the press opens a dialog that takes the pointer away
+  } cases[] = {{"a dialog answered elsewhere", true}, {"a press from code", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazeFolder folder;
+    Desk desk;
+    auto* button = dwellButton(desk, 1000, 10);
+    button->SetColor(clNavy);
+    button->Highlight = true;
+    auto* dialog = new TForm(&desk.app());
+    dialog->SetBounds(50, 20, 400, 300);
+    button->OnClick = [&](TObject*) {
+      if (!c.dialog)
+        return;
+      desk.answerNextModal([&desk](TForm& f) {
+        desk.moveTo(420, 280); // on the dialog, off the button
+        f.ModalResult = mrOk;
+      });
+      dialog->ShowModal();
+    };
+    if (c.dialog) {
+      desk.moveTo(button);
+      desk.advance(1000);
+    } else {
+      desk.moveTo(700, 500);
+      button->Click();
+    }
+    desk.round();
+    EXPECT_EQ(button->Color(), clNavy);
+    desk.moveTo(button);
+    EXPECT_EQ(button->Color(), clPurple) << "the next visit highlights again";
+  }
+}
+
 TEST(TUCLabelComponent, TheSwitchHooksTakeAtLeastOneStep)
 {
   GazeFolder folder;
