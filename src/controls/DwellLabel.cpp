@@ -107,7 +107,7 @@ template <class Base> void DwellLabel<Base>::Dispatch(TMessage& Message)
 {
   // Taken here: the base label's OnMouseEnter and OnMouseLeave never fire.
   if (Message.Msg == CM_MOUSEENTER) {
-    mouseEnter();
+    mouseEnter(Message.WParam == MOUSEENTER_IN_PLACE);
     return;
   }
   if (Message.Msg == CM_MOUSELEAVE) {
@@ -117,12 +117,18 @@ template <class Base> void DwellLabel<Base>::Dispatch(TMessage& Message)
   Base::Dispatch(Message);
 }
 
-template <class Base> void DwellLabel<Base>::mouseEnter()
+template <class Base> void DwellLabel<Base>::mouseEnter(bool InPlace)
 {
   if (!this->Visible() || FInEnter)
     return;
   UCLabelLog("MouseEnter");
   FClicked = false;
+  // A pointer that did not come in was resting on what lay here before (an
+  // answer of a dialog just closed, the button of the last state): dwelling
+  // on would press what the user never looked at.
+  FAwaitEntry = InPlace;
+  if (InPlace)
+    stopDwell(); // one left running while the label was hidden
   GuardScope Guard(FInEnter, this->lifeToken());
   if (!fire(OnEnter))
     return;
@@ -133,7 +139,7 @@ template <class Base> void DwellLabel<Base>::mouseEnter()
     FStudyTimer->OnTimer = [this](TObject*) { studyTick(); };
   }
   FStudyTimer->SetEnabled(true);
-  if (EyeDwell) {
+  if (EyeDwell && !FAwaitEntry) {
     setuppbandtimer();
     // A click inside OnEnter (a switch press) counts as this visit's press.
     if (FClicked) {
@@ -159,6 +165,8 @@ template <class Base> void DwellLabel<Base>::mouseLeave()
   if (!this->Visible() || FInLeave)
     return;
   UCLabelLog("Enter: CMMouseLeave");
+  FAwaitEntry = false;
+  ++FLeaves;
   GuardScope Guard(FInLeave, this->lifeToken());
   if (!fire(OnLeave))
     return;
@@ -216,13 +224,36 @@ template <class Base> void DwellLabel<Base>::dwellTick()
   hideBar();
   ClickWasDwell = true;
   const auto Life = this->lifeToken();
+  const int LeavesBefore = FLeaves;
   this->Click();
   if (Life.expired())
     return;
   if (FAccumulateDwellTime)
     ResetAfterClick();
-  if (CursorInLabel(this))
+  // Left during the press (a dialog came over the label): that visit is over,
+  // and the next begins with the enter that follows.
+  if (CursorInLabel(this) && FLeaves == LeavesBefore)
     afterClickWithPointerOn();
+}
+
+template <class Base> void DwellLabel<Base>::WaitForNewEntry()
+{
+  if (!CursorInLabel(this))
+    return;
+  FAwaitEntry = true;
+  stopDwell();
+}
+
+template <class Base> void DwellLabel<Base>::stopDwell()
+{
+  if (FDwellTimer)
+    FDwellTimer->SetEnabled(false);
+  if (FDoubleDwellTimer)
+    FDoubleDwellTimer->SetEnabled(false);
+  if (!FAccumulateDwellTime) {
+    freeBar();
+    FStep = 0;
+  }
 }
 
 template <class Base> void DwellLabel<Base>::afterClickWithPointerOn()
@@ -279,11 +310,15 @@ template <class Base> void DwellLabel<Base>::Click()
   if (FDoubleDwellTimer)
     FDoubleDwellTimer->SetEnabled(false);
   const auto Life = this->lifeToken();
+  const int LeavesBefore = FLeaves;
   Base::Click(); // raises OnClick
   if (Life.expired())
     return;
   FClicked = true;
-  HighlightOn();
+  // Not where the pointer is not: a dialog of the handler may have taken
+  // the pointer away, or the press came from code.
+  if (FLeaves == LeavesBefore && CursorInLabel(this))
+    HighlightOn();
 }
 
 template <class Base> void DwellLabel<Base>::ResetAfterClick()
@@ -410,6 +445,18 @@ template <class Base> void DwellLabel<Base>::Loaded()
 }
 
 // ---- Highlight ----------------------------------------------------------------------
+
+template <class Base> void DwellLabel<Base>::SetFaceColor(TColor Value)
+{
+  if (FHighlighted && Highlight) {
+    FSavedColor = Value;
+    this->SetColor(HighlightColor);
+    if (TShape* Background = liveBackground())
+      Background->changeBrush([&](TBrush& B) { B.Color = HighlightColor; });
+    return;
+  }
+  this->SetColor(Value);
+}
 
 template <class Base> void DwellLabel<Base>::HighlightOn()
 {

@@ -33,6 +33,10 @@ enum class RepeatRule { PauseFirst, DwellAgain };
 // - a hidden label never completes a dwell, even when the pointer still lies
 //   over where it was;
 // - a step takes at least 1 ms, and EyeStepsOnBar below 1 counts as 1;
+// - a dwell starts only when the pointer comes in from outside: a label that
+//   appears, moves or is uncovered under a resting pointer (a dialog closed
+//   over it), or that was told WaitForNewEntry, waits until the pointer has
+//   left it and entered again; a click still presses it;
 // - handlers may open a modal form or free the label.
 template <class Base> class DwellLabel : public Base {
 public:
@@ -78,6 +82,13 @@ public:
   // Starts a dwell.
   void setuppbandtimer();
   void ResetAfterClick();
+  // With the pointer on the label: a dwell in progress stops, and the next one
+  // waits until the pointer has left and entered again.
+  void WaitForNewEntry();
+  bool waitsForNewEntry() const { return FAwaitEntry; }
+  // The colour without the highlight; a highlighted label keeps showing
+  // HighlightColor until the pointer leaves.
+  void SetFaceColor(TColor Value);
   // Shows or hides the label with its bar and background.
   void NewSetVisible(bool Value);
   void SetFontSize(int Size);
@@ -100,13 +111,14 @@ protected:
   TNotifyEvent OnDoubleDwell;
 
 private:
-  void mouseEnter();
+  void mouseEnter(bool InPlace);
   void mouseLeave();
   void studyTick();
   void dwellTick();
   void doubleDwellTick();
   void startDoubleDwell();
   void afterClickWithPointerOn();
+  void stopDwell();
   void freeBar();
   void hideBar();
   void syncBackground();
@@ -132,6 +144,8 @@ private:
   TColor FSavedColor = clBlack;
   bool FHighlighted = false;
   bool FClicked = false;
+  bool FAwaitEntry = false; // no dwell until the pointer has left and come back
+  int FLeaves = 0;          // leaves so far, to see one during a click's handler
   bool FInEnter = false;
   bool FInLeave = false;
 };

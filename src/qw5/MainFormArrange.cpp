@@ -13,13 +13,15 @@
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
+#include "platform/os/Sound.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Timer.h"
-#include "qw5/IMEControl.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CaptionFitting.h"
+#include "qw5/IMEControl.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -94,6 +97,31 @@ TUCLabelComponent* TMainForm::ButtonByIndex(int k) const
   return UCLabel[static_cast<std::size_t>(k)];
 }
 
+void TMainForm::StyleGridButton(TUCLabelComponent& Button)
+{
+  Button.changeFont([](TFont& F) { F.Name = "Arial"; });
+  Button.SetWordWrap(true);
+  // The highlight is what shows a click or scan user which button the
+  // pointer is on; the state's colours give its colour.
+  Button.Highlight = true;
+  Button.HighlightColor = clPurple;
+  Button.BarColor = clWhite;
+  Button.EyePauseToClick = 1500;
+  Button.EyeStepsOnBar = 10;
+  Button.BorderWidth = 10;
+  Button.ZoomToFontsize = 10;
+  Button.SetBreakTimeForDoubleDwell(500);
+  Button.OnDoubleDwell = [this](TObject* S) { UCLabel1DoubleDwell(S); };
+}
+
+void TMainForm::UCLabel1DoubleDwell(TObject*)
+{
+  const std::filesystem::path Sound = lumivox::mapPath("ddwell_start.wav");
+  std::error_code Ec;
+  if (std::filesystem::is_regular_file(Sound, Ec))
+    lumivox::playWaveFile(Sound, true);
+}
+
 void TMainForm::PlaceButton(int Column, int Row, int FontSize, int ZoomSize)
 {
   const int W = ClientWidth() / 4;
@@ -115,8 +143,8 @@ void TMainForm::PlaceButton(int Column, int Row, int FontSize, int ZoomSize)
   TFont F = B->Font();
   F.Color = Colors.Fontcolor;
   B->SetFont(F);
-  B->SetColor(Colors.Buttoncolor);
   B->HighlightColor = Colors.Highlightcolor;
+  B->SetFaceColor(Colors.Buttoncolor);
   B->BarColor = Colors.Barcolor;
   B->BorderColor = Colors.Bordercolor;
   B->BorderWidth = Border;
@@ -153,6 +181,11 @@ void TMainForm::ArrangeLayout()
 {
   const int W = ClientWidth() / 4;
   const int H = ClientHeight() / 3;
+
+  // The button under a resting pointer now stands for something else: it
+  // presses only once the pointer has left it and come back.
+  for (TUCLabelComponent* B : UCLabel)
+    B->WaitForNewEntry();
 
   // One caption size for the grid, measured at the buttons' present bounds;
   // a button whose caption needs less gets its own.

@@ -56,6 +56,9 @@ void TMainForm::IncreaseSetting()
     DwellControlActive = true;
     CurrentDwell = DwellTime->Default;
     SetDwell(true, DwellTime->Default);
+    // Dwell switched on from clicking stays on at the next start.
+    if (ControlType->Default == 0)
+      ControlType->SetValue(1);
     ControlType->Save();
     DwellTime->Save();
   } else if (CurrentSetting == "SCANTIME") {
@@ -87,18 +90,26 @@ void TMainForm::DecreaseSetting()
     UserDefineMinFontSize->SetValue(UserDefineMinFontSize->Default - 2);
     UserDefineMinFontSize->Save();
   } else if (CurrentSetting == "DWELL") {
-    if (DwellTime->Default > 200) {
+    if (DwellTime->Default - 50 >= MinDwellTime) {
       DwellTime->SetValue(DwellTime->Default - 50);
       DwellControlActive = true;
-      CurrentDwell = DwellTime->Default; // never below the stored time, never below 0
+      CurrentDwell = DwellTime->Default;
       SetDwell(true, DwellTime->Default);
     } else {
-      // Too short to dwell on: click control.
+      // No shorter dwell: the step below it is click control, kept only when
+      // the user clicks to keep it. The dwell time stays for the way back.
+      const ControlMode Before = controlMode();
       DwellControlActive = false;
       CurrentDwell = 0;
-      DwellTime->SetValue(0);
       ControlType->SetValue(0);
       SetDwell(false, 0);
+      LayoutScanTimer->SetEnabled(false);
+      Bf_Timer->SetEnabled(false);
+      if (Before.DwellActive && !keptWithoutDwell(0)) {
+        restoreControlMode(Before);
+        ShowSettingsSummary();
+        return;
+      }
     }
     ControlType->Save();
     DwellTime->Save();
@@ -238,6 +249,63 @@ void TMainForm::SetCursorVisible(bool Visible)
     while (ShowCursor(false) >= 0) {
     }
   }
+}
+
+// ---- Keeping a change of control type -------------------------------------------------
+
+TMainForm::ControlMode TMainForm::controlMode() const
+{
+  ControlMode Mode;
+  Mode.Type = ControlType->Default;
+  Mode.DwellActive = IsDwellActive();
+  Mode.Dwell = CurrentDwell;
+  Mode.GlobalOn = GlobalEyeDwell;
+  Mode.GlobalMs = GlobalEyePauseToClick;
+  Mode.Scanning = LayoutScanTimer->Enabled();
+  Mode.BrainFinger = Bf_Timer->Enabled();
+  return Mode;
+}
+
+void TMainForm::restoreControlMode(const ControlMode& Mode)
+{
+  ControlType->SetValue(Mode.Type);
+  DwellControlActive = Mode.DwellActive;
+  CurrentDwell = Mode.Dwell;
+  SetDwell(Mode.GlobalOn, Mode.GlobalMs);
+  LayoutScanTimer->SetEnabled(Mode.Scanning);
+  Bf_Timer->SetEnabled(Mode.BrainFinger);
+}
+
+bool TMainForm::keptWithoutDwell(int Type)
+{
+  if (!MessageForm)
+    return false;
+  const WideString Text =
+      Type == 2 ? WideString(u"Scan control is on. Press your switch on the button below "
+                             u"within 10 seconds to keep it, or dwell comes back.")
+                : WideString(u"Click control is on. Click the button below within 10 seconds "
+                             u"to keep it, or dwell comes back.");
+  if (!m_keepTimer) {
+    m_keepTimer = new TTimer(this);
+    m_keepTimer->Name = "KeepControlTypeTimer";
+    m_keepTimer->OnTimer = [](TObject* T) {
+      static_cast<TTimer*>(T)->SetEnabled(false);
+      if (MessageForm && MessageForm->Visible())
+        MessageForm->ModalResult = mrCancel; // no press came: the change goes
+    };
+  }
+  for (TUCLabelComponent* L : {MessageForm->YesLabel, MessageForm->Question})
+    takeGridFont(*L, UCLabel[0]->Font());
+  const WideString Caption = MessageForm->YesLabel->Caption();
+  MessageForm->YesLabel->SetCaption(u"Keep");
+  MessageForm->MessageText = Text;
+  m_keepTimer->SetEnabled(false);
+  m_keepTimer->SetInterval(KeepControlTypeMs);
+  m_keepTimer->SetEnabled(true);
+  const bool Kept = MessageForm->ShowModal() == mrOk;
+  m_keepTimer->SetEnabled(false);
+  MessageForm->YesLabel->SetCaption(Caption);
+  return Kept;
 }
 
 // ---- Gaze dialogs ----------------------------------------------------------------------

@@ -289,6 +289,7 @@ void TMainForm::switchDwellOn(int Ms)
 
 bool TMainForm::setControlType(int Type)
 {
+  const ControlMode Before = controlMode();
   switch (Type) {
   case 0:
     ControlType->SetValue(0);
@@ -313,6 +314,13 @@ bool TMainForm::setControlType(int Type)
     break;
   default:
     break;  // no such control type: nothing changes
+  }
+  // A dwell user pressing "Click" by mistake could press nothing ever after:
+  // the change holds only when it is used.
+  if (Before.DwellActive && !IsDwellActive() && !keptWithoutDwell(Type)) {
+    restoreControlMode(Before);
+    ShowSettingsSummary();
+    return true;
   }
   ControlType->Save();
   DwellTime->Save();

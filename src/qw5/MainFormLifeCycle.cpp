@@ -124,6 +124,7 @@ void TMainForm::buildControls()
     B->SetBounds((k % 4) * 200, (k / 4) * 200, 200, 200);
     B->OnClick = [this](TObject* S) { Label1Click(S); };
     B->OnEnter = [this, B](TObject*) { LogButtonEnter(B->Tag); };
+    StyleGridButton(*B);
     UCLabel[static_cast<std::size_t>(k)] = B;
   }
   StopLabel = place<TKqLabel>(this, "StopLabel");

@@ -48,7 +48,9 @@ void TMainForm::buildSettings()
   AskForStat = B("General", "AskForStat", true);
   AskForControl = B("General", "AskForControl", true);
   AskForLayout = B("General", "AskForLayout", true);
-  ControlType = I("General", "ControlType", 0);
+  // Dwell unless a setting says otherwise: a user who has only their eyes
+  // cannot click their way to it.
+  ControlType = I("General", "ControlType", 1);
   SaveUserLanguage = B("General", "SaveUserLanguage", false);
   SuggestionsOnWordButton = I("General", "SuggestionsOnWordButton", 8);
   // The suggestion lists hold at most 100 words; a larger count would fail
@@ -63,6 +65,8 @@ void TMainForm::buildSettings()
   AskToCopyVoice = B("General", "AskToCopyVoice", true);
   ZoomOnEnter = B("General", "ZoomOnEnter", true);
   DwellTime = I("General", "DwellTime", 750);
+  // Shorter than this a dwell presses what the eyes merely pass over.
+  DwellTime->MinValue = MinDwellTime;
   AccumulateDwellTime = I("General", "AccumulateDwellTime", 0);
   BarAction = I("General", "BarAction", 1);
   LumivoxHeight = I("General", "LumivoxHeight", 600);

@@ -79,6 +79,10 @@ extern int ScanIdleTicks;
 extern bool ScanForward;
 extern bool BrainFingerHolding;
 extern int BrainFingerLevel;  // the last level read
+// The shortest dwell time any step or setting gives.
+constexpr int MinDwellTime = 300;
+// How long a change that takes dwell away waits for a press to keep it.
+constexpr int KeepControlTypeMs = 10000;
 constexpr int BrainFingerStartLevel = 300;
 constexpr int BrainFingerFullLevel = 4000;
 constexpr int BrainFingerSteps = BrainFingerFullLevel / 100;
@@ -444,6 +448,9 @@ public:
   bool LoadLayoutAndKeepIt(const AnsiString& FileName);
   void RefreshCaptions(const Tqwbutton& b, int k);
   void PlaceButton(int Column, int Row, int FontSize, int ZoomSize);
+  // The look and dwell values every grid button is made with.
+  void StyleGridButton(TUCLabelComponent& Button);
+  void UCLabel1DoubleDwell(TObject* Sender);
   void SetButtonsVisible(const std::array<bool, 12>& Visible);
   void DisableMouseClicks();
   void PlaceMailHeaderField(TControl* Label, TControl* Field, int Top, int Left, int Right);
@@ -593,6 +600,22 @@ private:
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool setControlType(int Type);
+  // What decides how the user presses, to put back a change not kept.
+  struct ControlMode {
+    int Type = 1;
+    bool DwellActive = true;
+    int Dwell = 0;
+    bool GlobalOn = true;
+    int GlobalMs = 0;
+    bool Scanning = false;
+    bool BrainFinger = false;
+  };
+  ControlMode controlMode() const;
+  void restoreControlMode(const ControlMode& Mode);
+  // After a change that took dwell away, already in force: true when the user
+  // kept it with a press by the new means within KeepControlTypeMs.
+  bool keptWithoutDwell(int Type);
+  TTimer* m_keepTimer = nullptr;
   bool toggleSetting(Tevent Event, int Action);
   bool minimize();
   void stepCurrentList(Tevent Event);

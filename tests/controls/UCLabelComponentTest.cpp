@@ -302,11 +302,91 @@ TEST(TUCLabelComponent, AHiddenButtonNeverFinishesADwell)
     desk.advance(3000);
     EXPECT_EQ(clicks, 0) << "the pointer still lies where the button was";
 
-    // Shown again under the pointer, it is entered and dwells afresh.
+    // Shown again under the pointer, it waits for the pointer to come in.
     button->NewSetVisible(true);
     desk.round();
+    desk.advance(3000);
+    EXPECT_EQ(clicks, 0);
+    desk.moveTo(700, 500);
+    desk.moveTo(button);
     desk.advance(1000);
     EXPECT_EQ(clicks, 1);
+  }
+}
+
+TEST(TUCLabelComponent, DwellsOnlyWhenThePointerComesInFromOutside)
+{
+  struct Case {
+    const char* what;
+    // Brings the button, at 100, 50, 200 x 100, and the pointer together.
+    void (*meet)(Desk&, TUCLabelComponent&);
+    bool presses; // before the pointer has left and come back
+  } cases[] = {
+      {"the pointer moved in", [](Desk& d, TUCLabelComponent& b) { d.moveTo(&b); }, true},
+      {"the pointer set on it from code, as the scan does",
+       [](Desk& d, TUCLabelComponent&) {
+         SetCursorPos(200, 100);
+         d.round();
+       },
+       true},
+      {"shown under the resting pointer",
+       [](Desk& d, TUCLabelComponent& b) {
+         b.NewSetVisible(false);
+         d.moveTo(200, 100);
+         b.NewSetVisible(true);
+         d.round();
+       },
+       false},
+      {"moved under the resting pointer",
+       [](Desk& d, TUCLabelComponent& b) {
+         b.SetBounds(400, 300, 200, 100);
+         d.moveTo(200, 100);
+         b.SetBounds(100, 50, 200, 100);
+         d.round();
+       },
+       false},
+      {"uncovered by a dialog answered over it",
+       [](Desk& d, TUCLabelComponent&) {
+         auto* dialog = new TForm(&d.app());
+         dialog->SetBounds(50, 20, 400, 300);
+         d.answerNextModal([&d](TForm& f) {
+           d.moveTo(210, 110); // the user's answer lies over the button
+           d.advance(2000);
+           f.ModalResult = mrOk;
+         });
+         d.moveTo(600, 500);
+         dialog->ShowModal();
+         d.round();
+       },
+       false},
+      {"told to wait while it dwells",
+       [](Desk& d, TUCLabelComponent& b) {
+         d.moveTo(&b);
+         d.advance(500);
+         b.WaitForNewEntry();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazeFolder folder;
+    Desk desk;
+    auto* button = dwellButton(desk, 1000, 10);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    c.meet(desk, *button);
+    desk.advance(3000);
+    EXPECT_EQ(clicks, c.presses ? 1 : 0);
+    if (c.presses)
+      continue;
+    EXPECT_TRUE(button->waitsForNewEntry());
+    EXPECT_EQ(button->bar(), nullptr) << "no bar promises a press";
+    desk.click();
+    EXPECT_EQ(clicks, 1) << "a click still presses";
+    desk.moveTo(700, 500);
+    desk.moveTo(button);
+    desk.advance(1000);
+    EXPECT_EQ(clicks, 2) << "out and back in, the dwell presses";
   }
 }
 
@@ -340,6 +420,44 @@ TEST(TUCLabelComponent, HighlightsWhileThePointerIsOn)
   desk.moveTo(500, 500);
   EXPECT_EQ(button->Color(), clNavy);
   EXPECT_EQ(button->background()->Brush().Color, clNavy);
+}
+
+TEST(TUCLabelComponent, APressLeavesNoHighlightWhereThePointerIsNot)
+{
+  struct Case {
+    const char* what;
+    bool dialog; // the press opens a dialog that takes the pointer away
+  } cases[] = {{"a dialog answered elsewhere", true}, {"a press from code", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazeFolder folder;
+    Desk desk;
+    auto* button = dwellButton(desk, 1000, 10);
+    button->SetColor(clNavy);
+    button->Highlight = true;
+    auto* dialog = new TForm(&desk.app());
+    dialog->SetBounds(50, 20, 400, 300);
+    button->OnClick = [&](TObject*) {
+      if (!c.dialog)
+        return;
+      desk.answerNextModal([&desk](TForm& f) {
+        desk.moveTo(420, 280); // on the dialog, off the button
+        f.ModalResult = mrOk;
+      });
+      dialog->ShowModal();
+    };
+    if (c.dialog) {
+      desk.moveTo(button);
+      desk.advance(1000);
+    } else {
+      desk.moveTo(700, 500);
+      button->Click();
+    }
+    desk.round();
+    EXPECT_EQ(button->Color(), clNavy);
+    desk.moveTo(button);
+    EXPECT_EQ(button->Color(), clPurple) << "the next visit highlights again";
+  }
 }
 
 TEST(TUCLabelComponent, TheSwitchHooksTakeAtLeastOneStep)

@@ -296,6 +296,7 @@ TEST(TMainForm, TheSettingsSummaryListsTheSettingsInForce)
   Pressing p(desk);
   p.form->Editor->changeFont([](TFont& F) { F.SetSize(14); });
   p.form->LumivoxWidth->SetValue(1000);
+  p.form->ControlType->SetValue(0);
   p.form->ShowSettingsSummary();
   EXPECT_EQ(summary(*p.form), "Volume: Very high\r\n"
                               "Control type: Click\r\n"
@@ -371,7 +372,81 @@ TEST(TMainForm, TheSummaryTakesItsTextsFromTheLanguagesTable)
              "\r\n";
   p.folders.writeProgramFile("locale/English.txt", lumivox::test::utf16Table(table));
   TheTranslation.Load(English);
+  p.form->ControlType->SetValue(0);
   p.form->ShowSettingsSummary();
   const std::string text = summary(*p.form);
   EXPECT_EQ(text.substr(0, text.find("\r\nEditor")), "Lyd: Meget h\xc3\xb8j\r\nStyring: Klik");
+}
+
+// ---- What lies under a resting pointer ---------------------------------------------------
+
+TEST(TMainForm, AnAnswerDoesNotPressTheGridButtonUnderIt)
+{
+  struct Case {
+    const char* what;
+    int next;           // the state the Exit button shows after No
+    int typeAfterPress; // the control type once the button under No is pressed
+  } cases[] = {
+      {"No over Exit does not ask again", 0, 1},
+      {"No over where the next state has Click does not switch", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pressing p(desk);
+    // D3 lies under the No answer of the question.
+    states[0][11] = lumivox::test::eventButton(eEXIT, c.next, c.next, 0, u"Exit");
+    states[1][11] = lumivox::test::eventButton(eCONTROLTYPE, 1, 1, 0, u"Click");
+    p.form->DwellTime->SetValue(600);
+    ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+    p.show();
+    TUCLabelComponent* d3 = p.form->UCLabel[11];
+    const TPoint onD3 = d3->ClientToScreen(Point(d3->Width() / 2, d3->Height() / 2));
+    desk.answerNextModal([&](TForm& f) {
+      ASSERT_EQ(&f, YNform);
+      const TPoint no = YNform->NoLabel->ScreenToClient(onD3);
+      ASSERT_TRUE(YNform->NoLabel->ClientRect().Contains(no)) << "the answer lies over D3";
+      desk.moveTo(onD3.X, onD3.Y);
+      desk.advance(650);
+      EXPECT_EQ(f.ModalResult, mrCancel) << "No, by dwell";
+    });
+    p.dwellOn(11);
+    ASSERT_EQ(desk.modalsShown(), 1);
+    EXPECT_EQ(CurrentStateId, c.next);
+    desk.advance(5000);
+    EXPECT_EQ(desk.modalsShown(), 1) << "the pointer rests where the answer was";
+    EXPECT_EQ(p.form->ControlType->Default, 1);
+    EXPECT_TRUE(p.saved("ControlType=1"));
+    // Out and back in, the button under the pointer presses.
+    desk.answerNextModal([&](TForm& f) { desk.closeBox(f); });
+    p.dwellOn(11);
+    EXPECT_EQ(desk.modalsShown(), 2);
+    EXPECT_EQ(p.form->ControlType->Default, c.typeAfterPress);
+  }
+}
+
+TEST(TMainForm, AStateChangeUnderARestingPointerStopsItsDwellUntilItComesBack)
+{
+  Desk desk;
+  Pressing p(desk);
+  for (int s = 0; s < 2; ++s)
+    states[s][6] = lumivox::test::stateButton(s == 0 ? 1 : 0, s == 0 ? u"To one" : u"To zero");
+  p.form->DwellTime->SetValue(600);
+  ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+  p.show();
+  desk.moveTo(0, 590);
+  desk.moveTo(p.form->UCLabel[6]);
+  desk.advance(400);
+  p.form->ChangeState(1, -1); // not from a press: another state under the pointer
+  desk.advance(3000);
+  EXPECT_EQ(ClickCount, 0);
+  EXPECT_EQ(CurrentStateId, 1);
+  desk.click();
+  EXPECT_EQ(ClickCount, 1) << "a click still presses";
+  EXPECT_EQ(CurrentStateId, 0);
+  desk.advance(3000);
+  EXPECT_EQ(ClickCount, 1);
+  p.dwellOn(6);
+  EXPECT_EQ(ClickCount, 2);
+  EXPECT_EQ(CurrentStateId, 1);
 }

@@ -367,3 +367,59 @@ TEST(TMainForm, ButtonsAreFoundByIndexAndCellAndNoOtherIndexIsOne)
   EXPECT_ANY_THROW(m.ButtonByIndex(12));
   EXPECT_ANY_THROW(m.ButtonByIndex(-1));
 }
+
+TEST(TMainForm, TheButtonUnderThePointerShowsItsHighlightInEveryControlType)
+{
+  struct Case {
+    const char* what;
+    bool dwell;
+  } cases[] = {{"click control", false}, {"dwell control", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumivox::test::ProgramFolders folders;
+    Desk desk;
+    Grid g(desk);
+    TMainForm& m = *g.form;
+    Tstate first = plainState(clRed);
+    first.ColorScheme.Highlightcolor = clYellow;
+    Tstate second = plainState(clBlue);
+    second.ColorScheme.Highlightcolor = clLime;
+    states.clear();
+    layouts.clear();
+    states[0] = first;
+    states[1] = second;
+    layouts[0] = wsALLBUTTONS;
+    layouts[1] = wsALLBUTTONS;
+    m.CurrentDwell = c.dwell ? 5000 : 0;
+    m.SetDwell(c.dwell, m.CurrentDwell);
+    m.Show();
+    m.ChangeState(0, -1);
+    desk.round();
+    const TPoint origin = m.ClientToScreen(Point(0, 0));
+    // A point of cell k clear of its caption and border, and of the bar two
+    // steps into a dwell.
+    auto at = [&](const lumivox::Image& shot, int k) {
+      return shot.at(origin.X + (k % 4) * 200 + 14, origin.Y + (k / 4) * 200 + 14);
+    };
+    auto moveTo = [&](int k) {
+      desk.moveTo(m.UCLabel[static_cast<std::size_t>(k)]);
+      desk.advance(1200);
+    };
+    moveTo(6);
+    lumivox::Image shot = desk.render();
+    EXPECT_EQ(at(shot, 6), ColorToRGB(clYellow));
+    for (int k : {2, 5, 7, 10})
+      EXPECT_EQ(at(shot, k), ColorToRGB(clRed)) << k;
+    // The next state under the resting pointer: its own highlight, and its
+    // own face once the pointer has gone.
+    m.ChangeState(1, -1);
+    desk.round();
+    shot = desk.render();
+    EXPECT_EQ(at(shot, 6), ColorToRGB(clLime));
+    EXPECT_EQ(at(shot, 5), ColorToRGB(clBlue));
+    moveTo(5);
+    shot = desk.render();
+    EXPECT_EQ(at(shot, 6), ColorToRGB(clBlue));
+    EXPECT_EQ(at(shot, 5), ColorToRGB(clLime));
+  }
+}

@@ -99,27 +99,137 @@ TEST(TMainForm, TheVolumeIsChosenFirstAndThenSteppedUpToLevelThree)
   }
 }
 
-TEST(TMainForm, DwellStepsDownInFiftiesAndBelowTwoHundredBecomesClicking)
+namespace {
+
+// How the user meets the question that keeps a change away from dwell.
+enum class Keep { Click, Dwell, Nothing };
+
+// Answers the next question to keep a control type as the user would, and
+// keeps what it said.
+void answerKeep(Desk& desk, Keep How, std::string& Said)
+{
+  desk.answerNextModal([&desk, How, &Said](TForm& f) {
+    ASSERT_EQ(&f, MessageForm);
+    Said = lumivox::toUtf8(MessageForm->MessageText);
+    switch (How) {
+    case Keep::Click:
+      desk.click(MessageForm->YesLabel);
+      break;
+    case Keep::Dwell:
+      desk.moveTo(MessageForm->YesLabel);
+      desk.advance(5000);
+      EXPECT_EQ(f.ModalResult, mrNone) << "a dwell cannot keep a change away from dwell";
+      desk.advance(5100);
+      break;
+    case Keep::Nothing:
+      desk.advance(9900);
+      EXPECT_EQ(f.ModalResult, mrNone) << "asked for 10 s";
+      desk.advance(200);
+      break;
+    }
+  });
+}
+
+} // namespace
+
+TEST(TMainForm, DwellStepsDownInFiftiesToThreeHundredThenAsksToKeepClicking)
 {
   Desk desk;
   Pressing p(desk);
-  p.form->DwellTime->SetValue(230);
+  p.form->DwellTime->SetValue(400);
   ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
   ASSERT_TRUE(p.form->PerformEvent(eCONFIGDWELL, "", 0, 0));
+  for (int ms : {350, 300}) {
+    EXPECT_TRUE(p.form->PerformEvent(eCONFIGSCROLLLEFT, "", 0, 0));
+    EXPECT_EQ(p.form->CurrentDwell, ms);
+    EXPECT_TRUE(p.saved("DwellTime=" + std::to_string(ms)));
+  }
+  // The step below the floor, not kept: dwell at 300 ms again, nothing saved.
+  std::string said;
+  answerKeep(desk, Keep::Nothing, said);
   EXPECT_TRUE(p.form->PerformEvent(eCONFIGSCROLLLEFT, "", 0, 0));
-  EXPECT_EQ(p.form->CurrentDwell, 180);
+  EXPECT_NE(said.find("Click"), std::string::npos) << said;
+  EXPECT_NE(said.find("10 seconds"), std::string::npos) << said;
+  EXPECT_EQ(p.form->CurrentDwell, 300);
   EXPECT_TRUE(DwellControlActive);
-  EXPECT_TRUE(p.saved("DwellTime=180"));
+  EXPECT_TRUE(p.form->UCLabel[0]->EyeDwell);
+  EXPECT_EQ(p.form->UCLabel[0]->EyePauseToClick, 300);
+  EXPECT_TRUE(p.saved("ControlType=1"));
+  EXPECT_TRUE(p.saved("DwellTime=300"));
+  // Kept with a click: click control, the dwell time kept for the way back.
+  answerKeep(desk, Keep::Click, said);
   EXPECT_TRUE(p.form->PerformEvent(eCONFIGSCROLLLEFT, "", 0, 0));
   EXPECT_EQ(p.form->CurrentDwell, 0);
   EXPECT_FALSE(DwellControlActive);
   EXPECT_FALSE(p.form->UCLabel[0]->EyeDwell);
-  EXPECT_TRUE(p.saved("DwellTime=0"));
   EXPECT_TRUE(p.saved("ControlType=0"));
-  // Up again from clicking: dwell on at 50 ms.
+  EXPECT_TRUE(p.saved("DwellTime=300"));
+  // Up again from clicking: dwell on, and on at the next start too.
   EXPECT_TRUE(p.form->PerformEvent(eCONFIGSCROLLRIGHT, "", 0, 0));
-  EXPECT_EQ(p.form->CurrentDwell, 50);
+  EXPECT_EQ(p.form->CurrentDwell, 350);
   EXPECT_TRUE(p.form->UCLabel[0]->EyeDwell);
+  EXPECT_TRUE(p.saved("ControlType=1"));
+}
+
+TEST(TMainForm, NoDwellTimeStepOrSettingGoesBelowThreeHundred)
+{
+  Desk desk;
+  Pressing p(desk, "[General]\r\nAskForStat=0\r\nDwellTime=50\r\n");
+  p.form->DwellTime->Load();
+  EXPECT_EQ(p.form->DwellTime->Default, 300) << "read from the file";
+  p.form->DwellTime->SetValue(750);
+  ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+  ASSERT_TRUE(p.form->PerformEvent(eCONFIGDWELL, "", 0, 0));
+  // Twelve presses of "Less", none of them kept as clicking.
+  for (int n = 0; n < 12; ++n) {
+    SCOPED_TRACE(n);
+    std::string said;
+    if (p.form->DwellTime->Default - 50 < 300)
+      answerKeep(desk, Keep::Dwell, said);
+    EXPECT_TRUE(p.form->PerformEvent(eCONFIGSCROLLLEFT, "", 0, 0));
+    EXPECT_GE(p.form->CurrentDwell, 300);
+    EXPECT_TRUE(p.form->UCLabel[5]->EyeDwell);
+  }
+  EXPECT_EQ(p.form->CurrentDwell, 300);
+  EXPECT_TRUE(p.saved("ControlType=1"));
+}
+
+TEST(TMainForm, AControlTypeThatTakesDwellAwayHoldsOnlyWhenKeptByTheNewMeans)
+{
+  struct Case {
+    const char* what;
+    int type;
+    Keep how;
+    bool kept;
+    const char* said; // in the question
+  } cases[] = {
+      {"click, kept by a click", 0, Keep::Click, true, "Click"},
+      {"click, not answered", 0, Keep::Nothing, false, "Click"},
+      {"click, answered by a dwell", 0, Keep::Dwell, false, "Click"},
+      {"scan, kept by the switch", 2, Keep::Click, true, "switch"},
+      {"scan, not answered", 2, Keep::Nothing, false, "switch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    Pressing p(desk);
+    p.form->DwellTime->SetValue(600);
+    ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+    std::string said;
+    answerKeep(desk, c.how, said);
+    EXPECT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", c.type, 0));
+    EXPECT_EQ(desk.modalsShown(), 1);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("10 seconds"), std::string::npos) << said;
+    EXPECT_EQ(DwellControlActive, !c.kept);
+    EXPECT_EQ(p.form->CurrentDwell, c.kept ? 0 : 600);
+    EXPECT_EQ(p.form->UCLabel[7]->EyeDwell, !c.kept);
+    EXPECT_EQ(p.form->LayoutScanTimer->Enabled(), c.kept && c.type == 2);
+    EXPECT_EQ(p.form->ControlType->Default, c.kept ? c.type : 1);
+    EXPECT_TRUE(p.saved("ControlType=" + std::to_string(c.kept ? c.type : 1)));
+    EXPECT_EQ(lumivox::toUtf8(MessageForm->YesLabel->Caption()), "Yes")
+        << "the message keeps its own answer for the next message";
+  }
 }
 
 TEST(TMainForm, TheControlTypeEventSwitchesDwellAndScanAndSavesBoth)
@@ -135,10 +245,10 @@ TEST(TMainForm, TheControlTypeEventSwitchesDwellAndScanAndSavesBoth)
   } cases[] = {
       {"click", 600, 0, 0, false, 0, 600},
       {"dwell", 600, 1, 600, false, 1, 600},
-      {"dwell without a dwell time takes the usual one", 0, 1, 750, false, 1, 750},
-      {"dwell with a negative dwell time takes the usual one", -20, 1, 750, false, 1, 750},
+      {"dwell without a dwell time takes the shortest one", 0, 1, 300, false, 1, 300},
+      {"dwell with a negative dwell time takes the shortest one", -20, 1, 300, false, 1, 300},
       {"scan", 600, 2, 0, true, 2, 600},
-      {"no such type changes nothing", 600, 5, 0, false, 0, 600},
+      {"no such type changes nothing", 600, 5, 0, false, 1, 600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

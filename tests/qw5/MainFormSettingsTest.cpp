@@ -29,7 +29,7 @@ const Setting AllSettings[] = {
     {"Qw5.ini", "General", "AskForStat", true},
     {"Qw5.ini", "General", "AskForControl", true},
     {"Qw5.ini", "General", "AskForLayout", true},
-    {"Qw5.ini", "General", "ControlType", 0},
+    {"Qw5.ini", "General", "ControlType", 1},
     {"Qw5.ini", "General", "SaveUserLanguage", false},
     {"Qw5.ini", "General", "SuggestionsOnWordButton", 8},
     {"Qw5.ini", "General", "EditorFontSize", 12},
@@ -161,7 +161,7 @@ TEST(TMainForm, BuildingTheWindowReadsAndWritesNoSettingsFile)
   Desk desk;
   MainWindow main(desk);
   EXPECT_EQ(main.form->DwellTime->Default, 750);
-  EXPECT_EQ(main.form->ControlType->Default, 0);
+  EXPECT_EQ(main.form->ControlType->Default, 1);
   EXPECT_EQ(folders.readProgramFile("Qw5.ini"), stored);
   EXPECT_FALSE(std::filesystem::exists(folders.program() / "MailStats.ini"));
 }

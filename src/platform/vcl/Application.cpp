@@ -20,7 +20,8 @@
 //  0. a termination asked for from outside runs the program's hook once and
 //     terminates the application; the modal loops end at the end of the round
 //  1. input from the backend; after each pointer move, CM_MOUSELEAVE to the control
-//     left, then CM_MOUSEENTER to the one entered
+//     left, then CM_MOUSEENTER to the one entered (its WParam MOUSEENTER_IN_PLACE
+//     when the pointer lay on the control's place already at the last look)
 //  2. posted messages, in order (those posted during the round wait for the next)
 //  3. due timers, each at most once, earliest first
 //     then the pointer is looked at again: a control that appeared, went, moved or
@@ -352,6 +353,7 @@ void TApplication::movePointer(TPoint P, bool SendMove)
 void TApplication::updateHover()
 {
   m_hoverStale = false;
+  const std::vector<TPoint> Passed = std::exchange(m_passed, {m_cursorPos});
   if (TControl* Hidden = std::exchange(m_leftByHide, nullptr))
     deliver(Hidden, CM_MOUSELEAVE, 0, 0);
   TControl* Now = controlAt(m_cursorPos);
@@ -365,8 +367,13 @@ void TApplication::updateHover()
     return;  // a round nested in the leave handler has entered already
   Now = controlAt(m_cursorPos);
   m_hover = Now;
-  if (Now)
-    deliver(Now, CM_MOUSEENTER, 0, 0);
+  if (!Now)
+    return;
+  const bool InPlace =
+      !Passed.empty() && std::all_of(Passed.begin(), Passed.end(), [Now](TPoint P) {
+        return Now->ClientRect().Contains(Now->ScreenToClient(P));
+      });
+  deliver(Now, CM_MOUSEENTER, InPlace ? MOUSEENTER_IN_PLACE : 0, 0);
 }
 
 void TApplication::deliver(TControl* Target, UINT Msg, WPARAM WParam, LPARAM LParam)
@@ -703,6 +710,8 @@ TModalResult TApplication::runModal(TForm& Form)
 void TApplication::setCursorPos(TPoint P)
 {
   m_cursorPos = P;
+  if (!m_passed.empty())
+    m_passed.push_back(P);
   m_codeMoved = true;
   m_hoverStale = true;
   // The pointer goes where it is put; a real window reports a leave again

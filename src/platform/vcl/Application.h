@@ -187,6 +187,9 @@ private:
   bool m_codeMoved = false;  // the pointer was set from code since the last round
   bool m_outside = false;    // the pointer left the window: no control is under it
   TControl* m_hover = nullptr;
+  // Where the pointer lay when the hover was last found, then where code set it
+  // since; empty until the first look.
+  std::vector<TPoint> m_passed;
   TControl* m_leftByHide = nullptr;  // in a modal form just hidden; left next round
   TControl* m_capture = nullptr;
   int m_cursorCount = 0;

@@ -53,6 +53,10 @@ constexpr UINT CM_COLORCHANGED = CM_BASE + 13;
 constexpr UINT CM_FONTCHANGED = CM_BASE + 14;
 constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
+// CM_MOUSEENTER's WParam: the pointer did not come in from outside. It lay on
+// the control's place already when the pointer was last looked at (the control
+// appeared, moved or was uncovered under it).
+constexpr WPARAM MOUSEENTER_IN_PLACE = 1;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 
