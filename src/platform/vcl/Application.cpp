@@ -353,7 +353,10 @@ void TApplication::movePointer(TPoint P, bool SendMove)
 void TApplication::updateHover()
 {
   m_hoverStale = false;
-  const std::vector<TPoint> Passed = std::exchange(m_passed, {m_cursorPos});
+  // Off the window the pointer passes nothing: whatever it meets when it
+  // comes back, it came in from outside.
+  const std::vector<TPoint> Passed =
+      std::exchange(m_passed, m_outside ? std::vector<TPoint>{} : std::vector<TPoint>{m_cursorPos});
   if (TControl* Hidden = std::exchange(m_leftByHide, nullptr))
     deliver(Hidden, CM_MOUSELEAVE, 0, 0);
   TControl* Now = controlAt(m_cursorPos);

@@ -206,7 +206,7 @@ TEST(Qw5, SigtermWhileTheExitQuestionIsOpenEndsTheProgramAsTheExitButtonDoes)
             "<DwellFactor>100</DwellFactor></BUTTON></BUTTONS></STATE></STATES></LumiLayout>\n");
   dir.write("prog/Qw5.ini", "[General]\r\nAskForStat=0\r\nSaveUserLanguage=1\r\n"
                             "LumivoxLeft=0\r\nLumivoxTop=0\r\nLumivoxWidth=800\r\n"
-                            "LumivoxHeight=600\r\n[Path]\r\nDefaultLayout=exit.qwl\r\n"
+                            "LumivoxHeight=600\r\nControlType=0\r\n[Path]\r\nDefaultLayout=exit.qwl\r\n"
                             "[Voice]\r\nOutputDevice=1\r\n");
   Started qw5({"env", "-C", (dir / "work").string(), programPath("Qw5")},
               environment({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "LUMIVOX_PROGRAM_DIR",
