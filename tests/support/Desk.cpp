@@ -294,10 +294,7 @@ void Desk::type(const std::string& Text)
 
 void Desk::closeBox(TForm& Form)
 {
-  backend::InputEvent E;
-  E.kind = backend::InputKind::CloseRequest;
-  E.form = &Form;
-  push(E);
+  m_app->closeBox(&Form);
   round();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Canvas.h"
 
 #include <cstdint>
 #include <memory>
-
-class TForm;
+#include <string>
 
 namespace lumivox {
 class Clock;
@@ -20,7 +19,7 @@ enum class InputKind {
   KeyDown,      // key: a virtual-key code
   KeyUp,        // key
   Char,         // ch: the character a key typed, in the ANSI code page in force
-  CloseRequest, // form: the user pressed the form's close box
+  CloseRequest, // the user pressed the window's close box
 };
 
 enum class PointerButton { Left, Right, Middle };
@@ -34,7 +33,17 @@ struct InputEvent {
   bool doubleClick = false;
   std::uint16_t key = 0;
   char ch = 0;
-  TForm* form = nullptr;
+};
+
+// What the one window shows, composed by the layer above.
+struct WindowPicture {
+  TRect area;              // the window's client area on the screen
+  bool borderless = false; // no frame of the window manager's
+  std::string title;       // UTF-8
+  Image image;             // the size of area
+  // A lasting picture (the main form's or a modal one's) was just painted:
+  // the one a screenshot run waits for.
+  bool lasting = false;
 };
 
 // What the message loop needs of the machine: the screen, the user's input,
@@ -58,13 +67,14 @@ public:
   virtual void setPointerVisible(bool /*visible*/) {}
   virtual void setPointerShape(int /*cursor*/) {}
 
-  // The repaint hook: the loop calls it once per round for each form on the
-  // screen whose controls were invalidated (never while LockWindowUpdate
-  // holds). A real window paints the form through TCanvas here.
-  virtual void present(TForm& /*form*/) {}
-  // A form came on the screen or left it (shown, hidden, minimised, freed).
-  virtual void formShown(TForm& /*form*/) {}
-  virtual void formHidden(TForm& /*form*/) {}
+  // Whether there is a window to show pictures on; only then does the layer
+  // compose them (the headless screen has none).
+  virtual bool showsWindow() const { return false; }
+  // The window comes on the screen, or stays there, with this picture at
+  // this place; screen coordinates of input are the window's moved by it.
+  virtual void showWindow(const WindowPicture& /*picture*/) {}
+  // No form is left on the screen.
+  virtual void hideWindow() {}
 };
 
 std::unique_ptr<Backend> makeHeadless(int width, int height);

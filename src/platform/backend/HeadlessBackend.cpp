@@ -37,10 +37,4 @@ void HeadlessBackend::warpPointer(int, int)
   ++m_warps;
 }
 
-int HeadlessBackend::presents(const TForm& form) const
-{
-  auto it = m_presents.find(&form);
-  return it == m_presents.end() ? 0 : it->second;
-}
-
 }  // namespace lumivox::backend

@@ -2,13 +2,12 @@
 #include "platform/backend/Backend.h"
 
 #include <deque>
-#include <map>
 
 namespace lumivox::backend {
 
 // A virtual screen for tests: its size is set by the test, its input comes
-// from a queue the test fills, and waiting only moves the clock on. It counts
-// the repaints of each form; pictures are made on demand by the renderer.
+// from a queue the test fills, and waiting only moves the clock on. It shows
+// no window; pictures of forms are made on demand by the renderer.
 class HeadlessBackend : public Backend {
 public:
   HeadlessBackend(int width, int height) : m_width(width), m_height(height) {}
@@ -29,11 +28,6 @@ public:
   int pointerShape() const { return m_pointerShape; }
   int warps() const { return m_warps; }
 
-  void present(TForm& form) override { ++m_presents[&form]; }
-  void formHidden(TForm& form) override { m_presents.erase(&form); }
-  // Repaints of the form since it was last shown.
-  int presents(const TForm& form) const;
-
 private:
   int m_width;
   int m_height;
@@ -41,7 +35,6 @@ private:
   bool m_pointerVisible = true;
   int m_pointerShape = 0;
   int m_warps = 0;
-  std::map<const TForm*, int> m_presents;
 };
 
 }  // namespace lumivox::backend

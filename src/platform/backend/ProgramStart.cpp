@@ -70,7 +70,10 @@ int runInWindow(const char* programName, const std::function<void(TApplication&)
       return 1;
     }
     if (screenshotRun)
-      backend->screenshotAfterFirstPaint(screenshot);
+      backend->screenshotAfterFirstPaint(screenshot, [] {
+        if (Application)
+          Application->Terminate();
+      });
     {
       TApplication application(clock, *backend);
       createForms(application);

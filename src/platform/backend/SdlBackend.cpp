@@ -4,13 +4,9 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Canvas.h"
-#include "platform/vcl/Form.h"
+#include "platform/os/Exception.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Keys.h"
-#include "platform/vcl/Render.h"
-#include "platform/vcl/Screen.h"
-#include "platform/vcl/SysUtils.h"
 
 #include <SDL.h>
 
@@ -18,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace lumivox::backend {
@@ -126,16 +123,6 @@ PointerButton pointerButton(Uint8 button)
   }
 }
 
-TRect clientRectOnScreen(const TForm& form)
-{
-  const TPoint origin = form.ClientOrigin();
-  return Bounds(origin.X, origin.Y, form.ClientWidth(), form.ClientHeight());
-}
-
-// The screen around the forms while the window covers it: plain and dark, so
-// that the forms stand out and nothing there looks like a button.
-constexpr TColor kGround = static_cast<TColor>(0x202020);
-
 // The window backend that is running, if any: the clipboard goes through it.
 SdlBackend* g_running = nullptr;
 std::string g_processClipboard;
@@ -161,9 +148,7 @@ struct SdlBackend::Impl {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
-  Image shown;  // what the window shows, composed
-  std::map<const TForm*, Image> pictures;
-  TForm* host = nullptr;
+  Image shown;    // what the window shows, composed
   TPoint origin;  // screen position of the window's client (0, 0)
   std::string title;
   std::deque<InputEvent> pending;
@@ -171,10 +156,10 @@ struct SdlBackend::Impl {
   int screenWidth = 1024;
   int screenHeight = 768;
   std::string screenshotPath;
+  std::function<void()> screenshotTakenHook;
   bool screenshotTaken = false;
   bool captureNow = false;
   bool fullScreen = false;
-  bool expanded = false; // the window covers the screen for a form outside the host
   bool screenshotFailed = false;
 
   ~Impl()
@@ -189,32 +174,15 @@ struct SdlBackend::Impl {
       SDL_DestroyWindow(window);
   }
 
-  TForm* pickHost() const
+  void ensureWindow(const WindowPicture& picture)
   {
-    if (!Application || !Screen)
-      return nullptr;
-    TForm* main = Application->MainForm();
-    if (main && main->onScreen())
-      return main;
-    std::vector<TForm*> order = Screen->zOrder();
-    return order.empty() ? nullptr : order.back();
-  }
-
-  void ensureWindow(TForm& form)
-  {
-    const TRect client = clientRectOnScreen(form);
-    std::vector<TRect> others;
-    for (TForm* other : Screen->zOrder())
-      if (other != &form)
-        others.push_back(other->BoundsRect());
-    const TRect area = windowArea(client, others, screenWidth, screenHeight);
-    expanded = area != client;
+    const TRect& area = picture.area;
     const int w = std::max(area.Width(), 1);
     const int h = std::max(area.Height(), 1);
     // A form over the whole screen gets the whole screen, above the desktop's
     // panels: the gaze screen must not lose a row of buttons under a panel.
     const bool wholeScreen = area == Bounds(0, 0, screenWidth, screenHeight);
-    const bool borderless = expanded || form.BorderStyle() == bsNone;
+    const bool borderless = picture.borderless;
     if (window && area.TopLeft() != origin) {
       // Input already made was made on the window where it was.
       SDL_PumpEvents();
@@ -226,6 +194,7 @@ struct SdlBackend::Impl {
       Uint32 flags = SDL_WINDOW_SHOWN;
       if (borderless)
         flags |= SDL_WINDOW_BORDERLESS;
+      title = picture.title;
       window = SDL_CreateWindow(title.c_str(), area.Left, area.Top, w, h, flags);
       if (!window)
         throw Exception(std::string("Unable to open a window: ") + SDL_GetError());
@@ -256,7 +225,6 @@ struct SdlBackend::Impl {
       fullScreen = true;
     }
     origin = area.TopLeft();
-    host = &form;
     if (!texture || textureWidth != w || textureHeight != h) {
       if (texture)
         SDL_DestroyTexture(texture);
@@ -267,36 +235,11 @@ struct SdlBackend::Impl {
     }
   }
 
-  void updateTitle()
+  void updateTitle(const std::string& wanted)
   {
-    std::string wanted = host ? ansiToUtf8(host->Caption(), ansiCodePage()) : std::string();
     if (wanted != title && window) {
       title = wanted;
       SDL_SetWindowTitle(window, title.c_str());
-    }
-  }
-
-  // The host's picture with the other forms on the screen drawn over it at
-  // their places, each with a plain frame and caption bar; on the whole
-  // screen the host gets its frame too, the window manager's being gone.
-  void compose()
-  {
-    shown = Image(textureWidth, textureHeight,
-                  expanded ? kGround
-                  : host   ? host->Color()
-                           : clBtnFace);
-    TCanvas canvas(shown);
-    for (TForm* form : Screen->zOrder()) {
-      auto found = pictures.find(form);
-      if (found == pictures.end())
-        continue;
-      const TRect client = clientRectOnScreen(*form);
-      if (form != host || expanded) {
-        canvas.setOrigin({-origin.X, -origin.Y});
-        paintFrame(*form, canvas);
-        canvas.setOrigin({});
-      }
-      canvas.Draw(client.Left - origin.X, client.Top - origin.Y, found->second);
     }
   }
 
@@ -319,19 +262,6 @@ struct SdlBackend::Impl {
       }
     }
     SDL_RenderPresent(renderer);
-  }
-
-  // The window takes the host's place and shows it with the other forms
-  // over it; Capture saves that picture as the screenshot.
-  void showHost(TForm& form, bool capture)
-  {
-    ensureWindow(form);
-    updateTitle();
-    if (!pictures.count(&form))
-      pictures[&form] = renderForm(form);
-    compose();
-    captureNow = capture;
-    show();
   }
 
   // What the window shows, read back from it at its real size.
@@ -409,7 +339,6 @@ struct SdlBackend::Impl {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         InputEvent close;
         close.kind = InputKind::CloseRequest;
-        close.form = host;
         pending.push_back(close);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         show();
@@ -431,7 +360,6 @@ struct SdlBackend::Impl {
     case SDL_QUIT: {
       InputEvent close;
       close.kind = InputKind::CloseRequest;
-      close.form = host;
       pending.push_back(close);
       break;
     }
@@ -517,37 +445,22 @@ void SdlBackend::setPointerShape(int cursor)
     SDL_SetCursor(slot);
 }
 
-void SdlBackend::present(TForm& form)
+void SdlBackend::showWindow(const WindowPicture& picture)
 {
-  m_impl->pictures[&form] = renderForm(form);
-  TForm* host = m_impl->pickHost();
-  if (!host)
-    return;
-  // A form that passes by itself (a splash while the program loads) is not
-  // the picture asked for: the main form's, or a modal one's the user must answer.
-  const bool Lasting = host == Application->MainForm() || host->Modal();
-  m_impl->showHost(*host, !m_impl->screenshotPath.empty() && !m_impl->screenshotTaken && &form == host &&
-                              Lasting);
-  if (m_impl->screenshotTaken && Application)
-    Application->Terminate();
+  Impl& impl = *m_impl;
+  impl.ensureWindow(picture);
+  impl.updateTitle(picture.title);
+  impl.shown = picture.image;
+  impl.captureNow = picture.lasting && !impl.screenshotPath.empty() && !impl.screenshotTaken;
+  impl.show();
+  if (impl.screenshotTaken && impl.screenshotTakenHook)
+    impl.screenshotTakenHook();
 }
 
-void SdlBackend::formShown(TForm&) {}
-
-void SdlBackend::formHidden(TForm& form)
+void SdlBackend::hideWindow()
 {
-  m_impl->pictures.erase(&form);
-  if (m_impl->host == &form)
-    m_impl->host = nullptr;
-  if (!Application || Application->ComponentState().Contains(csDestroying) || !m_impl->window)
-    return;
-  // What lay under the form shows again: compose from the pictures kept.
-  TForm* host = m_impl->pickHost();
-  if (!host || host == &form) {
+  if (m_impl->window)
     SDL_HideWindow(m_impl->window);
-    return;
-  }
-  m_impl->showHost(*host, false);
 }
 
 std::string SdlBackend::videoDriver() const
@@ -569,9 +482,10 @@ void SdlBackend::setClipboardText(const std::string& utf8)
   SDL_SetClipboardText(utf8.c_str());
 }
 
-void SdlBackend::screenshotAfterFirstPaint(std::string path)
+void SdlBackend::screenshotAfterFirstPaint(std::string path, std::function<void()> taken)
 {
   m_impl->screenshotPath = std::move(path);
+  m_impl->screenshotTakenHook = std::move(taken);
 }
 
 bool SdlBackend::screenshotFailed() const
@@ -592,16 +506,6 @@ int SdlBackend::windowHeight() const
 TColor SdlBackend::shownAt(int x, int y) const
 {
   return m_impl->shown.at(x, y);
-}
-
-TRect windowArea(const TRect& hostClient, const std::vector<TRect>& otherForms, int screenWidth,
-                 int screenHeight)
-{
-  for (const TRect& other : otherForms)
-    if (other.Left < hostClient.Left || other.Top < hostClient.Top ||
-        other.Right > hostClient.Right || other.Bottom > hostClient.Bottom)
-      return Bounds(0, 0, screenWidth, screenHeight);
-  return hostClient;
 }
 
 std::unique_ptr<SdlBackend> makeSdl()

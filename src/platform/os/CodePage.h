@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/vcl/Strings.h"
+#include "platform/os/Strings.h"
 #include <cstddef>
 #include <string_view>
 #include <vector>

@@ -1,11 +1,12 @@
 #include "platform/os/Files.h"
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/os/Exception.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,9 @@ namespace {
 // ASCII letters only: the names are bytes, whatever the code page.
 bool sameIgnoringCase(const std::string& a, const std::string& b)
 {
-  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string errnoText() { return std::strerror(errno); }

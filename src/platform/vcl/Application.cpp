@@ -3,6 +3,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TerminationSignals.h"
+#include "platform/vcl/Compositor.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/MessageBox.h"
@@ -55,6 +56,7 @@ lumivox::Clock* g_previousClock = nullptr;
 
 TApplication::TApplication(lumivox::Clock& clock, lumivox::backend::Backend& backend)
     : TComponent(nullptr), m_clock(clock), m_backend(backend),
+      m_compositor(std::make_unique<lumivox::Compositor>(backend)),
       m_screen(std::make_unique<TScreen>()), m_mouse(std::make_unique<TMouse>())
 {
   Application = this;
@@ -278,13 +280,18 @@ void TApplication::handleInput(const lumivox::backend::InputEvent& Event)
   }
   case InputKind::Char: key(WM_CHAR, static_cast<unsigned char>(Event.ch)); break;
   case InputKind::CloseRequest: {
-    TForm* Form = Event.form ? Event.form : (Screen ? Screen->ActiveForm() : nullptr);
-    if (Form && Screen && std::count(Screen->FForms.begin(), Screen->FForms.end(), Form) &&
-        acceptsInput(Form))
-      guarded([&] { Form->Close(); });
+    closeBox(m_compositor->host() ? m_compositor->host()
+                                  : (Screen ? Screen->ActiveForm() : nullptr));
     break;
   }
   }
+}
+
+void TApplication::closeBox(TForm* Form)
+{
+  if (Form && Screen && std::count(Screen->FForms.begin(), Screen->FForms.end(), Form) &&
+      acceptsInput(Form))
+    guarded([&] { Form->Close(); });
 }
 
 TShiftState TApplication::shiftState() const
@@ -580,7 +587,7 @@ void TApplication::paintNow(TForm& Form)
   if (m_lock || !Form.onScreen())
     return;
   Form.setNeedsPaint(false);
-  guarded([&] { m_backend.present(Form); });
+  guarded([&] { m_compositor->painted(Form); });
 }
 
 void TApplication::repaint()

@@ -21,6 +21,7 @@ class TWinControl;
 
 namespace lumivox {
 class Clock;
+class Compositor;
 namespace backend {
 class Backend;
 struct InputEvent;
@@ -87,6 +88,8 @@ public:
 
   lumivox::Clock& clock() const { return m_clock; }
   lumivox::backend::Backend& backend() const { return m_backend; }
+  // What the backend's window shows of the forms.
+  lumivox::Compositor& compositor() const { return *m_compositor; }
   // Runs one round; true when it handled input, a message or a timer. The
   // programs' loops and the test desk call it; handlers call ProcessMessages.
   bool runRound();
@@ -134,6 +137,9 @@ public:
   // Forms that take pointer and key input: all, or only the top modal one and
   // the forms it owns.
   bool acceptsInput(const TForm* Form) const;
+  // The user pressed the form's close box: it closes if it is on the screen
+  // and takes input.
+  void closeBox(TForm* Form);
   TModalResult runModal(TForm& Form);
   int modalDepth() const { return static_cast<int>(m_modalStack.size()); }
   const std::vector<TForm*>& modalForms() const { return m_modalStack; }
@@ -166,6 +172,7 @@ private:
 
   lumivox::Clock& m_clock;
   lumivox::backend::Backend& m_backend;
+  std::unique_ptr<lumivox::Compositor> m_compositor;
   std::unique_ptr<TScreen> m_screen;
   std::unique_ptr<TMouse> m_mouse;
   lumivox::ModalDriver* m_modalDriver = nullptr;

@@ -17,7 +17,7 @@ class TForm;
 // (TWinControl::paintOrder) and calls paintSelf with a canvas whose origin is
 // the control's client (0, 0). Invalidate marks the control's form dirty; the
 // message loop repaints dirty forms once per round through
-// lumivox::backend::Backend::present.
+// lumivox::Compositor::painted.
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);

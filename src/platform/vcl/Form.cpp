@@ -1,7 +1,7 @@
 #include "platform/vcl/Form.h"
 
-#include "platform/backend/Backend.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Compositor.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Screen.h"
 
@@ -29,7 +29,7 @@ TForm::~TForm()
     const bool WasActive = Screen->ActiveForm() == this;
     Screen->removeForm(this);
     if (Application)
-      Application->backend().formHidden(*this);
+      Application->compositor().formHidden(*this);
     if (WasActive && Application && !Application->ComponentState().Contains(csDestroying))
       Application->activateNext(this);
   }
@@ -152,12 +152,11 @@ void TForm::SetWindowState(TWindowState Value)
     FMaximizedBeforeMinimize = false;
   if (Application) {
     if (Value == wsMinimized && Visible()) {
-      Application->backend().formHidden(*this);
+      Application->compositor().formHidden(*this);
       if (Active())
         Application->activateNext(this);
     } else if (Old == wsMinimized && Visible()) {
       setNeedsPaint(true);
-      Application->backend().formShown(*this);
     }
     Application->pointerMayHaveChanged();
   }
@@ -232,8 +231,6 @@ void TForm::SetVisible(bool Value)
     if (Screen)
       Screen->raise(this);
     setNeedsPaint(true);
-    if (Application && !Parent())
-      Application->backend().formShown(*this);
     const auto Life = lifeToken();
     DoShow();
     if (!Life.expired() && Application && onScreen() && Enabled() &&
@@ -245,7 +242,7 @@ void TForm::SetVisible(bool Value)
       ModalResult = mrCancel;
     TControl::SetVisible(false);
     if (Application && !Parent())
-      Application->backend().formHidden(*this);
+      Application->compositor().formHidden(*this);
     const auto Life = lifeToken();
     DoHide();
     if (!Life.expired() && Active() && Application)

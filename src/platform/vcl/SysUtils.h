@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/os/Exception.h"
 #include "platform/vcl/Strings.h"
 
 #include <algorithm>
@@ -7,22 +8,8 @@
 #include <exception>
 #include <string_view>
 
-// The class library's exception: what a handler raises and the loop shows.
-class Exception : public std::exception {
-public:
-  explicit Exception(AnsiString AMessage) : Message(std::move(AMessage)) {}
-  const char* what() const noexcept override { return Message.c_str(); }
-  AnsiString Message;
-};
-
 // Raised by the text-to-number conversions on a text that is not a number.
 class EConvertError : public Exception {
-public:
-  using Exception::Exception;
-};
-
-// Raised when a file cannot be opened, read or written.
-class EInOutError : public Exception {
 public:
   using Exception::Exception;
 };

@@ -6,6 +6,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Compositor.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Keys.h"
 
@@ -207,7 +208,7 @@ TEST_F(SdlBackendTest, TheWindowShowsTheMainFormWithDialogsAboveAndMapsThePointe
   events = drain();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputKind::CloseRequest);
-  EXPECT_EQ(events[0].form, main);
+  EXPECT_EQ(app.compositor().host(), main); // whose close box it is
 }
 
 TEST_F(SdlBackendTest, TheClipboardGoesThroughTheRunningWindowBackend)
@@ -245,7 +246,7 @@ TEST(SdlWindowArea, TheWindowCoversTheScreenWhileAFormReachesOutsideTheHost)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(lumivox::backend::windowArea(host, c.others, 1280, 1024), c.area);
+    EXPECT_EQ(lumivox::windowArea(host, c.others, 1280, 1024), c.area);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/TerminationSignals.h"
+#include "platform/vcl/Compositor.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Screen.h"
@@ -170,16 +171,16 @@ TEST(TApplication, RepaintsWaitForTheWindowUpdateLock)
   Desk desk;
   auto* Label = desk.place<TGraphicControl>(0, 0, 100, 100);
   desk.advance(0);
-  const int Before = desk.screen().presents(desk.form());
+  const int Before = desk.app().compositor().paints(desk.form());
   ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
   EXPECT_FALSE(LockWindowUpdate(GetDesktopWindow()));  // one lock at a time
   Label->SetCaption("new");
   desk.advance(0);
-  EXPECT_EQ(desk.screen().presents(desk.form()), Before);
+  EXPECT_EQ(desk.app().compositor().paints(desk.form()), Before);
   EXPECT_TRUE(LockWindowUpdate(nullptr));
   desk.advance(0);
   desk.advance(0);  // one repaint for one change
-  EXPECT_EQ(desk.screen().presents(desk.form()), Before + 1);
+  EXPECT_EQ(desk.app().compositor().paints(desk.form()), Before + 1);
 }
 
 TEST(TApplication, CreateFormMakesTheFirstFormTheMainFormAndRaisesOnCreate)

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/vcl/Canvas.h"
+
+#include <map>
+#include <vector>
+
+class TForm;
+
+namespace lumivox {
+namespace backend {
+class Backend;
+}
+
+// The forms on the screen as the backend's one window shows them. The window
+// hosts the main form (or while that is off the screen the topmost form on
+// it) and shows the other forms drawn above it at their places, each with its
+// frame, so modal dialogs appear over the main window. While a form reaches
+// outside the host's client area (a dialog centred on a screen larger than
+// the main window), the window covers the whole screen and shows every form
+// at its place, with its frame, on a plain dark ground; once no such form is
+// left it goes back to the host's place and size. One window we compose
+// ourselves can never be hidden behind another by a window manager, as a
+// dialog window of its own could behind a full-screen gaze window.
+class Compositor {
+public:
+  explicit Compositor(backend::Backend& backend) : m_backend(backend) {}
+
+  // The loop repainted the form: its picture is made anew and the window
+  // shown with it.
+  void painted(TForm& form);
+  // The form left the screen (hidden, minimised, freed): what lay under it
+  // shows again, or the window goes when no form is left.
+  void formHidden(TForm& form);
+
+  // The form the window's close box closes; null before the window shows.
+  TForm* host() const { return m_host; }
+  // Repaints of the form since it was last shown.
+  int paints(const TForm& form) const;
+
+private:
+  TForm* pickHost() const;
+  void show(TForm& host, bool lasting);
+  void compose(Image& image, const TRect& area, bool expanded) const;
+
+  backend::Backend& m_backend;
+  std::map<const TForm*, Image> m_pictures;
+  std::map<const TForm*, int> m_paints;
+  TForm* m_host = nullptr;
+  bool m_windowShown = false; // the window came on the screen once
+};
+
+// Where the one window lies: the host's client area, or the whole screen when
+// any of the other forms' outer bounds reach outside that area.
+TRect windowArea(const TRect& hostClient, const std::vector<TRect>& otherForms, int screenWidth,
+                 int screenHeight);
+
+} // namespace lumivox
