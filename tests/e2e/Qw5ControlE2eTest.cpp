@@ -88,6 +88,11 @@ TEST(Qw5Guards, LessNeverTakesTheDwellBelowItsFloor)
   const std::size_t At = Ini.find("DwellTime=");
   ASSERT_NE(At, std::string::npos);
   EXPECT_GE(std::stoi(Ini.substr(At + 10)), 300) << Ini;
+  // At the floor, Less offers click control; with no confirming click the
+  // offer goes by itself.
+  S.movePointer(Q.client().right() + 100, Q.client().midY());
+  ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return !Q.dialogUp(Now); }, 14s))
+      << S.shot("offer-stays");
   // Pressing still works by dwell.
   EXPECT_TRUE(Q.press(english::Back, english::Less, 6s)) << S.shot("no-dwell-after-less");
 }

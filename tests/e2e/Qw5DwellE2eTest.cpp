@@ -26,10 +26,12 @@ TEST(Qw5Dwell, LeavingTheWindowPressesNothing)
   // Onto the right edge button, and off the window to its right well
   // before the dwell ends.
   const Rect Edge = Q.cell(english::LettersGtoL);
+  // The grid as it was before the pointer came: after the leave it must look
+  // the same, the edge button neither pressed nor still lit.
+  const Screen Before = S.grab();
   S.movePointer(Edge.right() - 10, Edge.midY());
   std::this_thread::sleep_for(Ms(ShortDwellMs / 3));
   S.movePointer(Q.client().right() + 150, Edge.midY());
-  const Screen Before = S.grab();
   std::this_thread::sleep_for(Ms(ShortDwellMs * 4)); // far past the dwell
   const Screen After = S.grab();
   EXPECT_EQ(After.differences(Before, Q.client()), 0) << S.shot("after-leaving");
@@ -130,7 +132,7 @@ TEST(Qw5Dwell, TypesByDwellAloneAndSpeakingKeepsTheText)
   // Speak, then a letter: the text stays and grows.
   ASSERT_TRUE(Q.pressWatching(english::Speak, Q.client(), 6s) ||
               waitFor([&] { return typedKeys(S.readFile("Stats.txt")).size() >= 8; }, 1s));
-  S.movePointer(Q.client().midX(), Q.client().Y + 5); // off Speak, onto the editor
+  Q.pointAt(english::Editor); // off Speak, onto the editor, which takes no dwell
   std::this_thread::sleep_for(Ms(ShortDwellMs * 2));
   Type('a');
   if (HasFatalFailure())

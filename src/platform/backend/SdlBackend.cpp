@@ -212,11 +212,17 @@ struct SdlBackend::Impl {
       int cw = 0;
       int ch = 0;
       SDL_GetWindowSize(window, &cw, &ch);
+      // Placed and sized before it goes full screen, so that it covers the
+      // screen also where no window manager makes it full screen. A window
+      // that shrinks moves first and one that grows grows first: a pointer
+      // resting where the window is before and after never finds itself
+      // outside it in between, which would read as a glance away and back.
+      const bool shrinks = w <= cw && h <= ch;
+      if (shrinks && origin != area.TopLeft())
+        SDL_SetWindowPosition(window, area.Left, area.Top);
       if (cw != w || ch != h)
         SDL_SetWindowSize(window, w, h);
-      // Placed and sized before it goes full screen, so that it covers the
-      // screen also where no window manager makes it full screen.
-      if (origin != area.TopLeft())
+      if (!shrinks && origin != area.TopLeft())
         SDL_SetWindowPosition(window, area.Left, area.Top);
       SDL_ShowWindow(window);
     }
