@@ -103,40 +103,77 @@ TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
   struct Row {
     const char* Name;
     std::function<void(const E2eSession&)> Damage;
+    Cell Exit;           // where the grid that comes has a way out
+    bool ExitInSettings; // behind the settings state, as on the shipped layout
   };
   const Row Rows[] = {
+      // The shipped layout is the fallback too: the built-in screen with Exit.
       {"missing layout",
-       [](const E2eSession& S) { std::filesystem::remove(S.data() / "layouts" / "English.qwl"); }},
+       [](const E2eSession& S) {
+         useShortDwell(S);
+         std::filesystem::remove(S.data() / "layouts" / "English.qwl");
+       },
+       {1, 1}, false},
+      // A line that is no setting in the middle: the lines around it still count
+      // (no report name asked, the espeak voice, the short dwell).
       {"damaged settings",
        [](const E2eSession& S) {
-         std::ofstream(S.data() / "Qw5.ini", std::ios::binary)
-             << "[General\r\nControlType=\xff\xfe\r\n=\r\n[";
-       }},
+         S.writeSettings("[General]\r\nAskForStat=0\r\n\xff\xfe garbage\r\nControlType=1\r\n"
+                         "DwellTime=600\r\n[Path]\r\nDefaultLayout=layouts\\English.qwl\r\n"
+                         "[Voice]\r\nOutputDevice=1\r\nExternalVoiceType=1\r\n");
+       },
+       english::Exit, true},
+  };
+  const Rect All{0, 0, E2eSession::ScreenW, E2eSession::ScreenH};
+  const GazeDialogPlace D = gazeDialogPlace();
+  const auto messageUp = [&](const Screen& Now) {
+    const Rgb Q = Now.dominant(D.Question.inset(10));
+    return near(Q, Rgb{0x70, 0x70, 0x70}, 12) && lightPixels(Now, D.Answer.inset(20)) > 40;
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);
     E2eSession S;
     R.Damage(S);
     S.start();
-    const std::optional<Rect> W = S.waitMainWindow();
-    ASSERT_TRUE(W) << S.programOutput();
-    S.waitStill({0, 0, E2eSession::ScreenW, E2eSession::ScreenH}, 10s);
+    // The message that names the file: whole on the screen, its answer too.
+    ASSERT_TRUE(S.waitScreen(messageUp, 20s)) << S.shot("no-message") << S.programOutput();
+    S.waitStill(All, 5s);
+    const Screen Told = S.grab();
     S.shot("message");
-    // A message answered by its button: fits on the screen, then the grid.
-    const GazeDialogPlace D = gazeDialogPlace();
-    const Screen Shown = S.grab();
-    if (lightPixels(Shown, D.Answer.inset(20)) > 0) {
-      S.movePointer(D.Answer.midX(), D.Answer.midY());
-      S.click();
-      std::this_thread::sleep_for(Ms(2000)); // the answer's dwell, if clicking is off
-    }
-    const std::optional<Rect> Grid = S.waitMainWindow();
-    ASSERT_TRUE(Grid);
-    S.waitStill(*Grid, 10s);
-    // Exit works: the grid's last row has it somewhere; click control or
-    // dwell, a click on it is a press.
+    EXPECT_GT(lightPixels(Told, D.Question.inset(4)), 200) << "the message shows no text";
+    // Answered by dwell, coming in from off the message.
+    S.movePointer(D.Answer.midX(), D.Question.Y - 60);
+    std::this_thread::sleep_for(200ms);
+    S.movePointer(D.Answer.midX(), D.Answer.midY());
+    ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return !messageUp(Now); }, 6s))
+        << S.shot("message-stays");
+    const std::optional<Rect> W = S.waitMainWindow();
+    ASSERT_TRUE(W);
+    ASSERT_TRUE(S.waitStill(*W, 10s));
     S.shot("grid");
-    EXPECT_TRUE(S.running()) << S.programOutput();
+    // The way out works by dwell alone.
+    const auto restOn = [&](Cell C) {
+      const Rect Target = gridCell(*W, C.Column, C.Row);
+      S.movePointer(W->right() + 60, Target.midY());
+      std::this_thread::sleep_for(200ms);
+      S.movePointer(Target.midX(), Target.midY());
+    };
+    if (R.ExitInSettings) {
+      restOn(english::Settings);
+      std::this_thread::sleep_for(Ms(ShortDwellMs * 3));
+    }
+    restOn(R.Exit);
+    ASSERT_TRUE(S.waitScreen(
+        [&](const Screen& Now) { return lightPixels(Now, D.Yes.inset(20)) > 40; }, 8s))
+        << S.shot("no-exit-question");
+    S.movePointer(D.Yes.midX(), D.Question.Y - 60);
+    std::this_thread::sleep_for(200ms);
+    S.movePointer(D.Yes.midX(), D.Yes.midY());
+    std::this_thread::sleep_for(300ms);
+    S.shot("on-yes");
+    const std::optional<int> Code = S.waitExit(8s);
+    ASSERT_TRUE(Code.has_value()) << S.shot("not-ended");
+    EXPECT_EQ(*Code, 0) << S.programOutput();
   }
 }
 
