@@ -16,6 +16,8 @@ TMessageForm::TMessageForm(TComponent* AOwner) : TForm(AOwner)
   });
   OnActivate = [this](TObject* S) { FormActivate(S); };
   OnCreate = [this](TObject* S) { FormCreate(S); };
+  KeyPreview = true;
+  OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
 
   Question = lumivox::makeGazeQuestion(*this);
   YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
@@ -38,6 +40,15 @@ void TMessageForm::FormActivate(TObject*)
   Question->SetBounds(0, 0, 2 * p, p);
   Question->SetCaption(MessageText);
   lumivox::placeGazeDialog(*this, p);
+}
+
+void TMessageForm::FormKeyPress(TObject*, char& Key)
+{
+  // Escape takes the message as read, as the answer does.
+  if (Key == 27) {
+    Key = 0;
+    ModalResult = mrOk;
+  }
 }
 
 void TMessageForm::YesLabelClick(TObject*)
