@@ -325,6 +325,9 @@ public:
   void FormCreate(TObject* Sender);
   void Startup();
   void FormActivate(TObject* Sender);
+  // The start-up's hold of the pointer in the screen's corner; after it the
+  // pointer goes back to a button the user went to meanwhile.
+  void parkPointer();
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
   void FormResize(TObject* Sender);
