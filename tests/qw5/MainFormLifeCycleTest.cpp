@@ -362,15 +362,19 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
   // corner sees that as a move to its own nearest point.
   struct Case {
     const char* what;
+    int before;             // the grid button the pointer is on as the hold begins, -1 none
     std::vector<int> moves; // grid buttons; -1 off the window
     int pressed;            // the button whose dwell presses after the hold, -1 none
     bool awayFromTheCorner;
   } cases[] = {
-      {"no move: the pointer stays in the corner", {}, -1, false},
-      {"onto a button: its dwell starts", {5}, 5, false},
-      {"the last of two buttons", {5, 6}, 6, false},
-      {"off the window: nothing", {-1}, -1, false},
-      {"a window away from the corner", {2}, 2, true},
+      {"no move: the pointer stays in the corner", -1, {}, -1, false},
+      {"onto a button: its dwell starts", -1, {5}, 5, false},
+      {"the last of two buttons", -1, {5, 6}, 6, false},
+      {"off the window: nothing", -1, {-1}, -1, false},
+      {"a window away from the corner", -1, {2}, 2, true},
+      {"on a button as the hold begins", 7, {}, 7, true},
+      {"and from there off the window", 7, {-1}, -1, true},
+      {"and from there onto another", 7, {3}, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,7 +389,10 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
     p.form->DwellTime->SetValue(800);
     ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
     ASSERT_TRUE(p.form->IsDwellActive());
-    desk.moveTo(1000, 700); // off the window
+    if (c.before < 0)
+      desk.moveTo(1000, 740); // off the window
+    else
+      desk.moveTo(p.form->UCLabel[static_cast<std::size_t>(c.before)]);
     for (int k : c.moves) {
       desk.screen().push(pointerAt(k < 0 ? Point(1010, 750)
                                          : middleOf(p.form->UCLabel[static_cast<std::size_t>(k)])));
@@ -398,7 +405,8 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
     EXPECT_EQ(ClickCount, 0) << "pressed during the hold";
     desk.advance(850);
     if (c.pressed < 0) {
-      EXPECT_EQ(Mouse->CursorPos(), Point(0, 0));
+      for (const TUCLabelComponent* B : p.form->UCLabel)
+        EXPECT_NE(Application->hoverControl(), B) << "the pointer was put on " << B->Tag;
       EXPECT_EQ(ClickCount, 0);
       continue;
     }
