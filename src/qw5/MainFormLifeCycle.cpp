@@ -418,6 +418,11 @@ void TMainForm::parkPointer()
   // Held in the corner for about four seconds, messages waiting, so that no
   // button is dwelt on while the user finds the screen.
   const TPoint Corner = Point(0, 0);
+  // A button the user already stands on is one the user went to.
+  std::optional<TPoint> UserPlace;
+  for (TUCLabelComponent* B : UCLabel)
+    if (Application->hoverControl() == B)
+      UserPlace = Mouse->CursorPos();
   const std::uint32_t Start = GetTickCount();
   while (GetTickCount() - Start <= 3000) {
     Mouse->SetCursorPos(Corner);
@@ -435,7 +440,6 @@ void TMainForm::parkPointer()
     const TPoint P = Mouse->CursorPos();
     return P == Corner || P == Nearest;
   };
-  std::optional<TPoint> UserPlace;
   std::vector<std::pair<TNotifyEvent, TNotifyEvent>> Handlers;
   for (TUCLabelComponent* B : UCLabel) {
     Handlers.emplace_back(B->OnEnter, B->OnLeave);
