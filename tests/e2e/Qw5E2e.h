@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace lumivox::e2e {
@@ -97,7 +98,8 @@ public:
       return false;
     if (FirstEntry)
       return true;
-    const std::pair<int, int> Off{m_client.right() + 100, m_client.bottom() + 100};
+    const std::pair<int, int> Off{std::min(m_client.right() + 100, E2eSession::ScreenW - 1),
+                                  std::min(m_client.bottom() + 100, E2eSession::ScreenH - 1)};
     return waitFor(
         [&] {
           m_s.movePointer(Off.first, Off.second);
