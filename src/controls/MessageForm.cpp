@@ -42,6 +42,8 @@ TMessageForm::TMessageForm(TComponent* AOwner) : TForm(AOwner)
   });
   OnActivate = [this](TObject* S) { FormActivate(S); };
   OnCreate = [this](TObject* S) { FormCreate(S); };
+  KeyPreview = true;
+  OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
 
   Question = lumivox::makeGazeQuestion(*this);
   YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
@@ -65,6 +67,15 @@ void TMessageForm::FormActivate(TObject*)
   Question->SetCaption(MessageText);
   lumivox::fitMessageFont(*Question);
   lumivox::placeGazeDialog(*this, p);
+}
+
+void TMessageForm::FormKeyPress(TObject*, char& Key)
+{
+  // Escape takes the message as read, as the answer does.
+  if (Key == 27) {
+    Key = 0;
+    ModalResult = mrOk;
+  }
 }
 
 void TMessageForm::YesLabelClick(TObject*)

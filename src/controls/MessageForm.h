@@ -3,9 +3,9 @@
 
 // The gaze message: the message across the top and one answer below it, a
 // third of the screen high, answered by resting the pointer on it (or a
-// click) with mrOk; the close box gives mrCancel. The caller sets MessageText
-// and the answer's caption before each showing. A long message wraps; its
-// font is made smaller until the whole of it fits its row.
+// click) or Escape with mrOk; the close box gives mrCancel. The caller sets
+// MessageText and the answer's caption before each showing. A long message
+// wraps; its font is made smaller until the whole of it fits its row.
 class TMessageForm : public TForm {
 public:
   explicit TMessageForm(TComponent* AOwner);
@@ -16,6 +16,8 @@ public:
 
   void FormActivate(TObject* Sender);
   void FormCreate(TObject* Sender);
+  // Escape answers as the answer button does.
+  void FormKeyPress(TObject* Sender, char& Key);
   void YesLabelClick(TObject* Sender);
 };
 

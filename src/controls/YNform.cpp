@@ -91,6 +91,8 @@ TYNform::TYNform(TComponent* AOwner) : TForm(AOwner)
   Position = poScreenCenter;
   OnActivate = [this](TObject* S) { FormActivate(S); };
   OnCreate = [this](TObject* S) { FormCreate(S); };
+  KeyPreview = true;
+  OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
 
   Question = lumivox::makeGazeQuestion(*this);
   YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
@@ -119,6 +121,15 @@ void TYNform::FormActivate(TObject*)
   Question->SetCaption(QuestionText);
   lumivox::fitQuestionFont(*this, *Question);
   lumivox::placeGazeDialog(*this, p);
+}
+
+void TYNform::FormKeyPress(TObject*, char& Key)
+{
+  // Escape is the way out for whoever has a key: the answer that changes nothing.
+  if (Key == 27) {
+    Key = 0;
+    ModalResult = mrCancel;
+  }
 }
 
 void TYNform::YesLabelClick(TObject*)

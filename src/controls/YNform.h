@@ -9,7 +9,8 @@ extern int GlobalEyePauseToClick;
 
 // The gaze yes/no question: the question across the top, two answers a third
 // of the screen high below it, answered by resting the pointer on one (or a
-// click). Shown modally: Yes gives mrOk, No (and the close box) mrCancel. The
+// click). Shown modally: Yes gives mrOk, No (and Escape and the close box)
+// mrCancel. The
 // caller sets QuestionText, the captions and the fonts before each showing;
 // the form lays itself out when it is activated and parks the pointer on the
 // question, between the two answers.
@@ -24,6 +25,8 @@ public:
 
   void FormActivate(TObject* Sender);
   void FormCreate(TObject* Sender);
+  // Escape answers No.
+  void FormKeyPress(TObject* Sender, char& Key);
   void YesLabelClick(TObject* Sender);
   void NoLabelClick(TObject* Sender);
 };

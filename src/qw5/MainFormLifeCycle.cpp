@@ -30,10 +30,11 @@
 #include "qw5/Translation.h"
 #include "speech/Voice.h"
 
-#include <chrono>
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 Tstates states;
 Tlayouts layouts;
@@ -511,14 +512,60 @@ void TMainForm::FormActivate(TObject*)
   NextManuscriptSentence();
   ChangeState(StartState, -1);
 
-  if (IsDwellActive()) {
-    // Held in the corner for about four seconds, messages waiting, so that
-    // no button is dwelt on while the user finds the screen.
-    const auto Start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - Start <= std::chrono::seconds(3))
-      Mouse->SetCursorPos(Point(0, 0));
-  }
+  if (IsDwellActive())
+    parkPointer();
   FindEyeTracker();
+}
+
+void TMainForm::parkPointer()
+{
+  // Held in the corner for about four seconds, messages waiting, so that no
+  // button is dwelt on while the user finds the screen.
+  const TPoint Corner = Point(0, 0);
+  // A button the user already stands on is one the user went to.
+  std::optional<TPoint> UserPlace;
+  for (TUCLabelComponent* B : UCLabel)
+    if (Application->hoverControl() == B)
+      UserPlace = Mouse->CursorPos();
+  const std::uint32_t Start = GetTickCount();
+  while (GetTickCount() - Start <= 3000) {
+    Mouse->SetCursorPos(Corner);
+    Sleep(5);
+  }
+  // The moves the user made meanwhile come now, each followed by the pull
+  // back to the corner: a button the user went to would be left at once and
+  // take no dwell until the pointer went away and came back. Where the user
+  // last went onto a button and stayed, the pointer goes back, and that
+  // button's dwell starts. The pull back shows as a move to the corner, or
+  // to the window's nearest point when the corner is outside the window.
+  const TPoint Origin = ClientOrigin();
+  const TPoint Nearest = Point(std::max(Corner.X, Origin.X), std::max(Corner.Y, Origin.Y));
+  const auto pulledBack = [Corner, Nearest] {
+    const TPoint P = Mouse->CursorPos();
+    return P == Corner || P == Nearest;
+  };
+  std::vector<std::pair<TNotifyEvent, TNotifyEvent>> Handlers;
+  for (TUCLabelComponent* B : UCLabel) {
+    Handlers.emplace_back(B->OnEnter, B->OnLeave);
+    B->OnEnter = [&UserPlace, Was = B->OnEnter](TObject* S) {
+      UserPlace = Mouse->CursorPos();
+      if (Was)
+        Was(S);
+    };
+    B->OnLeave = [&UserPlace, &pulledBack, Was = B->OnLeave](TObject* S) {
+      if (!pulledBack())
+        UserPlace.reset(); // the user went on elsewhere
+      if (Was)
+        Was(S);
+    };
+  }
+  Application->ProcessMessages();
+  for (std::size_t k = 0; k < UCLabel.size(); ++k) {
+    UCLabel[k]->OnEnter = Handlers[k].first;
+    UCLabel[k]->OnLeave = Handlers[k].second;
+  }
+  if (UserPlace && pulledBack())
+    Mouse->SetCursorPos(*UserPlace);
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&)

@@ -15,6 +15,7 @@
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Mouse.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 
 #include <vector>
@@ -74,50 +75,100 @@ void TMainForm::MoveCursorToButton(int k)
 
 // ---- The scan ------------------------------------------------------------------------
 
+namespace {
+
+// The gaze dialog that holds the input: the modal form on top when it is one,
+// else one active without being modal; null when none is up.
+TForm* frontGazeDialog()
+{
+  const std::vector<TForm*>& Modal = Application->modalForms();
+  TForm* Front = nullptr;
+  if (!Modal.empty())
+    Front = Modal.back();
+  else if (YNform && YNform->Active())
+    Front = YNform;
+  else if (MessageForm && MessageForm->Active())
+    Front = MessageForm;
+  const bool Gaze = Front && (Front == YNform || Front == MessageForm);
+  return Gaze ? Front : nullptr;
+}
+
+// The part of a control that lies on the screen, in screen coordinates.
+TRect onScreenPart(const TControl& C)
+{
+  const TPoint O = C.ClientOrigin();
+  return IntersectRect(Bounds(O.X, O.Y, C.Width(), C.Height()),
+                       Bounds(0, 0, Screen->Width(), Screen->Height()));
+}
+
+// The answers of a gaze dialog a switch can press: shown, and with some of
+// them on the screen; in order, Yes before No.
+std::vector<TUCLabelComponent*> answersOf(TForm* Dialog)
+{
+  std::vector<TUCLabelComponent*> All;
+  if (Dialog == YNform)
+    All = {YNform->YesLabel, YNform->NoLabel};
+  else if (Dialog == MessageForm)
+    All = {MessageForm->YesLabel};
+  std::vector<TUCLabelComponent*> Answers;
+  for (TUCLabelComponent* A : All)
+    if (A && A->Visible() && !onScreenPart(*A).IsEmpty())
+      Answers.push_back(A);
+  return Answers;
+}
+
+bool holds(const TRect& R, TPoint P)
+{
+  return R.Left <= P.X && P.X <= R.Right && R.Top <= P.Y && P.Y <= R.Bottom;
+}
+
+} // namespace
+
 void TMainForm::ScanStep()
 {
+  const TPoint Pointer = Mouse->CursorPos();
+
+  // A gaze dialog up: its answers are all the switch can press, so the scan
+  // steps over them only, at the middle of the part of each on the screen.
+  if (TForm* Dialog = frontGazeDialog()) {
+    const std::vector<TUCLabelComponent*> Answers = answersOf(Dialog);
+    if (Answers.empty())
+      return;
+    const int N = static_cast<int>(Answers.size());
+    int Index = 0;
+    for (int i = 0; i < N; ++i)
+      if (holds(onScreenPart(*Answers[static_cast<std::size_t>(i)]), Pointer))
+        Index = i;
+    Index = ScanForward ? (Index + 1) % N : (Index + N - 1) % N;
+    const TRect R = onScreenPart(*Answers[static_cast<std::size_t>(Index)]);
+    SetCursorPos(R.Left + R.Width() / 2, R.Top + R.Height() / 2);
+    return;
+  }
+
+  // The grid, only while it takes the switch: not under another window.
   const HWND Active = GetActiveWindow();
   char Class[33] = {};
   GetClassNameA(Active, Class, sizeof Class);
-  const AnsiString ClassName = Class;
-  TWinControl* Window = FindControl(Active);
-  if (!Window)
+  if (AnsiString(Class) != "TMainForm" || FindControl(Active) != this ||
+      !Application->acceptsInput(this))
     return;
-  const TPoint Pointer = Mouse->CursorPos();
-
-  if (ClassName == "TMainForm" && Window == this) {
-    const TPoint P = ScreenToClient(Pointer);
-    int Index = ButtonAtPoint(P);
-    if (Index < 0)
-      Index = 0;
-    int Hidden = 0;
-    for (;;) {
-      Index = ScanForward ? (Index == 11 ? 0 : Index + 1) : (Index == 0 ? 11 : Index - 1);
-      if (ButtonByIndex(Index)->Visible()) {
-        MoveCursorToButton(Index);
-        PlayClickSound();
-        return;
-      }
-      if (++Hidden > 24) {
-        // Nothing on the screen to scan: stop rather than search for ever.
-        LayoutScanTimer->SetEnabled(false);
-        return;
-      }
+  const TPoint P = ScreenToClient(Pointer);
+  int Index = ButtonAtPoint(P);
+  if (Index < 0)
+    Index = 0;
+  int Hidden = 0;
+  for (;;) {
+    Index = ScanForward ? (Index == 11 ? 0 : Index + 1) : (Index == 0 ? 11 : Index - 1);
+    if (ButtonByIndex(Index)->Visible()) {
+      MoveCursorToButton(Index);
+      PlayClickSound();
+      return;
     }
-  }
-
-  const int W = Window->ClientWidth();
-  const int H = Window->ClientHeight();
-  if (ClassName == "TMessageForm") {
-    const TPoint To = Window->ClientToScreen(
-        Point(static_cast<int>(W * 0.5), static_cast<int>(H * 0.7)));
-    SetCursorPos(To.X, To.Y);
-  } else if (ClassName == "TYNform") {
-    // Between the middles of Yes and No, one each step.
-    const TPoint P = Window->ScreenToClient(Pointer);
-    const double X = P.X > W * 0.5 ? W * 0.25 : W * 0.75;
-    const TPoint To = Window->ClientToScreen(Point(static_cast<int>(X), static_cast<int>(H * 0.75)));
-    SetCursorPos(To.X, To.Y);
+    if (++Hidden > 24) {
+      // Nothing on the screen to scan: stop rather than search for ever.
+      LayoutScanTimer->SetEnabled(false);
+      return;
+    }
   }
 }
 
@@ -168,18 +219,12 @@ void TMainForm::ChangeToScanTimerTimer(TObject*)
 
 TUCLabelComponent* TMainForm::gazeDialogAnswerAtPointer() const
 {
-  std::vector<TUCLabelComponent*> Answers;
-  if (YNform && YNform->Active())
-    Answers = {YNform->YesLabel, YNform->NoLabel};
-  else if (MessageForm && MessageForm->Active())
-    Answers = {MessageForm->YesLabel};
-  for (TUCLabelComponent* Answer : Answers) {
-    if (!Answer)
-      continue;
-    const TPoint P = Answer->Parent()->ScreenToClient(Mouse->CursorPos());
-    if (PointInButton(Answer, P.X, P.Y))
+  TForm* Dialog = frontGazeDialog();
+  if (!Dialog)
+    return nullptr;
+  for (TUCLabelComponent* Answer : answersOf(Dialog))
+    if (holds(onScreenPart(*Answer), Mouse->CursorPos()))
       return Answer;
-  }
   return nullptr;
 }
 
@@ -205,7 +250,7 @@ void TMainForm::Bf_TimerTimer(TObject*)
     // takes input: not one under a working area, and under a gaze dialog the
     // dialog's answer, or the switch user could never answer it.
     TUCLabelComponent* B = nullptr;
-    const bool Grid = Active();
+    const bool Grid = Active() && Application->acceptsInput(this);
     if (Minimised) {
       B = Grid ? RestoreLabel : nullptr;
     } else if (Grid) {

@@ -331,6 +331,9 @@ public:
   // Tells once a run, by gaze message, that no sound device could be opened.
   void reportSoundDevice();
   void FormActivate(TObject* Sender);
+  // The start-up's hold of the pointer in the screen's corner; after it the
+  // pointer goes back to a button the user went to meanwhile.
+  void parkPointer();
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
   void FormResize(TObject* Sender);

@@ -7,6 +7,7 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/Timer.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,23 @@ TEST(TYNform, TheCloseBoxAnswersNo)
   auto* dialog = makeDialog<TYNform>(desk);
   desk.answerNextModal([&](TForm& form) { desk.closeBox(form); });
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+TEST(GazeDialogs, EscapeGivesTheAnswerThatChangesNothing)
+{
+  GazeFolder folder;
+  for (bool question : {true, false}) {
+    SCOPED_TRACE(question ? "the question: No" : "the message: OK");
+    Desk desk;
+    TForm* dialog = question ? static_cast<TForm*>(makeDialog<TYNform>(desk))
+                             : static_cast<TForm*>(makeDialog<TMessageForm>(desk));
+    desk.answerNextModal([&](TForm&) {
+      desk.key('A'); // any other key answers nothing
+      EXPECT_EQ(dialog->ModalResult, mrNone);
+      desk.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog->ShowModal(), question ? mrCancel : mrOk);
+  }
 }
 
 TEST(TYNform, ShrinksALongQuestionUntilItFitsThreeWidths)

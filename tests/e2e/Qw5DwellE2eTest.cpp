@@ -16,6 +16,22 @@ TEST(Qw5Dwell, OnTheShippedSettingsRestingOnAButtonPressesIt)
       << "resting on \"a b c d e f\" pressed nothing: " << S.shot("after-rest");
 }
 
+TEST(Qw5Dwell, AButtonEnteredWhileTheStartUpHoldsThePointerTakesItsDwell)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start({}, true)) << S.programOutput();
+  // At once, while the pointer is still held in the corner: the gaze rests
+  // on the button from the start and never moves again.
+  const Rgb Before = Q.fill(english::Settings);
+  Q.enter(english::LettersAtoF);
+  EXPECT_TRUE(S.waitScreen(
+      [&](const Screen& Now) { return !near(Q.fill(Now, english::Settings), Before, 4); }, 10s))
+      << "the button the pointer went to took no dwell after the hold: " << S.shot("after-hold");
+}
+
 TEST(Qw5Dwell, LeavingTheWindowPressesNothing)
 {
   LUMIVOX_E2E_NEEDS_XVFB();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace lumivox::e2e {
@@ -82,28 +83,30 @@ public:
   explicit Qw5Run(E2eSession& S) : m_s(S) {}
 
   // Starts the program and waits for its window and a still grid. Unless
-  // FirstEntry is what a case looks at, the pointer then goes into the
-  // window and out once, past the start-up's first seconds: today an entry
-  // into a button in those seconds arms no dwell, and nothing on the screen
-  // tells when they are over.
+  // FirstEntry is what a case looks at, it then waits, with the pointer off
+  // the window, until the start-up no longer holds the pointer in the
+  // screen's corner (it does for some seconds when dwell is on): a case
+  // that works the grid meanwhile would see the hold, not what it tests.
   bool start(const std::map<std::string, std::string>& Extra = {}, bool FirstEntry = false)
   {
     m_s.start(Program::Qw5, Extra);
-    const auto Started = std::chrono::steady_clock::now();
     const std::optional<Rect> W = m_s.waitMainWindow();
     if (!W)
       return false;
     m_client = *W;
     if (!m_s.waitStill(m_client, 10s))
       return false;
-    if (!FirstEntry) {
-      std::this_thread::sleep_until(Started + 4s);
-      m_s.movePointer(m_client.X + 5, m_client.Y + 5);
-      std::this_thread::sleep_for(100ms);
-      m_s.movePointer(m_client.right() + 100, m_client.bottom() + 100);
-      std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    if (FirstEntry)
+      return true;
+    const std::pair<int, int> Off{std::min(m_client.right() + 100, E2eSession::ScreenW - 1),
+                                  std::min(m_client.bottom() + 100, E2eSession::ScreenH - 1)};
+    return waitFor(
+        [&] {
+          m_s.movePointer(Off.first, Off.second);
+          std::this_thread::sleep_for(200ms);
+          return m_s.pointer() == Off;
+        },
+        10s, 100ms);
   }
   const Rect& client() const { return m_client; }
   Rect cell(Cell C) const { return gridCell(m_client, C.Column, C.Row); }

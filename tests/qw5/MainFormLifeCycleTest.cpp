@@ -1,11 +1,14 @@
 #include "qw5/QwUnit.h"
 
+#include "PressTestSupport.h"
 #include "Qw5TestSupport.h"
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/vcl/Mouse.h"
 #include "controls/YNform.h"
 #include "platform/os/Audio.h"
 #include "platform/vcl/StdCtrls.h"
@@ -508,5 +511,85 @@ TEST(TMainForm, StartupStartsTheTimersOfTheControlType)
     EXPECT_FALSE(m.EyeNavigateTimer->Enabled());
     EXPECT_EQ(m.EyeNaviDwellTimer->Interval(), c.dwell ? c.dwell : 750);
     EXPECT_EQ(m.WebScanTimer->Interval(), 600);
+  }
+}
+
+namespace {
+
+// A pointer move as the window gets it from the screen.
+lumivox::backend::InputEvent pointerAt(TPoint P)
+{
+  lumivox::backend::InputEvent E;
+  E.kind = lumivox::backend::InputKind::PointerMove;
+  E.x = P.X;
+  E.y = P.Y;
+  return E;
+}
+
+TPoint middleOf(const TControl* C)
+{
+  return C->ClientToScreen(Point(C->Width() / 2, C->Height() / 2));
+}
+
+} // namespace
+
+TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
+{
+  // The user's moves while the pointer is held in the corner wait, each
+  // followed by the pull back to the corner (0, 0); a window away from the
+  // corner sees that as a move to its own nearest point.
+  struct Case {
+    const char* what;
+    int before;             // the grid button the pointer is on as the hold begins, -1 none
+    std::vector<int> moves; // grid buttons; -1 off the window
+    int pressed;            // the button whose dwell presses after the hold, -1 none
+    bool awayFromTheCorner;
+  } cases[] = {
+      {"no move: the pointer stays in the corner", -1, {}, -1, false},
+      {"onto a button: its dwell starts", -1, {5}, 5, false},
+      {"the last of two buttons", -1, {5, 6}, 6, false},
+      {"off the window: nothing", -1, {-1}, -1, false},
+      {"a window away from the corner", -1, {2}, 2, true},
+      {"on a button as the hold begins", 7, {}, 7, true},
+      {"and from there off the window", 7, {-1}, -1, true},
+      {"and from there onto another", 7, {3}, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk desk;
+    lumivox::test::Pressing p(desk);
+    for (int s : {0, 1})
+      for (int k = 0; k < 12; ++k)
+        states[s][k] = lumivox::test::stateButton(1, u"Cell");
+    if (c.awayFromTheCorner)
+      p.form->SetBounds(100, 120, 800, 600);
+    p.show();
+    p.form->DwellTime->SetValue(800);
+    ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+    ASSERT_TRUE(p.form->IsDwellActive());
+    if (c.before < 0)
+      desk.moveTo(1000, 740); // off the window
+    else
+      desk.moveTo(p.form->UCLabel[static_cast<std::size_t>(c.before)]);
+    for (int k : c.moves) {
+      desk.screen().push(pointerAt(k < 0 ? Point(1010, 750)
+                                         : middleOf(p.form->UCLabel[static_cast<std::size_t>(k)])));
+      desk.screen().push(pointerAt(c.awayFromTheCorner ? p.form->ClientOrigin() : Point(0, 0)));
+    }
+    FirstActivationDone = false;
+    const std::uint32_t Before = GetTickCount();
+    p.form->FormActivate(p.form);
+    EXPECT_GE(GetTickCount() - Before, 3000u) << "the hold was cut short";
+    EXPECT_EQ(ClickCount, 0) << "pressed during the hold";
+    desk.advance(850);
+    if (c.pressed < 0) {
+      for (const TUCLabelComponent* B : p.form->UCLabel)
+        EXPECT_NE(Application->hoverControl(), B) << "the pointer was put on " << B->Tag;
+      EXPECT_EQ(ClickCount, 0);
+      continue;
+    }
+    EXPECT_EQ(Mouse->CursorPos(), middleOf(p.form->UCLabel[static_cast<std::size_t>(c.pressed)]));
+    EXPECT_EQ(ClickCount, 1);
+    EXPECT_EQ(CurrentStateId, 1);
   }
 }

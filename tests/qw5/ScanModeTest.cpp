@@ -5,6 +5,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Mouse.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 
 #include <vector>
@@ -169,58 +170,138 @@ TEST(ScanMode, TheClickPauseStepNeverGoesBelowNothing)
   EXPECT_EQ(p.underPointer(), 2);
 }
 
-TEST(ScanMode, TheGazeMessageIsScannedToItsAnswer)
+namespace {
+
+// The answer of a gaze dialog the pointer stands on, at the middle of the
+// part of it on the screen; null when it stands anywhere else.
+const TControl* answerStoodOn(const std::vector<const TControl*>& Answers)
 {
-  Desk desk;
-  Scanning p(desk);
-  p.layout(wsALLBUTTONS);
-  states[0][1] = stateButton(99, u"Nowhere");  // an undefined state: the program says so
-  p.show();
-  p.startScan();
-  p.pointerOutside();
-  desk.advance(500);
-  ASSERT_EQ(p.underPointer(), 1);
-  bool Answered = false;
-  desk.answerNextModal([&](TForm& f) {
-    auto* m = dynamic_cast<TMessageForm*>(&f);
-    ASSERT_NE(m, nullptr);
-    desk.advance(500);
-    const TPoint P = m->ScreenToClient(Mouse->CursorPos());
-    EXPECT_EQ(P, Point(static_cast<int>(m->ClientWidth() * 0.5), static_cast<int>(m->ClientHeight() * 0.7)));
-    desk.click();
-    Answered = f.ModalResult == mrOk;
-  });
-  desk.click();
-  EXPECT_TRUE(Answered);
-  EXPECT_EQ(CurrentStateId, 0);
+  const TPoint P = Mouse->CursorPos();
+  for (const TControl* A : Answers) {
+    const TPoint O = A->ClientOrigin();
+    const TRect R = IntersectRect(Bounds(O.X, O.Y, A->Width(), A->Height()),
+                                  Bounds(0, 0, Screen->Width(), Screen->Height()));
+    if (P == Point(R.Left + R.Width() / 2, R.Top + R.Height() / 2))
+      return A;
+  }
+  return nullptr;
 }
 
-TEST(ScanMode, TheYesNoQuestionIsScannedBetweenItsTwoAnswers)
+} // namespace
+
+TEST(ScanMode, WithAGazeDialogUpTheScanStepsOverItsAnswersOnlyAndTheSwitchPressesOne)
 {
-  for (bool yes : {true, false}) {
-    SCOPED_TRACE(yes ? "yes" : "no");
+  struct Case {
+    const char* what;
+    bool question;     // the yes/no question, else the message
+    int steps;         // scan steps before the switch
+    bool offTheScreen; // the dialog hangs over the screen's right edge
+    bool mainActive;   // the main window active under the modal dialog
+  } cases[] = {
+      {"the question from its middle: No first", true, 1, false, false},
+      {"then Yes", true, 2, false, false},
+      {"and No again", true, 3, false, false},
+      {"the message's one answer", false, 3, false, false},
+      {"the part of No on the screen", true, 1, true, false},
+      {"not the grid when the main window is active", true, 2, false, true},
+      {"nor for the message", false, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Desk desk;
     Scanning p(desk);
     p.layout(wsALLBUTTONS);
     p.show();
     p.startScan();
+    bool Scripted = false;
     desk.answerNextModal([&](TForm& f) {
-      auto* q = dynamic_cast<TYNform*>(&f);
-      ASSERT_NE(q, nullptr);
-      // From the question's middle: No (right), then Yes (left), then No again.
-      const TControl* Expected[] = {q->NoLabel, q->YesLabel, q->NoLabel};
-      for (const TControl* Answer : Expected) {
+      Scripted = true;
+      std::vector<const TControl*> Answers{YNform->YesLabel, YNform->NoLabel};
+      if (!c.question)
+        Answers = {MessageForm->YesLabel};
+      if (c.offTheScreen)
+        f.SetBounds(Screen->Width() - f.Width() * 3 / 4, f.Top(), f.Width(), f.Height());
+      if (c.mainActive)
+        desk.app().activate(p.form);
+      const TControl* On = nullptr;
+      for (int Step = 1; Step <= c.steps; ++Step) {
         desk.advance(500);
-        const TPoint P = Answer->ScreenToClient(Mouse->CursorPos());
-        EXPECT_TRUE(P.X >= 0 && P.X < Answer->Width() && P.Y >= 0 && P.Y < Answer->Height())
-            << Answer->Name;
+        On = answerStoodOn(Answers);
+        ASSERT_NE(On, nullptr) << "step " << Step << " is off the answers";
+        const std::size_t Expected = c.question ? static_cast<std::size_t>(Step % 2) : 0;
+        EXPECT_EQ(On, Answers[Expected]) << "step " << Step;
       }
-      if (yes)
-        desk.advance(500);  // back on Yes
-      desk.click();
+      const TPoint P = Mouse->CursorPos();
+      EXPECT_TRUE(P.X >= 0 && P.X < Screen->Width() && P.Y >= 0 && P.Y < Screen->Height());
+      desk.click(); // the switch
+      EXPECT_EQ(f.ModalResult, On == YNform->NoLabel ? mrCancel : mrOk);
     });
-    EXPECT_EQ(p.form->AskYesNo(u"Sure?"), yes);
+    if (c.question) {
+      const bool Yes = p.form->AskYesNo(u"Sure?");
+      EXPECT_EQ(Yes, c.steps % 2 == 0);
+    } else {
+      p.form->ShowDwellMessageW(u"Read me");
+    }
+    EXPECT_TRUE(Scripted);
   }
+}
+
+TEST(ScanMode, EscapeAnswersAGazeDialogWithTheAnswerThatChangesNothing)
+{
+  for (bool question : {true, false}) {
+    SCOPED_TRACE(question ? "the question answers No" : "the message is taken as read");
+    Desk desk;
+    Scanning p(desk);
+    p.layout(wsALLBUTTONS);
+    p.show();
+    p.startScan();
+    TModalResult Result = mrNone;
+    desk.answerNextModal([&](TForm& f) {
+      desk.advance(500);
+      if (question)
+        desk.advance(500); // the scan on Yes: Escape still answers No
+      desk.key(VK_ESCAPE);
+      Result = f.ModalResult;
+    });
+    if (question)
+      EXPECT_FALSE(p.form->AskYesNo(u"Sure?"));
+    else
+      p.form->ShowDwellMessageW(u"Read me");
+    EXPECT_EQ(Result, question ? mrCancel : mrOk);
+    // The key was the dialog's: the main window is still scanned.
+    EXPECT_EQ(p.form->ControlType->Default, 2);
+    EXPECT_TRUE(p.form->LayoutScanTimer->Enabled());
+  }
+}
+
+TEST(ScanMode, AfterTheSwitchAnswersADialogTheScanGoesOnOverTheGrid)
+{
+  Desk desk;
+  Scanning p(desk);
+  p.layout(wsALLBUTTONS);
+  states[0][1] = stateButton(99, u"Nowhere"); // an undefined state: the program says so
+  p.show();
+  p.startScan();
+  p.form->ClickPause->SetValue(300);
+  p.pointerOutside();
+  desk.advance(500);
+  ASSERT_EQ(p.underPointer(), 1);
+  bool Answered = false;
+  desk.answerNextModal([&](TForm& f) {
+    desk.advance(1500);
+    ASSERT_NE(answerStoodOn({MessageForm->YesLabel}), nullptr);
+    desk.click();
+    Answered = f.ModalResult == mrOk;
+  });
+  desk.click();
+  ASSERT_TRUE(Answered);
+  EXPECT_EQ(CurrentStateId, 0);
+  // The click pause, then the scan time, and the pointer is on the grid again.
+  desk.advance(800);
+  const int First = p.underPointer();
+  EXPECT_GE(First, 0);
+  desk.advance(500);
+  EXPECT_EQ(p.underPointer(), First == 11 ? 0 : First + 1);
 }
 
 TEST(ScanMode, TheReverseKeyTurnsTheScanAroundOnlyInScanControl)
