@@ -63,7 +63,11 @@ TEST(Qw5Guards, ClickWithoutAConfirmingClickFallsBackToDwell)
   Q.enter(english::Click);
   std::this_thread::sleep_for(Ms(ShortDwellMs * 3));
   S.movePointer(Q.client().right() + 100, Q.client().midY());
-  std::this_thread::sleep_for(8s); // the confirmation's own time running out
+  ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return Q.dialogUp(Now); }, 4s))
+      << S.shot("no-offer");
+  // The offer's own time runs out with no click.
+  ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return !Q.dialogUp(Now); }, 14s))
+      << S.shot("offer-stays");
   EXPECT_TRUE(Q.press(english::Back, english::Less, 6s))
       << "dwell did not come back after an unconfirmed Click: " << S.shot("locked-out");
 }
@@ -147,10 +151,28 @@ TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
     S.movePointer(D.Answer.midX(), D.Answer.midY());
     ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return !messageUp(Now); }, 6s))
         << S.shot("message-stays");
-    const std::optional<Rect> W = S.waitMainWindow();
-    ASSERT_TRUE(W);
+    // The window goes from the message's place (it showed before the grid)
+    // to the grid's.
+    std::optional<Rect> W;
+    ASSERT_TRUE(waitFor(
+        [&] {
+          W = S.waitMainWindow();
+          return W && W->W < E2eSession::ScreenW && (W->X != D.Question.X || W->Y != D.Question.Y);
+        },
+        10s));
     ASSERT_TRUE(S.waitStill(*W, 10s));
     S.shot("grid");
+    // The start-up's hold of the pointer comes with the grid; off the window
+    // the pointer stays where it is put once the hold is over.
+    const std::pair<int, int> Off{std::min(W->right() + 100, E2eSession::ScreenW - 1),
+                                  std::min(W->bottom() + 100, E2eSession::ScreenH - 1)};
+    ASSERT_TRUE(waitFor(
+        [&] {
+          S.movePointer(Off.first, Off.second);
+          std::this_thread::sleep_for(200ms);
+          return S.pointer() == Off;
+        },
+        10s, 100ms));
     // The way out works by dwell alone.
     const auto restOn = [&](Cell C) {
       const Rect Target = gridCell(*W, C.Column, C.Row);
@@ -164,13 +186,15 @@ TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
     }
     restOn(R.Exit);
     ASSERT_TRUE(S.waitScreen(
-        [&](const Screen& Now) { return lightPixels(Now, D.Yes.inset(20)) > 40; }, 8s))
+        [&](const Screen& Now) {
+          return near(Now.dominant(D.Question.inset(10)), Rgb{0x70, 0x70, 0x70}, 12) &&
+                 lightPixels(Now, D.Yes.inset(20)) > 40;
+        },
+        10s))
         << S.shot("no-exit-question");
     S.movePointer(D.Yes.midX(), D.Question.Y - 60);
     std::this_thread::sleep_for(200ms);
     S.movePointer(D.Yes.midX(), D.Yes.midY());
-    std::this_thread::sleep_for(300ms);
-    S.shot("on-yes");
     const std::optional<int> Code = S.waitExit(8s);
     ASSERT_TRUE(Code.has_value()) << S.shot("not-ended");
     EXPECT_EQ(*Code, 0) << S.programOutput();
