@@ -101,7 +101,7 @@ TEST(Qw5Guards, LessNeverTakesTheDwellBelowItsFloor)
   EXPECT_TRUE(Q.press(english::Back, english::Less, 6s)) << S.shot("no-dwell-after-less");
 }
 
-TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
+TEST(Qw5Start, AProblemAtTheStartIsToldByAGazeMessageAndTheGridStillLeadsOut)
 {
   LUMIVOX_E2E_NEEDS_XVFB();
   struct Row {
@@ -109,6 +109,7 @@ TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
     std::function<void(const E2eSession&)> Damage;
     Cell Exit;           // where the grid that comes has a way out
     bool ExitInSettings; // behind the settings state, as on the shipped layout
+    std::map<std::string, std::string> Environment = {};
   };
   const Row Rows[] = {
       // The shipped layout is the fallback too: the built-in screen with Exit.
@@ -127,6 +128,9 @@ TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
                          "[Voice]\r\nOutputDevice=1\r\nExternalVoiceType=1\r\n");
        },
        english::Exit, true},
+      // No sound device: speech would be silent with nothing on the screen.
+      {"no sound device", [](const E2eSession& S) { useShortDwell(S); }, english::Exit, true,
+       {{"SDL_AUDIODRIVER", "nosuchdriver"}}},
   };
   const Rect All{0, 0, E2eSession::ScreenW, E2eSession::ScreenH};
   const GazeDialogPlace D = gazeDialogPlace();
@@ -138,7 +142,7 @@ TEST(Qw5Files, AMissingLayoutAndDamagedSettingsStillGiveAWorkingGrid)
     SCOPED_TRACE(R.Name);
     E2eSession S;
     R.Damage(S);
-    S.start();
+    S.start(Program::Qw5, R.Environment);
     // The message that names the file: whole on the screen, its answer too.
     ASSERT_TRUE(S.waitScreen(messageUp, 20s)) << S.shot("no-message") << S.programOutput();
     S.waitStill(All, 5s);
