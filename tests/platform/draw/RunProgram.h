@@ -30,6 +30,16 @@ inline std::vector<std::string> environment(const std::vector<std::string>& drop
   return out;
 }
 
+// The strings as posix_spawn takes them: pointers into them, then a null.
+inline std::vector<char*> nullTerminated(const std::vector<std::string>& Strings)
+{
+  std::vector<char*> Out;
+  for (const std::string& S : Strings)
+    Out.push_back(const_cast<char*>(S.c_str()));
+  Out.push_back(nullptr);
+  return Out;
+}
+
 // Starts a program with an argument vector (found on PATH) without waiting
 // for it; its standard error goes to errorFile when one is named. Ends it by
 // its process id when it is still running at the end.
@@ -38,14 +48,8 @@ public:
   Started(const std::vector<std::string>& args, const std::vector<std::string>& env,
           const std::string& errorFile = {})
   {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-      envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> argv = nullTerminated(args);
+    std::vector<char*> envp = nullTerminated(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!errorFile.empty())
@@ -102,14 +106,8 @@ private:
 inline int run(const std::vector<std::string>& args, const std::vector<std::string>& env,
                std::string* output = nullptr)
 {
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : env)
-    envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
+  std::vector<char*> argv = nullTerminated(args);
+  std::vector<char*> envp = nullTerminated(env);
 
   int pipeFds[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
