@@ -280,6 +280,10 @@ void E2eSession::startXvfb()
   m_displayNumber = std::stoi(Number);
   m_display = XOpenDisplay(display().c_str());
   ASSERT_NE(m_display, nullptr) << "cannot open " << display();
+  // The program's windows come and go while the screen is looked at: a
+  // window gone between listing and asking is skipped, not the end of the
+  // test process (Xlib's default handler exits).
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   int Ev = 0, Err = 0, Major = 0, Minor = 0;
   ASSERT_TRUE(XTestQueryExtension(m_display, &Ev, &Err, &Major, &Minor)) << "no XTest";
 }
