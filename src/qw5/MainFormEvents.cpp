@@ -165,14 +165,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
     TypeTestFile();
     return true;
 
-  case eEXPERIENCE:
-  case eLOADDASHER:
-  case eDASHERTEXTTOLUMIVOX:
-  case eDASHERSLOWER:
-  case eDASHERFASTER:
-  case eDASHERSTARTORSTOPINPUT:
   default:
-    // Experiments and Dasher come with the areas they work on.
     return lumivox::qw5::askNotImplemented();
   }
 }

@@ -72,6 +72,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   buildTimers();
   wireScan();
   wireEyeNavigation();
+  makeEventOperations();
   IME = std::make_unique<TIMEControl>(Editor->Handle());
 
   Lang = new TKqLanguage(this);

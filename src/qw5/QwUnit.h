@@ -2,6 +2,7 @@
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
 #include "qw5/TypingStatistics.h"
+#include "qw5/area/EventOperations.h"
 
 #include <array>
 #include <cstdint>
@@ -40,10 +41,6 @@ class TIMEControl;
 
 namespace lumivox {
 class EyeTrackerLink;
-}
-namespace lumivox::qw5 {
-enum class EventOwner;
-class EventOperations;
 }
 
 // Messages exchanged with the outside eye-tracker program.
@@ -640,11 +637,12 @@ private:
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);
   void setPreviewFont(TUCLabelComponent* Button);
-  std::array<lumivox::qw5::EventOperations*, 6> m_operations{};
-  std::shared_ptr<lumivox::qw5::EventOperations> m_ownOperations;  // shared: the type is incomplete here
-  std::shared_ptr<lumivox::qw5::EventOperations> m_notBuilt;
-  std::shared_ptr<lumivox::qw5::EventOperations> m_speechOperations;
-  std::shared_ptr<lumivox::qw5::EventOperations> m_textOperations;
+  // The operations of each owner: the program's own, made once with the
+  // window, and the ones given in their place (not owned).
+  void makeEventOperations();
+  std::array<std::unique_ptr<lumivox::qw5::EventOperations>, lumivox::qw5::EventOwnerCount>
+      m_ownOperations;
+  std::array<lumivox::qw5::EventOperations*, lumivox::qw5::EventOwnerCount> m_operations{};
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);
