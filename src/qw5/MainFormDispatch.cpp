@@ -32,26 +32,21 @@
 #include <filesystem>
 #include <functional>
 
-int ClickCount = 0;
-int ScanIdleTicks = 0;
-bool MailTextEditing = false;
-
 namespace {
 
-// The input modes, kept from the press that opens a mode to the one that
-// closes it: the closing button runs the event its opening button named.
-Tevent PendingInputEvent = eINVALID;
-int InputOkState = 0;
-int InputCancelState = 0;
-Tevent PendingAddressEvent = eINVALID;
-Taddresslist PendingAddressList = alNONE;
-int AddressOkState = 0;
-int AddressCancelState = 0;
-Tevent PendingTextEvent = eINVALID;
-int TextOkState = 0;
-int TextCancelState = 0;
-AnsiString SavedEditorText;
-int SavedEditorCaret = 0;
+// The input modes (UnitState::InputModes) by their names.
+Tevent& PendingInputEvent = Unit.Modes.PendingInputEvent;
+int& InputOkState = Unit.Modes.InputOkState;
+int& InputCancelState = Unit.Modes.InputCancelState;
+Tevent& PendingAddressEvent = Unit.Modes.PendingAddressEvent;
+Taddresslist& PendingAddressList = Unit.Modes.PendingAddressList;
+int& AddressOkState = Unit.Modes.AddressOkState;
+int& AddressCancelState = Unit.Modes.AddressCancelState;
+Tevent& PendingTextEvent = Unit.Modes.PendingTextEvent;
+int& TextOkState = Unit.Modes.TextOkState;
+int& TextCancelState = Unit.Modes.TextCancelState;
+AnsiString& SavedEditorText = Unit.Modes.SavedEditorText;
+int& SavedEditorCaret = Unit.Modes.SavedEditorCaret;
 // The body of the outgoing mail; the mail area keeps it once it is built.
 const AnsiString OutgoingMailBody;
 

@@ -27,12 +27,6 @@
 #include <filesystem>
 #include <vector>
 
-bool MinimizedWindow = false;
-int StateBeforeMinimize = 0;
-int ControlTypeBeforeMinimize = 0;
-TPoint BoundsBeforeMinimize;
-AnsiString CurrentSetting;
-
 namespace {
 
 // A dwell time of 0 or less would press every button the moment the pointer

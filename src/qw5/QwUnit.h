@@ -2,6 +2,7 @@
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
 #include "qw5/TypingStatistics.h"
+#include "qw5/UnitState.h"
 #include "qw5/area/EventOperations.h"
 
 #include <array>
@@ -53,29 +54,7 @@ constexpr UINT WM_TRACKER_MOUSEDOWN = WM_APP + 228;
 
 // ---- The loaded layout and what is on screen ----------------------------------
 
-extern Tstates states;
-extern Tlayouts layouts;
-extern int CurrentStateId;
-extern Twindowstate CurrentWindowType;
-extern bool DwellControlActive;
-extern bool ExperimentActive;
-extern bool FirstActivationDone;
-extern bool ChineseImeLanguage;
-// The editor holds an outgoing mail's text (from its start button to its
-// OK or cancel).
-extern bool MailTextEditing;
-// The process id of the Dasher the Dasher events started; 0 when none runs.
-// The close handler and eEXIT end it.
-extern int DasherProcess;
-// Presses since the program started; never reset.
-extern int ClickCount;
-// Ticks of the automatic change to scan; any press or event sets it to 0.
-extern int ScanIdleTicks;
-// Scan mode: the direction (true: increasing button index), and the
-// BrainFinger switch holding the scan on one button.
-extern bool ScanForward;
-extern bool BrainFingerHolding;
-extern int BrainFingerLevel;  // the last level read
+// The unit-level state (states, CurrentStateId, ...) is in UnitState.h.
 // The shortest dwell time any step or setting gives.
 constexpr int MinDwellTime = 300;
 // How long a change that takes dwell away waits for a press to keep it.
@@ -83,19 +62,8 @@ constexpr int KeepControlTypeMs = 10000;
 constexpr int BrainFingerStartLevel = 300;
 constexpr int BrainFingerFullLevel = 4000;
 constexpr int BrainFingerSteps = BrainFingerFullLevel / 100;
-// Eye navigation of the PDF page: the button cell under the pointer at the
-// last look (-1 for none) and the ticks since a zone was entered.
-extern int NaviPrevButton;
-extern int NaviDwellTicks;
 // Processes messages until at least Ms ms have passed; returns the ms passed.
 unsigned WaitMs(unsigned Ms);
-// The window shrunk to its restore button, and what it was before.
-extern bool MinimizedWindow;
-extern int StateBeforeMinimize;
-extern int ControlTypeBeforeMinimize;
-extern TPoint BoundsBeforeMinimize;
-// The setting the two step events change ("DWELL", "VOICE", ...).
-extern AnsiString CurrentSetting;
 
 // The window kinds whose letters go into the Editor, and into the Input.
 inline bool isEditorKind(Twindowstate Kind)
