@@ -1,7 +1,7 @@
 #pragma once
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
-#include "qw5/TypingStatistics.h"
+#include "qw5/statistics/StatisticsArea.h"
 #include "qw5/UnitState.h"
 #include "qw5/area/EventOperations.h"
 
@@ -525,7 +525,11 @@ public:
   // Every statistics write is dropped when its file can't take it; none
   // throws. Presses, studies and leaves are recorded as key events while
   // AskForStat is on.
-  lumivox::qw5::StatisticsState Statistics;
+  // The statistics area (qw5/statistics), handed the unit's files; the
+  // handlers below call it.
+  static lumivox::qw5::StatisticsFiles statisticsFiles();
+  lumivox::qw5::StatisticsArea m_statistics{statisticsFiles()};
+  lumivox::qw5::StatisticsState& Statistics = m_statistics.state();
   static constexpr int TextFieldRecord = -1;  // RecordKeyEvent's index for the editor
   void OpenStatisticsFiles();
   void LogTimerResolution();
