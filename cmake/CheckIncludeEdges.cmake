@@ -3,9 +3,10 @@
 #
 #   cmake -DROOT=<tree> [-DEDGES=<edges file>] -P CheckIncludeEdges.cmake
 #
-# A folder is src/platform/<name> ("platform/<name>"), any other src/<name>,
-# or tools/ as a whole. An include "a/b/c.h" comes from folder a (a/b for
-# platform/b); one without a folder is the including file's own.
+# A folder is src/platform/<name> ("platform/<name>"), a working area
+# src/qw5/<name> ("qw5/<name>"), any other src/<name>, or tools/ as a whole.
+# An include "a/b/c.h" comes from folder a (a/b for platform/b and qw5/b);
+# one without a folder is the including file's own.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -42,8 +43,8 @@ list(SORT sources)
 # The folder a path below src/ (or the tree, for tools/) is in; empty for a
 # path without one.
 function(folder_of path out)
-  if(path MATCHES "^platform/([^/]+)/")
-    set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  if(path MATCHES "^(platform|qw5)/([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}" PARENT_SCOPE)
   elseif(path MATCHES "^([^/]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()

@@ -1,7 +1,6 @@
 #include "qw5/EventTable.h"
 
 #include "controls/MyAssert.h"
-#include "platform/vcl/MessageBox.h"
 
 #include <array>
 
@@ -13,7 +12,13 @@ constexpr EventOwner Own = EventOwner::MainWindow;
 constexpr EventOwner Text = EventOwner::TextEntry;
 constexpr EventOwner Speech = EventOwner::Speech;
 constexpr EventOwner Mail = EventOwner::Mail;
+constexpr EventOwner Web = EventOwner::Web;
+constexpr EventOwner Docs = EventOwner::Documents;
 constexpr EventOwner Media = EventOwner::Media;
+constexpr EventOwner Archive = EventOwner::Archive;
+constexpr EventOwner Apps = EventOwner::Applications;
+constexpr EventOwner Dasher = EventOwner::Dasher;
+constexpr EventOwner Experiment = EventOwner::Experiment;
 constexpr EventOwner Nobody = EventOwner::Nobody;
 
 struct Row {
@@ -26,19 +31,20 @@ struct Row {
 // Events in value order; a row covers the events that share one operation.
 constexpr Row Rows[] = {
     {eINVALID, eINVALID, Own, "InvalidEvent"},
-    {ePRINT, ePRINT, Media, "PrintEditorText"},
-    {eSAVE, eSAVE, Media, "SaveEditorText"},
+    {ePRINT, ePRINT, Docs, "PrintEditorText"},
+    {eSAVE, eSAVE, Docs, "SaveEditorText"},
     {eLOAD, eNONE, Own, "Nothing"},
-    {eCHECKTEXTCHANGEDBEFORESAVE, eCHECKTEXTCHANGEDBEFORESAVE, Media, "CheckTextChangedBeforeSave"},
-    {eCHECKTEXTCHANGEDBEFORELOAD, eCHECKTEXTCHANGEDBEFORELOAD, Media, "CheckTextChangedBeforeLoad"},
+    {eCHECKTEXTCHANGEDBEFORESAVE, eCHECKTEXTCHANGEDBEFORESAVE, Docs, "CheckTextChangedBeforeSave"},
+    {eCHECKTEXTCHANGEDBEFORELOAD, eCHECKTEXTCHANGEDBEFORELOAD, Docs, "CheckTextChangedBeforeLoad"},
     {eSHOUTTHIS, eSHOUTTHIS, Speech, "ShoutThis"},
     {eSETVOLUME, eSETVOLUME, Own, "ChooseSetting"},
-    {eSAVEBYGENERATEDFILENAME, eSAVEBYTHISFILENAME, Media, "SaveByFileName"},
-    {eSORTFILELISTNAMEZTOA, eSORTFILELISTDATENEWESTFIRST, Media, "FillFileList"},
+    {eSAVEBYGENERATEDFILENAME, eSAVEBYTHISFILENAME, Docs, "SaveByFileName"},
+    {eSORTFILELISTNAMEZTOA, eSORTFILELISTDATENEWESTFIRST, Docs, "FillFileList"},
     {eSORTMAILLISTFROMATOZ, eSORTMAILLISTSUBJECTZTOA, Mail, "SortMailList"},
-    {eLOADSELECTEDTEXT, eLOADSELECTEDTEXT, Media, "LoadSelectedText"},
+    {eLOADSELECTEDTEXT, eLOADSELECTEDTEXT, Docs, "LoadSelectedText"},
     {eGETEMAILHEADERS, eGETEMAILHEADERS, Mail, "GetEmailHeaders"},
-    {eSETFILENAMEFROMINPUTANDSAVE, eSETFILENAMEFROMINPUTANDSAVE, Media, "SetFileNameFromInputAndSave"},
+    {eSETFILENAMEFROMINPUTANDSAVE, eSETFILENAMEFROMINPUTANDSAVE, Docs,
+     "SetFileNameFromInputAndSave"},
     {eDELETESELECTEDMAIL, eDELETESELECTEDMAIL, Mail, "DeleteSelectedMail"},
     {eSHOWSELECTEDMAIL, eSHOWSELECTEDMAIL, Mail, "ShowSelectedMail"},
     {ePAGEDOWNPREVIEWPANE, ePAGEUPPREVIEWPANE, Mail, "PagePreviewPane"},
@@ -56,61 +62,63 @@ constexpr Row Rows[] = {
     {eFETCHMAILS, eFETCHMAILS, Mail, "FetchMails"},
     {eTOGGLESHIFT, eTOGGLESHIFT, Text, "ToggleShift"},
     {eSAYWORD, eSAYTEXT, Text, "SpeakCurrentText"},
-    {eCHECKTEXTCHANGEDBEFORENEW, eCHECKTEXTCHANGEDBEFORENEW, Media, "CheckTextChangedBeforeNew"},
+    {eCHECKTEXTCHANGEDBEFORENEW, eCHECKTEXTCHANGEDBEFORENEW, Docs, "CheckTextChangedBeforeNew"},
     {ePREPARESENDCURRENTTEXT, ePREPARESENDCURRENTTEXT, Mail, "PrepareMailFromText"},
     {eLOADSENTMAIL, eLOADSENTMAIL, Mail, "ShowSentMail"},
     {eENTERWORDFROMINPUTANDADD, eENTERWORDFROMINPUTANDADD, Text, "EnterWordFromInputAndAdd"},
     {eTOGGLEVOICEONOFF, eTOGGLEVOICEONOFF, Speech, "ToggleVoice"},
-    {eWWWTOURL, eWWWFORWARD, Media, "BrowserNavigate"},
-    {eWWWSCANLINKSUP, eWWWSCANLINKSSLOWER, Media, "BrowserLinkScan"},
+    {eWWWTOURL, eWWWFORWARD, Web, "BrowserNavigate"},
+    {eWWWSCANLINKSUP, eWWWSCANLINKSSLOWER, Web, "BrowserLinkScan"},
     {eWWWSTOPLOADING, eWWWSTOPLOADING, Nobody, "NotImplemented"},
-    {eWWWFOLLOWLINK, eWWWFOLLOWLINK, Media, "BrowserFollowLink"},
+    {eWWWFOLLOWLINK, eWWWFOLLOWLINK, Web, "BrowserFollowLink"},
     {eDELWORD, eDELPARAGRAPH, Text, "DeleteCurrentText"},
     {eCONFIGDWELL, eCONFIGDWELL, Own, "ChooseSetting"},
     {eCONFIGSUGGESTIONSONWORDBUTTON, eCONFIGSUGGESTIONSONWORDBUTTON, Own, "SetSuggestionNumber"},
     {eCONFIGREADWHEN, eCONFIGREADWHEN, Own, "SetReadWhen"},
     {eCONFIGSAVEUSERLANGUAGE, eCONFIGSAVEUSERLANGUAGE, Own, "SetSaveUserLanguage"},
     {eJAPENDOFSENTENCE, eJAPENDOFSENTENCE, Text, "JapEndOfSentence"},
-    {ePAGEUP, ePAGEDOWN, Media, "PageEditorOrPdf"},
+    {ePAGEUP, ePAGEDOWN, Docs, "PageEditorOrPdf"},
     {eIMEINPUTSTART, eIMESENDESC, Text, "InputMethod"},
-    {eAPPLAUNCH, eAPPOPENINPUTFILE, Media, "ApplicationControl"},
+    {eAPPLAUNCH, eAPPOPENINPUTFILE, Apps, "ApplicationControl"},
     {eUSERSENTENCE, eUSERSENTENCE, Text, "UserSentence"},
     {eCONFIG, eCONFIG, Own, "ShowSettingsSummary"},
     {ePLAYSOUND, ePLAYSOUND, Speech, "PlayCallOrAlarm"},
     {eSAYYES, eSAYNO, Speech, "SpeakTextAlways"},
     {eLOADSELECTEDTEXTTOMAIL, eLOADSELECTEDTEXTTOMAIL, Mail, "LoadSelectedTextToMail"},
     {eSTARTOFMAIL, eSTARTOFMAIL, Mail, "StartOfMail"},
-    {eLOADFILELIST, eLOADFILELIST, Media, "LoadFileList"},
+    {eLOADFILELIST, eLOADFILELIST, Docs, "LoadFileList"},
     {eMUSICPLAY, eMUSICVOLUMEDOWN, Media, "MusicPlayer"},
     {eMUSICSHOWLIST, eMUSICSHOWLIST, Media, "Nothing"},
     {eMUSICMODIFYLIST, eMUSICMODIFYLIST, Media, "ModifyMusicList"},
     {eEYECONTROLSTART, eEYECONTROLSTOP, Own, "GazeNavigation"},
-    {ePDFSCALE, ePDFSCALE, Media, "PdfScale"},
-    {ePDFREADOUT, ePDFREADSTOP, Media, "Nothing"},
-    {ePDFGOTOBEGIN, ePDFGOTOEND, Media, "PdfGotoPage"},
-    {ePDFSEARCHFILE, ePDFSEARCHFILE, Media, "PdfSearchFile"},
+    {ePDFSCALE, ePDFSCALE, Docs, "PdfScale"},
+    {ePDFREADOUT, ePDFREADSTOP, Docs, "Nothing"},
+    {ePDFGOTOBEGIN, ePDFGOTOEND, Docs, "PdfGotoPage"},
+    {ePDFSEARCHFILE, ePDFSEARCHFILE, Docs, "PdfSearchFile"},
     {eMUSICSEARCHBYTITLE, eMUSICSEARCHBYARTIST, Media, "MusicSearch"},
     {eSORTMUSICARTISTATOZ, eSORTMUSICTITLEZTOA, Media, "FillMusicList"},
     {eVIDEOPLAY, eVIDEOPAUSE, Media, "VideoPlayer"},
     {eVIDEONEXT, eVIDEOPREVIOUS, Media, "Nothing"},
-    {eWWWADDLINK, eWWWEDITLINK, Media, "Favorites"},
+    {eWWWADDLINK, eWWWDELETELINK, Web, "Favorites"},
+    {eWWWSWITCHSCAN, eWWWSWITCHSCAN, Web, "BrowserLinkScan"},
+    {eWWWEDITLINK, eWWWEDITLINK, Web, "Favorites"},
     {eLAYOUTSCANMODE, eLAYOUTSCANMODE, Own, "Nothing"},
     {eCONFIGSCANTIME, eCONFIGSCANTIME, Own, "ChooseSetting"},
-    {eEXPERIENCE, eEXPERIENCE, Own, "StartExperiment"},
+    {eEXPERIENCE, eEXPERIENCE, Experiment, "StartExperiment"},
     {eMINIMIZE, eMINIMIZE, Own, "Minimize"},
-    {eLOADDASHER, eDASHERFASTER, Own, "Dasher"},
-    {eDASHERINFOR, eDASHERCLEAR, Own, "Nothing"},
+    {eLOADDASHER, eDASHERFASTER, Dasher, "Dasher"},
+    {eDASHERINFOR, eDASHERCLEAR, Dasher, "Nothing"},
     {eCONFIGSCROLLLEFT, eCONFIGSCROLLRIGHT, Own, "StepSetting"},
     {ePREDICTONOFF, ePREDICTONOFF, Own, "Toggle"},
     {eCONFIGFONTSIZE, eCONFIGFONTSIZE, Own, "ChooseSetting"},
     {eLOADLAYOUTLIST, eLOADLAYOUTLIST, Own, "LoadLayoutList"},
     {eLOADSELECTEDLAYOUT, eLOADSELECTEDLAYOUT, Own, "LoadSelectedLayout"},
-    {eDASHERSTARTORSTOPINPUT, eDASHERSTARTORSTOPINPUT, Own, "Dasher"},
+    {eDASHERSTARTORSTOPINPUT, eDASHERSTARTORSTOPINPUT, Dasher, "Dasher"},
     {eCONFIGDWELLONOFF, eCONFIGDWELLONOFF, Own, "Nothing"},
     {eCONTROLTYPE, eCONTROLTYPE, Own, "SetControlType"},
     {eBARACTION, eACCUMULATEDWELL, Own, "Toggle"},
     {eCONFIGSIZE, eCONFIGSIZE, Own, "ChooseSetting"},
-    {eWWWSCANJUMP, eWWWSCANJUMP, Media, "BrowserLinkScan"},
+    {eWWWSCANJUMP, eWWWSCANJUMP, Web, "BrowserLinkScan"},
     {eEXIT, eEXIT, Own, "Exit"},
     {eCONFIGWORDSUGGESTIONNUM, eCONFIGWORDSUGGESTIONNUM, Own, "SetSuggestionNumber"},
     {eLOCKKEYBOARD, eLOCKKEYBOARD, Own, "LockKeyboard"},
@@ -123,12 +131,12 @@ constexpr Row Rows[] = {
     {eSHOWCURSOR, eSHOWCURSOR, Own, "Toggle"},
     {eINPUTACCENT, eINPUTACCENT, Text, "InputAccent"},
     {eOPERATIONUNDO, eOPERATIONUNDO, Text, "OperationUndo"},
-    {eGETWORKLIST, eGETPERIODLIST, Media, "Archive"},
+    {eGETWORKLIST, eGETPERIODLIST, Archive, "Archive"},
     {eSTARTGETUSERDATA, eSTARTGETUSERDATA, Own, "StartUserDataCollection"},
     {eEURO, eEURO, Text, "Euro"},
-    {eCONNECTLIBRARY, eGETPREVIOUSPAGE, Media, "Archive"},
+    {eCONNECTLIBRARY, eGETPREVIOUSPAGE, Archive, "Archive"},
     {eKEZTEST, eKEZTEST, Own, "TypeTestFile"},
-    {eGOTOCURRENTLIST, eGOTOCURRENTLIST, Media, "Archive"},
+    {eGOTOCURRENTLIST, eGOTOCURRENTLIST, Archive, "Archive"},
     {eINPUTCHINESEORENGLISH, eINPUTCHINESEORENGLISH, Text, "ChineseInput"},
 };
 
@@ -166,17 +174,16 @@ const char* ownerName(EventOwner Owner)
   case EventOwner::TextEntry: return "text entry";
   case EventOwner::Speech: return "speech";
   case EventOwner::Mail: return "mail";
-  case EventOwner::Media: return "web, documents and media";
+  case EventOwner::Web: return "web";
+  case EventOwner::Documents: return "documents";
+  case EventOwner::Media: return "media";
+  case EventOwner::Archive: return "archive";
+  case EventOwner::Applications: return "applications";
+  case EventOwner::Dasher: return "Dasher";
+  case EventOwner::Experiment: return "experiment";
   case EventOwner::Nobody: return "nobody";
   }
   return "nobody";
-}
-
-bool askNotImplemented()
-{
-  return MessageBoxW(u"The function you selected has not yet been implemented. Select 'OK' to "
-                     u"indicate success, 'Cancel' to indicate failure.",
-                     u"Function not implemented", MB_OKCANCEL) == IDOK;
 }
 
 }  // namespace lumivox::qw5

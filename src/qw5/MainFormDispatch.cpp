@@ -19,31 +19,34 @@
 #include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
+#include "qw5/apps/ApplicationsArea.h"
+#include "qw5/archive/ArchiveArea.h"
+#include "qw5/dasher/DasherArea.h"
+#include "qw5/documents/DocumentsArea.h"
+#include "qw5/experiment/ExperimentArea.h"
+#include "qw5/mail/MailArea.h"
+#include "qw5/media/MediaArea.h"
+#include "qw5/web/WebArea.h"
 #include "speech/Voice.h"
 
 #include <filesystem>
 #include <functional>
 
-int ClickCount = 0;
-int ScanIdleTicks = 0;
-bool MailTextEditing = false;
-
 namespace {
 
-// The input modes, kept from the press that opens a mode to the one that
-// closes it: the closing button runs the event its opening button named.
-Tevent PendingInputEvent = eINVALID;
-int InputOkState = 0;
-int InputCancelState = 0;
-Tevent PendingAddressEvent = eINVALID;
-Taddresslist PendingAddressList = alNONE;
-int AddressOkState = 0;
-int AddressCancelState = 0;
-Tevent PendingTextEvent = eINVALID;
-int TextOkState = 0;
-int TextCancelState = 0;
-AnsiString SavedEditorText;
-int SavedEditorCaret = 0;
+// The input modes (UnitState::InputModes) by their names.
+Tevent& PendingInputEvent = Unit.Modes.PendingInputEvent;
+int& InputOkState = Unit.Modes.InputOkState;
+int& InputCancelState = Unit.Modes.InputCancelState;
+Tevent& PendingAddressEvent = Unit.Modes.PendingAddressEvent;
+Taddresslist& PendingAddressList = Unit.Modes.PendingAddressList;
+int& AddressOkState = Unit.Modes.AddressOkState;
+int& AddressCancelState = Unit.Modes.AddressCancelState;
+Tevent& PendingTextEvent = Unit.Modes.PendingTextEvent;
+int& TextOkState = Unit.Modes.TextOkState;
+int& TextCancelState = Unit.Modes.TextCancelState;
+AnsiString& SavedEditorText = Unit.Modes.SavedEditorText;
+int& SavedEditorCaret = Unit.Modes.SavedEditorCaret;
 // The body of the outgoing mail; the mail area keeps it once it is built.
 const AnsiString OutgoingMailBody;
 
@@ -377,6 +380,34 @@ void TMainForm::ProcessButton(int State, int Index)
 
 // ---- The dispatch -----------------------------------------------------------------------
 
+void TMainForm::makeEventOperations()
+{
+  namespace q = lumivox::qw5;
+  auto own = [this](auto Run) {
+    return std::make_unique<FunctionOperations>(
+        [this, Run](Tevent E, const AnsiString& P, int I, int A) {
+          return (this->*Run)(E, P, I, A);
+        });
+  };
+  auto set = [this](EventOwner Owner, std::unique_ptr<EventOperations> Operations) {
+    m_ownOperations[static_cast<std::size_t>(Owner)] = std::move(Operations);
+  };
+  set(EventOwner::MainWindow, own(&TMainForm::performOwnEvent));
+  set(EventOwner::TextEntry, own(&TMainForm::performTextEvent));
+  set(EventOwner::Speech, own(&TMainForm::performSpeechEvent));
+  set(EventOwner::Mail, std::make_unique<q::MailArea>());
+  set(EventOwner::Web, std::make_unique<q::WebArea>());
+  set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());
+  set(EventOwner::Media, std::make_unique<q::MediaArea>());
+  set(EventOwner::Archive, std::make_unique<q::ArchiveArea>());
+  set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());
+  set(EventOwner::Dasher, std::make_unique<q::DasherArea>());
+  set(EventOwner::Experiment, std::make_unique<q::ExperimentArea>());
+  set(EventOwner::Nobody,
+      std::make_unique<FunctionOperations>(
+          [](Tevent, const AnsiString&, int, int) { return q::askNotImplemented(); }));
+}
+
 void TMainForm::setEventOperations(EventOwner Owner, EventOperations* Operations)
 {
   m_operations[static_cast<std::size_t>(Owner)] = Operations;
@@ -386,29 +417,9 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
                              int ButtonIndex)
 {
   ScanIdleTicks = 0;  // any event is the user at work, also one that fails
-  const lumivox::qw5::EventEntry& Entry = lumivox::qw5::eventEntry(Event);
-  EventOperations* Operations = m_operations[static_cast<std::size_t>(Entry.owner)];
-  if (!Operations) {
-    if (Entry.owner == EventOwner::MainWindow) {
-      if (!m_ownOperations)
-        m_ownOperations = std::make_shared<FunctionOperations>(
-            [this](Tevent E, const AnsiString& P, int I, int A) { return performOwnEvent(E, P, I, A); });
-      Operations = m_ownOperations.get();
-    } else if (Entry.owner == EventOwner::Speech) {
-      if (!m_speechOperations)
-        m_speechOperations = std::make_shared<FunctionOperations>(
-            [this](Tevent E, const AnsiString& P, int I, int A) { return performSpeechEvent(E, P, I, A); });
-      Operations = m_speechOperations.get();
-    } else if (Entry.owner == EventOwner::TextEntry) {
-      if (!m_textOperations)
-        m_textOperations = std::make_shared<FunctionOperations>(
-            [this](Tevent E, const AnsiString& P, int I, int A) { return performTextEvent(E, P, I, A); });
-      Operations = m_textOperations.get();
-    } else {
-      if (!m_notBuilt)
-        m_notBuilt = std::make_shared<lumivox::qw5::NotBuiltOperations>();
-      Operations = m_notBuilt.get();
-    }
-  }
+  const auto Owner = static_cast<std::size_t>(lumivox::qw5::eventEntry(Event).owner);
+  EventOperations* Operations =
+      m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner].get();
+  MyAssert(Operations != nullptr, "TMainForm::PerformEvent - an owner without operations");
   return Operations->perform(Event, Parameter, IntParameter, ButtonIndex);
 }

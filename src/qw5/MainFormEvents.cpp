@@ -27,12 +27,6 @@
 #include <filesystem>
 #include <vector>
 
-bool MinimizedWindow = false;
-int StateBeforeMinimize = 0;
-int ControlTypeBeforeMinimize = 0;
-TPoint BoundsBeforeMinimize;
-AnsiString CurrentSetting;
-
 namespace {
 
 // A dwell time of 0 or less would press every button the moment the pointer
@@ -165,14 +159,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
     TypeTestFile();
     return true;
 
-  case eEXPERIENCE:
-  case eLOADDASHER:
-  case eDASHERTEXTTOLUMIVOX:
-  case eDASHERSLOWER:
-  case eDASHERFASTER:
-  case eDASHERSTARTORSTOPINPUT:
   default:
-    // Experiments and Dasher come with the areas they work on.
     return lumivox::qw5::askNotImplemented();
   }
 }

@@ -14,9 +14,6 @@
 
 #include <ctime>
 
-int NaviPrevButton = 0;
-int NaviDwellTicks = 0;
-
 namespace {
 
 constexpr int UpButton = 1;

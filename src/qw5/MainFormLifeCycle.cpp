@@ -36,15 +36,7 @@
 #include <filesystem>
 #include <optional>
 
-Tstates states;
-Tlayouts layouts;
-int CurrentStateId = 0;
-Twindowstate CurrentWindowType = wsEDITOR;
-bool DwellControlActive = false;
-bool ExperimentActive = false;
-bool FirstActivationDone = false;
-bool ChineseImeLanguage = false;
-int DasherProcess = 0;
+UnitState Unit;
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -72,6 +64,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   buildTimers();
   wireScan();
   wireEyeNavigation();
+  makeEventOperations();
   IME = std::make_unique<TIMEControl>(Editor->Handle());
 
   Lang = new TKqLanguage(this);

@@ -20,10 +20,6 @@
 
 #include <vector>
 
-bool ScanForward = true;
-bool BrainFingerHolding = false;
-int BrainFingerLevel = 0;
-
 unsigned WaitMs(unsigned Ms)
 {
   const std::uint32_t Start = GetTickCount();

@@ -19,7 +19,8 @@
 #include "qw5/GazeMessageBoxes.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
-#include "qw5/TypingStatistics.h"
+#include "qw5/statistics/StatisticsArea.h"
+#include "qw5/statistics/TypingStatistics.h"
 
 #include <algorithm>
 
@@ -29,21 +30,12 @@ namespace {
 
 std::int64_t counterNow()
 {
-  std::int64_t Now = 0;
-  QueryPerformanceCounter(&Now);
-  return Now;
+  return lumivox::qw5::StatisticsArea::now();
 }
 
-// One piece of a statistics file, flushed at once so that a crash keeps what
-// came before. A failed write is dropped and the next one tried afresh.
 void put(std::ofstream& File, const AnsiString& Text)
 {
-  if (!File.is_open())
-    return;
-  File.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-  File.flush();
-  if (!File)
-    File.clear();
+  lumivox::qw5::StatisticsArea::put(File, Text);
 }
 
 TUCLabelComponent* gridButton(const TMainForm& Form, int ButtonIndex)
@@ -109,26 +101,22 @@ void TMainForm::OpenStatisticsFiles()
     put(Files.Numbered[n], lumivox::qw5::statisticsHeader());
 }
 
+lumivox::qw5::StatisticsFiles TMainForm::statisticsFiles()
+{
+  lumivox::qw5::UnitFiles& Files = lumivox::qw5::unitFiles();
+  return {Files.MainLog, Files.SummaryLog, Files.MoreStats, Files.Numbered};
+}
+
 void TMainForm::writeMainLog(const AnsiString& Text)
 {
-  put(lumivox::qw5::unitFiles().MainLog, Text);
+  m_statistics.writeMainLog(Text);
 }
 
 // ---- Clocks and the pieces of the log lines --------------------------------------------------
 
 void TMainForm::LogTimerResolution()
 {
-  std::int64_t PerSecond = 0;
-  if (QueryPerformanceFrequency(&PerSecond) && PerSecond > 0) {
-    Statistics.Frequency = PerSecond;
-    writeMainLog("Timer resolution is " + std::to_string(PerSecond) + " ticks pr. second" +
-                 StatEol + "-----" + StatEol);
-  } else {
-    Statistics.Frequency = 0;
-    writeMainLog(AnsiString("Timer resolution is NO HIGH PERFORMANCE TIMING AVAILABLE - STATISTICS "
-                            "ARE NOT USABLE!") +
-                 StatEol);
-  }
+  m_statistics.logTimerResolution();
 }
 
 AnsiString TMainForm::mousePositionText() const
@@ -140,24 +128,17 @@ AnsiString TMainForm::mousePositionText() const
 
 AnsiString TMainForm::secondsSince(std::int64_t From) const
 {
-  return lumivox::qw5::formatSeconds(
-             lumivox::qw5::ticksToSeconds(counterNow() - From, Statistics.Frequency)) +
-         " seconds";
+  return m_statistics.secondsSince(From);
 }
 
 double TMainForm::sentenceSeconds() const
 {
-  if (!Statistics.Sentence.Started)
-    return 0;
-  return lumivox::qw5::ticksToSeconds(counterNow() - Statistics.Sentence.Start,
-                                      Statistics.Frequency);
+  return m_statistics.sentenceSeconds();
 }
 
 AnsiString TMainForm::sentenceTimeText() const
 {
-  if (!Statistics.Sentence.Started)
-    return "UNDEFINED seconds";
-  return lumivox::qw5::formatSeconds(sentenceSeconds()) + " seconds";
+  return m_statistics.sentenceTimeText();
 }
 
 // ---- The sentence ---------------------------------------------------------------------------
@@ -169,16 +150,12 @@ void TMainForm::ResetSentenceStatistics()
 
 void TMainForm::startSentence(int Clicks)
 {
-  Statistics.Sentence.Started = true;
-  Statistics.Sentence.Start = counterNow();
-  Statistics.Sentence.Clicks = Clicks;
-  writeMainLog(AnsiString("Sentence started") + StatEol + "-----" + StatEol);
+  m_statistics.startSentence(Clicks);
 }
 
 void TMainForm::sentenceCharacter()
 {
-  if (!Statistics.Sentence.Started)
-    startSentence(1);
+  m_statistics.sentenceCharacter();
 }
 
 // ---- Presses, studies, enter and leave ----------------------------------------------------------
@@ -236,7 +213,7 @@ void TMainForm::markButtonEnterTime()
   // Noted on every enter, whatever LongStats and the preview say: the
   // key-event records measure from it, and without it every duration would
   // run from an earlier button.
-  Statistics.ButtonEnterTime = counterNow();
+  m_statistics.markButtonEnterTime();
 }
 
 void TMainForm::logButtonEnterStatistics(int ButtonIndex)
@@ -262,7 +239,7 @@ void TMainForm::LogButtonLeave(int ButtonIndex)
 
 void TMainForm::EditorMouseEnter(TObject*)
 {
-  Statistics.EditorEnterTime = counterNow();
+  m_statistics.markEditorEnterTime();
 }
 
 void TMainForm::EditorMouseLeave(TObject*)
@@ -318,10 +295,7 @@ void TMainForm::RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leav
 
 void TMainForm::LoadNotInputRelated()
 {
-  Statistics.NotInputRelated.clear();
-  std::string Bytes;
-  if (lumivox::readFile(lumivox::resolveForReading("NotInputRelated.txt"), Bytes))
-    Statistics.NotInputRelated = lumivox::qw5::parseNotInputRelated(Bytes);
+  m_statistics.loadNotInputRelated();
 }
 
 // ---- The end of a sentence ----------------------------------------------------------------------
@@ -370,23 +344,20 @@ void TMainForm::WriteSentenceSummary()
         formatGeneral(L * 0.2), formatGeneral(lumivox::qw5::sentenceReadability(Words)),
         formatGeneral(Statistics.Lix->value())})
     Line += Field + "\t";
-  put(lumivox::qw5::unitFiles().MoreStats, Line + StatEol);
+  put(m_statistics.files().MoreStats, Line + StatEol);
 
   AnsiString Looks = "Look at the editor box " + std::to_string(Statistics.EditorLooks.size()) +
                      " times " + StatEol;
   for (const AnsiString& Look : Statistics.EditorLooks)
     Looks += Look + StatEol;
   Statistics.EditorLooks.clear();
-  put(lumivox::qw5::unitFiles().SummaryLog, Looks);
+  put(m_statistics.files().SummaryLog, Looks);
 }
 
 void TMainForm::writeRow(std::size_t File, std::size_t First, int Chars,
                          lumivox::qw5::DeleteKeys Deletes)
 {
-  if (const auto Row =
-          lumivox::qw5::statisticsRow(Statistics.KeyEvents, First, Chars, Statistics.Frequency,
-                                      Deletes, Statistics.MinuteCounter))
-    put(lumivox::qw5::unitFiles().Numbered[File], lumivox::qw5::formatStatisticsRow(*Row));
+  m_statistics.writeRow(File, First, Chars, Deletes);
 }
 
 int TMainForm::editorTextLength() const
@@ -432,9 +403,8 @@ void TMainForm::WriteIntervalStatistics(int Minute)
 
 void TMainForm::WriteKeyEventTable()
 {
-  if (Statistics.KeyEvents.size() > 1 && AskForStat->Default)
-    put(lumivox::qw5::unitFiles().Numbered[0],
-        lumivox::qw5::keyEventTable(Statistics.KeyEvents, Statistics.Frequency));
+  if (AskForStat->Default)
+    m_statistics.writeKeyEventTable();
 }
 
 bool TMainForm::StartUserDataCollection()

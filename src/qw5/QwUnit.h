@@ -1,7 +1,9 @@
 #pragma once
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
-#include "qw5/TypingStatistics.h"
+#include "qw5/statistics/StatisticsArea.h"
+#include "qw5/UnitState.h"
+#include "qw5/area/EventOperations.h"
 
 #include <array>
 #include <cstdint>
@@ -41,10 +43,6 @@ class TIMEControl;
 namespace lumivox {
 class EyeTrackerLink;
 }
-namespace lumivox::qw5 {
-enum class EventOwner;
-class EventOperations;
-}
 
 // Messages exchanged with the outside eye-tracker program.
 constexpr UINT WM_TRACKER_HELLO = WM_APP + 223;        // wParam: the tracker
@@ -56,29 +54,7 @@ constexpr UINT WM_TRACKER_MOUSEDOWN = WM_APP + 228;
 
 // ---- The loaded layout and what is on screen ----------------------------------
 
-extern Tstates states;
-extern Tlayouts layouts;
-extern int CurrentStateId;
-extern Twindowstate CurrentWindowType;
-extern bool DwellControlActive;
-extern bool ExperimentActive;
-extern bool FirstActivationDone;
-extern bool ChineseImeLanguage;
-// The editor holds an outgoing mail's text (from its start button to its
-// OK or cancel).
-extern bool MailTextEditing;
-// The process id of the Dasher the Dasher events started; 0 when none runs.
-// The close handler and eEXIT end it.
-extern int DasherProcess;
-// Presses since the program started; never reset.
-extern int ClickCount;
-// Ticks of the automatic change to scan; any press or event sets it to 0.
-extern int ScanIdleTicks;
-// Scan mode: the direction (true: increasing button index), and the
-// BrainFinger switch holding the scan on one button.
-extern bool ScanForward;
-extern bool BrainFingerHolding;
-extern int BrainFingerLevel;  // the last level read
+// The unit-level state (states, CurrentStateId, ...) is in UnitState.h.
 // The shortest dwell time any step or setting gives.
 constexpr int MinDwellTime = 300;
 // How long a change that takes dwell away waits for a press to keep it.
@@ -86,19 +62,8 @@ constexpr int KeepControlTypeMs = 10000;
 constexpr int BrainFingerStartLevel = 300;
 constexpr int BrainFingerFullLevel = 4000;
 constexpr int BrainFingerSteps = BrainFingerFullLevel / 100;
-// Eye navigation of the PDF page: the button cell under the pointer at the
-// last look (-1 for none) and the ticks since a zone was entered.
-extern int NaviPrevButton;
-extern int NaviDwellTicks;
 // Processes messages until at least Ms ms have passed; returns the ms passed.
 unsigned WaitMs(unsigned Ms);
-// The window shrunk to its restore button, and what it was before.
-extern bool MinimizedWindow;
-extern int StateBeforeMinimize;
-extern int ControlTypeBeforeMinimize;
-extern TPoint BoundsBeforeMinimize;
-// The setting the two step events change ("DWELL", "VOICE", ...).
-extern AnsiString CurrentSetting;
 
 // The window kinds whose letters go into the Editor, and into the Input.
 inline bool isEditorKind(Twindowstate Kind)
@@ -560,7 +525,11 @@ public:
   // Every statistics write is dropped when its file can't take it; none
   // throws. Presses, studies and leaves are recorded as key events while
   // AskForStat is on.
-  lumivox::qw5::StatisticsState Statistics;
+  // The statistics area (qw5/statistics), handed the unit's files; the
+  // handlers below call it.
+  static lumivox::qw5::StatisticsFiles statisticsFiles();
+  lumivox::qw5::StatisticsArea m_statistics{statisticsFiles()};
+  lumivox::qw5::StatisticsState& Statistics = m_statistics.state();
   static constexpr int TextFieldRecord = -1;  // RecordKeyEvent's index for the editor
   void OpenStatisticsFiles();
   void LogTimerResolution();
@@ -640,11 +609,12 @@ private:
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);
   void setPreviewFont(TUCLabelComponent* Button);
-  std::array<lumivox::qw5::EventOperations*, 6> m_operations{};
-  std::shared_ptr<lumivox::qw5::EventOperations> m_ownOperations;  // shared: the type is incomplete here
-  std::shared_ptr<lumivox::qw5::EventOperations> m_notBuilt;
-  std::shared_ptr<lumivox::qw5::EventOperations> m_speechOperations;
-  std::shared_ptr<lumivox::qw5::EventOperations> m_textOperations;
+  // The operations of each owner: the program's own, made once with the
+  // window, and the ones given in their place (not owned).
+  void makeEventOperations();
+  std::array<std::unique_ptr<lumivox::qw5::EventOperations>, lumivox::qw5::EventOwnerCount>
+      m_ownOperations;
+  std::array<lumivox::qw5::EventOperations*, lumivox::qw5::EventOwnerCount> m_operations{};
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);

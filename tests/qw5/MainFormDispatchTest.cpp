@@ -23,9 +23,10 @@ using lumivox::test::stateButton;
 
 namespace {
 
-constexpr EventOwner AllOwners[] = {EventOwner::MainWindow, EventOwner::TextEntry,
-                                    EventOwner::Speech,     EventOwner::Mail,
-                                    EventOwner::Media,      EventOwner::Nobody};
+constexpr EventOwner AllOwners[] = {
+    EventOwner::MainWindow,   EventOwner::TextEntry, EventOwner::Speech,     EventOwner::Mail,
+    EventOwner::Web,          EventOwner::Documents, EventOwner::Media,      EventOwner::Archive,
+    EventOwner::Applications, EventOwner::Dasher,    EventOwner::Experiment, EventOwner::Nobody};
 
 // Records what reaches one owner.
 struct Recorder : EventOperations {
@@ -180,11 +181,17 @@ TEST(TMainForm, EveryEventValueReachesExactlyTheOwnerItsEntryNames)
     ++perOwner[expected];
   }
   // The share of each area; 75 and the values past the last event have none.
-  EXPECT_EQ(perOwner[EventOwner::MainWindow], 48);
+  EXPECT_EQ(perOwner[EventOwner::MainWindow], 40);
   EXPECT_EQ(perOwner[EventOwner::TextEntry], 47);
   EXPECT_EQ(perOwner[EventOwner::Speech], 6);
   EXPECT_EQ(perOwner[EventOwner::Mail], 26);
-  EXPECT_EQ(perOwner[EventOwner::Media], 96);
+  EXPECT_EQ(perOwner[EventOwner::Web], 15);
+  EXPECT_EQ(perOwner[EventOwner::Documents], 22);
+  EXPECT_EQ(perOwner[EventOwner::Media], 22);
+  EXPECT_EQ(perOwner[EventOwner::Archive], 22);
+  EXPECT_EQ(perOwner[EventOwner::Applications], 15);
+  EXPECT_EQ(perOwner[EventOwner::Dasher], 7);
+  EXPECT_EQ(perOwner[EventOwner::Experiment], 1);
   EXPECT_EQ(perOwner[EventOwner::Nobody], 33);
 }
 
@@ -196,7 +203,18 @@ TEST(EventTable, NamesTheOwnerAndOperationOfEachKindOfEvent)
     const char* operation;
   } cases[] = {
       {eINVALID, EventOwner::MainWindow, "InvalidEvent"},
-      {ePRINT, EventOwner::Media, "PrintEditorText"},
+      {ePRINT, EventOwner::Documents, "PrintEditorText"},
+      {ePAGEDOWN, EventOwner::Documents, "PageEditorOrPdf"},
+      {eWWWFORWARD, EventOwner::Web, "BrowserNavigate"},
+      {eWWWDELETELINK, EventOwner::Web, "Favorites"},
+      {eWWWSWITCHSCAN, EventOwner::Web, "BrowserLinkScan"},
+      {eWWWEDITLINK, EventOwner::Web, "Favorites"},
+      {eWWWSCANJUMP, EventOwner::Web, "BrowserLinkScan"},
+      {eVIDEOPAUSE, EventOwner::Media, "VideoPlayer"},
+      {eGOTOCURRENTLIST, EventOwner::Archive, "Archive"},
+      {eEXPERIENCE, EventOwner::Experiment, "StartExperiment"},
+      {eDASHERFASTER, EventOwner::Dasher, "Dasher"},
+      {eDASHERSTARTORSTOPINPUT, EventOwner::Dasher, "Dasher"},
       {eSHOUTTHIS, EventOwner::Speech, "ShoutThis"},
       {eSETVOLUME, EventOwner::MainWindow, "ChooseSetting"},
       {eSORTMAILLISTSUBJECTZTOA, EventOwner::Mail, "SortMailList"},
@@ -206,7 +224,7 @@ TEST(EventTable, NamesTheOwnerAndOperationOfEachKindOfEvent)
       {eCONFIGSUGGESTIONSONWORDBUTTON, EventOwner::MainWindow, "SetSuggestionNumber"},
       {eCONFIGWORDSUGGESTIONNUM, EventOwner::MainWindow, "SetSuggestionNumber"},
       {eIMESENDESC, EventOwner::TextEntry, "InputMethod"},
-      {eAPPOPENINPUTFILE, EventOwner::Media, "ApplicationControl"},
+      {eAPPOPENINPUTFILE, EventOwner::Applications, "ApplicationControl"},
       {eMUSICMODIFYLIST, EventOwner::Media, "ModifyMusicList"},
       {eMUSICMODIFYLISTREMOVE, EventOwner::Media, "ModifyMusicList"},
       {ePREDICTONOFF, EventOwner::MainWindow, "Toggle"},
@@ -236,6 +254,9 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
       {eWWWSTOPLOADING, IDOK, true}, {eWWWSTOPLOADING, IDCANCEL, false},
       {224, IDOK, true},             {255, IDCANCEL, false},
       {eAPPLAUNCH, IDOK, true},      {eFETCHMAILS, IDCANCEL, false},
+      {eWWWTOURL, IDOK, true},       {eSAVE, IDCANCEL, false},
+      {eMUSICPLAY, IDOK, true},      {eCONNECTLIBRARY, IDCANCEL, false},
+      {eLOADDASHER, IDOK, true},     {eEXPERIENCE, IDCANCEL, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
@@ -255,7 +276,8 @@ TEST(TMainForm, TheEventsThatDoNothingSucceedWithoutAWord)
 {
   Desk desk;
   Pressing p(desk);
-  for (Tevent e : {eLOAD, eNONE, eLAYOUTSCANMODE, eDASHERINFOR, eDASHERCLEAR, eCONFIGDWELLONOFF}) {
+  for (Tevent e : {eLOAD, eNONE, eLAYOUTSCANMODE, eDASHERINFOR, eDASHERCLEAR, eCONFIGDWELLONOFF,
+                   eMUSICSHOWLIST, ePDFREADOUT, ePDFREADSTOP, eVIDEONEXT, eVIDEOPREVIOUS}) {
     SCOPED_TRACE(lumivox::wideToAnsi(EventToString(e)));
     EXPECT_TRUE(p.form->PerformEvent(e, "", 0, 0));
   }

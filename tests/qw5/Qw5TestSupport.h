@@ -83,15 +83,7 @@ private:
   static void resetUnit()
   {
     lumivox::qw5::unitFiles().closeAll();
-    states.clear();
-    layouts.clear();
-    CurrentStateId = 0;
-    CurrentWindowType = wsEDITOR;
-    DwellControlActive = false;
-    ExperimentActive = false;
-    FirstActivationDone = false;
-    ChineseImeLanguage = false;
-    DasherProcess = 0;
+    Unit = UnitState{};
     MainForm = nullptr;
     YNform = nullptr;
     MessageForm = nullptr;

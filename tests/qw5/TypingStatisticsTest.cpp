@@ -1,7 +1,7 @@
 // The typing statistics: the arithmetic of the rows and the summary over
 // hand-made key events, and a sentence written by dwell on the shipped
 // English layout with the lines and rows it leaves in the files.
-#include "qw5/TypingStatistics.h"
+#include "qw5/statistics/TypingStatistics.h"
 
 #include "TextEntryTestSupport.h"
 #include "controls/BoolIniFileItem.h"

@@ -1,4 +1,4 @@
-#include "qw5/TypingStatistics.h"
+#include "qw5/statistics/TypingStatistics.h"
 
 #include "language/KqLanguage.h"
 #include "platform/os/Files.h"

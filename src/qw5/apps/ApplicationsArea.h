@@ -1,0 +1,12 @@
+#pragma once
+#include "qw5/area/EventOperations.h"
+
+namespace lumivox::qw5 {
+
+// The events that control other programs from the grid.
+class ApplicationsArea : public EventOperations {
+public:
+  bool perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action) override;
+};
+
+} // namespace lumivox::qw5
