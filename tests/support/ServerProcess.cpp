@@ -53,8 +53,19 @@ ServerProcess::ServerProcess(const std::vector<std::string>& Argv,
 
   posix_spawnattr_t Attr;
   posix_spawnattr_init(&Attr);
-  posix_spawnattr_setflags(&Attr, POSIX_SPAWN_SETPGROUP);
+  // The test may block the termination signals (the application takes them
+  // in its loop); the server must not inherit that, or TERM would not end it.
+  sigset_t None;
+  sigemptyset(&None);
+  sigset_t Default;
+  sigemptyset(&Default);
+  for (int Sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+    sigaddset(&Default, Sig);
+  posix_spawnattr_setflags(&Attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&Attr, 0);
+  posix_spawnattr_setsigmask(&Attr, &None);
+  posix_spawnattr_setsigdefault(&Attr, &Default);
   posix_spawn_file_actions_t Files;
   posix_spawn_file_actions_init(&Files);
   posix_spawn_file_actions_addopen(&Files, 0, "/dev/null", O_RDONLY, 0);

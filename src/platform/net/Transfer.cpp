@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
@@ -92,7 +93,29 @@ int onProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     I.stopped = ErrorKind::Cancelled;
   else if (I.clock->nowMs() >= I.deadlineMs)
     I.stopped = ErrorKind::TimedOut;
-  return I.stopped == ErrorKind::None ? 0 : 1;
+  if (I.stopped == ErrorKind::None)
+    return 0;
+  // libcurl would say goodbye to a server that is not answering and wait for
+  // its reply: the cut connection ends that at once.
+  if (I.socket != CURL_SOCKET_BAD)
+    ::shutdown(I.socket, SHUT_RDWR);
+  return 1;
+}
+
+// The connection's socket, known from its opening to its closing.
+int onSocketOpened(void* User, curl_socket_t Socket, curlsocktype Purpose)
+{
+  if (Purpose == CURLSOCKTYPE_IPCXN)
+    static_cast<Transfer::Impl*>(User)->socket = Socket;
+  return CURL_SOCKOPT_OK;
+}
+
+int onSocketClosing(void* User, curl_socket_t Socket)
+{
+  auto& I = *static_cast<Transfer::Impl*>(User);
+  if (I.socket == Socket)
+    I.socket = CURL_SOCKET_BAD;
+  return ::close(Socket);
 }
 
 size_t onRead(char* Buffer, size_t Size, size_t Count, void* User)
@@ -178,15 +201,12 @@ Transfer::Impl::Impl()
 
 curl_socket_t Transfer::Impl::liveSocket() const
 {
-  curl_socket_t Socket = CURL_SOCKET_BAD;
-  if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &Socket) != CURLE_OK)
-    return CURL_SOCKET_BAD;
   // libcurl keeps a connection the server has closed until it next uses it;
   // an end of stream waiting on it says so now.
   char Byte = 0;
-  if (Socket != CURL_SOCKET_BAD && ::recv(Socket, &Byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+  if (socket == CURL_SOCKET_BAD || ::recv(socket, &Byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
     return CURL_SOCKET_BAD;
-  return Socket;
+  return socket;
 }
 
 Transfer::Impl::~Impl()
@@ -216,11 +236,17 @@ void Transfer::Impl::reset(const Limits& limits)
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, onSocketOpened);
+  curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onSocketClosing);
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
   const long Timeout = std::max(1, limits.timeoutMs);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Timeout);
+  // The deadline is ours, on our clock; libcurl's own stays a second behind
+  // as a guard in real time.
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Timeout + 1000);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Timeout);
   curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, (Timeout + 999) / 1000);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));

@@ -42,6 +42,7 @@ struct Transfer::Impl {
   const bool* cancelRequested = nullptr;
   std::int64_t lastPumpMs = 0;
   ErrorKind stopped = ErrorKind::None;        // why the progress callback stopped it
+  curl_socket_t socket = CURL_SOCKET_BAD;     // the connection's, while it is open
   curl_socket_t openSocket = CURL_SOCKET_BAD; // what liveSocket() said as the run ended
   const std::string* sending = nullptr;
   std::size_t sent = 0;

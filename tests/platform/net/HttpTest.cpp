@@ -101,6 +101,16 @@ TEST_F(Http, ARedirectEndsOnThePageItNames)
   EXPECT_NE(R.body.find("Hello"), std::string::npos);
 }
 
+TEST_F(Http, ASecureAddressOnAPlainServerIsATlsFailure)
+{
+  net::Transfer T({.timeoutMs = 3000});
+  std::string Url = url("/page");
+  Url.replace(0, 4, "https");
+  const net::HttpResponse R = T.http({.url = Url});
+  EXPECT_EQ(R.error.kind, ErrorKind::TlsFailed) << R.error.message;
+  EXPECT_TRUE(R.body.empty());
+}
+
 TEST_F(Http, APostSendsItsBody)
 {
   net::Transfer T;

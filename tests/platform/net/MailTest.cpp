@@ -291,6 +291,21 @@ TEST_F(Smtp, EveryFailureIsReportedAndNoneAsSuccess)
   }
 }
 
+// libcurl waits for the answer to the end of a message inside a call of its
+// own, where the deadline is seen about once a second; it holds there too.
+TEST_F(Smtp, AnAnswerToTheMessageThatNeverComesEndsAtTheDeadline)
+{
+  const net::SmtpSend M = mail({"--fault", "slow-data"});
+  const auto Start = std::chrono::steady_clock::now();
+  {
+    net::Transfer T({.timeoutMs = 1500});
+    const net::Error E = net::send(T, M);
+    EXPECT_EQ(E.kind, ErrorKind::TimedOut) << E.message;
+  }
+  // Gone too: no goodbye waited for at the end.
+  EXPECT_LT(msSince(Start), 3000);
+}
+
 TEST_F(Smtp, AMessageOverTheCapIsNotSent)
 {
   net::SmtpSend M = mail({});
