@@ -34,8 +34,8 @@ struct Error {
 };
 
 // What bounds one transfer. The deadline runs on the clock the transfer was
-// made with (the process clock by default); socket waits are bounded in real
-// time by the same number.
+// made with (the process clock by default, a test's manual clock); libcurl's
+// own guard in real time ends it a second later at most.
 struct Limits {
   int timeoutMs = 30000;
   std::int64_t maxBytes = 32 * 1024 * 1024;
@@ -61,8 +61,11 @@ struct HttpResponse {
 // One transfer at a time on the GUI thread. A running transfer keeps the
 // message loop turning (timers, dwell, the scan go on) and waits on its
 // sockets at most 20 ms per round. A handler run from the loop meanwhile may
-// call cancel(). The connections it opened stay open for the next transfer
-// on the same object (a mail session uses that), and close with it.
+// call cancel(), but must not free the Transfer. Two waits happen inside
+// libcurl, where the loop turns about once a second: an SMTP server's answer
+// to the end of a message, and the goodbye to a mail server when the object
+// goes. The connections it opened stay open for the next transfer on the same
+// object (a mail session uses that), and close with it.
 class Transfer {
 public:
   explicit Transfer(Limits limits = {});

@@ -1,3 +1,4 @@
+#include "Desk.h"
 #include "LoopFixture.h"
 #include "platform/net/Transfer.h"
 
@@ -158,6 +159,35 @@ TEST_F(Http, ANestedTransferOnTheSameObjectIsRefused)
   const net::HttpResponse Outer = T.http({.url = url("/page?delay=0.2")});
   EXPECT_TRUE(Outer.error.ok()) << Outer.error.message;
   EXPECT_EQ(Inner.error.kind, ErrorKind::Failed);
+}
+
+// The deadline runs on the application's clock: on a test's manual clock, a
+// timer that moves it on ends the transfer long before the real guard would.
+TEST(HttpOnAManualClock, TheDeadlineFollowsTheClock)
+{
+  TempDir Folder;
+  const auto PortFile = Folder / "http.port";
+  ServerProcess Server({systemPython(),
+                        std::string(LUMIVOX_TEST_DATA_DIR) + "/fixtures/httpserver.py",
+                        "--port-file", PortFile.string()},
+                       PortFile, Folder / "http.log");
+  ASSERT_TRUE(Server.started()) << Server.failure();
+  Desk D;
+  auto* Timer = new TTimer(&D.app());
+  Timer->SetInterval(10);
+  int Ticks = 0;
+  Timer->OnTimer = [&](TObject*) {
+    ++Ticks;
+    D.clock().advance(2000);
+  };
+  net::Transfer T({.timeoutMs = 10000}, D.clock());
+  const auto Start = std::chrono::steady_clock::now();
+  const net::HttpResponse R =
+      T.http({.url = "http://127.0.0.1:" + std::to_string(Server.port()) + "/slow"});
+  EXPECT_EQ(R.error.kind, ErrorKind::TimedOut) << R.error.message;
+  EXPECT_GE(Ticks, 4);
+  EXPECT_LE(Ticks, 6);
+  EXPECT_LT(LoopFixture::msSince(Start), 5000);
 }
 
 } // namespace

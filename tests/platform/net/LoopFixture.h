@@ -47,6 +47,7 @@ protected:
     return Server;
   }
 
+public:
   // Real milliseconds since start.
   static std::int64_t msSince(std::chrono::steady_clock::time_point start)
   {
@@ -55,6 +56,7 @@ protected:
         .count();
   }
 
+protected:
   TempDir folder;
   int ticks = 0;
   std::function<void()> onTick;
