@@ -84,6 +84,8 @@ Error Pop3Session::command(const std::string& Path, const char* Request, std::st
 {
   if (m_ended)
     return {ErrorKind::Failed, "The mail session has ended."};
+  if (m_transfer.running())
+    return {ErrorKind::Failed, "Another command is running in this mail session."};
   Transfer::Impl& I = m_transfer.impl();
   I.reset(m_transfer.limits());
   I.setUrl(m_server.url + "/" + Path);

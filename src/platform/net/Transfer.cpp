@@ -356,7 +356,7 @@ Error Transfer::run(std::string& Body)
     } catch (...) {
       Own = ErrorKind::Failed;
     }
-    // Asked here: once the handle is out of the multi, libcurl no longer tells.
+    // Whether the server still holds the connection as the transfer ends.
     I.openSocket = I.liveSocket();
     curl_multi_remove_handle(I.multi, I.easy);
   }

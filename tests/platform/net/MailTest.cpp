@@ -160,6 +160,21 @@ TEST_F(Pop3Fake, AFetchFinishesWhileTheTimersTick)
   EXPECT_TRUE(S.quit().ok());
 }
 
+TEST_F(Pop3Fake, ACommandFromAHandlerWhileOneRunsIsRefused)
+{
+  net::Pop3Session S(start({"--greeting-delay", "0.3"}), {.timeoutMs = 5000});
+  net::Error Inner;
+  onTick = [&] {
+    if (ticks == 3)
+      Inner = S.dele(1);
+  };
+  std::string Message;
+  const net::Error Outer = S.retr(1, Message);
+  EXPECT_TRUE(Outer.ok()) << Outer.message;
+  EXPECT_NE(Message.find("First."), std::string::npos);
+  EXPECT_EQ(Inner.kind, ErrorKind::Failed);
+}
+
 TEST_F(Pop3Fake, AGreetingThatNeverComesEndsAtTheDeadline)
 {
   net::Pop3Session S(start({"--greeting-delay", "30"}), {.timeoutMs = 500});
