@@ -167,10 +167,9 @@ TEST(HttpOnAManualClock, TheDeadlineFollowsTheClock)
 {
   TempDir Folder;
   const auto PortFile = Folder / "http.port";
-  ServerProcess Server({systemPython(),
-                        std::string(LUMIVOX_TEST_DATA_DIR) + "/fixtures/httpserver.py",
-                        "--port-file", PortFile.string()},
-                       PortFile, Folder / "http.log");
+  std::vector<std::string> Argv = fixture("httpserver.py");
+  Argv.insert(Argv.end(), {"--port-file", PortFile.string()});
+  ServerProcess Server(Argv, PortFile, Folder / "http.log");
   ASSERT_TRUE(Server.started()) << Server.failure();
   Desk D;
   auto* Timer = new TTimer(&D.app());

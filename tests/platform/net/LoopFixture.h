@@ -15,6 +15,12 @@
 
 namespace lumivox::test {
 
+// The command line of a fixture script (no byte code left in the source tree).
+inline std::vector<std::string> fixture(const std::string& script)
+{
+  return {systemPython(), "-B", std::string(LUMIVOX_TEST_DATA_DIR) + "/fixtures/" + script};
+}
+
 // An application on the real clock with a 10 ms timer counting its ticks, and
 // the test servers started in the test's own folder. A transfer that keeps
 // the loop turning lets the timer tick while it waits.
@@ -38,9 +44,8 @@ protected:
   {
     const std::string Name = script + "-" + std::to_string(m_servers++);
     const auto PortFile = folder / (Name + ".port");
-    std::vector<std::string> Argv = {systemPython(),
-                                     std::string(LUMIVOX_TEST_DATA_DIR) + "/fixtures/" + script,
-                                     "--port-file", PortFile.string()};
+    std::vector<std::string> Argv = fixture(script);
+    Argv.insert(Argv.end(), {"--port-file", PortFile.string()});
     Argv.insert(Argv.end(), args.begin(), args.end());
     auto Server = std::make_unique<ServerProcess>(Argv, PortFile, folder / (Name + ".log"));
     EXPECT_TRUE(Server->started()) << Server->failure();
