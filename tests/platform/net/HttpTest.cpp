@@ -112,6 +112,17 @@ TEST_F(Http, ASecureAddressOnAPlainServerIsATlsFailure)
   EXPECT_TRUE(R.body.empty());
 }
 
+TEST_F(LoopFixture, AServerWhoseCertificateIsNotTrustedIsATlsFailure)
+{
+  const auto Server = startServer("httpserver.py", {"--tls", folder.path().string()});
+  ASSERT_TRUE(Server->started());
+  net::Transfer T({.timeoutMs = 3000});
+  const net::HttpResponse R =
+      T.http({.url = "https://127.0.0.1:" + std::to_string(Server->port()) + "/page"});
+  EXPECT_EQ(R.error.kind, ErrorKind::TlsFailed) << R.error.message;
+  EXPECT_TRUE(R.body.empty());
+}
+
 TEST_F(Http, APostSendsItsBody)
 {
   net::Transfer T;
