@@ -73,8 +73,8 @@ Pop3Session::~Pop3Session()
 {
   // Without quit() the server must not make the deletions: the connection is
   // cut rather than closed with the goodbye libcurl would send.
-  if (!m_quit && !m_ended) {
-    const curl_socket_t Socket = m_transfer.impl().openSocket;
+  if (!m_quit) {
+    const curl_socket_t Socket = m_transfer.impl().socket; // BAD once libcurl closed it
     if (Socket != CURL_SOCKET_BAD)
       ::shutdown(Socket, SHUT_RDWR);
   }
