@@ -26,6 +26,7 @@
 #include "qw5/experiment/ExperimentArea.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/media/MediaArea.h"
+#include "qw5/speech/SpeechArea.h"
 #include "qw5/web/WebArea.h"
 #include "speech/Voice.h"
 
@@ -394,7 +395,9 @@ void TMainForm::makeEventOperations()
   };
   set(EventOwner::MainWindow, own(&TMainForm::performOwnEvent));
   set(EventOwner::TextEntry, own(&TMainForm::performTextEvent));
-  set(EventOwner::Speech, own(&TMainForm::performSpeechEvent));
+  auto Speech = makeSpeechArea();
+  m_speech = Speech.get();
+  set(EventOwner::Speech, std::move(Speech));
   set(EventOwner::Mail, std::make_unique<q::MailArea>());
   set(EventOwner::Web, std::make_unique<q::WebArea>());
   set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());

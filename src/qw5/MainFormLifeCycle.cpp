@@ -64,7 +64,6 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   buildTimers();
   wireScan();
   wireEyeNavigation();
-  makeEventOperations();
   IME = std::make_unique<TIMEControl>(Editor->Handle());
 
   Lang = new TKqLanguage(this);
@@ -80,6 +79,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   AutoCorrect->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };
   Voice = new TVoice(this);
   Voice->Name = "Voice";
+  makeEventOperations();  // the speech area works on the voice
   Editor->Language = Lang;
   Editor->AutoCorrector = AutoCorrect;
   AutoCorrect->Language = Lang;  // its character set folds the words it looks up

@@ -43,6 +43,9 @@ class TIMEControl;
 namespace lumivox {
 class EyeTrackerLink;
 }
+namespace lumivox::qw5 {
+class SpeechArea;
+}
 
 // Messages exchanged with the outside eye-tracker program.
 constexpr UINT WM_TRACKER_HELLO = WM_APP + 223;        // wParam: the tracker
@@ -174,13 +177,11 @@ public:
   // Applies the voice settings to Voice, may offer to copy a recorded voice
   // found on a CD, and loads the voice (at each language set-up).
   void SetupVoice();
-  // Speaks Text whether speech is switched on or not.
+  // Speaks Text whether speech is switched on or not (the speech area's).
   void SpeakTextAlways(const AnsiString& Text);
   // Kind 0 rings the call three times; any other kind sounds the alarm until
-  // the user stops it.
+  // the user stops it (the speech area's).
   void PlayCallOrAlarm(int Kind);
-  // The speech and sound events.
-  bool performSpeechEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
 
   // ---- Settings (Qw5.ini; the statistics mail in MailStats.ini) ----------------
 
@@ -567,7 +568,6 @@ private:
   bool loadLayout(const AnsiString& FileName, bool AtStart);
   void useLayout(const Tprogram& Program, bool AtStart);
   void loadStartLayout();
-  bool SoundDeviceTold = false;
   void setUpExperiment();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
@@ -615,6 +615,9 @@ private:
   std::array<std::unique_ptr<lumivox::qw5::EventOperations>, lumivox::qw5::EventOwnerCount>
       m_ownOperations;
   std::array<lumivox::qw5::EventOperations*, lumivox::qw5::EventOwnerCount> m_operations{};
+  // The speech events' area, owned among m_ownOperations; made after Voice.
+  lumivox::qw5::SpeechArea* m_speech = nullptr;
+  std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);
