@@ -179,7 +179,7 @@ void TMainForm::ProcessButton(int State, int Index)
   const Tqwbutton b = cellOf(State, Index);
   int Next = b.NextState;
   TextChanged = false;
-  ScanIdleTicks = 0;
+  Scan.IdleTicks = 0;
 
   if (MinimizedWindow) {
     PerformEvent(eMINIMIZE, AnsiString(), 0, Index);
@@ -419,7 +419,7 @@ void TMainForm::setEventOperations(EventOwner Owner, EventOperations* Operations
 bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntParameter,
                              int ButtonIndex)
 {
-  ScanIdleTicks = 0;  // any event is the user at work, also one that fails
+  Scan.IdleTicks = 0;  // any event is the user at work, also one that fails
   const auto Owner = static_cast<std::size_t>(lumivox::qw5::eventEntry(Event).owner);
   EventOperations* Operations =
       m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner].get();

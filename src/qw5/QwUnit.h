@@ -1,6 +1,7 @@
 #pragma once
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
+#include "qw5/scan/ScanArea.h"
 #include "qw5/statistics/StatisticsArea.h"
 #include "qw5/UnitState.h"
 #include "qw5/area/EventOperations.h"
@@ -62,9 +63,6 @@ constexpr UINT WM_TRACKER_MOUSEDOWN = WM_APP + 228;
 constexpr int MinDwellTime = 300;
 // How long a change that takes dwell away waits for a press to keep it.
 constexpr int KeepControlTypeMs = 10000;
-constexpr int BrainFingerStartLevel = 300;
-constexpr int BrainFingerFullLevel = 4000;
-constexpr int BrainFingerSteps = BrainFingerFullLevel / 100;
 // Processes messages until at least Ms ms have passed; returns the ms passed.
 unsigned WaitMs(unsigned Ms);
 
@@ -558,6 +556,14 @@ public:
   bool StartUserDataCollection();
   void SendStatisticsMail();
 
+  // ---- Scan ------------------------------------------------------------------------------
+
+  // The scan area (qw5/scan), handed the grid, the timers and the settings it
+  // works on; the timer handlers forward to it.
+  lumivox::qw5::ScanContext scanContext();
+  lumivox::qw5::ScanArea m_scan{scanContext()};
+  lumivox::qw5::ScanState& Scan = m_scan.state();
+
 protected:
   void Dispatch(TMessage& Message) override;
 
@@ -603,8 +609,6 @@ private:
   void wireEyeNavigation();
   // The scan goes on, unless scan control has ended or a click pause runs.
   void resumeScan();
-  // The answer of the gaze dialog on screen under the pointer; null for none.
-  TUCLabelComponent* gazeDialogAnswerAtPointer() const;
   bool m_eyeNaviSending = false;  // an eye-navigation action is sending its keys
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);

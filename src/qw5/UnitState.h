@@ -24,13 +24,6 @@ struct UnitState {
   int DasherProcess = 0;
   // Presses since the program started; never reset.
   int ClickCount = 0;
-  // Ticks of the automatic change to scan; any press or event sets it to 0.
-  int ScanIdleTicks = 0;
-  // Scan mode: the direction (true: increasing button index), and the
-  // BrainFinger switch holding the scan on one button.
-  bool ScanForward = true;
-  bool BrainFingerHolding = false;
-  int BrainFingerLevel = 0; // the last level read
   // Eye navigation of the PDF page: the button cell under the pointer at the
   // last look (-1 for none) and the ticks since a zone was entered.
   int NaviPrevButton = 0;
@@ -74,10 +67,6 @@ inline bool& ChineseImeLanguage = Unit.ChineseImeLanguage;
 inline bool& MailTextEditing = Unit.MailTextEditing;
 inline int& DasherProcess = Unit.DasherProcess;
 inline int& ClickCount = Unit.ClickCount;
-inline int& ScanIdleTicks = Unit.ScanIdleTicks;
-inline bool& ScanForward = Unit.ScanForward;
-inline bool& BrainFingerHolding = Unit.BrainFingerHolding;
-inline int& BrainFingerLevel = Unit.BrainFingerLevel;
 inline int& NaviPrevButton = Unit.NaviPrevButton;
 inline int& NaviDwellTicks = Unit.NaviDwellTicks;
 inline bool& MinimizedWindow = Unit.MinimizedWindow;

@@ -23,8 +23,8 @@ struct Switching : Pressing {
   explicit Switching(Desk& D) : Pressing(D)
   {
     SetValue(0);
-    ScanForward = true;
-    BrainFingerHolding = false;
+    form->Scan.Forward = true;
+    form->Scan.BrainFingerHolding = false;
     for (int s : {0, 1}) {
       for (int k = 0; k < 12; ++k)
         states[s][k] = stateButton(1, u"Cell");
@@ -78,7 +78,7 @@ TEST(BrainFingerScan, TheLevelHoldsFillsAndPresses)
     Switching p(desk);
     ASSERT_TRUE(p.pointerOnB1());
     p.level(c.level);
-    EXPECT_EQ(BrainFingerLevel, c.level);
+    EXPECT_EQ(p.form->Scan.BrainFingerLevel, c.level);
     EXPECT_EQ(ClickCount, c.presses ? 1 : 0);
     EXPECT_EQ(CurrentStateId, c.presses ? 1 : 0);
     if (c.presses) {
@@ -89,7 +89,7 @@ TEST(BrainFingerScan, TheLevelHoldsFillsAndPresses)
       continue;
     }
     EXPECT_EQ(p.form->LayoutScanTimer->Enabled(), !c.holds);
-    EXPECT_EQ(BrainFingerHolding, c.holds);
+    EXPECT_EQ(p.form->Scan.BrainFingerHolding, c.holds);
     if (c.holds) {
       ASSERT_NE(p.b1()->bar(), nullptr);
       EXPECT_EQ(p.b1()->bar()->Width(), p.barWidth(c.bar));
@@ -105,9 +105,9 @@ TEST(BrainFingerScan, ALevelFallingBeforeTheFullValueReleasesWithoutAPress)
   Desk desk;
   Switching p(desk);
   p.level(2000);
-  ASSERT_TRUE(BrainFingerHolding);
+  ASSERT_TRUE(p.form->Scan.BrainFingerHolding);
   p.level(100);
-  EXPECT_FALSE(BrainFingerHolding);
+  EXPECT_FALSE(p.form->Scan.BrainFingerHolding);
   EXPECT_EQ(ClickCount, 0);
   EXPECT_FALSE(p.form->Bf_Timer->Enabled());
   EXPECT_TRUE(p.form->LayoutScanTimer->Enabled());
@@ -121,7 +121,7 @@ TEST(BrainFingerScan, AHiddenButtonIsNeverPressed)
   Desk desk;
   Switching p(desk);
   p.level(2000);
-  ASSERT_TRUE(BrainFingerHolding);
+  ASSERT_TRUE(p.form->Scan.BrainFingerHolding);
   p.b1()->NewSetVisible(false);  // a working area took the cell meanwhile
   p.level(4000);
   EXPECT_EQ(ClickCount, 0);
@@ -151,7 +151,7 @@ TEST(BrainFingerScan, UnderAGazeDialogTheSwitchAnswersItAndNoGridButtonIsPressed
       const TPoint P = f.ScreenToClient(Mouse->CursorPos());
       ASSERT_TRUE(TMainForm::PointInButton(Answer, P.X, P.Y)) << "the scan stands on the answer";
       p.level(2000);
-      EXPECT_TRUE(BrainFingerHolding);
+      EXPECT_TRUE(p.form->Scan.BrainFingerHolding);
       ASSERT_NE(Answer->bar(), nullptr);
       EXPECT_EQ(Answer->EyeStepsOnBar, 40) << "the bar follows the level";
       p.level(4000);
@@ -173,7 +173,7 @@ TEST(BrainFingerScan, OutOfScanControlThePollStops)
   Desk desk;
   Switching p(desk);
   p.level(2000);
-  ASSERT_TRUE(BrainFingerHolding);
+  ASSERT_TRUE(p.form->Scan.BrainFingerHolding);
   desk.key(VK_ESCAPE);
   EXPECT_EQ(p.form->ControlType->Default, 1);
   EXPECT_FALSE(p.form->Bf_Timer->Enabled());

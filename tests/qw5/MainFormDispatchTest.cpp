@@ -162,9 +162,9 @@ TEST(TMainForm, EveryEventValueReachesExactlyTheOwnerItsEntryNames)
     SCOPED_TRACE(v);
     for (auto& [o, r] : recorders)
       r.calls.clear();
-    ScanIdleTicks = 7;
+    p.form->Scan.IdleTicks = 7;
     EXPECT_TRUE(p.form->PerformEvent(static_cast<Tevent>(v), "text", v * 3, 4));
-    EXPECT_EQ(ScanIdleTicks, 0);
+    EXPECT_EQ(p.form->Scan.IdleTicks, 0);
     const EventOwner expected = lumivox::qw5::eventEntry(static_cast<unsigned>(v)).owner;
     for (auto& [o, r] : recorders) {
       SCOPED_TRACE(lumivox::qw5::ownerName(o));

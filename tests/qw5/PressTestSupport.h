@@ -41,7 +41,6 @@ struct Pressing {
   static void resetPressValues()
   {
     ClickCount = 0;
-    ScanIdleTicks = 0;
     MinimizedWindow = false;
     StateBeforeMinimize = 0;
     ControlTypeBeforeMinimize = 0;

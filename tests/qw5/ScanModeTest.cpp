@@ -21,10 +21,10 @@ namespace {
 struct Scanning : Pressing {
   explicit Scanning(Desk& D) : Pressing(D)
   {
-    ScanForward = true;
-    BrainFingerHolding = false;
+    form->Scan.Forward = true;
+    form->Scan.BrainFingerHolding = false;
   }
-  ~Scanning() { ScanForward = true; }
+  ~Scanning() { form->Scan.Forward = true; }
 
   // Every cell of state 0 and 1 a button to state 1; window kind Kind.
   void layout(Twindowstate Kind)
@@ -87,7 +87,7 @@ TEST(ScanMode, ThePointerStepsToTheNextVisibleButtonAtTheScanTime)
     p.layout(c.kind);
     p.show();
     p.startScan();
-    ScanForward = c.forward;
+    p.form->Scan.Forward = c.forward;
     if (c.start < 0)
       p.pointerOutside();
     else
@@ -114,7 +114,7 @@ TEST(ScanMode, WithEveryButtonHiddenTheScanStopsInsteadOfSearching)
     p.layout(wsALLBUTTONS);
     p.show();
     p.startScan();
-    ScanForward = forward;
+    p.form->Scan.Forward = forward;
     for (TUCLabelComponent* B : p.form->UCLabel)
       B->NewSetVisible(false);
     desk.moveTo(p.form->UCLabel[5]);
@@ -330,7 +330,7 @@ TEST(ScanMode, TheReverseKeyTurnsTheScanAroundOnlyInScanControl)
     ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", c.controlType, -1));
     p.form->LayoutScanReverseKey->SetValue(c.setting);
     desk.key(c.key);
-    EXPECT_EQ(ScanForward, !c.reverses);
+    EXPECT_EQ(p.form->Scan.Forward, !c.reverses);
   }
 }
 
@@ -354,9 +354,9 @@ TEST(ScanMode, EscapeLeavesScanForDwellForThisRunOnly)
     p.form->DwellTime->SetValue(900);
     ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", c.controlType, -1));
     const std::string Saved = "ControlType=" + std::to_string(c.controlType);
-    ScanIdleTicks = 5;
+    p.form->Scan.IdleTicks = 5;
     desk.key(VK_ESCAPE);
-    EXPECT_EQ(ScanIdleTicks, 0);
+    EXPECT_EQ(p.form->Scan.IdleTicks, 0);
     EXPECT_EQ(p.form->ControlType->Default, c.after);
     EXPECT_FALSE(p.form->LayoutScanTimer->Enabled());
     EXPECT_EQ(p.form->CurrentDwell, c.after == 1 ? 900 : 0);
@@ -388,7 +388,7 @@ TEST(ScanMode, AfterAQuietMinuteTheWindowChangesToScanByItself)
     ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
     p.show();
     p.pointerOutside();
-    ScanIdleTicks = 0;
+    p.form->Scan.IdleTicks = 0;
     const int Until = c.quietSeconds ? c.quietSeconds : 200;
     for (int Second = 1; Second <= Until; ++Second) {
       desk.advance(1000);
