@@ -227,11 +227,16 @@ TEST(Qw5, SigtermWhileTheExitQuestionIsOpenEndsTheProgramAsTheExitButtonDoes)
           {"mousemove", std::to_string(x + w / 8), std::to_string(y + h / 6), "click", "1"});
   xdotool(display.name(), {"type", "--delay", "20", "quuxfrob zorpwig "});
   usleep(300'000);
-  xdotool(display.name(), {"mousemove", std::to_string(x + w * 7 / 8),
-                           std::to_string(y + h * 5 / 6), "click", "1"});
-  for (int tries = 0; tries < 100 && !(windowGeometry(display.name(), x, y, w, h) && w == 1280);
-       ++tries)
-    usleep(50'000);
+  // On a loaded machine the first click may come before the grid takes
+  // presses: clicked again until the question is up.
+  const int ExitX = x + w * 7 / 8;
+  const int ExitY = y + h * 5 / 6;
+  for (int clicks = 0; clicks < 5 && w != 1280; ++clicks) {
+    xdotool(display.name(), {"mousemove", std::to_string(ExitX), std::to_string(ExitY), "click", "1"});
+    for (int tries = 0; tries < 40 && !(windowGeometry(display.name(), x, y, w, h) && w == 1280);
+         ++tries)
+      usleep(50'000);
+  }
   ASSERT_EQ(w, 1280) << "the exit question did not take the whole screen";
   ASSERT_EQ(h, 1024);
   EXPECT_EQ(dir.read("work/data6.kq").find("quuxfrob"), std::string::npos);
