@@ -43,6 +43,9 @@ public:
   ~ProgramFolders()
   {
     resetUnit();
+    // A Japanese or Chinese layout loaded in the test set the process's code
+    // page; the next test starts on the one this one found.
+    lumivox::setAnsiCodePage(m_codePage);
     m_cwd.reset();
     restore("LUMIVOX_PROGRAM_DIR", m_savedProgram);
     restore("XDG_RUNTIME_DIR", m_savedRuntime);
@@ -98,6 +101,7 @@ private:
   }
 
   TempDir m_dir;
+  int m_codePage = lumivox::ansiCodePage();
   std::optional<std::string> m_savedProgram;
   std::optional<std::string> m_savedRuntime;
   std::optional<CurrentDir> m_cwd;
