@@ -74,4 +74,4 @@ BENCHMARK_CAPTURE(BM_TypingWithSuggestions, danish, &kDanish)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_TypingWithLetters, english, &kEnglish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TypingWithLetters, danish, &kDanish)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWords = 60000;       // ids of the 3-gram table are 16 bits
+constexpr int kWords = 60000; // ids of the 3-gram table are 16 bits
 constexpr int kBigramContexts = 20000;
 constexpr int kTrigramContexts = 60000;
 
@@ -49,20 +49,22 @@ struct Folder {
   }
   std::filesystem::path path;
   std::vector<AnsiString> words;
-  AnsiString text;  // what the user types
+  AnsiString text; // what the user types
 };
 
 const Folder& folder()
 {
   static const Folder f = [] {
     Folder g;
-    g.path = std::filesystem::temp_directory_path() / ("lumivox-prediction-bench-" + std::to_string(getpid()));
+    g.path = std::filesystem::temp_directory_path() /
+             ("lumivox-prediction-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(g.path);
     std::mt19937 rng(5);
     const std::string letters = "abcdefghijklmnopqrstuvwxyz\xE6\xF8\xE5";
     std::set<AnsiString> seen;
     while (static_cast<int>(g.words.size()) < kWords) {
-      std::uniform_int_distribution<int> len(2, 10), letter(0, static_cast<int>(letters.size()) - 1);
+      std::uniform_int_distribution<int> len(2, 10),
+          letter(0, static_cast<int>(letters.size()) - 1);
       AnsiString w;
       for (int i = len(rng); i > 0; --i)
         w += letters[letter(rng)];
@@ -72,10 +74,12 @@ const Folder& folder()
     g.words[1] = ".";
     std::vector<lumivox::ModelCount> unigrams;
     for (int id = 0; id < kWords; ++id)
-      unigrams.push_back({static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(10000000 / (id + 1))});
+      unigrams.push_back(
+          {static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(10000000 / (id + 1))});
     std::vector<lumivox::BigramContext> bigrams;
     for (int id = 0; id < kBigramContexts; ++id)
-      bigrams.push_back({static_cast<std::uint32_t>(id), followers(rng, id < 200 ? 2000 : 20 + id % 60)});
+      bigrams.push_back(
+          {static_cast<std::uint32_t>(id), followers(rng, id < 200 ? 2000 : 20 + id % 60)});
     std::vector<lumivox::TrigramContext> trigrams;
     std::set<std::pair<std::uint32_t, std::uint32_t>> pairs;
     while (static_cast<int>(pairs.size()) < kTrigramContexts)
@@ -89,14 +93,18 @@ const Folder& folder()
         v = count(rng) < 300 ? count(rng) : 0;
     for (int i = 0; i < 30000; ++i) {
       std::uniform_int_distribution<int> letter(0, static_cast<int>(letters.size()) - 1);
-      letterModel.quadgrams.push_back({letters[letter(rng)], letters[letter(rng)], letters[letter(rng)],
-                                       letters[letter(rng)], count(rng)});
+      letterModel.quadgrams.push_back({letters[letter(rng)], letters[letter(rng)],
+                                       letters[letter(rng)], letters[letter(rng)], count(rng)});
     }
     lumivox::writeFileAtomic(g.path / "dict.factory", lumivox::dictFactoryText(g.words));
-    lumivox::writeFileAtomic(g.path / "1gram.factory.compressed", lumivox::unigramFactoryText(unigrams));
-    lumivox::writeFileAtomic(g.path / "2gram.factory.compressed2", lumivox::bigramFactoryBytes(g.words, bigrams));
-    lumivox::writeFileAtomic(g.path / "3gram.factory.compressed2", lumivox::trigramFactoryBytes(g.words, trigrams));
-    lumivox::writeFileAtomic(g.path / "charpred.compressed", lumivox::letterModelBytes(letterModel));
+    lumivox::writeFileAtomic(g.path / "1gram.factory.compressed",
+                             lumivox::unigramFactoryText(unigrams));
+    lumivox::writeFileAtomic(g.path / "2gram.factory.compressed2",
+                             lumivox::bigramFactoryBytes(g.words, bigrams));
+    lumivox::writeFileAtomic(g.path / "3gram.factory.compressed2",
+                             lumivox::trigramFactoryBytes(g.words, trigrams));
+    lumivox::writeFileAtomic(g.path / "charpred.compressed",
+                             lumivox::letterModelBytes(letterModel));
     // Sentences of frequent words, as a user writes them.
     for (int s = 0; s < 40; ++s) {
       for (int w = 0; w < 8; ++w) {
@@ -136,18 +144,20 @@ double readingMs()
     lumivox::readModelFile((folder().path / name).string(), bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 void BM_LoadLanguageFolder(benchmark::State& state)
 {
-  folder();  // generated once, outside the timing
+  folder(); // generated once, outside the timing
   Loaded model;
   double baseline = readingMs(), loading = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     model.load();
-    loading += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    loading +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["x_reading"] = loading / static_cast<double>(state.iterations()) / baseline;
   state.counters["words"] = static_cast<double>(mdict.count);
@@ -182,7 +192,8 @@ void BM_Keystroke(benchmark::State& state)
     AnsiString letters;
     model.letters.Predict(text, pos, letters);
     benchmark::DoNotOptimize(letters.data());
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                     .count());
   }
   std::sort(us.begin(), us.end());
   if (!us.empty()) {
@@ -194,4 +205,4 @@ void BM_Keystroke(benchmark::State& state)
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-}  // namespace
+} // namespace

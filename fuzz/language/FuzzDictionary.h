@@ -1,7 +1,7 @@
 #pragma once
+#include "language/PredictionLog.h"
 #include "language/Transducer.h"
 #include "language/mdict.h"
-#include "language/PredictionLog.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<AnsiString> words;
   for (const Tstaticbranch& b : table.branches) {
     if (table.findatom(mdict.getword(b.id)) == nullptr)
-      __builtin_trap();  // every branch of an accepted file is found
+      __builtin_trap(); // every branch of an accepted file is found
     topleaves(words, 5, table.leavesof(b), 0);
     topleaves(words, 10, table.leavesof(b), "th", 0);
     Tcounts counts;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     T2gmarkov back;
     back.Input(t.Output());
     if (back.atoms.size() != t.atoms.size())
-      __builtin_trap();  // what is saved reads back whole
+      __builtin_trap(); // what is saved reads back whole
     break;
   }
   default: {

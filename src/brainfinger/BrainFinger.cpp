@@ -11,8 +11,14 @@ SharedMemory& shared()
   return Shared;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int GetValue() { return shared().Read(); }
+extern "C" int GetValue()
+{
+  return shared().Read();
+}
 
-extern "C" void SetValue(int value) { shared().Write(value); }
+extern "C" void SetValue(int value)
+{
+  shared().Write(value);
+}

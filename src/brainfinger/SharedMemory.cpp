@@ -9,18 +9,30 @@ SharedMemory::SharedMemory(const std::string& MappingName, const std::string& Mu
 
 SharedMemory::~SharedMemory() = default;
 
-bool SharedMemory::Lock() { return FShared.lock(LockWaitMs); }
+bool SharedMemory::Lock()
+{
+  return FShared.lock(LockWaitMs);
+}
 
-void SharedMemory::Unlock() { FShared.unlock(); }
+void SharedMemory::Unlock()
+{
+  FShared.unlock();
+}
 
-int SharedMemory::Get() const { return FShared.get(); }
+int SharedMemory::Get() const
+{
+  return FShared.get();
+}
 
-void SharedMemory::Set(int Value) { FShared.set(Value); }
+void SharedMemory::Set(int Value)
+{
+  FShared.set(Value);
+}
 
 int SharedMemory::Read()
 {
   if (!Lock())
-    return 0;  // no level to be had: no signal
+    return 0; // no level to be had: no signal
   const int Value = Get();
   Unlock();
   return Value;

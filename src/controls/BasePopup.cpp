@@ -24,7 +24,7 @@ TPoint centredOnScreen(const TForm* Over, int Width, int Height)
   return TPoint{Left, Top};
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 TBasePopup::TBasePopup(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -34,8 +34,12 @@ void TBasePopup::Setup()
   FPopup->Name = "BasePopup";
   FPopup->BorderIcons = TBorderIcons() << biSystemMenu;
   FPopup->KeyPreview = true;
-  FPopup->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { MyOnKeyDown(Sender, Key, Shift); };
-  FPopup->OnKeyUp = [this](TObject* Sender, WORD& Key, TShiftState Shift) { MyOnKeyUp(Sender, Key, Shift); };
+  FPopup->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+    MyOnKeyDown(Sender, Key, Shift);
+  };
+  FPopup->OnKeyUp = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+    MyOnKeyUp(Sender, Key, Shift);
+  };
   FPopup->SetColor(ColorBackground);
   FPopup->changeFont([this](TFont& F) { F.Color = ColorForeground; });
   FPopup->Loaded();

@@ -9,8 +9,8 @@ class TBasePopup : public TComponent {
 public:
   explicit TBasePopup(TComponent* AOwner);
 
-  bool Cancel() const { return FCancel; }  // the last showing ended with mrCancel
-  bool CenterMouse = false;                // pointer to the popup's centre when shown
+  bool Cancel() const { return FCancel; } // the last showing ended with mrCancel
+  bool CenterMouse = false;               // pointer to the popup's centre when shown
   TColor ColorForeground = clBlack;
   TColor ColorBackground = clBtnFace;
   bool ClickOnRelease = false;
@@ -38,4 +38,4 @@ namespace lumivox {
 // Left and top that centre a window of the given size over Over (the screen
 // when null), then hold it on the screen.
 TPoint centredOnScreen(const TForm* Over, int Width, int Height);
-}  // namespace lumivox
+} // namespace lumivox

@@ -27,7 +27,7 @@ TControlItem* TControlList::Items(int Index) const
 void TControlList::Assign(const TControlList& Source)
 {
   if (&Source == this)
-    return;  // clearing first would empty the list it copies from
+    return; // clearing first would empty the list it copies from
   FItems.clear();
   for (const auto& Item : Source.FItems)
     Add()->SetValue(Item->Value());

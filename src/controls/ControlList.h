@@ -16,7 +16,7 @@ public:
 
 private:
   TControl* FValue = nullptr;
-  std::weak_ptr<const int> FAlive;  // expires with the control
+  std::weak_ptr<const int> FAlive; // expires with the control
 };
 
 // The controls a settings item enables and disables, in the order they were

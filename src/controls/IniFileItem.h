@@ -12,9 +12,9 @@ class TIniFileItem : public TComponent {
 public:
   explicit TIniFileItem(TComponent* AOwner) : TComponent(AOwner) {}
 
-  AnsiString IniGroup;            // section
-  AnsiString IniName;             // key
-  TKqIniFile* IniFile = nullptr;  // not owned; the form owns both
+  AnsiString IniGroup;           // section
+  AnsiString IniName;            // key
+  TKqIniFile* IniFile = nullptr; // not owned; the form owns both
 
   // Reads the key, keeping the current value when the file, the section or
   // the key is missing, and empties the history.

@@ -17,11 +17,11 @@ class TKqAutoCorrect : public TComponent {
 public:
   explicit TKqAutoCorrect(TComponent* AOwner);
 
-  TNotifyEvent OnAfterLoad;       // after a load that read the whole table
-  TLoadFailedEvent OnLoadFailed;  // the file (its full name) does not open
+  TNotifyEvent OnAfterLoad;      // after a load that read the whole table
+  TLoadFailedEvent OnLoadFailed; // the file (its full name) does not open
   AnsiString File = "data9.kq";
-  AnsiString Path = ".";          // without a trailing backslash
-  TKqLanguage* Language = nullptr;  // its character set lower-cases; not owned
+  AnsiString Path = ".";           // without a trailing backslash
+  TKqLanguage* Language = nullptr; // its character set lower-cases; not owned
 
   // Adds the file's pairs to the table (a known typing error gets the new
   // correction). A file that does not open is reported through OnLoadFailed

@@ -13,9 +13,21 @@ const char* const kUntitledFilename = "Uden_titel";
 bool lumivox::editor::isFilenameSeparator(char c)
 {
   switch (c) {
-  case '\t': case '\n': case '\r': case '!': case '"': case '&': case ',': case '.':
-  case '/': case ':': case '?': case '\\': return true;
-  default: return false;
+  case '\t':
+  case '\n':
+  case '\r':
+  case '!':
+  case '"':
+  case '&':
+  case ',':
+  case '.':
+  case '/':
+  case ':':
+  case '?':
+  case '\\':
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -24,14 +36,28 @@ namespace {
 bool IsPunctuation(char c)
 {
   switch (c) {
-  case '!': case ')': case ',': case '.': case ':': case ';': case '?': return true;
-  default: return false;
+  case '!':
+  case ')':
+  case ',':
+  case '.':
+  case ':':
+  case ';':
+  case '?':
+    return true;
+  default:
+    return false;
   }
 }
 
-bool IsPunctuationOrDash(char c) { return IsPunctuation(c) || c == '-'; }
+bool IsPunctuationOrDash(char c)
+{
+  return IsPunctuation(c) || c == '-';
+}
 
-bool IsSeparator(char c) { return lumivox::editor::isFilenameSeparator(c); }
+bool IsSeparator(char c)
+{
+  return lumivox::editor::isFilenameSeparator(c);
+}
 
 TKqLanguage& lang(TKqLanguage* L)
 {
@@ -39,9 +65,12 @@ TKqLanguage& lang(TKqLanguage* L)
   return *L;
 }
 
-}  // namespace
+} // namespace
 
-TKqEdit::TKqEdit(TComponent* AOwner) : TKqRichEdit(AOwner) { SetFilename(kUntitledFilename); }
+TKqEdit::TKqEdit(TComponent* AOwner) : TKqRichEdit(AOwner)
+{
+  SetFilename(kUntitledFilename);
+}
 
 void TKqEdit::SetFilename(const AnsiString& Value)
 {
@@ -197,7 +226,8 @@ AnsiString TKqEdit::GenerateFilename() const
       break;
     j += N;
   }
-  const AnsiString Name = trim(j > i ? T.substr(std::size_t(i - 1), std::size_t(j - i)) : AnsiString());
+  const AnsiString Name =
+      trim(j > i ? T.substr(std::size_t(i - 1), std::size_t(j - i)) : AnsiString());
   return Name.empty() ? AnsiString(kUntitledFilename) : Name;
 }
 

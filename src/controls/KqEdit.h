@@ -20,7 +20,7 @@ bool isFilenameSeparator(char c);
 // Self's OnMouseEnter and OnMouseLeave and go no further (true); any other
 // message is left to the caller (false).
 bool takePointerMessage(TControl& Self, const TMessage& Message);
-}  // namespace lumivox::editor
+} // namespace lumivox::editor
 
 // The main program's document editor: the rich-text editor with the writing
 // aids that make typing by gaze shorter. After each character it tidies
@@ -37,12 +37,12 @@ public:
 
   TLearnEvent OnLearnName;
   TLearnEvent OnLearnWord;
-  bool Autoreplace = true;      // correct finished words through AutoCorrector
-  bool LearnNames = true;       // learn capitalised words as names
-  bool CapitalizeNames = true;  // stored; nothing reads it
-  bool Autospace = true;        // no blank before punctuation, one after it
-  bool Autoshift = true;        // shift ON at the start of a sentence
-  TKqAutoCorrect* AutoCorrector = nullptr;  // not owned
+  bool Autoreplace = true;                 // correct finished words through AutoCorrector
+  bool LearnNames = true;                  // learn capitalised words as names
+  bool CapitalizeNames = true;             // stored; nothing reads it
+  bool Autospace = true;                   // no blank before punctuation, one after it
+  bool Autoshift = true;                   // shift ON at the start of a sentence
+  TKqAutoCorrect* AutoCorrector = nullptr; // not owned
   TNotifyEvent OnFilenameChange;
 
   const AnsiString& Filename() const { return FFilename; }

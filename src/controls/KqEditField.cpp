@@ -13,11 +13,11 @@ const TKqLanguage& lang(const TKqLanguage* L)
   return *L;
 }
 
-}  // namespace
+} // namespace
 
 TKqEditField::TKqEditField(TComponent* AOwner) : TEdit(AOwner)
 {
-  SetShiftState(ON);  // reports nothing: the field is not yet case-sensitive
+  SetShiftState(ON); // reports nothing: the field is not yet case-sensitive
   FCaseSensitive = true;
 }
 
@@ -97,7 +97,10 @@ void TKqEditField::Backspace()
   Invalidate();
 }
 
-void TKqEditField::BackWord() { SetSelStart(lumivox::editor::backWord(lang(Language).charset, text(), SelStart())); }
+void TKqEditField::BackWord()
+{
+  SetSelStart(lumivox::editor::backWord(lang(Language).charset, text(), SelStart()));
+}
 
 void TKqEditField::ForwardWord()
 {
@@ -141,7 +144,8 @@ void TKqEditField::ReplaceWordAtCursor(const AnsiString& S)
     SetShiftState(OFF);
     AfterChar();
   };
-  if ((Caret > 0 && L.charset.isspace(T[std::size_t(Caret - 1)])) || (Caret == 0 && L.charset.isspace(T[0]))) {
+  if ((Caret > 0 && L.charset.isspace(T[std::size_t(Caret - 1)])) ||
+      (Caret == 0 && L.charset.isspace(T[0]))) {
     insertHere();
     return;
   }
@@ -159,14 +163,15 @@ void TKqEditField::ReplaceWordAtCursor(const AnsiString& S)
     }
   }
   if (!Found) {
-    insertHere();  // only punctuation back to the start
+    insertHere(); // only punctuation back to the start
     return;
   }
   AnsiString R = S;
   if (L.charset.isupper(Word[0]) || L.isname(Word))
     R[0] = L.charset.toupper(R[0]);
-  replaceText(TKqRichEdit::replacestring(T, static_cast<int>(p), static_cast<unsigned>(Word.size()), R),
-              static_cast<int>(p));
+  replaceText(
+      TKqRichEdit::replacestring(T, static_cast<int>(p), static_cast<unsigned>(Word.size()), R),
+      static_cast<int>(p));
   ForwardWord();
   SetShiftState(OFF);
   AfterChar();
@@ -219,7 +224,7 @@ void TKqEditField::KeyPress(char& Key)
     SetShiftState(OFF);
   }
   TEdit::KeyPress(Key);
-  FTyped = false;  // a key that changed nothing leaves no flag behind
+  FTyped = false; // a key that changed nothing leaves no flag behind
 }
 
 void TKqEditField::Change()

@@ -25,7 +25,7 @@ public:
   void SetShiftState(Tshift Value);
   bool GetCaseSensitive() const { return FCaseSensitive; }
   void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
-  TKqLanguage* Language = nullptr;  // not owned
+  TKqLanguage* Language = nullptr; // not owned
   TLanguageCode LanguageCode = LC_DK;
 
   void AddChar(unsigned char c);
@@ -39,7 +39,7 @@ public:
 
   TNotifyEvent OnAfterChar;
   TNotifyEvent OnAfterWord;
-  TNotifyEvent OnShiftStateChange;  // only while case-sensitive
+  TNotifyEvent OnShiftStateChange; // only while case-sensitive
 
   virtual void AfterChar();
   virtual void AfterWord();
@@ -55,5 +55,5 @@ private:
   void replaceText(const AnsiString& Value, int Caret);
   Tshift FShiftState = OFF;
   bool FTyped = false;
-  bool FCaseSensitive = false;  // set at the end of construction
+  bool FCaseSensitive = false; // set at the end of construction
 };

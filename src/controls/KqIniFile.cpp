@@ -4,7 +4,7 @@
 
 TKqIniFile::TKqIniFile(TComponent* AOwner) : TComponent(AOwner)
 {
-  SetPath("");  // a file object from the start, at first on no name
+  SetPath(""); // a file object from the start, at first on no name
 }
 
 TKqIniFile::~TKqIniFile() = default;

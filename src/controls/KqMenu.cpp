@@ -55,7 +55,9 @@ TModalResult TKqMenu::show(TForm* Form)
   FWindow->SetBorderStyle(bsDialog);
   FWindow->SetCaption(Caption);
   FWindow->KeyPreview = true;
-  FWindow->OnKeyDown = [this](TObject* S, WORD& Key, TShiftState Shift) { MyKeyDown(S, Key, Shift); };
+  FWindow->OnKeyDown = [this](TObject* S, WORD& Key, TShiftState Shift) {
+    MyKeyDown(S, Key, Shift);
+  };
   FWindow->OnKeyUp = [this](TObject* S, WORD& Key, TShiftState Shift) { MyKeyUp(S, Key, Shift); };
 
   const int Count = FItems.Count();
@@ -69,8 +71,12 @@ TModalResult TKqMenu::show(TForm* Form)
   FGrid->SetFont(FFont);
   FGrid->changeFont([this](TFont& F) { F.Color = ColorForeground; });
   FGrid->SetColor(ColorBackground);
-  FGrid->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { MyMouseDown(S, B, Sh, X, Y); };
-  FGrid->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { MyMouseUp(S, B, Sh, X, Y); };
+  FGrid->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    MyMouseDown(S, B, Sh, X, Y);
+  };
+  FGrid->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+    MyMouseUp(S, B, Sh, X, Y);
+  };
 
   TCanvas Measure;
   Measure.Font = FGrid->Font();
@@ -87,7 +93,8 @@ TModalResult TKqMenu::show(TForm* Form)
   FGrid->SetDefaultColWidth(ColWidth);
   FGrid->SetDefaultRowHeight(RowHeight);
   const int Rows = std::max(1, Count);
-  FGrid->SetBounds(0, 0, ColWidth + 2 * kGridLineWidth, Rows * RowHeight + (Rows + 1) * kGridLineWidth);
+  FGrid->SetBounds(0, 0, ColWidth + 2 * kGridLineWidth,
+                   Rows * RowHeight + (Rows + 1) * kGridLineWidth);
   FGrid->SetRow(0);
   FWindow->SetClientWidth(FGrid->Width());
   FWindow->SetClientHeight(FGrid->Height());
@@ -129,12 +136,15 @@ TModalResult TKqMenu::show(TForm* Form)
   return Result;
 }
 
-int TKqMenu::currentItem() const { return FGrid ? FGrid->Row() + 1 : 0; }
+int TKqMenu::currentItem() const
+{
+  return FGrid ? FGrid->Row() + 1 : 0;
+}
 
 void TKqMenu::pick(int Item)
 {
   if (Item < 1 || Item > FItems.Count())
-    return;  // the empty row of a menu without items
+    return; // the empty row of a menu without items
   FSelected = Item;
   FWindow->ModalResult = mrOk;
 }
@@ -175,8 +185,8 @@ void TKqMenu::MyKeyUp(TObject*, WORD& Key, TShiftState)
 {
   if (!FWindow || !(Scanning && ClickOnRelease))
     return;
-  if ((UserKey != 0 && Key == UserKey) || Key == VK_END || Key == VK_HOME || Key == VK_DELETE
-      || Key == VK_F11)
+  if ((UserKey != 0 && Key == UserKey) || Key == VK_END || Key == VK_HOME || Key == VK_DELETE ||
+      Key == VK_F11)
     pick(currentItem());
 }
 
@@ -185,7 +195,7 @@ void TKqMenu::MyMouseDown(TObject*, TMouseButton Button, TShiftState, int, int)
   if (!FWindow)
     return;
   if (Scanning && ClickOnRelease && Button != mbLeft)
-    return;  // the right button acts when released
+    return; // the right button acts when released
   pick(currentItem());
 }
 

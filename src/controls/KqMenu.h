@@ -31,14 +31,14 @@ public:
   int Selected() const { return FSelected; }
   AnsiString Path = ".";
   AnsiString File;
-  int Pause = 1500;  // ms per scanning step
+  int Pause = 1500; // ms per scanning step
   bool Cancel() const { return FCancel; }
   bool Scanning = false;
   TColor ColorForeground = clBlack;
   TColor ColorBackground = clBtnFace;
-  bool CenterMouse = false;  // pointer to the centre of the form shown over
-  TNotifyEvent OnChangeState;  // at every scanning step
-  WORD UserKey = 0;            // the switch key; 0 for none
+  bool CenterMouse = false;   // pointer to the centre of the form shown over
+  TNotifyEvent OnChangeState; // at every scanning step
+  WORD UserKey = 0;           // the switch key; 0 for none
   bool ClickOnRelease = false;
 
   // Reads the menu file into Caption and Items; false (nothing changed) when

@@ -17,7 +17,10 @@ AnsiString DeleteCharAt(const AnsiString& S, int p)
   return R;
 }
 
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsLineBreak(char c)
+{
+  return c == '\n' || c == '\r';
+}
 
 namespace lumivox::editor {
 
@@ -39,8 +42,8 @@ bool stepBackChar(const AnsiString& S, int& p, unsigned& code)
     return false;
   const int N = charLengthBefore(S, p);
   if (N == 2)
-    code = unsigned(static_cast<unsigned char>(S[std::size_t(p - 2)])) * 256u
-           + static_cast<unsigned char>(S[std::size_t(p - 1)]);
+    code = unsigned(static_cast<unsigned char>(S[std::size_t(p - 2)])) * 256u +
+           static_cast<unsigned char>(S[std::size_t(p - 1)]);
   else
     code = static_cast<unsigned char>(S[std::size_t(p - 1)]);
   p -= N;
@@ -101,7 +104,7 @@ int backSentence(const Tcharset& C, const AnsiString& T, int p)
   return p;
 }
 
-}  // namespace lumivox::editor
+} // namespace lumivox::editor
 
 TKqRichEdit::TKqRichEdit(TComponent* AOwner)
     : TCustomMemo(AOwner, std::make_unique<lumivox::AnsiEditBuffer>())
@@ -116,7 +119,10 @@ const AnsiString& TKqRichEdit::text() const
   return static_cast<const lumivox::AnsiEditBuffer&>(buffer()).text();
 }
 
-AnsiString TKqRichEdit::GetText() const { return text(); }
+AnsiString TKqRichEdit::GetText() const
+{
+  return text();
+}
 
 void TKqRichEdit::SetText(const AnsiString& Value)
 {
@@ -153,8 +159,14 @@ void TKqRichEdit::replaceText(const AnsiString& Value, int Caret)
 }
 
 // Files and mail hold CR LF; the editor holds one LF per line break.
-AnsiString TKqRichEdit::fileText() const { return lumivox::toCrLf(text()); }
-void TKqRichEdit::setFileText(const AnsiString& Value) { SetText(lumivox::toLf(Value)); }
+AnsiString TKqRichEdit::fileText() const
+{
+  return lumivox::toCrLf(text());
+}
+void TKqRichEdit::setFileText(const AnsiString& Value)
+{
+  SetText(lumivox::toLf(Value));
+}
 
 // ---- Shift state --------------------------------------------------------------------
 
@@ -174,7 +186,7 @@ const TKqLanguage& lang(const TKqLanguage* L)
   LUMIVOX_ASSERT(L != nullptr);
   return *L;
 }
-}  // namespace
+} // namespace
 
 void TKqRichEdit::AddChar(unsigned char c)
 {
@@ -230,8 +242,8 @@ void TKqRichEdit::ReplaceWordAtCursor(const AnsiString& S)
     SetShiftState(OFF);
     AfterChar();
   };
-  if (T.empty() || (Caret > 0 && L.charset.isspace(T[std::size_t(Caret - 1)]))
-      || (Caret == 0 && L.charset.isspace(T[0]))) {
+  if (T.empty() || (Caret > 0 && L.charset.isspace(T[std::size_t(Caret - 1)])) ||
+      (Caret == 0 && L.charset.isspace(T[0]))) {
     insertHere();
     return;
   }
@@ -270,7 +282,10 @@ void TKqRichEdit::NewText()
 
 // ---- Steps --------------------------------------------------------------------------
 
-void TKqRichEdit::BackWord() { SetSelStart(lumivox::editor::backWord(lang(Language).charset, text(), SelStart())); }
+void TKqRichEdit::BackWord()
+{
+  SetSelStart(lumivox::editor::backWord(lang(Language).charset, text(), SelStart()));
+}
 
 void TKqRichEdit::ForwardWord()
 {
@@ -303,7 +318,7 @@ void TKqRichEdit::BackSentence()
         return;
       }
     }
-    SetSelStart(p);  // just before that full stop or question mark
+    SetSelStart(p); // just before that full stop or question mark
     return;
   }
   while (p > 0 && C.isspace(T[std::size_t(p - 1)]))
@@ -380,8 +395,8 @@ void TKqRichEdit::AfterChar()
     AfterJapChar();
     int q = p;
     unsigned Code = 0;
-    if (lumivox::editor::stepBackChar(T, q, Code) && Code > 127
-        && Code == lumivox::editor::kJapaneseFullStop)
+    if (lumivox::editor::stepBackChar(T, q, Code) && Code > 127 &&
+        Code == lumivox::editor::kJapaneseFullStop)
       AfterJapSentence();
     return;
   }

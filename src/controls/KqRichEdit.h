@@ -60,7 +60,7 @@ int forwardSentence(const Tcharset& C, const AnsiString& T, int Caret);
 // Back over the sentence ends before the caret, then to the start of the
 // sentence they close.
 int backSentence(const Tcharset& C, const AnsiString& T, int Caret);
-}  // namespace lumivox::editor
+} // namespace lumivox::editor
 
 // The rich-text editor that the program, not a keyboard, writes into: one
 // character at a time (AddChar, Backspace), a word at a time
@@ -99,9 +99,9 @@ public:
   Tshift GetShiftState() const { return FShiftState; }
   // A changed value is stored and ShiftStateChange runs; an equal one does nothing.
   void SetShiftState(Tshift Value);
-  bool StickyShift = true;  // Shift or Ctrl on a keyboard arms the shift state
+  bool StickyShift = true; // Shift or Ctrl on a keyboard arms the shift state
   TLanguageCode LanguageCode = LC_DK;
-  TKqLanguage* Language = nullptr;  // not owned
+  TKqLanguage* Language = nullptr; // not owned
 
   // ---- Writing ----------------------------------------------------------------
   // Inserts c at the caret (a selection collapses to its start first). A
@@ -136,8 +136,8 @@ public:
   static AnsiString replacestring(AnsiString S, int p, unsigned n, AnsiString s);
 
   // ---- Events -----------------------------------------------------------------
-  TNotifyEvent OnAfterPaint;  // once per paint of the control
-  TNotifyEvent OnAfterChar;   // not with LC_JAP
+  TNotifyEvent OnAfterPaint; // once per paint of the control
+  TNotifyEvent OnAfterChar;  // not with LC_JAP
   TNotifyEvent OnAfterWord;
   TNotifyEvent OnAfterSentence;
   TNotifyEvent OnShiftStateChange;
@@ -171,5 +171,5 @@ protected:
 
 private:
   Tshift FShiftState = OFF;
-  bool FTyped = false;  // set by a key press, consumed by the next change
+  bool FTyped = false; // set by a key press, consumed by the next change
 };

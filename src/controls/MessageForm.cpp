@@ -46,8 +46,8 @@ TMessageForm::TMessageForm(TComponent* AOwner) : TForm(AOwner)
   OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
 
   Question = lumivox::makeGazeQuestion(*this);
-  YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
-                                     [this](TObject* S) { YesLabelClick(S); });
+  YesLabel =
+      lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes", [this](TObject* S) { YesLabelClick(S); });
 
   Loaded();
 }

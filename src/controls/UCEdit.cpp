@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-TUCEdit::TUCEdit(TComponent* AOwner) : TTntEdit(AOwner) { SetFilename(kUntitledFilename); }
+TUCEdit::TUCEdit(TComponent* AOwner) : TTntEdit(AOwner)
+{
+  SetFilename(kUntitledFilename);
+}
 
 void TUCEdit::SetFilename(const AnsiString& Value)
 {
@@ -51,7 +54,8 @@ AnsiString TUCEdit::GenerateFilename() const
   int j = i;
   while (j <= Last && !separator(j))
     ++j;
-  const AnsiString Name = j > i ? lumivox::wideToAnsi(T.substr(std::size_t(i - 1), std::size_t(j - i))) : AnsiString();
+  const AnsiString Name =
+      j > i ? lumivox::wideToAnsi(T.substr(std::size_t(i - 1), std::size_t(j - i))) : AnsiString();
   return Name.empty() ? AnsiString(kUntitledFilename) : Name;
 }
 

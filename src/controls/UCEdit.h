@@ -17,7 +17,7 @@ public:
   bool CapitalizeNames = true;
   bool Autospace = true;
   bool Autoshift = true;
-  TKqAutoCorrect* AutoCorrector = nullptr;  // not owned
+  TKqAutoCorrect* AutoCorrector = nullptr; // not owned
   TNotifyEvent OnFilenameChange;
 
   const AnsiString& Filename() const { return FFilename; }

@@ -13,7 +13,10 @@ lumivox::LogFile& traceFile()
 
 } // namespace
 
-void UCLabelLog(const AnsiString& Text) { traceFile().line(Text); }
+void UCLabelLog(const AnsiString& Text)
+{
+  traceFile().line(Text);
+}
 
 namespace lumivox {
 

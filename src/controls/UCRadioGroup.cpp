@@ -13,9 +13,9 @@ void TUCRadioGroup::Click()
   const int ThisClick = ++m_clicks;
   TTntRadioGroup::Click();
   if (Life.expired())
-    return;  // an OnClick handler freed the group
+    return; // an OnClick handler freed the group
   if (m_clicks != ThisClick)
-    return;  // the click of the button checked inside this one passed the index on
+    return; // the click of the button checked inside this one passed the index on
   ConfigItem->SetValue(ItemIndex());
 }
 

@@ -10,7 +10,7 @@ class TUCRadioGroup : public TTntRadioGroup {
 public:
   explicit TUCRadioGroup(TComponent* AOwner) : TTntRadioGroup(AOwner) {}
 
-  TIntIniFileItem* ConfigItem = nullptr;  // not owned
+  TIntIniFileItem* ConfigItem = nullptr; // not owned
 
   // Hands ItemIndex to ConfigItem after the group's own click; once per
   // click, also when checking a button runs a click of its own inside it.
@@ -20,5 +20,5 @@ public:
   void Init();
 
 private:
-  int m_clicks = 0;  // Click calls so far, to tell a nested one
+  int m_clicks = 0; // Click calls so far, to tell a nested one
 };

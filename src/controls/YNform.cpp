@@ -95,10 +95,10 @@ TYNform::TYNform(TComponent* AOwner) : TForm(AOwner)
   OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
 
   Question = lumivox::makeGazeQuestion(*this);
-  YesLabel = lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes",
-                                     [this](TObject* S) { YesLabelClick(S); });
-  NoLabel = lumivox::makeGazeAnswer(*this, "NoLabel", u"No",
-                                    [this](TObject* S) { NoLabelClick(S); });
+  YesLabel =
+      lumivox::makeGazeAnswer(*this, "YesLabel", u"Yes", [this](TObject* S) { YesLabelClick(S); });
+  NoLabel =
+      lumivox::makeGazeAnswer(*this, "NoLabel", u"No", [this](TObject* S) { NoLabelClick(S); });
 
   Loaded();
 }

@@ -32,7 +32,7 @@ void TBigCharPred::Load()
       end = text.size();
     AnsiString line = text.substr(start, end - start);
     if (end < text.size() && !line.empty() && line.back() == '\r')
-      line.pop_back();  // text mode: a CR before a line feed is no letter
+      line.pop_back(); // text mode: a CR before a line feed is no letter
     if (!line.empty())
       markov.setcharset(line);
     start = next;
@@ -44,7 +44,8 @@ void TBigCharPred::Predict(const AnsiString& text, unsigned pos, AnsiString& let
   if (WordPred)
     WordPred->PredictLetters(text, pos, letters);
   else
-    lumivox::logLanguageError("TBigCharPred::Predict - no word predictor; letters from the letter model only");
+    lumivox::logLanguageError(
+        "TBigCharPred::Predict - no word predictor; letters from the letter model only");
 
   AnsiString w;
   if (Bigwordpred::isonword(text, static_cast<int>(std::min<std::size_t>(pos, INT32_MAX)))) {

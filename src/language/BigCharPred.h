@@ -13,8 +13,8 @@ class TBigCharPred : public TComponent {
 public:
   explicit TBigCharPred(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
-  AnsiString Path;                   // folder of "charpred.compressed" and "charset.txt"
-  TBigWordPred* WordPred = nullptr;  // asked first; not owned
+  AnsiString Path;                  // folder of "charpred.compressed" and "charset.txt"
+  TBigWordPred* WordPred = nullptr; // asked first; not owned
 
   // Reads the letter model and, when the folder has one, the alphabet (the
   // last non-empty line of "charset.txt"). A missing file changes nothing.

@@ -31,13 +31,12 @@ bool modelexists(const AnsiString& name)
   return std::filesystem::is_regular_file(lumivox::resolveForReading(name), ec);
 }
 
-template <class Leaf>
-std::span<const Leaf> all(const std::vector<Leaf>& v)
+template <class Leaf> std::span<const Leaf> all(const std::vector<Leaf>& v)
 {
   return {v.data(), v.size()};
 }
 
-}  // namespace
+} // namespace
 
 TBigWordPred::TBigWordPred(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -81,7 +80,8 @@ void TBigWordPred::Load()
 
   std::string dict = readmodel(f + "dict.factory", true);
   if (dict.empty() && !modelexists(f + "dict.factory"))
-    lumivox::logLanguageError("TBigWordPred::Load - " + f + "dict.factory is missing; the shipped word model stays empty");
+    lumivox::logLanguageError("TBigWordPred::Load - " + f +
+                              "dict.factory is missing; the shipped word model stays empty");
 
   mdict.clear();
   auto broker = std::make_unique<TTransducerBroker>(KeyGenerator);
@@ -93,9 +93,11 @@ void TBigWordPred::Load()
 
   mdict.makerank();
   F3gfactory.clear();
-  F3gfactory.Input(readmodel(f + "3gram.factory.compressed2", true), f + "3gram.factory.compressed2");
+  F3gfactory.Input(readmodel(f + "3gram.factory.compressed2", true),
+                   f + "3gram.factory.compressed2");
   F2gfactory.clear();
-  F2gfactory.Input(readmodel(f + "2gram.factory.compressed2", true), f + "2gram.factory.compressed2");
+  F2gfactory.Input(readmodel(f + "2gram.factory.compressed2", true),
+                   f + "2gram.factory.compressed2");
   F1gfactory.clear();
   F1gfactory.Input(readmodel(f + "1gram.factory.compressed", true), f + "1gram.factory.compressed");
   mdict.freerank();
@@ -104,7 +106,8 @@ void TBigWordPred::Load()
   // Save must not replace it with what this run learns.
   auto readuser = [&](const char* name, bool& keep) {
     std::string bytes;
-    keep = !lumivox::readModelFile(u + name, bytes) && lumivox::findExisting(lumivox::mapPath(u + name));
+    keep = !lumivox::readModelFile(u + name, bytes) &&
+           lumivox::findExisting(lumivox::mapPath(u + name));
     return bytes;
   };
   F3guser.Input(readuser("3gram.user", m_keepUser[0]));
@@ -122,7 +125,8 @@ bool TBigWordPred::Save()
   bool ok = true;
   auto write = [&](const char* name, const AnsiString& text, bool keep) {
     if (keep) {
-      lumivox::logLanguageError("TBigWordPred::Save - " + u + name + " could not be read and is kept");
+      lumivox::logLanguageError("TBigWordPred::Save - " + u + name +
+                                " could not be read and is kept");
       ok = false;
       return;
     }
@@ -139,7 +143,8 @@ bool TBigWordPred::Save()
   return ok;
 }
 
-void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2, unsigned n)
+void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2,
+                unsigned n)
 {
   T3gmarkov::Tatom& atom = table.getatom(w0, w1);
   addsaturated(getleaf<Tleaf16>(atom.leaves, w2).freq, n);
@@ -173,8 +178,8 @@ void TBigWordPred::Train(const AnsiString& text, unsigned pos)
   }
 }
 
-void TBigWordPred::Predict(const AnsiString& text, unsigned pos, std::vector<AnsiString>& result, unsigned n,
-                           unsigned minlength)
+void TBigWordPred::Predict(const AnsiString& text, unsigned pos, std::vector<AnsiString>& result,
+                           unsigned n, unsigned minlength)
 {
   std::vector<AnsiString> keys;
   AnsiString pattern;
@@ -263,7 +268,8 @@ void TBigWordPred::PredictLetters(const AnsiString& text, unsigned pos, AnsiStri
   getletterpreds(keys, lowerstring(pattern), letters);
 }
 
-void TBigWordPred::getletterpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern, AnsiString& letters)
+void TBigWordPred::getletterpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
+                                  AnsiString& letters)
 {
   if (keys.size() > 2) {
     lumivox::logLanguageError("TBigWordPred::getletterpreds - more than two context words");

@@ -25,9 +25,9 @@ public:
   explicit TBigWordPred(TComponent* AOwner = nullptr);
   ~TBigWordPred() override;
 
-  AnsiString Path;      // folder of the shipped files
-  AnsiString UserPath;  // folder of the user files; Path when blank
-  Tkeygenerators KeyGenerator = mgNEUTRAL;  // asked for when Load makes its key broker
+  AnsiString Path;                         // folder of the shipped files
+  AnsiString UserPath;                     // folder of the user files; Path when blank
+  Tkeygenerators KeyGenerator = mgNEUTRAL; // asked for when Load makes its key broker
 
   void Load();
   // Writes "3gram.user", "2gram.user" and "1gram.user", each whole or not at
@@ -51,9 +51,10 @@ public:
   // Appends likely next letters (each once) from the same n-gram contexts.
   void PredictLetters(const AnsiString& text, unsigned pos, AnsiString& letters);
 
-  void getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern, std::vector<AnsiString>& result,
-                unsigned n, unsigned minlength);
-  void getletterpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern, AnsiString& letters);
+  void getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
+                std::vector<AnsiString>& result, unsigned n, unsigned minlength);
+  void getletterpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
+                      AnsiString& letters);
 
   // The tables, for the text entry's own look-ups and for tests.
   const T1gmarkov& factoryunigrams() const { return F1gfactory; }
@@ -81,14 +82,15 @@ private:
   T3gstaticmarkov F3gfactory;
   std::vector<AnsiString> FFrequent;
   unsigned FFrequentMinLength = 0;
-  std::unique_ptr<TTransducerBroker> FBroker;  // given to mdict; replaced by each Load
-  bool m_userLoaded = false;  // Load ran since construction or clear()
+  std::unique_ptr<TTransducerBroker> FBroker; // given to mdict; replaced by each Load
+  bool m_userLoaded = false;                  // Load ran since construction or clear()
   // The user files (3-, 2-, 1-gram) that were there at Load but unreadable.
   bool m_keepUser[3] = {false, false, false};
 };
 
 // The counting of Train: the leaf of the newest word under its context gains
 // n, stopping at the largest count the table holds.
-void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2, unsigned n);
+void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2,
+                unsigned n);
 void addbigram(T2gmarkov& table, const AnsiString& w0, const AnsiString& w1, unsigned n);
 void addunigram(T1gmarkov& table, const AnsiString& w, unsigned n);

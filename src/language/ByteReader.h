@@ -57,8 +57,7 @@ public:
   }
 
 private:
-  template <class T>
-  bool get(T& v, std::size_t n)
+  template <class T> bool get(T& v, std::size_t n)
   {
     if (remaining() < n)
       return false;
@@ -74,4 +73,4 @@ private:
   std::size_t m_pos = 0;
 };
 
-}  // namespace lumivox
+} // namespace lumivox

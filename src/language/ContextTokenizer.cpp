@@ -20,7 +20,7 @@ char at(const AnsiString& s, unsigned pos)
 {
   return s[pos - 1];
 }
-}  // namespace
+} // namespace
 
 char last(const AnsiString& s)
 {
@@ -123,7 +123,8 @@ void getkeys(const AnsiString& text, unsigned pos, std::vector<AnsiString>& keys
   }
 }
 
-void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>& keys, AnsiString& pattern)
+void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>& keys,
+                  AnsiString& pattern)
 {
   keys.clear();
   pattern.clear();
@@ -134,4 +135,4 @@ void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>
   getkeys(text, pos, keys, 2);
 }
 
-}  // namespace Bigwordpred
+} // namespace Bigwordpred

@@ -36,6 +36,7 @@ bool isword(const AnsiString& token);
 void getkeys(const AnsiString& text, unsigned pos, std::vector<AnsiString>& keys, unsigned maxkeys);
 // The word at pos as the pattern (empty when pos is on a blank or 0) and up
 // to two keys. The pattern keeps its case.
-void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>& keys, AnsiString& pattern);
+void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>& keys,
+                  AnsiString& pattern);
 
-}  // namespace Bigwordpred
+} // namespace Bigwordpred

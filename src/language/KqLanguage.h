@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-
 // The language of the program: its character classes, its words with their
 // numbers in two dictionaries under the key generator of the current layout,
 // learning of new words, completion by spelling and by key, and the parsing

@@ -20,7 +20,8 @@ void T1gmarkov::Inputuser(std::string_view text)
   if (!in.readSigned(n, INT32_MIN, INT32_MAX) || n == -1)
     return;
   if (n > 0)
-    leaves.reserve(leaves.size() + lumivox::cappedroom<Tunileaf>(static_cast<std::uint64_t>(n), in.remaining()));
+    leaves.reserve(leaves.size() +
+                   lumivox::cappedroom<Tunileaf>(static_cast<std::uint64_t>(n), in.remaining()));
   lumivox::readleaflist<Tunileaf>(in, leaves, UINT32_MAX);
 }
 
@@ -46,7 +47,7 @@ void T1gmarkov::Input(std::string_view text, std::string_view name)
   if (!in.readSigned(n, INT32_MIN, INT32_MAX))
     return fail("the file does not begin with a number");
   if (n == -1)
-    return;  // the language has no unigram table
+    return; // the language has no unigram table
   if (n <= 0)
     return fail("the table announces no entries");
   std::vector<Tunileaf> read;
@@ -72,8 +73,8 @@ void T1gmarkov::Input(std::string_view text, std::string_view name)
   if (!closed)
     return fail("the list ends without its closing -1");
   if (pairs != static_cast<std::uint64_t>(n))
-    lumivox::logLanguageError("T1gmarkov::Input - " + std::string(name) +
-                              ": " + std::to_string(pairs) + " entries where the count says " +
+    lumivox::logLanguageError("T1gmarkov::Input - " + std::string(name) + ": " +
+                              std::to_string(pairs) + " entries where the count says " +
                               std::to_string(n) + "; keeping " + std::to_string(read.size()));
   lumivox::sortbykey(read);
   leaves = std::move(read);

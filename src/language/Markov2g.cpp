@@ -6,8 +6,9 @@
 
 std::vector<T2gmarkov::Tatom>::const_iterator T2gmarkov::lowerbound(std::string_view word) const
 {
-  return std::lower_bound(atoms.begin(), atoms.end(), word,
-                          [](const Tatom& a, std::string_view w) { return std::string_view(a.getkey()) < w; });
+  return std::lower_bound(atoms.begin(), atoms.end(), word, [](const Tatom& a, std::string_view w) {
+    return std::string_view(a.getkey()) < w;
+  });
 }
 
 const T2gmarkov::Tatom* T2gmarkov::findatom(const AnsiString& word) const

@@ -10,7 +10,7 @@
 class T2gmarkov {
 public:
   struct Tatom {
-    std::uint32_t id = 0;  // the context word
+    std::uint32_t id = 0; // the context word
     std::vector<Tleaf16> leaves;
     const AnsiString& getkey() const { return mdict.wordof(id); }
   };

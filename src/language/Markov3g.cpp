@@ -6,8 +6,9 @@
 
 std::vector<T3gmarkov::Tatom>::const_iterator T3gmarkov::lowerbound(std::string_view text) const
 {
-  return std::lower_bound(atoms.begin(), atoms.end(), text,
-                          [](const Tatom& a, std::string_view s) { return comparejoined(a.text(), s) < 0; });
+  return std::lower_bound(atoms.begin(), atoms.end(), text, [](const Tatom& a, std::string_view s) {
+    return comparejoined(a.text(), s) < 0;
+  });
 }
 
 const T3gmarkov::Tatom* T3gmarkov::findatom(const AnsiString& w1, const AnsiString& w2) const
@@ -59,8 +60,9 @@ void T3gmarkov::Input(std::string_view text)
       break;
   }
   if (!ordered)
-    std::stable_sort(atoms.begin(), atoms.end(),
-                     [](const Tatom& a, const Tatom& b) { return comparejoined(a.text(), b.text()) < 0; });
+    std::stable_sort(atoms.begin(), atoms.end(), [](const Tatom& a, const Tatom& b) {
+      return comparejoined(a.text(), b.text()) < 0;
+    });
 }
 
 AnsiString T3gmarkov::Output() const

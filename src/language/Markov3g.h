@@ -11,8 +11,8 @@
 class T3gmarkov {
 public:
   struct Tatom {
-    std::uint32_t id1 = 0;  // older context word
-    std::uint32_t id2 = 0;  // newer context word
+    std::uint32_t id1 = 0; // older context word
+    std::uint32_t id2 = 0; // newer context word
     std::vector<Tleaf16> leaves;
     Tjoined text() const { return {mdict.wordof(id1), mdict.wordof(id2)}; }
     AnsiString getkey() const { return mdict.wordof(id1) + " " + mdict.wordof(id2); }

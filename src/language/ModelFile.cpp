@@ -29,4 +29,4 @@ bool readModelFile(const AnsiString& name, std::string& bytes)
   return true;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

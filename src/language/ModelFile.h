@@ -11,4 +11,4 @@ namespace lumivox {
 // cannot be read.
 bool readModelFile(const AnsiString& name, std::string& bytes);
 
-}  // namespace lumivox
+} // namespace lumivox

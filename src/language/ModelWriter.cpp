@@ -50,7 +50,7 @@ void checkid(const std::vector<AnsiString>& words, std::uint32_t id, std::uint32
   if (id >= words.size() || id >= limit)
     throw std::invalid_argument("word id " + std::to_string(id) + " is outside the word list");
 }
-}  // namespace
+} // namespace
 
 std::string dictFactoryText(const std::vector<AnsiString>& words)
 {
@@ -71,15 +71,17 @@ std::string unigramFactoryText(const std::vector<ModelCount>& counts)
   return out;
 }
 
-std::string bigramFactoryBytes(const std::vector<AnsiString>& words, std::vector<BigramContext> contexts)
+std::string bigramFactoryBytes(const std::vector<AnsiString>& words,
+                               std::vector<BigramContext> contexts)
 {
   for (const BigramContext& c : contexts) {
     checkid(words, c.id, UINT32_MAX);
     for (const ModelCount& m : c.next)
       checkid(words, m.id, UINT32_MAX);
   }
-  std::stable_sort(contexts.begin(), contexts.end(),
-                   [&](const BigramContext& a, const BigramContext& b) { return words[a.id] < words[b.id]; });
+  std::stable_sort(
+      contexts.begin(), contexts.end(),
+      [&](const BigramContext& a, const BigramContext& b) { return words[a.id] < words[b.id]; });
   for (BigramContext& c : contexts)
     sortnext(words, c.next);
   std::size_t leaves = 0;
@@ -104,7 +106,8 @@ std::string bigramFactoryBytes(const std::vector<AnsiString>& words, std::vector
   return out;
 }
 
-std::string trigramFactoryBytes(const std::vector<AnsiString>& words, std::vector<TrigramContext> contexts)
+std::string trigramFactoryBytes(const std::vector<AnsiString>& words,
+                                std::vector<TrigramContext> contexts)
 {
   for (const TrigramContext& c : contexts) {
     checkid(words, c.id1, 0x10000);
@@ -114,9 +117,11 @@ std::string trigramFactoryBytes(const std::vector<AnsiString>& words, std::vecto
     for (const ModelCount& m : c.next)
       checkid(words, m.id, 0x10000);
   }
-  std::stable_sort(contexts.begin(), contexts.end(), [&](const TrigramContext& a, const TrigramContext& b) {
-    return comparejoined(Tjoined{words[a.id1], words[a.id2]}, Tjoined{words[b.id1], words[b.id2]}) < 0;
-  });
+  std::stable_sort(contexts.begin(), contexts.end(),
+                   [&](const TrigramContext& a, const TrigramContext& b) {
+                     return comparejoined(Tjoined{words[a.id1], words[a.id2]},
+                                          Tjoined{words[b.id1], words[b.id2]}) < 0;
+                   });
   for (TrigramContext& c : contexts)
     sortnext(words, c.next);
   std::size_t leaves = 0;
@@ -162,4 +167,4 @@ std::string letterModelBytes(const Tcmarkov& model)
   return out;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -12,17 +12,17 @@
 namespace lumivox {
 
 struct ModelCount {
-  std::uint32_t id = 0;  // position in the word list
+  std::uint32_t id = 0; // position in the word list
   std::uint32_t count = 0;
 };
 
 struct BigramContext {
-  std::uint32_t id = 0;  // context word
+  std::uint32_t id = 0; // context word
   std::vector<ModelCount> next;
 };
 
 struct TrigramContext {
-  std::uint32_t id1 = 0, id2 = 0;  // older and newer context word
+  std::uint32_t id1 = 0, id2 = 0; // older and newer context word
   std::vector<ModelCount> next;
 };
 
@@ -34,10 +34,12 @@ std::string unigramFactoryText(const std::vector<ModelCount>& counts);
 // "2gram.factory.compressed2". Contexts are put in the order of their words;
 // counts above 65535 are stored as 65535. Throws std::invalid_argument for an
 // id outside the word list.
-std::string bigramFactoryBytes(const std::vector<AnsiString>& words, std::vector<BigramContext> contexts);
+std::string bigramFactoryBytes(const std::vector<AnsiString>& words,
+                               std::vector<BigramContext> contexts);
 // "3gram.factory.compressed2": the same with 16-bit ids (every id below
 // 65536) and at most 65535 words after one pair.
-std::string trigramFactoryBytes(const std::vector<AnsiString>& words, std::vector<TrigramContext> contexts);
+std::string trigramFactoryBytes(const std::vector<AnsiString>& words,
+                                std::vector<TrigramContext> contexts);
 // "charpred.compressed": the three count tables and the letter atoms, put in
 // their order.
 std::string letterModelBytes(const Tcmarkov& model);
@@ -48,4 +50,4 @@ void putU16(std::string& out, std::uint16_t v);
 void putU32(std::string& out, std::uint32_t v);
 void putI32(std::string& out, std::int32_t v);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -11,7 +11,7 @@ LanguageLogSink& sink()
   static LanguageLogSink s;
   return s;
 }
-}  // namespace
+} // namespace
 
 void logLanguageError(std::string_view text)
 {
@@ -27,4 +27,4 @@ LanguageLogSink setLanguageLogSink(LanguageLogSink s)
   return std::exchange(sink(), std::move(s));
 }
 
-}  // namespace lumivox
+} // namespace lumivox

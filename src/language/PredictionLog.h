@@ -16,4 +16,4 @@ using LanguageLogSink = std::function<void(std::string_view)>;
 // the standard error stream.
 LanguageLogSink setLanguageLogSink(LanguageLogSink sink);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -23,7 +23,8 @@ void T2gstaticmarkov::Input(std::string_view bytes, std::string_view name)
     return;
   auto fail = [&](std::string_view why) {
     clear();
-    lumivox::logLanguageError("T2gstaticmarkov::Input - " + std::string(name) + ": " + std::string(why));
+    lumivox::logLanguageError("T2gstaticmarkov::Input - " + std::string(name) + ": " +
+                              std::string(why));
   };
   lumivox::ByteReader in(bytes);
   std::int32_t nb = 0, nl = 0;
@@ -63,8 +64,9 @@ void T2gstaticmarkov::Input(std::string_view bytes, std::string_view name)
 
 const Tstaticbranch* T2gstaticmarkov::findatom(const AnsiString& word) const
 {
-  auto i = std::lower_bound(branches.begin(), branches.end(), word,
-                            [](const Tstaticbranch& b, const AnsiString& w) { return mdict.wordof(b.id) < w; });
+  auto i = std::lower_bound(
+      branches.begin(), branches.end(), word,
+      [](const Tstaticbranch& b, const AnsiString& w) { return mdict.wordof(b.id) < w; });
   if (i == branches.end() || mdict.wordof(i->id) != word)
     return nullptr;
   return &*i;

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct Tstaticbranch {
-  std::uint32_t id = 0;  // the context word
+  std::uint32_t id = 0; // the context word
   std::uint32_t leafcount = 0;
-  std::uint32_t firstleaf = 0;  // index into leaves
+  std::uint32_t firstleaf = 0; // index into leaves
 };
 
 // The shipped word pairs, read from "2gram.factory.compressed2" and never

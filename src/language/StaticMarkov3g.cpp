@@ -11,7 +11,7 @@ Tjoined textof(const Tstaticbranch3& b)
 {
   return {mdict.wordof(b.id1), mdict.wordof(b.id2)};
 }
-}  // namespace
+} // namespace
 
 void T3gstaticmarkov::clear()
 {
@@ -30,7 +30,8 @@ void T3gstaticmarkov::Input(std::string_view bytes, std::string_view name)
     return;
   auto fail = [&](std::string_view why) {
     clear();
-    lumivox::logLanguageError("T3gstaticmarkov::Input - " + std::string(name) + ": " + std::string(why));
+    lumivox::logLanguageError("T3gstaticmarkov::Input - " + std::string(name) + ": " +
+                              std::string(why));
   };
   lumivox::ByteReader in(bytes);
   std::int32_t nb = 0, nl = 0;
@@ -72,9 +73,9 @@ void T3gstaticmarkov::Input(std::string_view bytes, std::string_view name)
 const Tstaticbranch3* T3gstaticmarkov::findatom(const AnsiString& w1, const AnsiString& w2) const
 {
   AnsiString s = w1 + " " + w2;
-  auto i = std::lower_bound(branches.begin(), branches.end(), s, [](const Tstaticbranch3& b, const AnsiString& t) {
-    return comparejoined(textof(b), t) < 0;
-  });
+  auto i = std::lower_bound(
+      branches.begin(), branches.end(), s,
+      [](const Tstaticbranch3& b, const AnsiString& t) { return comparejoined(textof(b), t) < 0; });
   if (i == branches.end() || comparejoined(textof(*i), s) != 0)
     return nullptr;
   return &*i;

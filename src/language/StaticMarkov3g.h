@@ -7,10 +7,10 @@
 #include <vector>
 
 struct Tstaticbranch3 {
-  std::uint16_t id1 = 0;  // older context word
-  std::uint16_t id2 = 0;  // newer context word
+  std::uint16_t id1 = 0; // older context word
+  std::uint16_t id2 = 0; // newer context word
   std::uint16_t leafcount = 0;
-  std::uint32_t firstleaf = 0;  // index into leaves
+  std::uint32_t firstleaf = 0; // index into leaves
 };
 
 // The shipped word triples, read from "3gram.factory.compressed2" and never

@@ -57,7 +57,7 @@ bool parseUnsigned(std::string_view token, std::uint64_t& value)
 {
   if (!token.empty() && token.front() == '+')
     token.remove_prefix(1);
-  if (token.empty() || token.size() > 19)  // more digits could overflow 64 bits
+  if (token.empty() || token.size() > 19) // more digits could overflow 64 bits
     return false;
   std::uint64_t v = 0;
   for (char c : token) {
@@ -86,4 +86,4 @@ bool parseSigned(std::string_view token, std::int64_t& value)
   return true;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

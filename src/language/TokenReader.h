@@ -38,4 +38,4 @@ bool isTokenSpace(char c);
 bool parseSigned(std::string_view token, std::int64_t& value);
 bool parseUnsigned(std::string_view token, std::uint64_t& value);
 
-}  // namespace lumivox
+} // namespace lumivox

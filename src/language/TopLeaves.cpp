@@ -9,8 +9,11 @@ void lettersbycount(AnsiString& res, const Tcounts& counts)
     if (counts.present[static_cast<unsigned char>(b)])
       letters.push_back(static_cast<signed char>(b));
   std::stable_sort(letters.begin(), letters.end(), [&](signed char a, signed char b) {
-    return counts.count[static_cast<unsigned char>(a)] > counts.count[static_cast<unsigned char>(b)] ||
-           (counts.count[static_cast<unsigned char>(a)] == counts.count[static_cast<unsigned char>(b)] && a > b);
+    return counts.count[static_cast<unsigned char>(a)] >
+               counts.count[static_cast<unsigned char>(b)] ||
+           (counts.count[static_cast<unsigned char>(a)] ==
+                counts.count[static_cast<unsigned char>(b)] &&
+            a > b);
   });
   for (signed char c : letters)
     if (res.find(static_cast<char>(c)) == AnsiString::npos)

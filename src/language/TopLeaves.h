@@ -18,8 +18,7 @@ inline bool startswith(std::string_view s, std::string_view prefix)
   return !prefix.empty() && s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
-template <class Leaf>
-bool comp_leaf_freq(const Leaf* a, const Leaf* b)
+template <class Leaf> bool comp_leaf_freq(const Leaf* a, const Leaf* b)
 {
   return a->freq < b->freq;
 }
@@ -44,17 +43,18 @@ private:
 
 // The first leaf whose key is not less than key, in a key-ordered list.
 template <class Leaf>
-typename std::span<const Leaf>::iterator firstwithkey(std::span<const Leaf> leaves, std::string_view key)
+typename std::span<const Leaf>::iterator firstwithkey(std::span<const Leaf> leaves,
+                                                      std::string_view key)
 {
-  return std::lower_bound(leaves.begin(), leaves.end(), key,
-                          [](const Leaf& l, std::string_view k) { return std::string_view(l.key()) < k; });
+  return std::lower_bound(leaves.begin(), leaves.end(), key, [](const Leaf& l, std::string_view k) {
+    return std::string_view(l.key()) < k;
+  });
 }
 
 // Keeps the toget most frequent leaves offered, in a list ordered by
 // frequency, lowest first, later ones after earlier ones of equal frequency.
 // A leaf that only ties the lowest is not taken: on ties earlier leaves win.
-template <class Leaf>
-class Selection {
+template <class Leaf> class Selection {
 public:
   explicit Selection(std::size_t toget) : m_toget(toget) { m_kept.reserve(toget + 1); }
 
@@ -72,7 +72,7 @@ public:
   // Highest frequency first; of equal ones the later leaf first.
   void appendto(std::vector<AnsiString>& res, std::size_t maxsize)
   {
-    res.reserve(res.size() + m_kept.size());  // no reallocation under the views below
+    res.reserve(res.size() + m_kept.size()); // no reallocation under the views below
     ResultWords present(res);
     for (auto i = m_kept.rbegin(); i != m_kept.rend() && res.size() < maxsize; ++i)
       if (present.add((*i)->word()))
@@ -84,13 +84,14 @@ private:
   std::vector<const Leaf*> m_kept;
 };
 
-}  // namespace lumivox::detail
+} // namespace lumivox::detail
 
 // Appends the words of the most frequent leaves, most frequent first, each
 // word once, until res holds maxsize words. With minlength above 0 shorter
 // words take no part.
 template <class Leaf>
-void topleaves(std::vector<AnsiString>& res, std::size_t maxsize, std::span<const Leaf> leaves, unsigned minlength)
+void topleaves(std::vector<AnsiString>& res, std::size_t maxsize, std::span<const Leaf> leaves,
+               unsigned minlength)
 {
   if (maxsize == 0 || res.size() >= maxsize)
     return;
@@ -113,7 +114,8 @@ void topleaves(std::vector<AnsiString>& res, std::size_t maxsize, std::span<cons
     return;
   AnsiString key = mdict.transduce(pattern);
   lumivox::detail::Selection<Leaf> sel(maxsize - res.size());
-  for (auto i = lumivox::detail::firstwithkey(leaves, key); i != leaves.end() && startswith(i->key(), key); ++i) {
+  for (auto i = lumivox::detail::firstwithkey(leaves, key);
+       i != leaves.end() && startswith(i->key(), key); ++i) {
     if (minlength > 0 && i->word().size() < minlength)
       continue;
     sel.offer(*i);
@@ -134,8 +136,7 @@ struct Tcounts {
 };
 
 // Adds each leaf's frequency to the first letter of its word.
-template <class Leaf>
-void countfirstletters(std::span<const Leaf> leaves, Tcounts& counts)
+template <class Leaf> void countfirstletters(std::span<const Leaf> leaves, Tcounts& counts)
 {
   for (const Leaf& l : leaves)
     if (!l.word().empty())
@@ -151,7 +152,8 @@ void countnextletters(std::span<const Leaf> leaves, const AnsiString& pattern, T
   if (pattern.empty())
     return;
   AnsiString key = mdict.transduce(pattern);
-  for (auto i = lumivox::detail::firstwithkey(leaves, key); i != leaves.end() && startswith(i->key(), key); ++i)
+  for (auto i = lumivox::detail::firstwithkey(leaves, key);
+       i != leaves.end() && startswith(i->key(), key); ++i)
     if (i->word().size() > pattern.size())
       counts.add(i->word()[pattern.size()], i->freq);
 }

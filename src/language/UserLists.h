@@ -13,8 +13,7 @@ namespace lumivox {
 // Room to reserve for a count read from a file: never more memory than the
 // rest of the file takes, whatever the count says. The vector grows past it
 // when the entries really are there.
-template <class Element>
-std::size_t cappedroom(std::uint64_t announced, std::size_t bytesLeft)
+template <class Element> std::size_t cappedroom(std::uint64_t announced, std::size_t bytesLeft)
 {
   return static_cast<std::size_t>(std::min<std::uint64_t>(announced, bytesLeft / sizeof(Element)));
 }
@@ -46,8 +45,7 @@ bool readleaflist(TokenReader& in, Vector& leaves, std::uint64_t maxcount)
 }
 
 // Appends the leaves as "word count " pairs and the closing "-1".
-template <class Vector>
-void writeleaflist(AnsiString& out, const Vector& leaves)
+template <class Vector> void writeleaflist(AnsiString& out, const Vector& leaves)
 {
   for (const auto& l : leaves) {
     out += l.word();
@@ -60,23 +58,21 @@ void writeleaflist(AnsiString& out, const Vector& leaves)
 
 // Sorts leaves of the shipped tables by key: by mdict's rank while it exists
 // (integers, the loading case), else by the key texts.
-template <class It>
-void sortbykey(It first, It last)
+template <class It> void sortbykey(It first, It last)
 {
   using Leaf = typename std::iterator_traits<It>::value_type;
   if (mdict.hasrank()) {
     auto byrank = [](const Leaf& a, const Leaf& b) { return mdict.rank(a.id) < mdict.rank(b.id); };
-    if (!std::is_sorted(first, last, byrank))  // a builder usually wrote them in order
+    if (!std::is_sorted(first, last, byrank)) // a builder usually wrote them in order
       std::sort(first, last, byrank);
   } else {
     std::stable_sort(first, last, [](const Leaf& a, const Leaf& b) { return a.key() < b.key(); });
   }
 }
 
-template <class Vector>
-void sortbykey(Vector& leaves)
+template <class Vector> void sortbykey(Vector& leaves)
 {
   sortbykey(leaves.begin(), leaves.end());
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -9,8 +9,7 @@
 // One leaf of a word table: a word id of mdict and how often it was counted.
 // The widths vary by table (see the tables); the text of a leaf is the word of
 // its id, its key the key of that id.
-template <class Tid, class Tfreq>
-struct Tbaseleaf {
+template <class Tid, class Tfreq> struct Tbaseleaf {
   Tid id = 0;
   Tfreq freq = 0;
 
@@ -24,8 +23,7 @@ using Tshortleaf = Tbaseleaf<std::uint16_t, std::uint16_t>;
 
 // Raises a count by n, stopping at the largest value its width holds: a word
 // typed more often than that stays the most frequent instead of starting over.
-template <class Tfreq>
-void addsaturated(Tfreq& freq, std::uint64_t n)
+template <class Tfreq> void addsaturated(Tfreq& freq, std::uint64_t n)
 {
   constexpr std::uint64_t top = std::numeric_limits<Tfreq>::max();
   std::uint64_t sum = static_cast<std::uint64_t>(freq) + n;
@@ -80,8 +78,7 @@ inline int comparejoined(const Tjoined& x, std::string_view s)
 // The leaf of a word in a key-ordered leaf list: the first leaf of that word
 // among the leaves of its key, or a new leaf with count 0 inserted before all
 // leaves of the same key. Used by training and by the user-file readers.
-template <class Leaf, class Vector>
-Leaf& getleaf(Vector& leaves, const AnsiString& word)
+template <class Leaf, class Vector> Leaf& getleaf(Vector& leaves, const AnsiString& word)
 {
   AnsiString key = mdict.transduce(word);
   auto first = std::lower_bound(leaves.begin(), leaves.end(), key,

@@ -7,9 +7,8 @@
 #include <tuple>
 #include <utility>
 
-const char* const DefaultLetterAlphabet =
-    " abcdefghijklmnopqrstuvwxyz\xE6\xF8\xE5"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
+const char* const DefaultLetterAlphabet = " abcdefghijklmnopqrstuvwxyz\xE6\xF8\xE5"
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
 
 namespace {
 auto signedkey(const Tcqgatom& a)
@@ -21,13 +20,14 @@ auto signedkey(const Tcqgatom& a)
 // Letters with counts by descending count; equal counts: the later entry first.
 AnsiString bycount(std::vector<std::pair<char, std::uint32_t>>& found)
 {
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
   AnsiString out;
   for (auto i = found.rbegin(); i != found.rend(); ++i)
     out += i->first;
   return out;
 }
-}  // namespace
+} // namespace
 
 bool quadless(const Tcqgatom& a, const Tcqgatom& b)
 {

@@ -7,7 +7,7 @@
 
 // A letter that followed three given letters, and how often; letters as bytes.
 struct Tcqgatom {
-  char c1 = 0, c2 = 0, c3 = 0;  // context, oldest first
+  char c1 = 0, c2 = 0, c3 = 0; // context, oldest first
   char next = 0;
   std::uint32_t count = 0;
 };
@@ -18,8 +18,9 @@ using Tcqgvec = std::vector<Tcqgatom>;
 // of the letters seen after three given letters.
 class Tcmarkov {
 public:
-  static constexpr int letters = 59;  // table rows; an alphabet may be longer or shorter
-  static constexpr std::size_t filesize = 4u * (59 + 59 * 59 + 59 * 59 * 59) + 4;  // before the atoms
+  static constexpr int letters = 59; // table rows; an alphabet may be longer or shorter
+  static constexpr std::size_t filesize =
+      4u * (59 + 59 * 59 + 59 * 59 * 59) + 4; // before the atoms
 
   Tcmarkov();
 
@@ -43,16 +44,19 @@ public:
   AnsiString trigram(char a, char b) const;
   AnsiString quadgram(char a, char b, char c) const;
 
-  std::uint32_t& bigramat(int i, int k) { return bigrams[static_cast<std::size_t>(i) * letters + k]; }
+  std::uint32_t& bigramat(int i, int k)
+  {
+    return bigrams[static_cast<std::size_t>(i) * letters + k];
+  }
   std::uint32_t& trigramat(int i, int j, int k)
   {
     return trigrams[(static_cast<std::size_t>(i) * letters + j) * letters + k];
   }
 
-  std::vector<std::uint32_t> unigrams;  // 59
-  std::vector<std::uint32_t> bigrams;   // 59 x 59, row = earlier letter
-  std::vector<std::uint32_t> trigrams;  // 59 x 59 x 59, first index = oldest letter
-  Tcqgvec quadgrams;  // ascending (c1, c2, c3, next), bytes as signed values
+  std::vector<std::uint32_t> unigrams; // 59
+  std::vector<std::uint32_t> bigrams;  // 59 x 59, row = earlier letter
+  std::vector<std::uint32_t> trigrams; // 59 x 59 x 59, first index = oldest letter
+  Tcqgvec quadgrams;                   // ascending (c1, c2, c3, next), bytes as signed values
   AnsiString charset;
 
 private:

@@ -249,7 +249,8 @@ int Tdict::replace(const AnsiString& o, const AnsiString& n)
 
 bool Tdict::canhold(const AnsiString& word)
 {
-  return !word.empty() && word != "#" && std::none_of(word.begin(), word.end(), lumivox::isTokenSpace);
+  return !word.empty() && word != "#" &&
+         std::none_of(word.begin(), word.end(), lumivox::isTokenSpace);
 }
 
 void Tdict::settransducerbroker(const TTransducerBroker* tb)

@@ -31,7 +31,8 @@ void Tmdict::settransducerbroker(const TTransducerBroker* tb)
 AnsiString Tmdict::transduce(const AnsiString& word) const
 {
   if (!TransducerBroker) {
-    lumivox::logLanguageError("Tmdict::transduce - no key broker; the word predictor is not loaded");
+    lumivox::logLanguageError(
+        "Tmdict::transduce - no key broker; the word predictor is not loaded");
     return lowerstring(word);
   }
   return TransducerBroker->Transduce(word);
@@ -44,7 +45,8 @@ void Tmdict::Input(std::string_view text)
   if (!in.readUnsigned(n, UINT32_MAX) || n == 0)
     return;
   // The count only reserves room, never more than the rest of the file takes.
-  std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(n, in.remaining() / sizeof(AnsiString)));
+  std::size_t room =
+      static_cast<std::size_t>(std::min<std::uint64_t>(n, in.remaining() / sizeof(AnsiString)));
   words.reserve(words.size() + room);
   keys.reserve(keys.size() + room);
   ids.reserve(ids.size() + room);
@@ -53,7 +55,7 @@ void Tmdict::Input(std::string_view text)
     AnsiString word(token);
     keys.push_back(transduce(word));
     words.push_back(word);
-    ids[word] = count;  // a word listed twice keeps the later id
+    ids[word] = count; // a word listed twice keeps the later id
     ++count;
   }
 }

@@ -52,7 +52,7 @@ bool textFits(TCanvas& Canvas, const WideString& Text, bool WordWrap, bool ShowA
   return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TextFits(TCanvas& Canvas, const WideString& Text, bool WordWrap, int Height, int Width)
 {
@@ -61,8 +61,8 @@ bool TextFits(TCanvas& Canvas, const WideString& Text, bool WordWrap, int Height
 
 bool CaptionFits(TCanvas& Canvas, const TTntLabel& Label)
 {
-  return textFits(Canvas, Label.Caption(), Label.WordWrap(), Label.ShowAccelChar(),
-                  Label.Height(), Label.Width());
+  return textFits(Canvas, Label.Caption(), Label.WordWrap(), Label.ShowAccelChar(), Label.Height(),
+                  Label.Width());
 }
 
 void GrowFontToFit(TCanvas& Canvas, const TTntLabel& Label)
@@ -127,4 +127,4 @@ int truncatedProduct(int Value, double Factor)
   return static_cast<int>(Whole);
 }
 
-}  // namespace lumivox
+} // namespace lumivox

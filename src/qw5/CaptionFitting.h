@@ -33,4 +33,4 @@ namespace lumivox {
 // since neither double reaches the decimal it was written as.
 int truncatedProduct(int Value, double Factor);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -44,7 +44,7 @@ void loadBuiltIn()
     CharPredictTable.emplace_back(Row[0], AnsiString(Row.substr(1)));
 }
 
-}  // namespace
+} // namespace
 
 PredictItem::PredictItem(char Ch, const AnsiString& Letters)
     : ch(Ch), next(Letters.substr(0, kRowLetters))
@@ -63,7 +63,7 @@ void LoadCharPredictTable(const AnsiString& FileName)
   std::string Bytes;
   if (!lumivox::readFile(*Found, Bytes)) {
     lumivox::language::appendToErrorLog("LoadCharPredictTable - unable to read " + FileName);
-    return;  // the lookups fall back on their default letters
+    return; // the lookups fall back on their default letters
   }
   int LineNumber = 0;
   for (const std::string& Text : lumivox::splitLines(Bytes)) {

@@ -14,7 +14,7 @@ struct PredictItem {
   PredictItem(char ch, const AnsiString& Letters);
 
   char ch;
-  AnsiString next;  // eight letters, best first
+  AnsiString next; // eight letters, best first
   int count = 8;
 };
 

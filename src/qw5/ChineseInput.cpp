@@ -15,7 +15,8 @@ WideString PinyinTyped;
 ChineseTexts ChineseCandidates;
 ChineseTexts ChinesePredicted;
 int ChineseStateId = 0;
-const ChineseTexts LetterGroups = {u"abcdef", u"ghijkl", u"mnopqr", u"stuvwx", u"yz.,!\"", u"'-?@()"};
+const ChineseTexts LetterGroups = {u"abcdef", u"ghijkl",  u"mnopqr",
+                                   u"stuvwx", u"yz.,!\"", u"'-?@()"};
 
 namespace {
 
@@ -35,14 +36,14 @@ template <class F> void forChineseButtons(int State, F&& Each)
       Each(Button);
 }
 
-}  // namespace
+} // namespace
 
 // ---- The table ---------------------------------------------------------------------
 
 void FillPinyinTable(const std::vector<WideString>& Lines)
 {
   PinyinTable.clear();
-  std::map<WideString, std::size_t> Index;  // the table can hold thousands of lines
+  std::map<WideString, std::size_t> Index; // the table can hold thousands of lines
   for (const WideString& Line : Lines) {
     if (Line.size() < 2)
       continue;
@@ -86,7 +87,10 @@ int FindPinyin(const WideString& Pinyin)
 
 // ---- The computations --------------------------------------------------------------
 
-bool IsLatinLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsLatinLetter(char16_t c)
+{
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 
 bool IsCompletePinyin()
 {

@@ -23,12 +23,12 @@ struct PinYin {
 
 using ChineseTexts = std::array<WideString, 6>;
 
-extern std::vector<PinYin> PinyinTable;   // one entry per pinyin, in order of first appearance
-extern int ChineseInputState;             // 0 letter groups, 1 letters or pinyin, 2 characters
+extern std::vector<PinYin> PinyinTable; // one entry per pinyin, in order of first appearance
+extern int ChineseInputState;           // 0 letter groups, 1 letters or pinyin, 2 characters
 extern WideString PinyinTyped;
 extern ChineseTexts ChineseCandidates;
-extern ChineseTexts ChinesePredicted;     // one character each, or empty
-extern int ChineseStateId;                // the state of the last press
+extern ChineseTexts ChinesePredicted; // one character each, or empty
+extern int ChineseStateId;            // the state of the last press
 // "abcdef", "ghijkl", "mnopqr", "stuvwx", "yz.,!\"" and "'-?@()".
 extern const ChineseTexts LetterGroups;
 

@@ -159,7 +159,7 @@ std::array<EventEntry, 256> buildTable()
   return Table;
 }
 
-}  // namespace
+} // namespace
 
 const EventEntry& eventEntry(unsigned Value)
 {
@@ -170,20 +170,32 @@ const EventEntry& eventEntry(unsigned Value)
 const char* ownerName(EventOwner Owner)
 {
   switch (Owner) {
-  case EventOwner::MainWindow: return "main window";
-  case EventOwner::TextEntry: return "text entry";
-  case EventOwner::Speech: return "speech";
-  case EventOwner::Mail: return "mail";
-  case EventOwner::Web: return "web";
-  case EventOwner::Documents: return "documents";
-  case EventOwner::Media: return "media";
-  case EventOwner::Archive: return "archive";
-  case EventOwner::Applications: return "applications";
-  case EventOwner::Dasher: return "Dasher";
-  case EventOwner::Experiment: return "experiment";
-  case EventOwner::Nobody: return "nobody";
+  case EventOwner::MainWindow:
+    return "main window";
+  case EventOwner::TextEntry:
+    return "text entry";
+  case EventOwner::Speech:
+    return "speech";
+  case EventOwner::Mail:
+    return "mail";
+  case EventOwner::Web:
+    return "web";
+  case EventOwner::Documents:
+    return "documents";
+  case EventOwner::Media:
+    return "media";
+  case EventOwner::Archive:
+    return "archive";
+  case EventOwner::Applications:
+    return "applications";
+  case EventOwner::Dasher:
+    return "Dasher";
+  case EventOwner::Experiment:
+    return "experiment";
+  case EventOwner::Nobody:
+    return "nobody";
   }
   return "nobody";
 }
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

@@ -39,12 +39,13 @@ std::uint64_t getLe(const std::string& In, std::size_t At, int Bytes)
 {
   std::uint64_t V = 0;
   for (int i = 0; i < Bytes; ++i)
-    V |= static_cast<std::uint64_t>(static_cast<unsigned char>(In[At + static_cast<std::size_t>(i)]))
-         << (8 * i);
+    V |=
+        static_cast<std::uint64_t>(static_cast<unsigned char>(In[At + static_cast<std::size_t>(i)]))
+        << (8 * i);
   return V;
 }
 
-}  // namespace
+} // namespace
 
 bool peerIsSameUser(int Fd)
 {
@@ -140,7 +141,7 @@ bool EyeTrackerLink::Post(HWND Tracker, UINT Msg, WPARAM WParam, LPARAM LParam)
       continue;
     if (n <= 0) {
       drop(Tracker);
-      return false;  // a tracker that reads nothing is dropped, never waited for
+      return false; // a tracker that reads nothing is dropped, never waited for
     }
     Sent += static_cast<std::size_t>(n);
   }
@@ -195,11 +196,11 @@ void EyeTrackerLink::poll()
       WPARAM WParam = static_cast<WPARAM>(getLe(F, 8, 8));
       const LPARAM LParam = static_cast<LPARAM>(getLe(F, 16, 8));
       if (Msg == WM_APP + 223)
-        WParam = Handle;  // the tracker is the connection it speaks on
+        WParam = Handle; // the tracker is the connection it speaks on
       if (m_onMessage)
         m_onMessage(reinterpret_cast<HWND>(Handle), Msg, WParam, LParam);
     }
   }
 }
 
-}  // namespace lumivox
+} // namespace lumivox

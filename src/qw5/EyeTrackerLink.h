@@ -64,4 +64,4 @@ private:
 // Whether the peer of a connected local socket runs as this user.
 bool peerIsSameUser(int Fd);
 
-}  // namespace lumivox
+} // namespace lumivox

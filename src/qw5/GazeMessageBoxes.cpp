@@ -29,7 +29,7 @@ WideString boxText(const WideString& Text, const WideString& Caption)
   return Caption.empty() ? Text : Caption + u"\n" + Text;
 }
 
-}  // namespace
+} // namespace
 
 MessageBoxPresenter gazeMessageBoxes(MessageBoxPresenter Fallback)
 {
@@ -73,4 +73,4 @@ void closingByItself(int Ms, int Result, const std::function<void()>& Show)
   Show();
 }
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

@@ -18,4 +18,4 @@ MessageBoxPresenter gazeMessageBoxes(MessageBoxPresenter Fallback);
 // has only their eyes could not answer, Result is the safe answer.
 void closingByItself(int Ms, int Result, const std::function<void()>& Show);
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

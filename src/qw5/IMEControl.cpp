@@ -51,7 +51,8 @@ bool writeReadingClauses(HIMC Himc, const std::vector<DWORD>& Clauses)
 
 // The clause the user works on: the first whose first byte is a target
 // attribute; with Fallback, else the first still as typed. -1 for none.
-int targetClause(const std::vector<BYTE>& Attributes, const std::vector<DWORD>& Clauses, bool Fallback)
+int targetClause(const std::vector<BYTE>& Attributes, const std::vector<DWORD>& Clauses,
+                 bool Fallback)
 {
   const int Last = static_cast<int>(Clauses.size()) - 2;
   auto attributeOf = [&](int i) -> int {
@@ -115,7 +116,7 @@ bool activateKeyboard(WORD Language)
   return false;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Binding -------------------------------------------------------------------------
 
@@ -157,7 +158,10 @@ bool TIMEControl::Open(bool Open)
   return ImmSetOpenStatus(C.get(), Open) != 0;
 }
 
-bool TIMEControl::hasFocus() const { return FWindow && GetFocus() == FWindow; }
+bool TIMEControl::hasFocus() const
+{
+  return FWindow && GetFocus() == FWindow;
+}
 
 bool TIMEControl::SetCompositionString(const AnsiString& Text)
 {
@@ -216,7 +220,8 @@ AnsiString TIMEControl::GetCandidateListText(int First, int Count)
   const DWORD Size = ImmGetCandidateListA(C.get(), 0, nullptr, 0);
   std::vector<unsigned char> Block(Size);
   if (Size >= sizeof(CANDIDATELIST) &&
-      ImmGetCandidateListA(C.get(), 0, reinterpret_cast<CANDIDATELIST*>(Block.data()), Size) == Size) {
+      ImmGetCandidateListA(C.get(), 0, reinterpret_cast<CANDIDATELIST*>(Block.data()), Size) ==
+          Size) {
     DWORD Number = 0;
     std::memcpy(&Number, Block.data() + offsetof(CANDIDATELIST, dwCount), sizeof Number);
     for (DWORD i = 0; i < Number; ++i) {
@@ -235,8 +240,8 @@ AnsiString TIMEControl::GetCandidateListText(int First, int Count)
 
   AnsiString Text;
   int Written = 0;
-  for (int Index = First < 0 ? 0 : First; Index < static_cast<int>(Candidates.size()) && Written < Count;
-       ++Index, ++Written) {
+  for (int Index = First < 0 ? 0 : First;
+       Index < static_cast<int>(Candidates.size()) && Written < Count; ++Index, ++Written) {
     char Number[16];
     std::snprintf(Number, sizeof Number, "%2d", Index + 1);
     Text += Number;
@@ -253,7 +258,8 @@ bool TIMEControl::SelectCandidate(int Index)
   if (!C || Index < 0)
     return false;
   const bool Opened = ImmNotifyIME(C.get(), NI_OPENCANDIDATE, 0, 0) != 0;
-  const bool Selected = Opened && ImmNotifyIME(C.get(), NI_SELECTCANDIDATESTR, 0, DWORD(Index)) != 0;
+  const bool Selected =
+      Opened && ImmNotifyIME(C.get(), NI_SELECTCANDIDATESTR, 0, DWORD(Index)) != 0;
   ImmNotifyIME(C.get(), NI_CLOSECANDIDATE, 0, 0);
   return Selected;
 }
@@ -267,7 +273,7 @@ bool TIMEControl::MoveTargetClause(bool Forward)
     return false;
   const auto Clauses = readComposition<DWORD>(C.get(), GCS_COMPCLAUSE);
   if (!Clauses || Clauses->size() <= 2)
-    return false;  // no clauses, or only one: nowhere to move
+    return false; // no clauses, or only one: nowhere to move
   auto Attributes = readComposition<BYTE>(C.get(), GCS_COMPATTR);
   if (!Attributes || !wellFormed(*Clauses, Attributes->size()))
     return false;
@@ -281,9 +287,11 @@ bool TIMEControl::MoveTargetClause(bool Forward)
       (*Attributes)[b] = Change((*Attributes)[b]);
   };
   bytesOf(Old, [](BYTE A) { return A == ATTR_TARGET_CONVERTED ? ATTR_CONVERTED : ATTR_INPUT; });
-  bytesOf(New, [](BYTE A) { return A == ATTR_CONVERTED ? ATTR_TARGET_CONVERTED : ATTR_TARGET_NOTCONVERTED; });
-  return ImmSetCompositionStringA(C.get(), SCS_CHANGEATTR, Attributes->data(), DWORD(Attributes->size()),
-                                  nullptr, 0) != 0;
+  bytesOf(New, [](BYTE A) {
+    return A == ATTR_CONVERTED ? ATTR_TARGET_CONVERTED : ATTR_TARGET_NOTCONVERTED;
+  });
+  return ImmSetCompositionStringA(C.get(), SCS_CHANGEATTR, Attributes->data(),
+                                  DWORD(Attributes->size()), nullptr, 0) != 0;
 }
 
 bool TIMEControl::ResizeClause(bool Longer)
@@ -299,7 +307,7 @@ bool TIMEControl::ResizeClause(bool Longer)
   if (Target < 0)
     return false;
   const std::vector<DWORD> Kept = *Clauses;
-  const std::size_t End = std::size_t(Target) + 1;  // the entry that ends the target
+  const std::size_t End = std::size_t(Target) + 1; // the entry that ends the target
 
   std::vector<DWORD> Moved = Kept;
   Moved[End] = Longer ? Kept[End] + 1 : Kept[End] - 1;
@@ -317,7 +325,7 @@ bool TIMEControl::ResizeClause(bool Longer)
       return true;
   }
   if (Kept[std::size_t(Target)] >= Kept[End] - 1)
-    return false;  // the clause would be empty
+    return false; // the clause would be empty
   Moved[End] = Kept[End] - 2;
   if (writeReadingClauses(C.get(), Moved))
     return true;
@@ -330,11 +338,20 @@ bool TIMEControl::ResizeClause(bool Longer)
 
 // ---- Keys ------------------------------------------------------------------------------------
 
-bool TIMEControl::SendBackspace() { return SendKey(VK_BACK); }
+bool TIMEControl::SendBackspace()
+{
+  return SendKey(VK_BACK);
+}
 
-bool TIMEControl::SendLeftRight(bool Right) { return SendKey(Right ? VK_RIGHT : VK_LEFT); }
+bool TIMEControl::SendLeftRight(bool Right)
+{
+  return SendKey(Right ? VK_RIGHT : VK_LEFT);
+}
 
-bool TIMEControl::SendEscape() { return SendKey(VK_ESCAPE); }
+bool TIMEControl::SendEscape()
+{
+  return SendKey(VK_ESCAPE);
+}
 
 bool TIMEControl::SendKey(WORD Key)
 {
@@ -354,18 +371,29 @@ bool TIMEControl::SendShiftedKey(char c)
   if (c >= 'A' && c <= 'Z')
     return SendKeyInput(WORD(c), true);
   if (c >= '0' && c <= '9')
-    return SendKeyInput(WORD(c), false);  // Shift would type the sign above the digit
+    return SendKeyInput(WORD(c), false); // Shift would type the sign above the digit
   switch (c) {
-  case ' ': return SendKeyInput(VK_SPACE, false);
-  case '-': return SendKeyInput(VK_OEM_MINUS, false);
-  case ',': return SendKeyInput(VK_OEM_COMMA, false);
-  case '.': return SendKeyInput(VK_OEM_PERIOD, false);
-  default: return false;
+  case ' ':
+    return SendKeyInput(VK_SPACE, false);
+  case '-':
+    return SendKeyInput(VK_OEM_MINUS, false);
+  case ',':
+    return SendKeyInput(VK_OEM_COMMA, false);
+  case '.':
+    return SendKeyInput(VK_OEM_PERIOD, false);
+  default:
+    return false;
   }
 }
 
 // ---- Keyboard layouts -----------------------------------------------------------------------
 
-bool ActivateJapaneseKeyboard() { return activateKeyboard(0x411); }
+bool ActivateJapaneseKeyboard()
+{
+  return activateKeyboard(0x411);
+}
 
-bool ActivateChineseKeyboard() { return activateKeyboard(0x804); }
+bool ActivateChineseKeyboard()
+{
+  return activateKeyboard(0x804);
+}

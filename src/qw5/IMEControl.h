@@ -54,7 +54,7 @@ public:
 private:
   bool hasFocus() const;
   HWND FWindow = nullptr;
-  HIMC FContext = nullptr;  // taken when bound, released when rebound or destroyed
+  HIMC FContext = nullptr; // taken when bound, released when rebound or destroyed
 };
 
 // Make the first installed Japanese (0x411) or Chinese (0x804) keyboard

@@ -17,7 +17,7 @@
 // for katakana with ヴ, then 、 and 。); 164 stands for any other character.
 
 constexpr int KanaNone = 164;
-constexpr unsigned JapaneseFullStop = 0x8142;  // 。
+constexpr unsigned JapaneseFullStop = 0x8142; // 。
 
 // The two bytes ending at p form one character (p <= length).
 bool IsDoubleByteCharAt(const AnsiString& Text, int p);

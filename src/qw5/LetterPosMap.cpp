@@ -13,15 +13,27 @@ const Tpositions DealingOrder = {1, 2, 5, 4, 3, 0};
 
 // Dealt in groups of six along the dealing order, capitals first; a
 // character in both strings keeps its later key.
-constexpr const char* kUpperHome =
-    "GPLC\xC6O" "FNSDUW" "BE\xD8VRT" "AQ\xC5XKM" "JZYIH:" ";_?>!\"" "#\xA4%&/(" ")=@\xA3$\\";
-constexpr const char* kLowerHome =
-    "gplc\xE6o" "fnsduw" "be\xF8vrt" "aq\xE5xkm" "jzyih." ",-?+!<" "123456" "7890@\\";
+constexpr const char* kUpperHome = "GPLC\xC6O"
+                                   "FNSDUW"
+                                   "BE\xD8VRT"
+                                   "AQ\xC5XKM"
+                                   "JZYIH:"
+                                   ";_?>!\""
+                                   "#\xA4%&/("
+                                   ")=@\xA3$\\";
+constexpr const char* kLowerHome = "gplc\xE6o"
+                                   "fnsduw"
+                                   "be\xF8vrt"
+                                   "aq\xE5xkm"
+                                   "jzyih."
+                                   ",-?+!<"
+                                   "123456"
+                                   "7890@\\";
 
 Tletterposmap Home;
 bool HomeReady = false;
 
-}  // namespace
+} // namespace
 
 void InitProbKeyboard()
 {
@@ -97,7 +109,7 @@ void LogLetterPositions(const Tletterposmap& Map)
 {
   lumivox::LogFile& Log = lumivox::qw5::unitFiles().LetterPosLog;
   if (!Log.isOpen())
-    return;  // before the program start opened it, or after the end closed it
+    return; // before the program start opened it, or after the end closed it
   AnsiString Line;
   for (int Key = 0; Key < 6; ++Key)
     for (const auto& [Letter, OnKey] : Map)

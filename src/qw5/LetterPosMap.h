@@ -10,7 +10,7 @@
 // place; the search keeps as many of the likeliest letters at home as it can.
 
 using Tpositions = std::vector<int>;                // keys
-using Tletterposmap = std::map<unsigned char, int>;  // character -> key
+using Tletterposmap = std::map<unsigned char, int>; // character -> key
 
 // The one-time set-up of the home keys; later calls return at once.
 void InitProbKeyboard();

@@ -41,7 +41,7 @@ int percentOf(int Percent, int Ms)
   return static_cast<int>(static_cast<std::int64_t>(Percent) * Ms / 100);
 }
 
-using Cells = std::array<bool, 12>;  // true: the button is shown
+using Cells = std::array<bool, 12>; // true: the button is shown
 
 Cells hiding(std::initializer_list<int> Hidden)
 {
@@ -89,7 +89,7 @@ void previewSelected(TListView* List)
     List->OnSelectItem(List, List->Selected(), true);
 }
 
-}  // namespace
+} // namespace
 
 TUCLabelComponent* TMainForm::ButtonByIndex(int k) const
 {
@@ -173,7 +173,7 @@ void TMainForm::PlaceMailHeaderField(TControl* Label, TControl* Field, int Top, 
 void TMainForm::ShowMailHeaderFields(bool Show)
 {
   for (TControl* C : std::initializer_list<TControl*>{FromLabel, From, ToLabel, To, SubjectLabel,
-                                                       Subject, CCLabel, CC, BCCLabel, BCC})
+                                                      Subject, CCLabel, CC, BCCLabel, BCC})
     C->SetVisible(Show);
 }
 
@@ -193,7 +193,7 @@ void TMainForm::ArrangeLayout()
   for (int Column = 0; Column < 4; ++Column)
     for (int Row = 0; Row < 3; ++Row)
       S = std::min(S, FitFontSize(*ButtonAt(Column, Row)));
-  S = std::max(S, 1);  // fitting never goes below 5 unless a font starts there
+  S = std::max(S, 1); // fitting never goes below 5 unless a font starts there
   S = std::max(S, UserDefineMinFontSize->Default);
   const int Z = std::max(2, std::min(S, 10));
   for (int Column = 0; Column < 4; ++Column)
@@ -284,8 +284,8 @@ void TMainForm::ArrangeLayout()
 
   // ---- Mail header rows: From, To, Subject, CC, BCC ----
   int X = 0;
-  for (TControl* L : std::initializer_list<TControl*>{FromLabel, ToLabel, CCLabel, BCCLabel,
-                                                       SubjectLabel})
+  for (TControl* L :
+       std::initializer_list<TControl*>{FromLabel, ToLabel, CCLabel, BCCLabel, SubjectLabel})
     X = std::max(X, L->Width());
   X += 1;
   const int Right = ClientWidth() / 2;
@@ -373,7 +373,8 @@ void TMainForm::ArrangeLayout()
       focus(List);
     };
     auto showMailBody = [&]() {
-      ShowFile->SetBounds(0, HeaderBottom + 1, ClientWidth() / 2, ClientHeight() - HeaderBottom - 1);
+      ShowFile->SetBounds(0, HeaderBottom + 1, ClientWidth() / 2,
+                          ClientHeight() - HeaderBottom - 1);
       ShowFile->SetVisible(true);
     };
     auto showBrowser = [&](int Width, int Height) {
@@ -515,9 +516,8 @@ void TMainForm::ArrangeLayout()
 
 void TMainForm::FormResize(TObject*)
 {
-  lumivox::qw5::unitFiles().MainLog << "WINDOWRESIZE: Size is now " << Width() << " by "
-                                    << Height() << " , position is " << Left() << " , " << Top()
-                                    << "\r\n";
+  lumivox::qw5::unitFiles().MainLog << "WINDOWRESIZE: Size is now " << Width() << " by " << Height()
+                                    << " , position is " << Left() << " , " << Top() << "\r\n";
   ArrangeLayout();
   // Minimised, the window has no size of its own: saving it would start the
   // next run as a sliver.

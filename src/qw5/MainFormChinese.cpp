@@ -23,7 +23,7 @@ WideString trimmed(const WideString& Text)
   return Text.substr(First, Last - First);
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::ResetChineseInput(int State)
 {
@@ -57,7 +57,7 @@ void TMainForm::ChineseButtonPressed(int State, int ButtonIndex)
 
   switch (ChineseInputState) {
   case 0:
-    SpreadChineseGroup(State, Text);  // one letter of the group per button
+    SpreadChineseGroup(State, Text); // one letter of the group per button
     ChineseInputState = 1;
     break;
   case 1:

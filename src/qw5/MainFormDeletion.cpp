@@ -4,8 +4,8 @@
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
 #include "platform/vcl/Keys.h"
-#include "qw5/IMEControl.h"
 #include "platform/vcl/TntStdCtrls.h"
+#include "qw5/IMEControl.h"
 #include "qw5/OperationStack.h"
 #include "qw5/TextEntryValues.h"
 
@@ -15,8 +15,14 @@ using lumivox::qw5::UndoControl;
 
 namespace {
 
-bool editorKind() { return isEditorKind(CurrentWindowType); }
-bool inputKind() { return isInputKind(CurrentWindowType); }
+bool editorKind()
+{
+  return isEditorKind(CurrentWindowType);
+}
+bool inputKind()
+{
+  return isInputKind(CurrentWindowType);
+}
 
 // Records what a deletion took: Before less one stretch is After. The
 // stretch is looked for at Hint (where the caret ended up) first. Nothing
@@ -39,7 +45,7 @@ void recordRemoved(const AnsiString& Before, const AnsiString& After, int Hint, 
   UndoStack.Push(static_cast<int>(Start + n), Caret, "DELETE", Before.substr(Start, n), Control);
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::SendKeyToEdit(TWinControl* Control, WORD Key)
 {
@@ -100,8 +106,8 @@ void TMainForm::deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*F
     Editor->SetSelStart(Caret);
     return;
   }
-  const AnsiString d = Editor->GetText().substr(static_cast<std::size_t>(s),
-                                                static_cast<std::size_t>(e - s));
+  const AnsiString d =
+      Editor->GetText().substr(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s));
   UndoStack.Push(s + static_cast<int>(d.size()), Caret, "DELETE", d, UndoControl::Editor);
   // Cut as a selection, so the Editor's modified flag stays as it was.
   Editor->SetSelStart(s);
@@ -126,8 +132,7 @@ void TMainForm::DeleteCurrentParagraph()
 
 namespace {
 
-template <class Control>
-void putBack(Control* C, const Operation& r)
+template <class Control> void putBack(Control* C, const Operation& r)
 {
   const int Length = static_cast<int>(C->GetText().size());
   const int At = std::clamp(r.End - static_cast<int>(r.Text.size()), 0, Length);
@@ -137,7 +142,7 @@ void putBack(Control* C, const Operation& r)
   C->SetSelStart(std::clamp(r.Caret, 0, static_cast<int>(C->GetText().size())));
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::OperationUndo()
 {

@@ -77,7 +77,7 @@ void countChosenPrediction(lumivox::qw5::SentenceCounters& Sentence, const AnsiS
   Sentence.ChosenPredictions.push_back(Word);
 }
 
-}  // namespace
+} // namespace
 
 Tqwbutton cellOf(int State, int Index)
 {
@@ -209,7 +209,7 @@ void TMainForm::ProcessButton(int State, int Index)
   }
   case bCHAR: {
     if (b.Parameter.empty())
-      break;  // a letter button without its letter enters nothing
+      break; // a letter button without its letter enters nothing
     // The letter through code page 1252, so "€" and the other letters above
     // 0xFF in UTF-16 keep their 8-bit value.
     const AnsiString Letter = lumivox::fromWide(b.Parameter.substr(0, 1), lumivox::CP_LATIN1);
@@ -217,7 +217,7 @@ void TMainForm::ProcessButton(int State, int Index)
       break;
     unsigned char c = static_cast<unsigned char>(Letter[0]);
     if (ImeInputActive) {
-      IME->SendShiftedKey(static_cast<char>(c));  // typed into the input method as a key
+      IME->SendShiftedKey(static_cast<char>(c)); // typed into the input method as a key
       break;
     }
     ++Statistics.Sentence.LayoutCharacters;
@@ -269,7 +269,8 @@ void TMainForm::ProcessButton(int State, int Index)
       const int k = b.Intparameter;
       std::error_code Ec;
       if (k >= 0 && k < static_cast<int>(RecentFiles.size()) &&
-          std::filesystem::is_regular_file(lumivox::mapPath(lumivox::wideToAnsi(RecentFiles[std::size_t(k)])), Ec)) {
+          std::filesystem::is_regular_file(
+              lumivox::mapPath(lumivox::wideToAnsi(RecentFiles[std::size_t(k)])), Ec)) {
         const AnsiString File = lumivox::wideToAnsi(RecentFiles[static_cast<std::size_t>(k)]);
         std::string Bytes;
         lumivox::readFile(lumivox::mapPath(File), Bytes);
@@ -375,7 +376,7 @@ void TMainForm::ProcessButton(int State, int Index)
   if (Next == -1 || b.Buttontype == bDEAD)
     Next = CurrentStateId;
   if (b.Event == eLOADSELECTEDLAYOUT)
-    Next = CurrentStateId;  // a loaded layout has made its start state current
+    Next = CurrentStateId; // a loaded layout has made its start state current
   ChangeState(Next, Index);
 }
 
@@ -419,7 +420,7 @@ void TMainForm::setEventOperations(EventOwner Owner, EventOperations* Operations
 bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntParameter,
                              int ButtonIndex)
 {
-  Scan.IdleTicks = 0;  // any event is the user at work, also one that fails
+  Scan.IdleTicks = 0; // any event is the user at work, also one that fails
   const auto Owner = static_cast<std::size_t>(lumivox::qw5::eventEntry(Event).owner);
   EventOperations* Operations =
       m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner].get();

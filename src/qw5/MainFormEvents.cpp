@@ -33,7 +33,7 @@ namespace {
 // touches it: dwell then starts at the usual time.
 constexpr int FallbackDwellTime = 750;
 
-}  // namespace
+} // namespace
 
 bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParameter, int Action)
 {
@@ -97,7 +97,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
     return true;
   }
   case eCONFIGSAVEUSERLANGUAGE:
-    SaveUserLanguage->SetValue(IntParameter != 0);  // for this run only
+    SaveUserLanguage->SetValue(IntParameter != 0); // for this run only
     return true;
   case eCONTROLTYPE:
     return setControlType(IntParameter);
@@ -139,7 +139,7 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eEYECONTROLSTART:
     EyeNavigateTimer->SetEnabled(true);
     EyeNaviDwellTimer->SetEnabled(false);
-    NaviLog(AnsiString());  // the PDF view names no file until it can show one
+    NaviLog(AnsiString()); // the PDF view names no file until it can show one
     NaviLog("Gaze Navigate function on");
     NaviLog(dateTimeText());
     NaviLog("-----------------------");
@@ -170,7 +170,8 @@ void TMainForm::showLayoutFileList()
 {
   std::vector<std::string> Names;
   std::error_code Ec;
-  for (const auto& Entry : std::filesystem::directory_iterator(std::filesystem::current_path(), Ec)) {
+  for (const auto& Entry :
+       std::filesystem::directory_iterator(std::filesystem::current_path(), Ec)) {
     std::string Ext = Entry.path().extension().string();
     for (char& c : Ext)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -232,7 +233,7 @@ void TMainForm::TypeTestFile()
     return;
   std::string Bytes;
   if (!lumivox::readFile(lumivox::resolveForReading(Dialog.FileName), Bytes))
-    return;  // nothing to type
+    return; // nothing to type
   // Each line typed letter by letter as if pressed, the window's caption
   // counting the lines; the line ends are not typed. A line is typed whole,
   // however long: cut, it would run on into the next just the same.
@@ -300,7 +301,7 @@ bool TMainForm::setControlType(int Type)
     LayoutScanTimer->SetEnabled(true);
     break;
   default:
-    break;  // no such control type: nothing changes
+    break; // no such control type: nothing changes
   }
   // A dwell user pressing "Click" by mistake could press nothing ever after:
   // the change holds only when it is used.
@@ -321,7 +322,7 @@ bool TMainForm::toggleSetting(Tevent Event, int Action)
 {
   struct Toggle {
     TIntIniFileItem* Item;
-    int TextOn;  // the caption once the setting is 1: what the next press does
+    int TextOn; // the caption once the setting is 1: what the next press does
     const char16_t* DefaultOn;
     int TextOff;
     const char16_t* DefaultOff;

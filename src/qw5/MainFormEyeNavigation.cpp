@@ -39,7 +39,7 @@ void sendKey(WORD Key, bool Up)
   SendInput(1, &In, sizeof In);
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::wireEyeNavigation()
 {
@@ -56,11 +56,21 @@ void TMainForm::EyeNavigateTimerTimer(TObject*)
     return;
   }
   switch (NaviPrevButton) {
-  case LeftButton: NaviLog("Leave LEFT button" + t); break;
-  case RightButton: NaviLog("Leave RIGHT button " + t); break;
-  case UpButton: NaviLog("Leave UP button " + t); break;
-  case DownButton: NaviLog("Leave DOWN button " + t); break;
-  default: NaviLog(t); break;
+  case LeftButton:
+    NaviLog("Leave LEFT button" + t);
+    break;
+  case RightButton:
+    NaviLog("Leave RIGHT button " + t);
+    break;
+  case UpButton:
+    NaviLog("Leave UP button " + t);
+    break;
+  case DownButton:
+    NaviLog("Leave DOWN button " + t);
+    break;
+  default:
+    NaviLog(t);
+    break;
   }
   // The zones are the cells, whether their buttons show or the page covers them.
   const TPoint P = ScreenToClient(Mouse->CursorPos());

@@ -89,7 +89,7 @@ bool TMainForm::PerformInputMethodEvent(Tevent Event, int IntParameter)
   case eIMECONVEND:
     return IME->Complete();
   case eIMECANDIDATESTART:
-    LabelCandidate->SetAutoSize(false);  // the page covers cell C1, whatever its length
+    LabelCandidate->SetAutoSize(false); // the page covers cell C1, whatever its length
     LabelCandidate->SetColor(clSilver);
     LabelCandidate->SetBoundsRect(UCLabel[2]->BoundsRect());
     return showCandidates(IME->GetCandidateListText(0, 5));
@@ -98,7 +98,7 @@ bool TMainForm::PerformInputMethodEvent(Tevent Event, int IntParameter)
     return true;
   case eIMECANDIDATELIST:
     if (IntParameter < 1)
-      return false;  // pages are numbered from 1
+      return false; // pages are numbered from 1
     return showCandidates(IME->GetCandidateListText((IntParameter - 1) * 5, 5));
   case eIMECANDIDATESELECT:
     if (!IME->SelectCandidate(IntParameter - 1))

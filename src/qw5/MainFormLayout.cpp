@@ -32,7 +32,7 @@ Tkeygenerators keyGeneratorOf(Tpredictor Predictor)
   }
 }
 
-}  // namespace
+} // namespace
 
 bool TMainForm::LoadLayout(const AnsiString& FileName)
 {
@@ -101,7 +101,7 @@ void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
     StartState = states.begin()->first;
   ExperimentActive = Program.Mode == mEXPERIMENT;
   TheTranslation.Load(Program.Language, this);
-  if (!AtStart) {  // at start nothing is loaded yet
+  if (!AtStart) { // at start nothing is loaded yet
     Lang->clear();
     WordPred->clear();
     AutoCorrect->clear();

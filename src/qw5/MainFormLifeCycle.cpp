@@ -21,8 +21,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Mouse.h"
-#include "platform/vcl/TntStdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "platform/vcl/TntStdCtrls.h"
 #include "qw5/EyeTrackerLink.h"
 #include "qw5/IMEControl.h"
 #include "qw5/MailListView.h"
@@ -49,7 +49,7 @@ template <class T> T* place(TMainForm* Form, const char* Name)
   return C;
 }
 
-}  // namespace
+} // namespace
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -73,16 +73,16 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   WordPred->Name = "WordPred";
   CharPred = new TBigCharPred(this);
   CharPred->Name = "CharPred";
-  CharPred->WordPred = WordPred;  // its letters start with those of the expected words
+  CharPred->WordPred = WordPred; // its letters start with those of the expected words
   AutoCorrect = new TKqAutoCorrect(this);
   AutoCorrect->Name = "AutoCorrect";
   AutoCorrect->OnLoadFailed = [this](TObject* S, const AnsiString& F) { LangLoadFailed(S, F); };
   Voice = new TVoice(this);
   Voice->Name = "Voice";
-  makeEventOperations();  // the speech area works on the voice
+  makeEventOperations(); // the speech area works on the voice
   Editor->Language = Lang;
   Editor->AutoCorrector = AutoCorrect;
-  AutoCorrect->Language = Lang;  // its character set folds the words it looks up
+  AutoCorrect->Language = Lang; // its character set folds the words it looks up
   Input->Language = Lang;
   ShowFile->Language = Lang;
   UCEditor->Language = Lang;
@@ -109,8 +109,8 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::buildControls()
 {
-  static const char* const Names[12] = {"UCLabel1", "UCLabel2", "UCLabel3",  "UCLabel4",
-                                        "UCLabel5", "UCLabel6", "UCLabel7",  "UCLabel8",
+  static const char* const Names[12] = {"UCLabel1", "UCLabel2",  "UCLabel3",  "UCLabel4",
+                                        "UCLabel5", "UCLabel6",  "UCLabel7",  "UCLabel8",
                                         "UCLabel9", "UCLabel10", "UCLabel11", "UCLabel12"};
   for (int k = 0; k < 12; ++k) {
     TUCLabelComponent* B = place<TUCLabelComponent>(this, Names[k]);
@@ -209,12 +209,42 @@ void TMainForm::buildControls()
   PD->Name = "PD";
 
   // Every working area starts hidden; the arrangement of a state shows its own.
-  for (TControl* C : std::initializer_list<TControl*>{
-           Editor, InputCaption, Input, From, To, CC, BCC, Subject, FromLabel, ToLabel, CCLabel,
-           BCCLabel, SubjectLabel, ShowFile, ConfigWindow, MP3InfoWin, FileList, FileList1,
-           MusicList, MP3ListWin, MailList, LayoutList, NearActivations, TntListBox1, Addressbook,
-           DestinationAddresses, Browser, PDFBrowser, VideoPanel, WindowsMediaPlayer1, DasherPanel,
-           Scrollbg, LabelCandidate, PrevLinkLabel, NextLinkLabel, UCEditor})
+  for (TControl* C : std::initializer_list<TControl*>{Editor,
+                                                      InputCaption,
+                                                      Input,
+                                                      From,
+                                                      To,
+                                                      CC,
+                                                      BCC,
+                                                      Subject,
+                                                      FromLabel,
+                                                      ToLabel,
+                                                      CCLabel,
+                                                      BCCLabel,
+                                                      SubjectLabel,
+                                                      ShowFile,
+                                                      ConfigWindow,
+                                                      MP3InfoWin,
+                                                      FileList,
+                                                      FileList1,
+                                                      MusicList,
+                                                      MP3ListWin,
+                                                      MailList,
+                                                      LayoutList,
+                                                      NearActivations,
+                                                      TntListBox1,
+                                                      Addressbook,
+                                                      DestinationAddresses,
+                                                      Browser,
+                                                      PDFBrowser,
+                                                      VideoPanel,
+                                                      WindowsMediaPlayer1,
+                                                      DasherPanel,
+                                                      Scrollbg,
+                                                      LabelCandidate,
+                                                      PrevLinkLabel,
+                                                      NextLinkLabel,
+                                                      UCEditor})
     C->SetVisible(false);
   for (TTntLabel* P : PredLabel)
     P->SetVisible(false);
@@ -223,12 +253,38 @@ void TMainForm::buildControls()
   auto down = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
     FormMouseDown(S, B, Sh, X, Y);
   };
-  for (TControl* C : std::initializer_list<TControl*>{
-           StopLabel, RestoreLabel, Editor, InputCaption, Input, From, To, CC, BCC, Subject,
-           FromLabel, ToLabel, CCLabel, BCCLabel, SubjectLabel, ShowFile, ConfigWindow, MP3InfoWin,
-           FileList, FileList1, MusicList, MP3ListWin, MailList, LayoutList, NearActivations,
-           TntListBox1, Addressbook, DestinationAddresses, LabelCandidate, PrevLinkLabel,
-           NextLinkLabel, UCEditor})
+  for (TControl* C : std::initializer_list<TControl*>{StopLabel,
+                                                      RestoreLabel,
+                                                      Editor,
+                                                      InputCaption,
+                                                      Input,
+                                                      From,
+                                                      To,
+                                                      CC,
+                                                      BCC,
+                                                      Subject,
+                                                      FromLabel,
+                                                      ToLabel,
+                                                      CCLabel,
+                                                      BCCLabel,
+                                                      SubjectLabel,
+                                                      ShowFile,
+                                                      ConfigWindow,
+                                                      MP3InfoWin,
+                                                      FileList,
+                                                      FileList1,
+                                                      MusicList,
+                                                      MP3ListWin,
+                                                      MailList,
+                                                      LayoutList,
+                                                      NearActivations,
+                                                      TntListBox1,
+                                                      Addressbook,
+                                                      DestinationAddresses,
+                                                      LabelCandidate,
+                                                      PrevLinkLabel,
+                                                      NextLinkLabel,
+                                                      UCEditor})
     C->OnMouseDown = down;
   for (TUCLabelComponent* B : UCLabel)
     B->OnMouseDown = down;
@@ -239,7 +295,7 @@ void TMainForm::buildTimers()
   auto timer = [this](const char* Name) {
     auto* T = new TTimer(this);
     T->Name = Name;
-    T->SetEnabled(false);  // each is started by the work it serves
+    T->SetEnabled(false); // each is started by the work it serves
     return T;
   };
   EyeNavigateTimer = timer("EyeNavigateTimer");
@@ -314,17 +370,57 @@ void TMainForm::Startup()
 {
   Addressbook->Load(".\\Addressbook.txt");
 
-  for (TIniFileItem* Item : std::initializer_list<TIniFileItem*>{
-           SMTPusername, SMTPpassword, SMTPservername, SMTPserverport, SMTPauthenticationtype,
-           ReplyToMail, ReplyToName, Pop3ServerPassword, Pop3ServerName, Pop3ServerUser, AskForStat,
-           AskForControl, AskForLayout, SaveUserLanguage, SuggestionsOnWordButton, ReadWhen,
-           ReadEachLetter, ReadUnknown, ExternalVoiceType, OutputDevice, MailStats, MailStatsFrom,
-           MailStatsRecipient, ScanSpeed, AppendStats, LongStats, AccumulateDwellTime, BarAction,
-           Volume, ControlType, EditorFontSize, DwellTime, ClickPause, CharacterPrev, LumivoxHeight,
-           LumivoxWidth, LumivoxTop, LumivoxLeft, AutoScanTime, DasherPath, DefaultLayout,
-           LayoutScanReverseKey, UserDefineMinFontSize, ChangeToScanTime, EnableChangeToScan,
-           StatisticTime, CharPrevMethod, TextFieldColor, UseBrainFinger, EyeRepeat,
-           BreakTimeForDoubleDwell})
+  for (TIniFileItem* Item : std::initializer_list<TIniFileItem*>{SMTPusername,
+                                                                 SMTPpassword,
+                                                                 SMTPservername,
+                                                                 SMTPserverport,
+                                                                 SMTPauthenticationtype,
+                                                                 ReplyToMail,
+                                                                 ReplyToName,
+                                                                 Pop3ServerPassword,
+                                                                 Pop3ServerName,
+                                                                 Pop3ServerUser,
+                                                                 AskForStat,
+                                                                 AskForControl,
+                                                                 AskForLayout,
+                                                                 SaveUserLanguage,
+                                                                 SuggestionsOnWordButton,
+                                                                 ReadWhen,
+                                                                 ReadEachLetter,
+                                                                 ReadUnknown,
+                                                                 ExternalVoiceType,
+                                                                 OutputDevice,
+                                                                 MailStats,
+                                                                 MailStatsFrom,
+                                                                 MailStatsRecipient,
+                                                                 ScanSpeed,
+                                                                 AppendStats,
+                                                                 LongStats,
+                                                                 AccumulateDwellTime,
+                                                                 BarAction,
+                                                                 Volume,
+                                                                 ControlType,
+                                                                 EditorFontSize,
+                                                                 DwellTime,
+                                                                 ClickPause,
+                                                                 CharacterPrev,
+                                                                 LumivoxHeight,
+                                                                 LumivoxWidth,
+                                                                 LumivoxTop,
+                                                                 LumivoxLeft,
+                                                                 AutoScanTime,
+                                                                 DasherPath,
+                                                                 DefaultLayout,
+                                                                 LayoutScanReverseKey,
+                                                                 UserDefineMinFontSize,
+                                                                 ChangeToScanTime,
+                                                                 EnableChangeToScan,
+                                                                 StatisticTime,
+                                                                 CharPrevMethod,
+                                                                 TextFieldColor,
+                                                                 UseBrainFinger,
+                                                                 EyeRepeat,
+                                                                 BreakTimeForDoubleDwell})
     Item->Load();
   // A damaged settings file is told once the grid is there; what could be
   // read is in force, and its good lines are kept by every write.
@@ -628,7 +724,7 @@ void createEmptyList(const AnsiString& FileName, std::string_view Content)
   }
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::LangLoadFailed(TObject*, const AnsiString& FileName)
 {
@@ -670,7 +766,7 @@ void TMainForm::OnTrackerHello(TMessage& Message)
   if (MasterWindow)
     return;
   if (!Message.WParam)
-    return;  // a hello that names no window is not a tracker
+    return; // a hello that names no window is not a tracker
   MasterWindow = reinterpret_cast<HWND>(Message.WParam);
   if (TrackerHelloSent)
     postToTracker(WM_TRACKER_HELLO_ANSWER);

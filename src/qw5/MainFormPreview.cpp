@@ -40,7 +40,7 @@ Tbuttontype typeOf(int State, int ButtonIndex)
   return B == S->second.end() ? bDEAD : B->second.Buttontype;
 }
 
-}  // namespace
+} // namespace
 
 // ---- The six letter keys -------------------------------------------------------------
 
@@ -100,8 +100,8 @@ void TMainForm::ShowCharPreview(int ButtonIndex)
     // What the keys will offer once this letter is in: the letter goes in
     // at the caret, and the letters are those after it.
     AnsiString Context = Editor->GetText();
-    const auto Caret =
-        static_cast<std::size_t>(std::clamp(Editor->SelStart(), 0, static_cast<int>(Context.size())));
+    const auto Caret = static_cast<std::size_t>(
+        std::clamp(Editor->SelStart(), 0, static_cast<int>(Context.size())));
     Context.insert(Caret, 1, Letter);
     AnsiString Predicted;
     CharPred->Predict(Context, static_cast<unsigned>(Caret + 1), Predicted);
@@ -150,8 +150,8 @@ void TMainForm::setPreviewFont(TUCLabelComponent* Button)
   };
   int Size = std::max(Button->Font().Size() - 8, 1);
   if (!fits(Size)) {
-    int Low = 1;  // the largest size known to fit, or the last resort
-    int High = Size;  // the smallest size known not to fit
+    int Low = 1;     // the largest size known to fit, or the last resort
+    int High = Size; // the smallest size known not to fit
     while (High - Low > 1) {
       const int Mid = (Low + High) / 2;
       (fits(Mid) ? Low : High) = Mid;
@@ -178,8 +178,8 @@ void TMainForm::PlacePreviewLabels(TUCLabelComponent* Button)
   };
   // The miniature leans towards the middle of the six-key block.
   static constexpr Place Places[] = {
-      {5, {3, 5, 7}, {3, 7}},  {6, {2, 4, 6}, {3, 7}},  {7, {1, 3, 5}, {3, 7}},
-      {9, {3, 5, 7}, {2, 6}},  {10, {2, 4, 6}, {2, 6}}, {11, {1, 3, 5}, {2, 6}},
+      {5, {3, 5, 7}, {3, 7}}, {6, {2, 4, 6}, {3, 7}},  {7, {1, 3, 5}, {3, 7}},
+      {9, {3, 5, 7}, {2, 6}}, {10, {2, 4, 6}, {2, 6}}, {11, {1, 3, 5}, {2, 6}},
   };
   const auto It = std::find_if(std::begin(Places), std::end(Places),
                                [Button](const Place& P) { return P.Tag == Button->Tag; });

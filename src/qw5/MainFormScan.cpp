@@ -59,7 +59,8 @@ void TMainForm::MoveCursorToButton(int k)
   // The middle of the button as it is on the screen, inside the window's
   // frame and caption: a point off by the caption lands on the row above in
   // a small window.
-  const TPoint Middle = ClientToScreen(Point(B->Left() + B->Width() / 2, B->Top() + B->Height() / 2));
+  const TPoint Middle =
+      ClientToScreen(Point(B->Left() + B->Width() / 2, B->Top() + B->Height() / 2));
   SetCursorPos(Middle.X, Middle.Y);
 }
 
@@ -151,7 +152,7 @@ void TMainForm::FormKeyDown(TObject*, WORD& Key, TShiftState Shift)
 void TMainForm::FormKeyPress(TObject*, char& Key)
 {
   if (ControlType->Default == 2 && Key == 27 && !m_eyeNaviSending) {
-    ControlType->SetValue(1);  // not saved
+    ControlType->SetValue(1); // not saved
     m_scan.stop();
     switchDwellOn(DwellTime->Default);
     ChangeToScanTimer->SetEnabled(changeToScanAllowed());

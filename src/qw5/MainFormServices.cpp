@@ -38,9 +38,10 @@ void TMainForm::SetEditColors(bool Normal)
   const TColor Back = Normal ? clWindow : clWindowText;
   const TColor Text = Normal ? clWindowText : clWindow;
   for (TControl* C : std::initializer_list<TControl*>{
-           Input, Editor, MailList, Addressbook, DestinationAddresses, ShowFile, FileList1,
-           ConfigWindow, MP3ListWin, LayoutList, NearActivations, From, To, CC, BCC, Subject,
-           FileList, MusicList, TntListBox1, MP3InfoWin}) {
+           Input,           Editor,    MailList,     Addressbook, DestinationAddresses,
+           ShowFile,        FileList1, ConfigWindow, MP3ListWin,  LayoutList,
+           NearActivations, From,      To,           CC,          BCC,
+           Subject,         FileList,  MusicList,    TntListBox1, MP3InfoWin}) {
     C->SetColor(Back);
     TFont F = C->Font();
     F.Color = Text;

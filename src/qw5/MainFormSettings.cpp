@@ -12,7 +12,7 @@ Item* makeItem(TMainForm* Form, std::vector<TIniFileItem*>& All, TKqIniFile* Fil
                const char* Group, const char* Key, Value Default)
 {
   auto* I = new Item(Form);
-  I->Name = Key;  // the item's name on the window is its key
+  I->Name = Key; // the item's name on the window is its key
   I->IniFile = File;
   I->IniGroup = Group;
   I->IniName = Key;
@@ -21,14 +21,14 @@ Item* makeItem(TMainForm* Form, std::vector<TIniFileItem*>& All, TKqIniFile* Fil
   return I;
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::buildSettings()
 {
   IniFile = new TKqIniFile(this);
   IniFile->Name = "IniFile";
   IniFile->Filename = "Qw5.ini";
-  IniFile->SetOwnerOnly(true);  // the mail passwords live here
+  IniFile->SetOwnerOnly(true); // the mail passwords live here
   IniFile->Loaded();
   MailStatsIni = new TKqIniFile(this);
   MailStatsIni->Name = "MailStatsIni";
@@ -135,7 +135,8 @@ void TMainForm::buildSettings()
 
   // No built-in addresses: the statistics go nowhere until the user names a
   // recipient.
-  MailStats = makeItem<TBoolIniFileItem>(this, m_settings, MailStatsIni, "Main", "MailStats", false);
+  MailStats =
+      makeItem<TBoolIniFileItem>(this, m_settings, MailStatsIni, "Main", "MailStats", false);
   MailStatsFrom = makeItem<TStringIniFileItem>(this, m_settings, MailStatsIni, "Main",
                                                "MailStatsFrom", AnsiString());
   MailStatsRecipient = makeItem<TStringIniFileItem>(this, m_settings, MailStatsIni, "Main",

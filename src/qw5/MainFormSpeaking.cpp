@@ -45,15 +45,15 @@ void TMainForm::speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::
   const int e = Editor->SelStart();
   (Editor->*Back)();
   const int s = Editor->SelStart();
-  Editor->SetSelStart(Caret);  // before the voice pumps the queue: a press may come
+  Editor->SetSelStart(Caret); // before the voice pumps the queue: a press may come
   const AnsiString T = Editor->GetText();
   if (e < s || static_cast<std::size_t>(s) > T.size())
     return;
   // From the character before the stretch; at the start of the text the
   // stretch alone, not the first letter of what follows it.
-  const AnsiString Said = s > 0 ? T.substr(static_cast<std::size_t>(s - 1),
-                                           static_cast<std::size_t>(e - s + 1))
-                                : T.substr(0, static_cast<std::size_t>(e));
+  const AnsiString Said =
+      s > 0 ? T.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s + 1))
+            : T.substr(0, static_cast<std::size_t>(e));
   if (!Said.empty())
     speak(Said);
 }

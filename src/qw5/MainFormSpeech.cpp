@@ -21,7 +21,9 @@ class VoiceDialogsOfWindow {
 public:
   explicit VoiceDialogsOfWindow(TMainForm& Form)
       : m_old(lumivox::setVoiceDialogs(
-            {[](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
+            {[](int Number, const WideString& Default) {
+               return TheTranslation.Get(Number, Default);
+             },
              [&Form](const WideString& Question) { return Form.AskYesNo(Question); },
              [&Form](const WideString& Message) { Form.ShowDwellMessageW(Message); }}))
   {

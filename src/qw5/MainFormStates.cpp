@@ -22,7 +22,7 @@ bool isAmbiguousKeyboard(Twindowstate Kind)
   return Kind == wsPROBEDITOR || Kind == wsPROBINPUT;
 }
 
-}  // namespace
+} // namespace
 
 void TMainForm::ChangeState(int NewState, int ButtonIndex)
 {
@@ -63,7 +63,7 @@ bool TMainForm::changeToScanAllowed() const
   case wsDASHER:
   case wsWEBBROWSER:
   case wsWEBBROWSER1:
-    return false;  // these windows are worked by their own scanning
+    return false; // these windows are worked by their own scanning
   default:
     return ControlType->Default != 2 && ChangeToScanTime->Default != 0 &&
            EnableChangeToScan->Default != 0;
@@ -175,7 +175,7 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
       }
       break;
     default:
-      c = Own;  // cgNONE, and a generator no rule exists for
+      c = Own; // cgNONE, and a generator no rule exists for
       break;
     }
     break;
@@ -183,10 +183,10 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
 
   TUCLabelComponent* Button = ButtonByIndex(k);
   Button->SetCaption(c);
-  Button->SetAlignment(b.Alignment == 0 ? taLeftJustify
+  Button->SetAlignment(b.Alignment == 0   ? taLeftJustify
                        : b.Alignment == 1 ? taRightJustify
                                           : taCenter);
-  Button->SetWordWrap(b.CaptionGenerator != cgMLW);  // the list keeps its own line breaks
+  Button->SetWordWrap(b.CaptionGenerator != cgMLW); // the list keeps its own line breaks
   if (ControlType->Default == 1) {
     Button->EyeRepeat = EyeRepeat->Default;
     Button->BreakTimeForDoubleDwell = BreakTimeForDoubleDwell->Default;
@@ -222,13 +222,13 @@ WideString TMainForm::CaptionAddDate(const WideString& Text) const
   const std::time_t Now = std::time(nullptr);
   char Day[16] = {};
   std::strftime(Day, sizeof Day, "%d%m%y", std::localtime(&Now));
-  return Text + lumivox::ansiToWide(Day);  // "Letter050327": no blank between
+  return Text + lumivox::ansiToWide(Day); // "Letter050327": no blank between
 }
 
 WideString TMainForm::GetUserSentence(int n) const
 {
   if (n < 1 || n > static_cast<int>(s.size()))
-    return WideString();  // no such sentence: an empty button
+    return WideString(); // no such sentence: an empty button
   const AnsiString& Text = s[static_cast<std::size_t>(n - 1)]->Default;
   const std::size_t First = Text.find_first_not_of(" \t\r\n");
   if (First == AnsiString::npos)
@@ -236,4 +236,3 @@ WideString TMainForm::GetUserSentence(int n) const
   const std::size_t Last = Text.find_last_not_of(" \t\r\n");
   return lumivox::ansiToWide(Text.substr(First, Last - First + 1));
 }
-

@@ -16,8 +16,14 @@
 
 namespace {
 
-bool editorKind() { return isEditorKind(CurrentWindowType); }
-bool inputKind() { return isInputKind(CurrentWindowType); }
+bool editorKind()
+{
+  return isEditorKind(CurrentWindowType);
+}
+bool inputKind()
+{
+  return isInputKind(CurrentWindowType);
+}
 
 // What a press replaces goes on the undo history first: a selection left by
 // some earlier step is easy to overwrite with one letter, and the user must
@@ -50,7 +56,7 @@ void removeSelection(TKqEdit* Editor)
   Editor->SetReadOnly(WasReadOnly);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Insertion --------------------------------------------------------------------------
 
@@ -76,7 +82,7 @@ void TMainForm::InsertLetter(unsigned char c)
     Input->AddChar(c);
     Input->Modified = true;
   } else {
-    return;  // a letter button in a state without a text field enters nothing
+    return; // a letter button in a state without a text field enters nothing
   }
   TextChanged = true;
 }
@@ -96,7 +102,7 @@ void TMainForm::InsertWord(const AnsiString& Word)
 {
   if (Word.empty())
     return;
-  const AnsiString t = Trim(Word);  // blanks and control characters off both ends
+  const AnsiString t = Trim(Word); // blanks and control characters off both ends
   if (ImeInputActive) {
     IME->SetCompositionString(t);
     return;
@@ -153,7 +159,7 @@ void TMainForm::InsertText(const AnsiString& Text, bool AddSpace)
     return;
   }
   if (All.empty() && Editor->SelLength() == 0)
-    return;  // nothing changes, so nothing is finished
+    return; // nothing changes, so nothing is finished
   recordSelection(Editor);
   Editor->SetSelText(All);
   TextChanged = true;
@@ -185,7 +191,7 @@ unsigned char TMainForm::ApplyAccent(unsigned char c, const WideString& Accent)
   struct Mark {
     const char16_t* name;
     const char* base;
-    const char* accented;  // code page 1252, one byte per base letter
+    const char* accented; // code page 1252, one byte per base letter
   };
   static const Mark Marks[] = {
       {u"GRAVE", "AEIOUaeiou", "\xC0\xC8\xCC\xD2\xD9\xE0\xE8\xEC\xF2\xF9"},

@@ -103,7 +103,7 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
   case eIMECURSORUP:
   case eIMECURSORDOWN:
   case eIMESENDESC:
-    return PerformInputMethodEvent(Event, IntParameter);  // these may fail
+    return PerformInputMethodEvent(Event, IntParameter); // these may fail
   case eINITCHINESE:
   case eDELETECHINESE:
   case eSHOW6PREDICTCHINESE:
@@ -111,7 +111,7 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
     return PerformChineseEvent(Event, Action);
 
   default:
-    return lumivox::qw5::askNotImplemented();  // not an event of text entry
+    return lumivox::qw5::askNotImplemented(); // not an event of text entry
   }
 }
 
@@ -120,7 +120,7 @@ void TMainForm::enterWordFromInputAndAdd()
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   const AnsiString w = Trim(Input->GetText());
   if (w.empty())
-    return;  // an empty line, or blanks only: nothing to learn or enter
+    return; // an empty line, or blanks only: nothing to learn or enter
   // The dictionary holds words, never phrases: each word of the line is
   // learned by itself.
   for (std::size_t At = 0; At < w.size();) {
@@ -138,7 +138,7 @@ void TMainForm::enterWordFromInputAndAdd()
 bool TMainForm::userSentence(int n)
 {
   if (n < 1 || n > static_cast<int>(s.size()))
-    return true;  // a button without a sentence number enters nothing
+    return true; // a button without a sentence number enters nothing
   const AnsiString Sentence = lumivox::wideToAnsi(GetUserSentence(n));
   {
     // Silent while the editor reacts to the insertion; the voice comes back

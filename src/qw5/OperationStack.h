@@ -8,14 +8,14 @@ namespace lumivox::qw5 {
 // The text control a deletion was taken from: its undo puts the text back
 // there, never into another control that happens to be on screen.
 enum class UndoControl { Editor, Input };
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5
 
 // One deletion that can be taken back. The text started at End minus its
 // length; Caret is where the caret stood before the deletion.
 struct Operation {
   int End = 0;
   int Caret = 0;
-  AnsiString Kind;  // "DELETE"; empty in the record of an empty history
+  AnsiString Kind; // "DELETE"; empty in the record of an empty history
   AnsiString Text;
   lumivox::qw5::UndoControl Control = lumivox::qw5::UndoControl::Editor;
 };

@@ -31,7 +31,7 @@ void problem(const WideString& Text)
                   [&Text] { MessageBoxW(Text, u"Problem", MB_OK | MB_ICONERROR); });
 }
 
-}  // namespace
+} // namespace
 
 bool startProgram(TApplication& App, RunningProgram& Running)
 {
@@ -90,8 +90,8 @@ bool startProgram(TApplication& App, RunningProgram& Running)
     }
   });
   if (!Started)
-    App.Terminate();  // a start-up that failed has been shown; the program ends
+    App.Terminate(); // a start-up that failed has been shown; the program ends
   return Started;
 }
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

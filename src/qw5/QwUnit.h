@@ -1,10 +1,10 @@
 #pragma once
 #include "layout/LayoutRecords.h"
 #include "platform/vcl/Form.h"
-#include "qw5/scan/ScanArea.h"
-#include "qw5/statistics/StatisticsArea.h"
 #include "qw5/UnitState.h"
 #include "qw5/area/EventOperations.h"
+#include "qw5/scan/ScanArea.h"
+#include "qw5/statistics/StatisticsArea.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +49,7 @@ class SpeechArea;
 }
 
 // Messages exchanged with the outside eye-tracker program.
-constexpr UINT WM_TRACKER_HELLO = WM_APP + 223;        // wParam: the tracker
+constexpr UINT WM_TRACKER_HELLO = WM_APP + 223; // wParam: the tracker
 constexpr UINT WM_TRACKER_HELLO_ANSWER = WM_APP + 224;
 constexpr UINT WM_TRACKER_CLOSE = WM_APP + 225;
 constexpr UINT WM_TRACKER_CLOSE2 = WM_APP + 226;
@@ -71,7 +71,10 @@ inline bool isEditorKind(Twindowstate Kind)
 {
   return Kind == wsEDITOR || Kind == wsEDITOR2 || Kind == wsPROBEDITOR;
 }
-inline bool isInputKind(Twindowstate Kind) { return Kind == wsINPUT || Kind == wsPROBINPUT; }
+inline bool isInputKind(Twindowstate Kind)
+{
+  return Kind == wsINPUT || Kind == wsPROBINPUT;
+}
 
 // The button as pressed; a cell the layout does not define is a fresh, dead one.
 Tqwbutton cellOf(int State, int Index);
@@ -100,7 +103,7 @@ public:
 
   // ---- Grid and working areas -------------------------------------------------
 
-  std::array<TUCLabelComponent*, 12> UCLabel{};  // UCLabel1 ... UCLabel12, Tag = index
+  std::array<TUCLabelComponent*, 12> UCLabel{}; // UCLabel1 ... UCLabel12, Tag = index
   TKqLabel* StopLabel = nullptr;
   TUCLabelComponent* RestoreLabel = nullptr;
   TKqEdit* Editor = nullptr;
@@ -119,11 +122,11 @@ public:
   TKqRichEdit* ShowFile = nullptr;
   TTntMemo* ConfigWindow = nullptr;
   TTntMemo* MP3InfoWin = nullptr;
-  TTntListView* FileList = nullptr;      // Name, Date
+  TTntListView* FileList = nullptr; // Name, Date
   TTntListView* FileList1 = nullptr;
-  TTntListView* MusicList = nullptr;     // Artist, Title, FileName
-  TTntListView* MP3ListWin = nullptr;    // the current music list
-  TTntListView* MailList = nullptr;      // From, Subject, Date
+  TTntListView* MusicList = nullptr;  // Artist, Title, FileName
+  TTntListView* MP3ListWin = nullptr; // the current music list
+  TTntListView* MailList = nullptr;   // From, Subject, Date
   TTntListView* LayoutList = nullptr;
   TTntListView* NearActivations = nullptr;
   TTntListBox* TntListBox1 = nullptr;
@@ -138,7 +141,7 @@ public:
   TPanel* Scrollbg = nullptr;
   TTrackBar* TrackBar1 = nullptr;
   TTntLabel* LabelCandidate = nullptr;
-  std::array<TTntLabel*, 6> PredLabel{};  // PredLabel1 ... PredLabel6
+  std::array<TTntLabel*, 6> PredLabel{}; // PredLabel1 ... PredLabel6
   TKqLabel* PrevLinkLabel = nullptr;
   TKqLabel* NextLinkLabel = nullptr;
   TKqRichEdit* UCEditor = nullptr;
@@ -275,9 +278,9 @@ public:
   // ---- State ----------------------------------------------------------------------
 
   int StartState = 0;
-  HWND MasterWindow = nullptr;  // the eye-tracker program, once known
+  HWND MasterWindow = nullptr; // the eye-tracker program, once known
   bool TrackerHelloSent = false;
-  int CurrentDwell = 0;         // ms in force; 0 when dwell selection is off
+  int CurrentDwell = 0; // ms in force; 0 when dwell selection is off
   std::set<AnsiString> notapproved;
   // The statistics base name and the names of the two logs (set by Startup).
   AnsiString StatBaseName;
@@ -329,7 +332,8 @@ public:
   bool PerformEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int ButtonIndex);
   // Gives the events of one owner to Operations (not owned); null puts the
   // program's own back.
-  void setEventOperations(lumivox::qw5::EventOwner Owner, lumivox::qw5::EventOperations* Operations);
+  void setEventOperations(lumivox::qw5::EventOwner Owner,
+                          lumivox::qw5::EventOperations* Operations);
   void ResetButtonsAfterClick();
   void PlayClickSound();
   void IncreaseSetting();
@@ -434,8 +438,8 @@ public:
   // Shift ON at a sentence start, OFF inside a sentence.
   void UpdateAutoShift();
   // Appends at most maxres suggestions for the text at the caret to list.
-  void Getpredictions(AnsiString text, unsigned caret, std::vector<AnsiString>& list, unsigned maxres,
-                      bool sameLength);
+  void Getpredictions(AnsiString text, unsigned caret, std::vector<AnsiString>& list,
+                      unsigned maxres, bool sameLength);
   // Tops list up to maxres with dictionary words that start like pattern.
   void addfromdictionary(const AnsiString& pattern, bool capitalize, std::vector<AnsiString>& list,
                          const std::set<AnsiString>& already, bool sameLength, int maxres);
@@ -473,7 +477,7 @@ public:
   // Makes the six letter keys of state State the letters likeliest after the
   // press of ButtonIndex (-1: none) in state Previous.
   void FillSixLetterKeys(int State, int Previous, int ButtonIndex);
-  std::int64_t GlobalClockStart = 0;  // counter value the log's times count from
+  std::int64_t GlobalClockStart = 0; // counter value the log's times count from
 
   // ---- Gaze dialogs -------------------------------------------------------------------
 
@@ -529,7 +533,7 @@ public:
   static lumivox::qw5::StatisticsFiles statisticsFiles();
   lumivox::qw5::StatisticsArea m_statistics{statisticsFiles()};
   lumivox::qw5::StatisticsState& Statistics = m_statistics.state();
-  static constexpr int TextFieldRecord = -1;  // RecordKeyEvent's index for the editor
+  static constexpr int TextFieldRecord = -1; // RecordKeyEvent's index for the editor
   void OpenStatisticsFiles();
   void LogTimerResolution();
   void NextManuscriptSentence();
@@ -609,7 +613,7 @@ private:
   void wireEyeNavigation();
   // The scan goes on, unless scan control has ended or a click pause runs.
   void resumeScan();
-  bool m_eyeNaviSending = false;  // an eye-navigation action is sending its keys
+  bool m_eyeNaviSending = false; // an eye-navigation action is sending its keys
   void decreaseDwellAfterClick();
   void switchDwellOn(int Ms);
   void setPreviewFont(TUCLabelComponent* Button);

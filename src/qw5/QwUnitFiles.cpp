@@ -41,7 +41,7 @@ UnitFiles& unitFiles()
   return Files;
 }
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5
 
 void NaviLog(const AnsiString& Text)
 {

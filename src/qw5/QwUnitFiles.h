@@ -1,7 +1,7 @@
 #pragma once
-#include <array>
 #include "platform/os/LogFile.h"
 #include "platform/vcl/Strings.h"
+#include <array>
 
 #include <fstream>
 
@@ -13,11 +13,11 @@ namespace lumivox::qw5 {
 // one running. The statistics files proper are opened by the main window's
 // Startup.
 struct UnitFiles {
-  std::ofstream Training;      // "training_english_GB.txt", appended, never written
+  std::ofstream Training; // "training_english_GB.txt", appended, never written
   LogFile PredictorLog{"Predictorlog.txt", LogFile::Start::Empty};
   LogFile ProbKeyLog{"probkeylog.txt", LogFile::Start::Empty};
-  std::ofstream MoreStats;     // "_morestats.txt", appended
-  std::ifstream Script;        // "script.txt", the experiment manuscript; unopened when missing
+  std::ofstream MoreStats; // "_morestats.txt", appended
+  std::ifstream Script;    // "script.txt", the experiment manuscript; unopened when missing
   LogFile LetterPosLog{"Letterposlog.txt", LogFile::Start::Empty};
   // Statistics: the main log, the summary log and the five numbered files.
   std::ofstream MainLog;
@@ -33,7 +33,7 @@ struct UnitFiles {
 
 UnitFiles& unitFiles();
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5
 
 // One line of the eye-navigation log "navi_log.txt" in the current folder;
 // the first line of a run empties the file.
@@ -41,4 +41,4 @@ void NaviLog(const AnsiString& Text);
 
 namespace lumivox::qw5 {
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5

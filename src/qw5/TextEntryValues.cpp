@@ -26,7 +26,7 @@ CandidateLists& candidateLists()
   return Lists;
 }
 
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5
 
 AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank)
 {

@@ -9,14 +9,14 @@
 // lists, the predicted letters and the input modes. Text entry fills them;
 // the state change reads them.
 
-extern AnsiString PredictedLetters;                  // most likely next letters, best first
-extern std::map<int, AnsiString> MLWSuggestions;     // rank 0, 1, ... -> word
-extern std::map<int, AnsiString> T9Suggestions;      // words of the typed key's length
+extern AnsiString PredictedLetters;              // most likely next letters, best first
+extern std::map<int, AnsiString> MLWSuggestions; // rank 0, 1, ... -> word
+extern std::map<int, AnsiString> T9Suggestions;  // words of the typed key's length
 extern std::map<int, AnsiString> T9AndNormalSuggestions;
-extern std::vector<WideString> RecentFiles;          // the recent-file list, newest first
+extern std::vector<WideString> RecentFiles; // the recent-file list, newest first
 extern bool ChineseEnglishMode;
 extern bool TextChanged;
-extern bool ImeInputActive;                          // input-method typing is on
+extern bool ImeInputActive; // input-method typing is on
 // A dead-key accent ("GRAVE", "ACUTE", ...) waiting for the next letter button.
 extern bool AccentPending;
 extern WideString PendingAccent;
@@ -39,7 +39,7 @@ struct CandidateLists {
   std::vector<AnsiString> longNormal;
 };
 CandidateLists& candidateLists();
-}  // namespace lumivox::qw5
+} // namespace lumivox::qw5
 
 // A missing rank reads as the empty word.
 AnsiString suggestionAt(const std::map<int, AnsiString>& List, int Rank);

@@ -32,7 +32,7 @@ std::vector<WideString> splitLines(const WideString& Text)
   return Lines;
 }
 
-}  // namespace
+} // namespace
 
 void MyTranslation::Load(Tlayoutlanguage Language, TWinControl*)
 {
@@ -43,7 +43,7 @@ void MyTranslation::Load(Tlayoutlanguage Language, TWinControl*)
     return;
   std::string Bytes;
   if (!lumivox::readFile(*Found, Bytes))
-    return;  // an unreadable table counts as a missing one: the old texts stay
+    return; // an unreadable table counts as a missing one: the old texts stay
   // Without a byte-order mark the table is taken as 8-bit text in the code
   // page in force.
   const std::vector<WideString> Lines =

@@ -38,4 +38,5 @@ extern MyTranslation TheTranslation;
 extern std::uint8_t UILanguage;
 void SetTextLanguage(std::uint8_t Language);
 // The Danish text for language 0, the Japanese for 2, the English otherwise.
-AnsiString PickText(const AnsiString& Danish, const AnsiString& English, const AnsiString& Japanese);
+AnsiString PickText(const AnsiString& Danish, const AnsiString& English,
+                    const AnsiString& Japanese);

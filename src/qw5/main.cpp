@@ -15,7 +15,7 @@ int main()
   const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
     // A box the user must answer is a gaze dialog whenever the grid is up.
     lumivox::setMessageBoxPresenter(lumivox::qw5::gazeMessageBoxes(lumivox::showMessageBoxForm));
-    lumivox::installSoundPlayer();  // wave and Speex files through the audio layer
+    lumivox::installSoundPlayer();   // wave and Speex files through the audio layer
     lumivox::installSystemEngines(); // before the main window makes its voice
     // Told to end from outside, it ends as the exit button does, from
     // whichever dialog is open.

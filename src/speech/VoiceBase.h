@@ -13,7 +13,6 @@ enum Tspeechoutput : std::uint8_t { soCLIPBOARD, soSAPI5, soSAPI4 };
 enum Tvoicegender : std::uint8_t { vgMALE, vgFEMALE };
 enum Tvoicestate : std::uint8_t { vsSTOPPED, vsPAUSED, vsSPEAKING };
 
-
 // The speech output component: the settings it publishes and the operations
 // every part of the program speaks through. TVoice is its one implementation.
 class TVoiceBase : public TComponent {

@@ -43,8 +43,9 @@ TEST(BrainFinger, AHeldMutexBoundsTheWaitAndReadsAsNoSignal)
   ASSERT_TRUE(Holder.Lock());
   const auto Start = std::chrono::steady_clock::now();
   EXPECT_EQ(GetValue(), 0);
-  SetValue(4000);  // not stored: the mutex stays held
-  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2)) << "the wait is bounded";
+  SetValue(4000); // not stored: the mutex stays held
+  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2))
+      << "the wait is bounded";
   EXPECT_EQ(Holder.Get(), 2500);
   Holder.Unlock();
   EXPECT_EQ(GetValue(), 2500);

@@ -31,7 +31,7 @@ struct Switching : Pressing {
       layouts[s] = wsALLBUTTONS;
     }
     show();
-    b1()->SetBarAction(false);  // the bar grows with the level
+    b1()->SetBarAction(false); // the bar grows with the level
     EXPECT_TRUE(form->PerformEvent(eCONTROLTYPE, "", 2, -1));
     form->LayoutScanTimer->SetInterval(500);
     form->UseBrainFinger->SetValue(1);
@@ -59,17 +59,17 @@ struct Switching : Pressing {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(BrainFingerScan, TheLevelHoldsFillsAndPresses)
 {
   struct Case {
     int level;
     bool holds;
-    int bar;  // step of 40
+    int bar; // step of 40
     bool presses;
   } cases[] = {
-      {299, false, 0, false}, {300, true, 3, false},   {1550, true, 15, false},
+      {299, false, 0, false},  {300, true, 3, false},  {1550, true, 15, false},
       {3999, true, 39, false}, {4000, true, 40, true},
   };
   for (const Case& c : cases) {
@@ -122,7 +122,7 @@ TEST(BrainFingerScan, AHiddenButtonIsNeverPressed)
   Switching p(desk);
   p.level(2000);
   ASSERT_TRUE(p.form->Scan.BrainFingerHolding);
-  p.b1()->NewSetVisible(false);  // a working area took the cell meanwhile
+  p.b1()->NewSetVisible(false); // a working area took the cell meanwhile
   p.level(4000);
   EXPECT_EQ(ClickCount, 0);
   EXPECT_EQ(CurrentStateId, 0);
@@ -136,7 +136,7 @@ TEST(BrainFingerScan, UnderAGazeDialogTheSwitchAnswersItAndNoGridButtonIsPressed
   // not answer would hold the screen for good.
   struct Case {
     const char* dialog;
-    int scanSteps;  // the scan moves between the answers, one each step
+    int scanSteps; // the scan moves between the answers, one each step
     bool yes;
   } cases[] = {{"question", 1, false}, {"question", 2, true}, {"message", 1, true}};
   for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST(BrainFingerScan, OutOfScanControlThePollStops)
   desk.key(VK_ESCAPE);
   EXPECT_EQ(p.form->ControlType->Default, 1);
   EXPECT_FALSE(p.form->Bf_Timer->Enabled());
-  desk.moveTo(1010, 760);  // off the grid, so no dwell presses either
+  desk.moveTo(1010, 760); // off the grid, so no dwell presses either
   writeLevelFromAnotherProcess(4000);
   desk.advance(1000);
   EXPECT_EQ(ClickCount, 0);

@@ -16,7 +16,8 @@ class SharedLevelLock : public ::testing::Environment {
 public:
   void SetUp() override
   {
-    const std::string Name = "/tmp/lumivox-brainfinger-tests-" + std::to_string(::getuid()) + ".lock";
+    const std::string Name =
+        "/tmp/lumivox-brainfinger-tests-" + std::to_string(::getuid()) + ".lock";
     m_fd = ::open(Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     ASSERT_GE(m_fd, 0) << Name;
     ASSERT_EQ(::flock(m_fd, LOCK_EX), 0) << Name;
@@ -24,7 +25,7 @@ public:
   void TearDown() override
   {
     if (m_fd >= 0)
-      ::close(m_fd);  // lets the lock go
+      ::close(m_fd); // lets the lock go
     m_fd = -1;
   }
 
@@ -35,4 +36,4 @@ private:
 [[maybe_unused]] ::testing::Environment* const Lock =
     ::testing::AddGlobalTestEnvironment(new SharedLevelLock);
 
-}  // namespace
+} // namespace

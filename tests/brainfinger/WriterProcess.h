@@ -25,4 +25,4 @@ inline void writeLevelFromAnotherProcess(int Level)
   ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -55,7 +55,7 @@ public:
   TBoolIniFileItem* item = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TBoolIniFileItem, SetValueEnablesAndDisablesTheControlsOfBothLists)
 {
@@ -63,7 +63,7 @@ TEST(TBoolIniFileItem, SetValueEnablesAndDisablesTheControlsOfBothLists)
   struct Step {
     const char* what;
     bool value;
-    bool presetEnabled;  // what the controls show before the step
+    bool presetEnabled; // what the controls show before the step
     bool whenTrue, whenFalse, both;
   } steps[] = {
       {"true", true, true, true, false, false},
@@ -97,7 +97,7 @@ TEST(TBoolIniFileItem, LoadAppliesTheEnablingEvenWhenTheStoredValueIsTheCurrentO
     Form f;
     f.program.dir().write("Qw5.ini", c.file);
     f.item->Default = c.current;
-    f.setAll(c.loaded);  // the opposite of what the loaded value asks of two of them
+    f.setAll(c.loaded); // the opposite of what the loaded value asks of two of them
     f.item->Load();
     EXPECT_EQ(f.item->Default, c.loaded);
     f.expectEnabled(c.loaded, !c.loaded, !c.loaded);
@@ -112,14 +112,14 @@ TEST(TBoolIniFileItem, TheListSettersCopyTheEntriesOfTheListGiven)
   given.Add()->SetValue(extra);
   f.item->setwhentrue(given);
   f.item->setwhenfalse(given);
-  given.Clear();  // the item's lists are its own
+  given.Clear(); // the item's lists are its own
 
   ASSERT_EQ(f.item->WhenTrueDisable()->Count(), 1);
   ASSERT_EQ(f.item->WhenFalseDisable()->Count(), 1);
   EXPECT_EQ(f.item->WhenTrueDisable()->Items(0)->Value(), extra);
   EXPECT_EQ(f.item->WhenTrueDisable()->Owner(), f.item);
 
-  f.item->setwhentrue(*f.item->WhenTrueDisable());  // onto itself: nothing lost
+  f.item->setwhentrue(*f.item->WhenTrueDisable()); // onto itself: nothing lost
   EXPECT_EQ(f.item->WhenTrueDisable()->Count(), 1);
 
   f.item->SetValue(false);
@@ -149,7 +149,8 @@ TEST(TBoolIniFileItem, LoadWithAssociatedControlsStopsWithAReport)
     f.item->Load();
     ADD_FAILURE() << "no report";
   } catch (const AssertionStop& stop) {
-    EXPECT_EQ(stop.report,
-              "Assertion failed: AssociatedComponents->Count==0, file BoolIniFileItem.cpp, line 37");
+    EXPECT_EQ(
+        stop.report,
+        "Assertion failed: AssociatedComponents->Count==0, file BoolIniFileItem.cpp, line 37");
   }
 }

@@ -64,4 +64,4 @@ public:
   std::string text;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

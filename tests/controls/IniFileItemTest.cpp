@@ -56,29 +56,28 @@ private:
 
 // As the outside configuration program leaves it: its own spelling of names,
 // comments, quotes, blanks around "=", a key twice, LF line ends in part.
-const std::string kForeignFile =
-    "; written by the configuration program\r\n"
-    "[general]\r\n"
-    "dwelltime = 1100\r\n"
-    "DWELLTIME=1500\r\n"
-    ";ControlType=2\r\n"
-    "ZoomOnEnter=0\n"
-    "AskForStat=5\n"
-    "EyeRepeat=yes\r\n"
-    "ChangeToScanTime=0x1F\r\n"
-    "StatisticTime=abc\r\n"
-    "ClickPause=0x\r\n"
-    "LumivoxLeft=-40\r\n"
-    "\r\n"
-    "[Mail]\r\n"
-    "SMTPservername = \"mail.example.org\"\r\n"
-    "ReplyToName='Anna Berg'\r\n"
-    "ReplyToMail=  anna@example.org  \r\n"
-    "SMTPpassword=\"\"\r\n"
-    "[GENERAL]\r\n"
-    "DwellTime=2000\r\n";
+const std::string kForeignFile = "; written by the configuration program\r\n"
+                                 "[general]\r\n"
+                                 "dwelltime = 1100\r\n"
+                                 "DWELLTIME=1500\r\n"
+                                 ";ControlType=2\r\n"
+                                 "ZoomOnEnter=0\n"
+                                 "AskForStat=5\n"
+                                 "EyeRepeat=yes\r\n"
+                                 "ChangeToScanTime=0x1F\r\n"
+                                 "StatisticTime=abc\r\n"
+                                 "ClickPause=0x\r\n"
+                                 "LumivoxLeft=-40\r\n"
+                                 "\r\n"
+                                 "[Mail]\r\n"
+                                 "SMTPservername = \"mail.example.org\"\r\n"
+                                 "ReplyToName='Anna Berg'\r\n"
+                                 "ReplyToMail=  anna@example.org  \r\n"
+                                 "SMTPpassword=\"\"\r\n"
+                                 "[GENERAL]\r\n"
+                                 "DwellTime=2000\r\n";
 
-}  // namespace
+} // namespace
 
 TEST(TIniFileItem, ItemsHoldTheirDesignDefaultUntilTheyAreLoaded)
 {
@@ -109,13 +108,12 @@ TEST(TIniFileItem, LoadReadsAFileOfAnotherProgramByTheProfileRules)
     int current;
     int expected;
   } ints[] = {
-      {"DwellTime", 750, 1100},        // the first of three copies, any case, blanks trimmed
-      {"ControlType", 1, 1},           // commented out: missing
-      {"ChangeToScanTime", 60, 31},    // hexadecimal
-      {"StatisticTime", 60, 60},       // no number: the current value
-      {"ClickPause", 1200, 1200},      // "0x" alone is no number
-      {"LumivoxLeft", 100, -40},
-      {"AutoScanTime", 500, 500},      // missing
+      {"DwellTime", 750, 1100},     // the first of three copies, any case, blanks trimmed
+      {"ControlType", 1, 1},        // commented out: missing
+      {"ChangeToScanTime", 60, 31}, // hexadecimal
+      {"StatisticTime", 60, 60},    // no number: the current value
+      {"ClickPause", 1200, 1200},   // "0x" alone is no number
+      {"LumivoxLeft", 100, -40},    {"AutoScanTime", 500, 500}, // missing
   };
   for (const IntCase& c : ints) {
     SCOPED_TRACE(c.key);
@@ -128,11 +126,9 @@ TEST(TIniFileItem, LoadReadsAFileOfAnotherProgramByTheProfileRules)
     bool current;
     bool expected;
   } bools[] = {
-      {"ZoomOnEnter", true, false},
-      {"AskForStat", false, true},     // any integer but 0
-      {"EyeRepeat", false, false},     // no number: the current value
-      {"EyeRepeat", true, true},
-      {"LongStats", true, true},       // missing
+      {"ZoomOnEnter", true, false}, {"AskForStat", false, true}, // any integer but 0
+      {"EyeRepeat", false, false},                               // no number: the current value
+      {"EyeRepeat", true, true},    {"LongStats", true, true},   // missing
   };
   for (const BoolCase& c : bools) {
     SCOPED_TRACE(c.key);
@@ -145,10 +141,10 @@ TEST(TIniFileItem, LoadReadsAFileOfAnotherProgramByTheProfileRules)
     const char* current;
     const char* expected;
   } texts[] = {
-      {"SMTPservername", "", "mail.example.org"},  // one pair of quotes goes
+      {"SMTPservername", "", "mail.example.org"}, // one pair of quotes goes
       {"ReplyToName", "User", "Anna Berg"},
       {"ReplyToMail", "", "anna@example.org"},
-      {"SMTPpassword", "old", ""},                 // stored empty: empty, not the default
+      {"SMTPpassword", "old", ""}, // stored empty: empty, not the default
       {"Pop3ServerName", "pop.example.org", "pop.example.org"},
   };
   for (const TextCase& c : texts) {
@@ -208,21 +204,21 @@ TEST(TIniFileItem, SaveWritesAtOnceAndLeavesEveryOtherLineAsItWas)
 
   dwell->SetValue(600);
   dwell->Save();
-  std::string expected = lumivox::toCrLf(lumivox::toLf(kForeignFile));  // lines end in CR LF now
+  std::string expected = lumivox::toCrLf(lumivox::toLf(kForeignFile)); // lines end in CR LF now
   expected.replace(expected.find("dwelltime = 1100"), 16, "dwelltime=600");
   EXPECT_EQ(s.read(), expected);
 
-  ask->Load();  // stored as 5
+  ask->Load(); // stored as 5
   ask->Save();
   expected.replace(expected.find("AskForStat=5"), 12, "AskForStat=1");
   EXPECT_EQ(s.read(), expected);
 
-  mail->Save();  // a new key goes at the end of its section
+  mail->Save(); // a new key goes at the end of its section
   expected.insert(expected.find("[GENERAL]"), "Pop3ServerUser=anna\r\n");
   EXPECT_EQ(s.read(), expected);
 
   layout->SetValue("layouts\\start.qwl");
-  layout->Save();  // a new section goes at the end
+  layout->Save(); // a new section goes at the end
   expected += "\r\n[Path]\r\nDefaultLayout=layouts\\start.qwl\r\n";
   EXPECT_EQ(s.read(), expected);
 }
@@ -234,7 +230,7 @@ TEST(TIniFileItem, SaveKeepsWhatAnotherProgramWroteSinceTheLoad)
   auto* dwell = s.item<TIntIniFileItem>("General", "DwellTime", 750);
   auto* port = s.item<TIntIniFileItem>("Mail", "SMTPserverport", 25);
   dwell->Load();
-  s.write("[General]\r\nDwellTime=1500\r\n[Mail]\r\nSMTPserverport=587\r\n");  // meanwhile
+  s.write("[General]\r\nDwellTime=1500\r\n[Mail]\r\nSMTPserverport=587\r\n"); // meanwhile
   dwell->SetValue(800);
   dwell->Save();
   EXPECT_EQ(s.read(), "[General]\r\nDwellTime=800\r\n[Mail]\r\nSMTPserverport=587\r\n");
@@ -245,7 +241,8 @@ TEST(TIniFileItem, SaveKeepsWhatAnotherProgramWroteSinceTheLoad)
 TEST(TIniFileItem, SetValueChangesTheValueInMemoryOnly)
 {
   Settings s;
-  const std::string before = "[General]\r\nDwellTime=1500\r\nZoomOnEnter=1\r\n[Path]\r\nDasherPath=d\r\n";
+  const std::string before =
+      "[General]\r\nDwellTime=1500\r\nZoomOnEnter=1\r\n[Path]\r\nDasherPath=d\r\n";
   s.write(before);
   auto* dwell = s.item<TIntIniFileItem>("General", "DwellTime", 750);
   auto* zoom = s.item<TBoolIniFileItem>("General", "ZoomOnEnter", true);
@@ -267,10 +264,10 @@ TEST(TIniFileItem, TheHistoryHoldsTheValuesSinceTheLastLoadOrSave)
   auto* zoom = s.item<TBoolIniFileItem>("General", "ZoomOnEnter", true);
 
   dwell->SetValue(800);
-  dwell->SetValue(800);  // equal values count too
+  dwell->SetValue(800); // equal values count too
   dasher->SetValue("a");
   dasher->SetValue("b");
-  zoom->SetValue(true);  // no change: nothing kept
+  zoom->SetValue(true); // no change: nothing kept
   zoom->SetValue(false);
   zoom->SetValue(true);
   EXPECT_EQ(dwell->History(), (std::vector<int>{750, 800}));

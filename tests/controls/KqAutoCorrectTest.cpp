@@ -42,7 +42,7 @@ struct TableFolder {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TKqAutoCorrect, CorrectAnswersForAnyCaseInLowerCase)
 {
@@ -56,8 +56,11 @@ TEST(TKqAutoCorrect, CorrectAnswersForAnyCaseInLowerCase)
     bool known;
     AnsiString after;
   };
-  const Case cases[] = {{"teh", true, "the"}, {"Teh", true, "the"}, {"TEH", true, "the"},
-                        {"the", false, "the"}, {"", false, ""}};
+  const Case cases[] = {{"teh", true, "the"},
+                        {"Teh", true, "the"},
+                        {"TEH", true, "the"},
+                        {"the", false, "the"},
+                        {"", false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     AnsiString w = c.word;
@@ -69,12 +72,18 @@ TEST(TKqAutoCorrect, CorrectAnswersForAnyCaseInLowerCase)
 TEST(TKqAutoCorrect, LoadingLowerCasesAddsToWhatIsHeldAndStopsAtTheHash)
 {
   TableFolder f;
-  f.write("Teh The\n\xC6" "bel \xE6" "ble\tteh thee # zz top\n");
+  f.write("Teh The\n\xC6"
+          "bel \xE6"
+          "ble\tteh thee # zz top\n");
   f.table.Load();
   f.write("adn and\n#");
-  f.table.Load();  // no clear: both files' pairs
-  const std::map<AnsiString, AnsiString> expected = {
-      {"adn", "and"}, {"teh", "thee"}, {"\xE6" "bel", "\xE6" "ble"}};
+  f.table.Load(); // no clear: both files' pairs
+  const std::map<AnsiString, AnsiString> expected = {{"adn", "and"},
+                                                     {"teh", "thee"},
+                                                     {"\xE6"
+                                                      "bel",
+                                                      "\xE6"
+                                                      "ble"}};
   EXPECT_EQ(f.table.table(), expected);
   EXPECT_EQ(f.loads, 2);
 }
@@ -90,8 +99,10 @@ TEST(TKqAutoCorrect, ADamagedFileFailsTheCheckWithItsOwnText)
   const Case cases[] = {
       {"no closing hash", "teh the\nadn and\n", "TKqAutoCorrect::load - read empty typo\r\n", 2},
       {"an empty file", "", "TKqAutoCorrect::load - read empty typo\r\n", 0},
-      {"a typo without its correction", "teh the adn", "TKqAutoCorrect::load - read empty correction\r\n", 1},
-      {"a hash as correction", "teh #\n", "TKqAutoCorrect::load - read # in correction, file is damaged?\r\n", 0},
+      {"a typo without its correction", "teh the adn",
+       "TKqAutoCorrect::load - read empty correction\r\n", 1},
+      {"a hash as correction", "teh #\n",
+       "TKqAutoCorrect::load - read # in correction, file is damaged?\r\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,7 +125,7 @@ TEST(TKqAutoCorrect, AMissingFileIsReportedAndTheHandlerMayCreateIt)
   TableFolder f;
   f.table.OnLoadFailed = [&](TObject*, const AnsiString& S) {
     f.failed.push_back(S);
-    f.write("#\n");  // as the main window's handler does
+    f.write("#\n"); // as the main window's handler does
   };
   f.table.Load();
   ASSERT_EQ(f.failed.size(), 1u);
@@ -126,19 +137,24 @@ TEST(TKqAutoCorrect, AMissingFileIsReportedAndTheHandlerMayCreateIt)
 TEST(TKqAutoCorrect, AFileThatStaysMissingIsRetriedOnceAndLogged)
 {
   TableFolder f;
-  f.table.Load();  // the handler creates nothing
+  f.table.Load(); // the handler creates nothing
   EXPECT_EQ(f.failed.size(), 1u);
   EXPECT_EQ(f.loads, 0);
-  EXPECT_EQ(f.errorLog(), "TKqAutoCorrect::Load - unable to open " + f.table.Path + "\\data9.kq\r\n");
+  EXPECT_EQ(f.errorLog(),
+            "TKqAutoCorrect::Load - unable to open " + f.table.Path + "\\data9.kq\r\n");
 }
 
 TEST(TKqAutoCorrect, SaveWritesThePairsInByteOrderThenTheHash)
 {
   TableFolder f;
-  f.write("zz top \xE6" "bel \xE6" "ble adn and teh the #");
+  f.write("zz top \xE6"
+          "bel \xE6"
+          "ble adn and teh the #");
   f.table.Load();
   ASSERT_TRUE(f.table.Save());
-  EXPECT_EQ(f.saved(), "adn and\r\nteh the\r\nzz top\r\n\xE6" "bel \xE6" "ble\r\n#\r\n");
+  EXPECT_EQ(f.saved(), "adn and\r\nteh the\r\nzz top\r\n\xE6"
+                       "bel \xE6"
+                       "ble\r\n#\r\n");
   TKqAutoCorrect again(nullptr);
   again.Language = &f.language.lang;
   again.Path = f.table.Path;

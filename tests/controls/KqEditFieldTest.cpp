@@ -34,7 +34,7 @@ struct FieldDesk {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TKqEditField, AddCharWritesAtTheCaretOrReplacesAWholeSelection)
 {
@@ -54,10 +54,13 @@ TEST(TKqEditField, AddCharWritesAtTheCaretOrReplacesAWholeSelection)
   const Case cases[] = {
       {"shift on upper-cases once", true, "", 0, 0, ON, 'a', "A", 1, OFF, "shift char"},
       {"not case-sensitive: no shift at all", false, "", 0, 0, ON, 'a', "a", 1, OFF, "char"},
-      {"the whole text selected becomes the character", true, "abc", 0, 3, OFF, 'x', "x", 1, OFF, "char"},
-      {"a selection stays behind the character", true, "abcd", 2, 2, OFF, 'x', "abxcd", 3, OFF, "char"},
+      {"the whole text selected becomes the character", true, "abc", 0, 3, OFF, 'x', "x", 1, OFF,
+       "char"},
+      {"a selection stays behind the character", true, "abcd", 2, 2, OFF, 'x', "abxcd", 3, OFF,
+       "char"},
       {"a blank ends the word", true, "ab", 2, 0, OFF, ' ', "ab ", 3, OFF, "char word"},
-      {"a sentence end has no sentence event", true, "ab.", 3, 0, OFF, ' ', "ab. ", 4, OFF, "char word"},
+      {"a sentence end has no sentence event", true, "ab.", 3, 0, OFF, ' ', "ab. ", 4, OFF,
+       "char word"},
       {"a tab is refused", true, "ab", 2, 0, OFF, '\t', "ab", 2, OFF, ""},
   };
   for (const Case& c : cases) {
@@ -130,8 +133,10 @@ TEST(TKqEditField, ReplaceWordAtCursorSetsInsertsOrReplaces)
       {"an empty field takes the word silently", "", 0, 0, "word ", "word ", 5, ""},
       {"a whole selection is replaced silently", "abc", 0, 3, "word ", "word ", 5, ""},
       {"the word before the caret", "one wo", 6, 0, "word ", "one word ", 9, "shift char word"},
-      {"the caret moves to the next word", "one wo two", 5, 0, "word ", "one word  two", 10, "shift char word"},
-      {"a capital of the replaced word is kept", "one Wo", 6, 0, "word ", "one Word ", 9, "shift char word"},
+      {"the caret moves to the next word", "one wo two", 5, 0, "word ", "one word  two", 10,
+       "shift char word"},
+      {"a capital of the replaced word is kept", "one Wo", 6, 0, "word ", "one Word ", 9,
+       "shift char word"},
       {"after a blank it is inserted", "one ", 4, 0, "word ", "one word ", 9, "shift char word"},
   };
   for (const Case& c : cases) {
@@ -152,7 +157,7 @@ TEST(TKqEditField, BackSentenceDoesNotStepOverBlanksFirst)
   d.field->BackSentence();
   EXPECT_EQ(d.field->SelStart(), 3);
   d.start("Hi. ", 4, 0, OFF);
-  d.field->BackSentence();  // the blank is no sentence end: back to the one before
+  d.field->BackSentence(); // the blank is no sentence end: back to the one before
   EXPECT_EQ(d.field->SelStart(), 3);
   d.start("A. Hi.", 6, 0, OFF);
   d.field->BackSentence();
@@ -188,7 +193,7 @@ TEST(TKqEditField, ShiftAndAltArmTheStateOnAKeyboardWithoutAStickySwitch)
   d.desk.type("8");
   EXPECT_EQ(d.field->Text(), "[");
   EXPECT_EQ(d.field->GetShiftState(), OFF);
-  d.desk.keyDown(VK_CONTROL);  // Ctrl is not the field's AltGr
+  d.desk.keyDown(VK_CONTROL); // Ctrl is not the field's AltGr
   d.desk.keyUp(VK_CONTROL);
   EXPECT_EQ(d.field->GetShiftState(), OFF);
 

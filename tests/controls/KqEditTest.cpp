@@ -56,7 +56,7 @@ struct EditDesk {
   }
 };
 
-}  // namespace
+} // namespace
 
 // ---- Punctuation and the automatic shift ---------------------------------------------
 
@@ -78,7 +78,8 @@ TEST(TKqEdit, PunctuationGetsNoBlankBeforeAndOneAfter)
        "char word"},
       {"every blank before the mark goes", true, "word  ", ",", "word, ", OFF, "char word"},
       {"a dash loses the blank before it and gets none", true, "word ", "-", "word-", OFF, "char"},
-      {"without autospace punctuation goes in as typed", false, "word ", ",", "word ,", OFF, "char"},
+      {"without autospace punctuation goes in as typed", false, "word ", ",", "word ,", OFF,
+       "char"},
       {"a question mark after a blank", true, "Hi ", "?", "Hi? ", ON, "shift char word sentence"},
   };
   for (const Case& c : cases) {
@@ -194,13 +195,13 @@ TEST(TKqEdit, AnUnknownWordIsLearnedUnlessTheHookCancels)
     d.start("one zork");
     d.edit->AddChar(' ');
     EXPECT_EQ(d.language.lang.userdict.find("zork"), Dunknown);
-    EXPECT_EQ(d.events.text, "char");  // a cancelled word is not reported either
+    EXPECT_EQ(d.events.text, "char"); // a cancelled word is not reported either
   }
   {
     EditDesk d;
     d.start("one you");
     d.edit->AddChar(' ');
-    EXPECT_TRUE(d.learnedWords.empty());  // known
+    EXPECT_TRUE(d.learnedWords.empty()); // known
     EXPECT_EQ(d.events.text, "char word");
   }
 }
@@ -213,12 +214,9 @@ TEST(TKqEdit, ACapitalAfterAWordOrDelimiterIsLearnedAsAName)
     bool learned;
   };
   const Case cases[] = {
-      {"after a word", "I met Anna ", true},
-      {"after a delimiter", "met (Anna ", true},
-      {"at the start of the text", "Anna ", false},
-      {"after a sentence end", "Hi. Anna ", false},
-      {"known written so", "met Paris ", false},
-      {"lower case", "met anna ", false},
+      {"after a word", "I met Anna ", true},        {"after a delimiter", "met (Anna ", true},
+      {"at the start of the text", "Anna ", false}, {"after a sentence end", "Hi. Anna ", false},
+      {"known written so", "met Paris ", false},    {"lower case", "met anna ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,7 +253,8 @@ TEST(TKqEdit, GenerateFilenameTakesTheFirstPhraseOfAnUntitledDocument)
   const AnsiString Sixty(60, 'x');
   const Case cases[] = {
       {"up to the first separator", kUntitledFilename, "K\xE6re Hans, tak", "K\xE6re Hans"},
-      {"leading breaks skipped, blanks trimmed", kUntitledFilename, "\n\n Brev til Ole. Mere", "Brev til Ole"},
+      {"leading breaks skipped, blanks trimmed", kUntitledFilename, "\n\n Brev til Ole. Mere",
+       "Brev til Ole"},
       {"separators only", kUntitledFilename, "..!\n", kUntitledFilename},
       {"an empty text", kUntitledFilename, "", kUntitledFilename},
       {"a named document keeps its name", "rapport", "Hej du", "rapport"},
@@ -277,9 +276,12 @@ TEST(TKqEdit, GenerateFilenameNeverSplitsATwoByteCharacter)
   EditDesk d;
   // "\x83\x5C" has a trail byte that reads as a backslash; fifty bytes of
   // "a" then a two-byte character across the 51-byte limit.
-  d.edit->SetText("\x83\x5C" "b.c");
-  EXPECT_EQ(d.edit->GenerateFilename(), "\x83\x5C" "b");
-  d.edit->SetText(AnsiString(50, 'a') + "\x82\xA0" "z");
+  d.edit->SetText("\x83\x5C"
+                  "b.c");
+  EXPECT_EQ(d.edit->GenerateFilename(), "\x83\x5C"
+                                        "b");
+  d.edit->SetText(AnsiString(50, 'a') + "\x82\xA0"
+                                        "z");
   EXPECT_EQ(d.edit->GenerateFilename(), AnsiString(50, 'a'));
 }
 

@@ -24,7 +24,7 @@ unsigned modeOf(const fs::path& path)
   return st.st_mode & 07777;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TKqIniFile, TheFileLiesInTheProgramFolderWhateverPathSays)
 {

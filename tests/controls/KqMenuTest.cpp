@@ -35,7 +35,7 @@ struct MenuDesk {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TKqMenu, ItemsAreNumberedOneToNineThenZeroThenPlainNumbers)
 {
@@ -58,8 +58,8 @@ TEST(TKqMenu, NumberAndFunctionKeysPickTheFirstTenItems)
     WORD key;
     int selected;
   };
-  const Case cases[] = {{"1", '1', 1},       {"9", '9', 9},        {"0 is the tenth", '0', 10},
-                        {"F1", VK_F1, 1},     {"F9", VK_F9, 9},     {"F10 is the tenth", VK_F10, 10}};
+  const Case cases[] = {{"1", '1', 1},    {"9", '9', 9},    {"0 is the tenth", '0', 10},
+                        {"F1", VK_F1, 1}, {"F9", VK_F9, 9}, {"F10 is the tenth", VK_F10, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MenuDesk d(12);
@@ -195,7 +195,10 @@ TEST(TKqMenu, TheMenuFileGivesCaptionAndItemsAtEveryShowing)
     std::vector<AnsiString> items;
   };
   const Case cases[] = {
-      {"tokens on any mix of lines", "Layouts Alpha\n\tBeta\r\n#\nGamma\n", "Layouts", {"Alpha", "Beta"}},
+      {"tokens on any mix of lines",
+       "Layouts Alpha\n\tBeta\r\n#\nGamma\n",
+       "Layouts",
+       {"Alpha", "Beta"}},
       {"a file without # ends at its end", "Layouts Alpha Beta", "Layouts", {"Alpha", "Beta"}},
       {"a file opening with # changes nothing", "# Alpha", "Old", {"x"}},
       {"an empty file changes nothing", "", "Old", {"x"}},
@@ -276,7 +279,7 @@ TEST(TBasePopup, APopupIsCentredOverItsFormAndHeldOnTheScreen)
 {
   Desk desk(1024, 768);
   TForm* over = new TForm(&desk.app());
-  over->SetBounds(900, 600, 200, 100);  // near the right and bottom edges
+  over->SetBounds(900, 600, 200, 100); // near the right and bottom edges
   over->Loaded();
   TBasePopup popup(nullptr);
   popup.CenterMouse = true;
@@ -292,7 +295,7 @@ TEST(TBasePopup, APopupIsCentredOverItsFormAndHeldOnTheScreen)
   EXPECT_EQ(shown.Bottom, 768);
   EXPECT_EQ(pointer.X, (shown.Left + shown.Right) / 2);
   EXPECT_EQ(pointer.Y, (shown.Top + shown.Bottom) / 2);
-  EXPECT_EQ(popup.popup(), nullptr);  // freed after the showing
+  EXPECT_EQ(popup.popup(), nullptr); // freed after the showing
 }
 
 TEST(TBasePopup, CentringKeepsTheWindowInsideTheScreen)

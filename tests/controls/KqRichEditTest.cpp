@@ -36,7 +36,7 @@ struct RichEditDesk {
   }
 };
 
-}  // namespace
+} // namespace
 
 // ---- Writing a character -----------------------------------------------------------
 
@@ -105,17 +105,17 @@ TEST(TKqRichEdit, JapaneseAddCharReportsNothingUntilTheCallerRunsAfterChar)
   EXPECT_EQ(japChars, 0);
 
   CodePageInForce sjis(lumivox::CP_SHIFTJIS);
-  d.edit->SetSelText("\x81\x42");  // the ideographic full stop
+  d.edit->SetSelText("\x81\x42"); // the ideographic full stop
   d.edit->AfterChar();
   EXPECT_EQ(japChars, 1);
   EXPECT_EQ(japSentences, 1);
-  EXPECT_EQ(d.events.text, "");  // no OnAfterChar for Japanese
+  EXPECT_EQ(d.events.text, ""); // no OnAfterChar for Japanese
 }
 
 TEST(TKqRichEdit, ShiftStateChangesReportOnlyRealChanges)
 {
   RichEditDesk d;
-  EXPECT_EQ(d.edit->GetShiftState(), ON);  // a new editor starts a sentence
+  EXPECT_EQ(d.edit->GetShiftState(), ON); // a new editor starts a sentence
   d.events.text.clear();
   d.edit->SetShiftState(ON);
   EXPECT_EQ(d.events.text, "");
@@ -143,15 +143,21 @@ TEST(TKqRichEdit, BackspaceRemovesTheWholeCharacterBeforeTheCaret)
       {"an empty text stays", lumivox::CP_LATIN1, LC_DK, "", 0, "", 0},
       {"the caret at the start deletes nothing", lumivox::CP_LATIN1, LC_DK, "ab", 0, "ab", 0},
       {"one byte", lumivox::CP_LATIN1, LC_DK, "abc", 2, "ac", 1},
-      {"a Latin-1 byte above 127 is one character", lumivox::CP_LATIN1, LC_DK, "\xE6\xF8", 2, "\xE6", 1},
+      {"a Latin-1 byte above 127 is one character", lumivox::CP_LATIN1, LC_DK, "\xE6\xF8", 2,
+       "\xE6", 1},
       {"a two-byte character goes whole", lumivox::CP_SHIFTJIS, LC_JAP, "a\x82\xA0", 3, "a", 1},
-      {"a one-byte character after it goes alone", lumivox::CP_SHIFTJIS, LC_JAP, "\x82\xA0" "a", 3,
-       "\x82\xA0", 2},
+      {"a one-byte character after it goes alone", lumivox::CP_SHIFTJIS, LC_JAP,
+       "\x82\xA0"
+       "a",
+       3, "\x82\xA0", 2},
       // The trail byte 0x9F looks like a lead byte: only a scan from the start
       // shows that "A" stands alone.
-      {"a trail byte is not taken for a lead byte", lumivox::CP_SHIFTJIS, LC_JAP, "\x88\x9F" "A", 3,
-       "\x88\x9F", 2},
-      {"no language splits a two-byte character", lumivox::CP_SHIFTJIS, LC_DK, "a\x82\xA0", 3, "a", 1},
+      {"a trail byte is not taken for a lead byte", lumivox::CP_SHIFTJIS, LC_JAP,
+       "\x88\x9F"
+       "A",
+       3, "\x88\x9F", 2},
+      {"no language splits a two-byte character", lumivox::CP_SHIFTJIS, LC_DK, "a\x82\xA0", 3, "a",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,22 +185,30 @@ TEST(TKqRichEdit, StepsMoveTheCaretByWordSentenceAndParagraph)
     int caret;
     int after;
   };
-  const AnsiString Japanese = "\x95\xB6\x81\x42\x95\xB6\x95\xB6";  // two characters, a full stop, two
+  const AnsiString Japanese =
+      "\x95\xB6\x81\x42\x95\xB6\x95\xB6"; // two characters, a full stop, two
   const Case cases[] = {
       {"forward word from the start", &TKqRichEdit::ForwardWord, LC_DK, "ab cd", 0, 3},
-      {"forward word from the last word goes to the end", &TKqRichEdit::ForwardWord, LC_DK, "ab cd", 3, 5},
+      {"forward word from the last word goes to the end", &TKqRichEdit::ForwardWord, LC_DK, "ab cd",
+       3, 5},
       {"forward word on an empty text", &TKqRichEdit::ForwardWord, LC_DK, "", 0, 0},
       {"back word steps over blanks first", &TKqRichEdit::BackWord, LC_DK, "ab cd  ", 7, 3},
       {"back word from inside the first word", &TKqRichEdit::BackWord, LC_DK, "ab cd", 1, 0},
-      {"back sentence lands after the full stop", &TKqRichEdit::BackSentence, LC_DK, "Hi. You are", 11, 3},
-      {"back sentence from just after it goes one further", &TKqRichEdit::BackSentence, LC_DK, "A. Hi. You", 6,
-       2},
-      {"forward sentence stops after the sentence end", &TKqRichEdit::ForwardSentence, LC_DK, "Hi. You", 0, 3},
+      {"back sentence lands after the full stop", &TKqRichEdit::BackSentence, LC_DK, "Hi. You are",
+       11, 3},
+      {"back sentence from just after it goes one further", &TKqRichEdit::BackSentence, LC_DK,
+       "A. Hi. You", 6, 2},
+      {"forward sentence stops after the sentence end", &TKqRichEdit::ForwardSentence, LC_DK,
+       "Hi. You", 0, 3},
       {"forward sentence to the end", &TKqRichEdit::ForwardSentence, LC_DK, "Hi. You", 3, 7},
-      {"back paragraph lands after the line break", &TKqRichEdit::BackParagraph, LC_DK, "ab\ncd", 5, 3},
-      {"forward paragraph lands after the line breaks", &TKqRichEdit::ForwardParagraph, LC_DK, "ab\n\ncd", 1, 4},
-      {"forward paragraph without one goes to the end", &TKqRichEdit::ForwardParagraph, LC_DK, "abc", 1, 3},
-      {"Japanese back sentence lands before the full stop", &TKqRichEdit::BackSentence, LC_JAP, Japanese, 8, 2},
+      {"back paragraph lands after the line break", &TKqRichEdit::BackParagraph, LC_DK, "ab\ncd", 5,
+       3},
+      {"forward paragraph lands after the line breaks", &TKqRichEdit::ForwardParagraph, LC_DK,
+       "ab\n\ncd", 1, 4},
+      {"forward paragraph without one goes to the end", &TKqRichEdit::ForwardParagraph, LC_DK,
+       "abc", 1, 3},
+      {"Japanese back sentence lands before the full stop", &TKqRichEdit::BackSentence, LC_JAP,
+       Japanese, 8, 2},
       {"Japanese back sentence without a full stop goes to 0", &TKqRichEdit::BackSentence, LC_JAP,
        "\x95\xB6\x95\xB6", 4, 0},
   };
@@ -225,7 +239,8 @@ TEST(TKqRichEdit, ReplaceWordAtCursorReplacesTheWordOrInsertsAfterABlank)
     std::string events;
   };
   const Case cases[] = {
-      {"a capital of the typed word is kept", "one Wo", 5, "word ", "one Word ", 9, "shift char word"},
+      {"a capital of the typed word is kept", "one Wo", 5, "word ", "one Word ", 9,
+       "shift char word"},
       {"lower case stays lower", "one wo", 6, "word ", "one word ", 9, "shift char word"},
       {"a known name is capitalised", "one par", 7, "paris ", "one Paris ", 10, "shift char word"},
       {"an empty text gets the word", "", 0, "word ", "word ", 5, "shift char word"},
@@ -319,7 +334,7 @@ TEST(TKqRichEdit, TypedCharactersReportLikeAddedOnesAndEnterHoldsLf)
   RichEditDesk d;
   d.edit->SetFocus();
   d.start("", 0, OFF);
-  d.edit->OnShiftStateChange = nullptr;  // Shift held for the capital arms it
+  d.edit->OnShiftStateChange = nullptr; // Shift held for the capital arms it
   d.desk.type("Hi.");
   d.desk.key(VK_RETURN);
   EXPECT_EQ(d.edit->Text(), "Hi.\n");

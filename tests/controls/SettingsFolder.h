@@ -37,4 +37,4 @@ private:
   std::optional<std::string> m_previous;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

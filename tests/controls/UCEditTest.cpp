@@ -49,7 +49,7 @@ TEST(TUCEdit, ItKeepsItsNameAndAsksItsHooksWithCancelPresetFalse)
   EXPECT_TRUE(cancel);
   cancel = true;
   AnsiString name = "Anna";
-  edit->LearnName(cancel, name);  // no hook: nothing stops it
+  edit->LearnName(cancel, name); // no hook: nothing stops it
   EXPECT_FALSE(cancel);
 }
 

@@ -46,7 +46,7 @@ public:
   TUCRadioGroup* group = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TUCRadioGroup, AUsersChoiceGoesToTheSettingInMemoryOnceAndIsNotSaved)
 {
@@ -74,11 +74,8 @@ TEST(TUCRadioGroup, InitChecksTheButtonTheSettingNames)
     int value;
     int checked;
   } cases[] = {
-      {"the first", 0, 0},
-      {"the last", 2, 2},
-      {"negative", -1, -1},
-      {"one past the last", 3, -1},
-      {"far beyond", 40, -1},
+      {"the first", 0, 0},          {"the last", 2, 2},     {"negative", -1, -1},
+      {"one past the last", 3, -1}, {"far beyond", 40, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -118,7 +118,8 @@ TEST(Qw5Start, AProblemAtTheStartIsToldByAGazeMessageAndTheGridStillLeadsOut)
          useShortDwell(S);
          std::filesystem::remove(S.data() / "layouts" / "English.qwl");
        },
-       {1, 1}, false},
+       {1, 1},
+       false},
       // A line that is no setting in the middle: the lines around it still count
       // (no report name asked, the espeak voice, the short dwell).
       {"damaged settings",
@@ -129,7 +130,10 @@ TEST(Qw5Start, AProblemAtTheStartIsToldByAGazeMessageAndTheGridStillLeadsOut)
        },
        english::Exit, true},
       // No sound device: speech would be silent with nothing on the screen.
-      {"no sound device", [](const E2eSession& S) { useShortDwell(S); }, english::Exit, true,
+      {"no sound device",
+       [](const E2eSession& S) { useShortDwell(S); },
+       english::Exit,
+       true,
        {{"SDL_AUDIODRIVER", "nosuchdriver"}}},
   };
   const Rect All{0, 0, E2eSession::ScreenW, E2eSession::ScreenH};

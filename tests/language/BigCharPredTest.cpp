@@ -61,13 +61,18 @@ protected:
   }
 
   TempDir dir;
-  TBigWordPred words;  // not loaded: it offers no letters
+  TBigWordPred words; // not loaded: it offers no letters
   ::TBigCharPred pred;
 };
 
 TEST_F(TBigCharPred, AfterABlankTheLettersThatBeginWordsComeFirst)
 {
-  load(LetterModel().bigram(' ', 'h', 5).bigram(' ', 'd', 3).unigram('e', 10).unigram('t', 4).unigram('h', 1));
+  load(LetterModel()
+           .bigram(' ', 'h', 5)
+           .bigram(' ', 'd', 3)
+           .unigram('e', 10)
+           .unigram('t', 4)
+           .unigram('h', 1));
   EXPECT_EQ(predict("hej "), "hdet");
   EXPECT_EQ(predict(""), "hdet");
 }
@@ -105,8 +110,11 @@ TEST_F(TBigCharPred, DanishLettersAreFoundAsContextAndOfferedAsNextLetters)
            .quadgram(' ', 'k', 'a', 'x', 5)
            .quadgram('\xE5', 'a', 'b', 'c', 5)
            .quadgram('z', 'z', 'z', 'z', 5));
-  EXPECT_EQ(predict("k\xF8"), "\xE5" "e");
-  EXPECT_EQ(predict("\xE5" "ab"), "c");
+  EXPECT_EQ(predict("k\xF8"), "\xE5"
+                              "e");
+  EXPECT_EQ(predict("\xE5"
+                    "ab"),
+            "c");
 }
 
 TEST_F(TBigCharPred, TheWordPredictorsLettersComeFirst)
@@ -129,7 +137,8 @@ TEST_F(TBigCharPred, TheLastNonEmptyLineOfCharsetTxtIsTheAlphabetUntilAnotherFol
   dir.write("lang/charset.txt", "xyz\r\nabc\r\n\r\n");
   load(model);
   EXPECT_EQ(pred.markov.charset, "abc");
-  EXPECT_EQ(predict(""), "\xFF" "a");
+  EXPECT_EQ(predict(""), "\xFF"
+                         "a");
 
   std::filesystem::create_directories(dir / "other");
   dir.write("other/charpred.compressed", model.bytes());
@@ -151,7 +160,11 @@ TEST_F(TBigCharPred, AMissingModelFileKeepsTheCountsButNotTheAtoms)
 
 TEST_F(TBigCharPred, ADamagedModelFileGivesNoCountsAndALoggedError)
 {
-  const std::string good = LetterModel().unigram('e', 3).quadgram('a', 'b', 'c', 'd', 1).quadgram('b', 'b', 'c', 'd', 1).bytes();
+  const std::string good = LetterModel()
+                               .unigram('e', 3)
+                               .quadgram('a', 'b', 'c', 'd', 1)
+                               .quadgram('b', 'b', 'c', 'd', 1)
+                               .bytes();
   std::string swapped = good;
   std::swap_ranges(swapped.end() - 16, swapped.end() - 8, swapped.end() - 8);
   std::string huge = good.substr(0, Tcmarkov::filesize - 4);
@@ -217,4 +230,4 @@ TEST(appendnewletters, AppendsOnlyLettersNotYetHeldInSourceOrder)
   EXPECT_EQ(res, "abcd");
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,8 @@ using lumivox::test::WordCounts;
 using lumivox::test::Words;
 using lumivox::test::wordsAndCounts;
 
-const Words kWords = {"the", "cat", "sat", "on", "mat", "dog", "ran", "a", "this", "that",
-                      "there", "i", "love", "thing", "think", "th", "thus", "."};
+const Words kWords = {"the",  "cat",   "sat", "on",   "mat",   "dog",   "ran", "a",    "this",
+                      "that", "there", "i",   "love", "thing", "think", "th",  "thus", "."};
 
 // A language folder with every shipped table, and a predictor loaded from it.
 class TBigWordPred : public ::testing::Test {
@@ -25,15 +25,29 @@ protected:
   TBigWordPred() : folder(dir / "lang", kWords)
   {
     folder.writeDict();
-    folder.writeUnigrams({{"the", 50}, {"a", 40}, {"cat", 30}, {"on", 20}, {"i", 15}, {"love", 12},
-                          {"this", 11}, {"that", 10}, {"there", 9}, {"thing", 8}, {"think", 7},
-                          {"mat", 6}, {"dog", 5}, {"sat", 4}, {"ran", 3}});
-    folder.writeBigrams({{"cat", {{"dog", 3}, {"mat", 9}, {"sat", 1}}},
-                         {"dog", {{"on", 3}, {"a", 3}, {"mat", 3}}},
-                         {"love", {{"thus", 4}, {"think", 2}}},
-                         {"the", {{"cat", 1}}},
-                         {".", {{"the", 9}, {"this", 4}, {"a", 7}, {"cat", 2}}}});  // after a sentence end
-    folder.writeTrigrams({{"the", "cat", {{"sat", 4}, {"on", 5}}}, {"i", "love", {{"th", 5}, {"there", 1}, {"thing", 3}}}});
+    folder.writeUnigrams({{"the", 50},
+                          {"a", 40},
+                          {"cat", 30},
+                          {"on", 20},
+                          {"i", 15},
+                          {"love", 12},
+                          {"this", 11},
+                          {"that", 10},
+                          {"there", 9},
+                          {"thing", 8},
+                          {"think", 7},
+                          {"mat", 6},
+                          {"dog", 5},
+                          {"sat", 4},
+                          {"ran", 3}});
+    folder.writeBigrams(
+        {{"cat", {{"dog", 3}, {"mat", 9}, {"sat", 1}}},
+         {"dog", {{"on", 3}, {"a", 3}, {"mat", 3}}},
+         {"love", {{"thus", 4}, {"think", 2}}},
+         {"the", {{"cat", 1}}},
+         {".", {{"the", 9}, {"this", 4}, {"a", 7}, {"cat", 2}}}}); // after a sentence end
+    folder.writeTrigrams({{"the", "cat", {{"sat", 4}, {"on", 5}}},
+                          {"i", "love", {{"th", 5}, {"there", 1}, {"thing", 3}}}});
     load();
   }
   ~TBigWordPred() override { pred.clear(); }
@@ -77,8 +91,8 @@ TEST_F(TBigWordPred, LongerContextsComeFirstAndTheUserBeforeTheShippedModel)
   // user (the, cat): sat 2, ran 1; shipped (the, cat): on 5, sat 4; user cat: sat,
   // ran; shipped cat: mat 9, dog 3, sat 1; user single words: sat, ran; then the
   // shipped single words by count.
-  EXPECT_EQ(predict("the cat "), (Words{"sat", "ran", "on", "mat", "dog", "the", "a", "cat", "i", "love", "this",
-                                        "that", "there", "thing", "think"}));
+  EXPECT_EQ(predict("the cat "), (Words{"sat", "ran", "on", "mat", "dog", "the", "a", "cat", "i",
+                                        "love", "this", "that", "there", "thing", "think"}));
   EXPECT_EQ(predict("the cat ", 4), (Words{"sat", "ran", "on", "mat"}));
 }
 
@@ -103,8 +117,8 @@ TEST_F(TBigWordPred, ACapitalisedPatternCompletesByKeyAndCapitalisesTheList)
 
 TEST_F(TBigWordPred, MinimumLengthKeepsShortWordsOutAndRebuildsTheFrequentWords)
 {
-  EXPECT_EQ(predict("", 100, 3), (Words{"the", "this", "cat", "love", "that", "there", "thing", "think", "mat",
-                                        "dog", "sat", "ran"}));
+  EXPECT_EQ(predict("", 100, 3), (Words{"the", "this", "cat", "love", "that", "there", "thing",
+                                        "think", "mat", "dog", "sat", "ran"}));
   // No context at all: only the frequent words answer.
   EXPECT_EQ(predict("zebra ", 5, 3), (Words{"the", "cat", "love", "this", "that"}));
   EXPECT_EQ(predict("zebra ", 5, 0), (Words{"the", "a", "cat", "on", "i"}));
@@ -133,7 +147,8 @@ TEST_F(TBigWordPred, TrainingCountsTheNewestWordUnderEachContextOnce)
 {
   train("the cat sat ", 2);
   ASSERT_NE(pred.usertrigrams().findatom("the", "cat"), nullptr);
-  EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("the", "cat")->leaves), (WordCounts{{"sat", 2}}));
+  EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("the", "cat")->leaves),
+            (WordCounts{{"sat", 2}}));
   EXPECT_EQ(wordsAndCounts(pred.userbigrams().findatom("cat")->leaves), (WordCounts{{"sat", 2}}));
   EXPECT_EQ(wordsAndCounts(pred.userunigrams().leaves), (WordCounts{{"sat", 2}}));
 
@@ -153,7 +168,8 @@ TEST_F(TBigWordPred, LearnedWordsAreSavedByWordAndReadBackAfterAReload)
   const Words before = predict("the ");
   load();
   EXPECT_EQ(predict("the "), before);
-  EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("zebras", "eat")->leaves), (WordCounts{{"grass", 1}}));
+  EXPECT_EQ(wordsAndCounts(pred.usertrigrams().findatom("zebras", "eat")->leaves),
+            (WordCounts{{"grass", 1}}));
 }
 
 TEST_F(TBigWordPred, AMissingUserFolderIsLoggedAndTheOldFilesStay)
@@ -171,8 +187,8 @@ TEST_F(TBigWordPred, WithoutALoadSaveLeavesTheUsersFilesAlone)
   train("the zebra ");
   ASSERT_TRUE(pred.Save());
   const std::string taught = dir.read("lang/2gram.user");
-  pred.clear();  // as a layout without a language folder leaves it
-  LogRecorder log;  // training without a word list is logged
+  pred.clear();    // as a layout without a language folder leaves it
+  LogRecorder log; // training without a word list is logged
   train("the cat sat ");
   EXPECT_TRUE(pred.Save());
   EXPECT_EQ(dir.read("lang/2gram.user"), taught);
@@ -247,9 +263,12 @@ TEST_F(TBigWordPred, AnEmptyShippedFileIsLoggedAndLeavesItsTableEmpty)
     empty.Load();
     EXPECT_TRUE(log.contains(std::string(name) + " is empty"));
     const bool dictGone = std::string(name) == "dict.factory";
-    EXPECT_EQ(empty.factoryunigrams().leaves.empty(), dictGone || std::string(name) == "1gram.factory.compressed");
-    EXPECT_EQ(empty.factorybigrams().numbranches == 0, dictGone || std::string(name) == "2gram.factory.compressed2");
-    EXPECT_EQ(empty.factorytrigrams().numbranches == 0, dictGone || std::string(name) == "3gram.factory.compressed2");
+    EXPECT_EQ(empty.factoryunigrams().leaves.empty(),
+              dictGone || std::string(name) == "1gram.factory.compressed");
+    EXPECT_EQ(empty.factorybigrams().numbranches == 0,
+              dictGone || std::string(name) == "2gram.factory.compressed2");
+    EXPECT_EQ(empty.factorytrigrams().numbranches == 0,
+              dictGone || std::string(name) == "3gram.factory.compressed2");
     empty.clear();
   }
 }
@@ -291,7 +310,7 @@ TEST_F(TBigWordPred, WithTheSixKeyGeneratorAPatternFindsEveryWordItsKeysCanStand
   t9.Predict("hu", 2, result, 100, 0);
   EXPECT_EQ(result, (Words{"fyr", "gud", "ivy", "hus"}));
   AnsiString letters;
-  t9.PredictLetters("gu", 2, letters);  // the third letter of each word of key fu..
+  t9.PredictLetters("gu", 2, letters); // the third letter of each word of key fu..
   EXPECT_EQ(letters, "rdys");
   t9.clear();
 }
@@ -302,7 +321,7 @@ TEST_F(TBigWordPred, UserFilesComeFromUserPathElsePathElseTheCurrentFolder)
     const char* what;
     const char* path;
     const char* userPath;
-    const char* userFolder;  // where "1gram.user" is read
+    const char* userFolder; // where "1gram.user" is read
   };
   const Case cases[] = {
       {"both set", "lang", "mine", "mine"},
@@ -362,4 +381,4 @@ TEST(Tcounts, ASumStopsAtTheLargest32BitValue)
   EXPECT_EQ(counts.count['a'], 0xFFFFFFFFu);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ TEST(ContextTokenizer, SplitsTheTextBeforeTheCaretIntoKeysAndPattern)
 {
   struct Case {
     const char* text;
-    unsigned pos;  // 0 for the end of the text
+    unsigned pos; // 0 for the end of the text
     const char* pattern;
     Keys keys;
   };
@@ -81,7 +81,8 @@ TEST(ContextTokenizer, ParseBackReadsTokensBackwards)
   std::vector<std::pair<AnsiString, unsigned>> read;
   while (Bigwordpred::parse_back(text, pos, token))
     read.emplace_back(token, pos);
-  EXPECT_EQ(read, (std::vector<std::pair<AnsiString, unsigned>>{{".", 7}, {"du", 5}, {",", 3}, {"Hej", 0}}));
+  EXPECT_EQ(read, (std::vector<std::pair<AnsiString, unsigned>>{
+                      {".", 7}, {"du", 5}, {",", 3}, {"Hej", 0}}));
   EXPECT_TRUE(token.empty());
   EXPECT_EQ(pos, 0u);
 }
@@ -131,4 +132,4 @@ TEST(ContextTokenizer, DelimitersAndDigitsAreNoWordsButSentenceEndsAre)
   EXPECT_TRUE(Bigwordpred::isword("\xE6g"));
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,7 @@ TEST(T1gmarkov, AWordOfOtherCaseIsAnotherLeafAndTheLaterStandsFirst)
   T1gmarkov table;
   table.getleaf("Hus").freq = 1;
   table.getleaf("hus").freq = 2;
-  table.getleaf("Hus").freq += 5;  // found again, not added
+  table.getleaf("Hus").freq += 5; // found again, not added
   EXPECT_EQ(wordsAndCounts(table.leaves), (WordCounts{{"hus", 2}, {"Hus", 6}}));
 }
 
@@ -97,4 +97,4 @@ TEST(T1gmarkov, TheFactoryFileIsSortedByKeyAndDamageLeavesItEmptyWithALoggedErro
   }
 }
 
-}  // namespace
+} // namespace

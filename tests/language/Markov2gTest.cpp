@@ -103,4 +103,4 @@ TEST(T2gmarkov, CountsStopAtTheLargest16BitValue)
   EXPECT_EQ(table.Output(), "1\r\na 1 b 65535 -1\r\n");
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,7 @@ TEST(T3gmarkov, PairsAreOrderedByTheirJoinedText)
   T3gmarkov table;
   addtrigram(table, "jeg", "erstatter", "den", 1);
   addtrigram(table, "jeg", "er", "her", 1);
-  addtrigram(table, "je", "zz", "x", 1);  // "je zz" < "jeg er": the blank is below every letter
+  addtrigram(table, "je", "zz", "x", 1); // "je zz" < "jeg er": the blank is below every letter
   EXPECT_EQ(contexts(table), (std::vector<AnsiString>{"je zz", "jeg er", "jeg erstatter"}));
   ASSERT_NE(table.findatom("jeg", "er"), nullptr);
   EXPECT_EQ(wordsAndCounts(table.findatom("jeg", "er")->leaves), (WordCounts{{"her", 1}}));
@@ -39,7 +39,7 @@ TEST(T3gmarkov, SavesAndReadsBackWithEmptyEntriesAccepted)
   T3gmarkov table;
   EXPECT_EQ(table.Output(), "0\r\n");
   addtrigram(table, "the", "cat", "sat", 2);
-  table.getatom("a", "b");  // an entry without leaves
+  table.getatom("a", "b"); // an entry without leaves
   const AnsiString text = table.Output();
   EXPECT_EQ(text, "2\r\na b 0 -1\r\nthe cat 1 sat 2 -1\r\n");
   FreshDictionary again;
@@ -70,4 +70,4 @@ TEST(T3gmarkov, ADamagedFileKeepsTheEntriesBeforeTheDamage)
   }
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 #pragma once
 #include "language/ModelWriter.h"
+#include "language/PredictionLog.h"
 #include "language/Transducer.h"
 #include "language/mdict.h"
-#include "language/PredictionLog.h"
 #include "platform/os/Files.h"
 #include "support/TempDir.h"
 
@@ -71,7 +71,10 @@ public:
     writeFileAtomic(path / name, bytes);
   }
   void writeDict() const { write("dict.factory", dictFactoryText(words)); }
-  void writeUnigrams(const Counts& c) const { write("1gram.factory.compressed", unigramFactoryText(counts(c))); }
+  void writeUnigrams(const Counts& c) const
+  {
+    write("1gram.factory.compressed", unigramFactoryText(counts(c)));
+  }
   void writeBigrams(const std::vector<std::pair<AnsiString, Counts>>& contexts) const
   {
     std::vector<BigramContext> out;
@@ -126,4 +129,4 @@ std::vector<std::pair<AnsiString, unsigned>> wordsAndCounts(const Leaves& leaves
 }
 using WordCounts = std::vector<std::pair<AnsiString, unsigned>>;
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -29,7 +29,8 @@ private:
   FreshDictionary m_dict;
 };
 
-std::string bigram(std::vector<std::array<std::uint32_t, 3>> branches, std::vector<std::pair<std::uint32_t, std::uint16_t>> leaves)
+std::string bigram(std::vector<std::array<std::uint32_t, 3>> branches,
+                   std::vector<std::pair<std::uint32_t, std::uint16_t>> leaves)
 {
   std::string out;
   putI32(out, static_cast<std::int32_t>(branches.size()));
@@ -40,7 +41,7 @@ std::string bigram(std::vector<std::array<std::uint32_t, 3>> branches, std::vect
   for (auto& [id, n] : leaves) {
     putU32(out, id);
     putU16(out, n);
-    putU16(out, 0xBEEF);  // unused
+    putU16(out, 0xBEEF); // unused
   }
   return out;
 }
@@ -63,13 +64,15 @@ TEST(T2gstaticmarkov, TheWriterPutsBranchesInWordOrder)
   Ranked dict;
   T2gstaticmarkov table;
   const lumivox::test::Words words(mdict.words);
-  table.Input(lumivox::bigramFactoryBytes(words, {{7, {{1, 70000}}}, {0, {{2, 1}}}, {3, {{4, 2}, {1, 3}}}}));
+  table.Input(lumivox::bigramFactoryBytes(
+      words, {{7, {{1, 70000}}}, {0, {{2, 1}}}, {3, {{4, 2}, {1, 3}}}}));
   ASSERT_EQ(table.numbranches, 3);
   EXPECT_EQ(mdict.getword(table.branches[0].id), "nul");
   EXPECT_EQ(mdict.getword(table.branches[1].id), "syv");
   EXPECT_EQ(mdict.getword(table.branches[2].id), "tre");
   EXPECT_EQ(wordsAndCounts(table.leavesof(*table.findatom("syv"))), (WordCounts{{"en", 65535}}));
-  EXPECT_EQ(wordsAndCounts(table.leavesof(*table.findatom("tre"))), (WordCounts{{"en", 3}, {"fire", 2}}));
+  EXPECT_EQ(wordsAndCounts(table.leavesof(*table.findatom("tre"))),
+            (WordCounts{{"en", 3}, {"fire", 2}}));
 }
 
 struct Damage {
@@ -77,7 +80,8 @@ struct Damage {
   std::function<std::string()> bytes;
 };
 
-void expectRejected(const std::vector<Damage>& cases, const std::function<std::int32_t(std::string_view)>& load)
+void expectRejected(const std::vector<Damage>& cases,
+                    const std::function<std::int32_t(std::string_view)>& load)
 {
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,14 +99,47 @@ TEST(T2gstaticmarkov, ADamagedFileGivesAnEmptyTableAndALoggedError)
       {"shorter than its counts", [] { return std::string("\x01\x00\x00", 3); }},
       {"cut inside the leaves", [&] { return good.substr(0, good.size() - 1); }},
       {"cut inside the branches", [&] { return good.substr(0, 20); }},
-      {"negative branch count", [] { std::string s; putI32(s, -1); putI32(s, 0); return s; }},
-      {"negative leaf count", [] { std::string s; putI32(s, 0); putI32(s, -4); return s; }},
-      {"counts far beyond the file", [] { std::string s; putI32(s, 0x7FFFFFFF); putI32(s, 0x7FFFFFFF); return s; }},
-      {"leaves outside the leaf array", [] { return bigram({{1, 2, 2}}, {{3, 1}, {4, 1}, {5, 1}}); }},
-      {"a leaf range that wraps", [] { return bigram({{1, 2, 0xFFFFFFFF}}, {{3, 1}}); }},
-      {"a context id the word list lacks", [] { return bigram({{8, 1, 0}}, {{3, 1}}); }},
-      {"a leaf id the word list lacks", [] { return bigram({{1, 1, 0}}, {{99, 1}}); }},
-      {"branches out of order", [] { return bigram({{2, 1, 0}, {1, 1, 1}}, {{3, 1}, {4, 1}}); }},
+      {"negative branch count",
+       [] {
+         std::string s;
+         putI32(s, -1);
+         putI32(s, 0);
+         return s;
+       }},
+      {"negative leaf count",
+       [] {
+         std::string s;
+         putI32(s, 0);
+         putI32(s, -4);
+         return s;
+       }},
+      {"counts far beyond the file",
+       [] {
+         std::string s;
+         putI32(s, 0x7FFFFFFF);
+         putI32(s, 0x7FFFFFFF);
+         return s;
+       }},
+      {"leaves outside the leaf array",
+       [] {
+         return bigram({{1, 2, 2}}, {{3, 1}, {4, 1}, {5, 1}});
+       }},
+      {"a leaf range that wraps",
+       [] {
+         return bigram({{1, 2, 0xFFFFFFFF}}, {{3, 1}});
+       }},
+      {"a context id the word list lacks",
+       [] {
+         return bigram({{8, 1, 0}}, {{3, 1}});
+       }},
+      {"a leaf id the word list lacks",
+       [] {
+         return bigram({{1, 1, 0}}, {{99, 1}});
+       }},
+      {"branches out of order",
+       [] {
+         return bigram({{2, 1, 0}, {1, 1, 1}}, {{3, 1}, {4, 1}});
+       }},
   };
   expectRejected(cases, [](std::string_view bytes) {
     T2gstaticmarkov table;
@@ -121,7 +158,8 @@ TEST(T2gstaticmarkov, NoFileIsAnEmptyTableWithoutComplaint)
   EXPECT_TRUE(log.lines.empty());
 }
 
-std::string trigram(std::vector<std::array<std::uint32_t, 4>> branches, std::vector<std::pair<std::uint16_t, std::uint16_t>> leaves)
+std::string trigram(std::vector<std::array<std::uint32_t, 4>> branches,
+                    std::vector<std::pair<std::uint16_t, std::uint16_t>> leaves)
 {
   std::string out;
   putI32(out, static_cast<std::int32_t>(branches.size()));
@@ -130,7 +168,7 @@ std::string trigram(std::vector<std::array<std::uint32_t, 4>> branches, std::vec
     putU16(out, static_cast<std::uint16_t>(b[0]));
     putU16(out, static_cast<std::uint16_t>(b[1]));
     putU16(out, static_cast<std::uint16_t>(b[2]));
-    putU16(out, 0xFFFF);  // unused
+    putU16(out, 0xFFFF); // unused
     putU32(out, b[3]);
   }
   for (auto& [id, n] : leaves) {
@@ -145,9 +183,9 @@ TEST(T3gstaticmarkov, ABranchCoversItsLeafCountFromItsFirstLeaf)
   Ranked dict;
   T3gstaticmarkov table;
   std::vector<std::pair<std::uint16_t, std::uint16_t>> leaves(9, {0, 1});
-  leaves[7] = {6, 4};  // seks
-  leaves[8] = {1, 2};  // en
-  table.Input(trigram({{2, 3, 2, 7}}, leaves));  // "to tre"
+  leaves[7] = {6, 4};                           // seks
+  leaves[8] = {1, 2};                           // en
+  table.Input(trigram({{2, 3, 2, 7}}, leaves)); // "to tre"
   const Tstaticbranch3* b = table.findatom("to", "tre");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(wordsAndCounts(table.leavesof(*b)), (WordCounts{{"en", 2}, {"seks", 4}}));
@@ -160,12 +198,36 @@ TEST(T3gstaticmarkov, ADamagedFileGivesAnEmptyTableAndALoggedError)
   const std::string good = trigram({{1, 2, 1, 0}}, {{3, 1}});
   std::vector<Damage> cases = {
       {"cut inside the leaves", [&] { return good.substr(0, good.size() - 2); }},
-      {"negative count", [] { std::string s; putI32(s, -3); putI32(s, 0); return s; }},
-      {"counts far beyond the file", [] { std::string s; putI32(s, 1000000); putI32(s, 1); return s; }},
-      {"leaves outside the leaf array", [] { return trigram({{1, 2, 2, 0}}, {{3, 1}}); }},
-      {"a context id the word list lacks", [] { return trigram({{1, 9, 1, 0}}, {{3, 1}}); }},
-      {"a leaf id the word list lacks", [] { return trigram({{1, 2, 1, 0}}, {{8, 1}}); }},
-      {"branches out of order", [] { return trigram({{2, 1, 1, 0}, {1, 2, 1, 0}}, {{3, 1}}); }},
+      {"negative count",
+       [] {
+         std::string s;
+         putI32(s, -3);
+         putI32(s, 0);
+         return s;
+       }},
+      {"counts far beyond the file",
+       [] {
+         std::string s;
+         putI32(s, 1000000);
+         putI32(s, 1);
+         return s;
+       }},
+      {"leaves outside the leaf array",
+       [] {
+         return trigram({{1, 2, 2, 0}}, {{3, 1}});
+       }},
+      {"a context id the word list lacks",
+       [] {
+         return trigram({{1, 9, 1, 0}}, {{3, 1}});
+       }},
+      {"a leaf id the word list lacks",
+       [] {
+         return trigram({{1, 2, 1, 0}}, {{8, 1}});
+       }},
+      {"branches out of order",
+       [] {
+         return trigram({{2, 1, 1, 0}, {1, 2, 1, 0}}, {{3, 1}});
+       }},
   };
   expectRejected(cases, [](std::string_view bytes) {
     T3gstaticmarkov table;
@@ -179,7 +241,8 @@ TEST(T3gstaticmarkov, TheWriterOrdersPairsByTheirJoinedText)
   Ranked dict;
   const lumivox::test::Words words(mdict.words);
   T3gstaticmarkov table;
-  table.Input(lumivox::trigramFactoryBytes(words, {{3, 1, {{2, 5}}}, {1, 7, {{4, 1}}}, {1, 3, {{5, 2}}}}));
+  table.Input(
+      lumivox::trigramFactoryBytes(words, {{3, 1, {{2, 5}}}, {1, 7, {{4, 1}}}, {1, 3, {{5, 2}}}}));
   ASSERT_EQ(table.numbranches, 3);
   EXPECT_NE(table.findatom("en", "syv"), nullptr);
   EXPECT_NE(table.findatom("en", "tre"), nullptr);
@@ -187,4 +250,4 @@ TEST(T3gstaticmarkov, TheWriterOrdersPairsByTheirJoinedText)
   EXPECT_THROW(lumivox::trigramFactoryBytes(words, {{1, 70000, {}}}), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace

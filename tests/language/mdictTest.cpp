@@ -34,7 +34,9 @@ TEST_F(Tmdict, TheCountAtTheHeadOnlyHintsAndZeroOrNoNumberGivesNothing)
     Words words;
   };
   const Case cases[] = {
-      {"fewer announced than listed", "3\r\nen\r\nto\r\ntre\r\nfire\r\nfem\r\n", {"en", "to", "tre", "fire", "fem"}},
+      {"fewer announced than listed",
+       "3\r\nen\r\nto\r\ntre\r\nfire\r\nfem\r\n",
+       {"en", "to", "tre", "fire", "fem"}},
       {"more announced than listed", "2", {}},
       {"zero announced", "0 en to", {}},
       {"no number", "en to", {}},
@@ -82,13 +84,13 @@ TEST_F(Tmdict, CaseMakesTwoWordsWithOneKey)
 
 TEST_F(Tmdict, RanksFollowKeyOrderAndExistOnlyUntilFreed)
 {
-  mdict.Input("4 sol Bil \xE6g abe");  // æ (0xE6) sorts after the ASCII letters
+  mdict.Input("4 sol Bil \xE6g abe"); // æ (0xE6) sorts after the ASCII letters
   mdict.makerank();
   ASSERT_TRUE(mdict.hasrank());
-  EXPECT_EQ(mdict.rank(3), 0);  // abe
-  EXPECT_EQ(mdict.rank(1), 1);  // bil
-  EXPECT_EQ(mdict.rank(0), 2);  // sol
-  EXPECT_EQ(mdict.rank(2), 3);  // æg
+  EXPECT_EQ(mdict.rank(3), 0); // abe
+  EXPECT_EQ(mdict.rank(1), 1); // bil
+  EXPECT_EQ(mdict.rank(0), 2); // sol
+  EXPECT_EQ(mdict.rank(2), 3); // æg
   mdict.freerank();
   EXPECT_FALSE(mdict.hasrank());
 }
@@ -109,4 +111,4 @@ TEST_F(Tmdict, AnIdOutsideTheDictionaryGivesAnEmptyCopy)
   EXPECT_EQ(mdict.getkey(1), "");
 }
 
-}  // namespace
+} // namespace

@@ -16,15 +16,10 @@ TEST(truncatedProduct, TruncatesTheExactProductOfTheStoredDouble)
     double factor;
     int expected;
   } cases[] = {
-      {100, 0.3, 29},  // 0.3 is stored a little below three tenths
-      {10, 1.2, 11},   // and 1.2 a little below six fifths
-      {200, 0.3, 59},
-      {25, 1.2, 29},
-      {5, 1.2, 5},
-      {-100, 0.3, -29},  // toward zero
-      {33, 0.3, 9},
-      {7, 0.5, 3},
-      {800, 0.5, 400},  // halves are exact
+      {100, 0.3, 29}, // 0.3 is stored a little below three tenths
+      {10, 1.2, 11},  // and 1.2 a little below six fifths
+      {200, 0.3, 59}, {25, 1.2, 29}, {5, 1.2, 5},     {-100, 0.3, -29}, // toward zero
+      {33, 0.3, 9},   {7, 0.5, 3},   {800, 0.5, 400},                   // halves are exact
       {0, 0.3, 0},
   };
   for (const Case& c : cases) {

@@ -43,7 +43,7 @@ struct PreviewScreen {
       S[k].Buttontype = KeyType;
       S[k].Caption.clear();
       S[k].Parameter.assign(1, u'x');
-      S[k].idx = 1;  // a predicted-letter button shows the a of "ae"
+      S[k].idx = 1; // a predicted-letter button shows the a of "ae"
     }
     lumivox::test::predictLetters(m, "ae");
     states[1] = S;
@@ -55,7 +55,7 @@ struct PreviewScreen {
   ~PreviewScreen()
   {
     lumivox::qw5::unitFiles().closeAll();
-    TextChanged = true;  // as a new process has it
+    TextChanged = true; // as a new process has it
   }
 
   std::string previewLetters() const
@@ -114,7 +114,7 @@ int differences(const std::vector<bool>& A, const std::vector<bool>& B)
   return n;
 }
 
-}  // namespace
+} // namespace
 
 // ---- The table --------------------------------------------------------------------------
 
@@ -135,32 +135,31 @@ TEST(CharPredictTable, WithoutAFileTheBuiltInEnglishRowsAreUsed)
     EXPECT_EQ(CharPredictTable[n].count, 8);
   }
   EXPECT_EQ(PreviewRowLetters('Q'), "daehunof");
-  EXPECT_EQ(PreviewRowLetters('\xE6'), "fghytl");  // no row
+  EXPECT_EQ(PreviewRowLetters('\xE6'), "fghytl"); // no row
 }
 
 TEST(CharPredictTable, AFileReplacesTheTableAndAShortRowIsLeftOutAndNoted)
 {
   ProgramFolders folders;
   LoadCharPredictTable("none.txt");
-  folders.writeWorkFile("table.txt",
-                        "  axyzwvutsr  \r\n"
-                        "\r\n"
-                        "Abcdefghij\n"
-                        "qshort\r\n"
-                        "\x01"
-                        "cdefghijk\x02\r\n"
-                        "\xE5snetaior\r\n"
-                        "zlaeoizyu");
+  folders.writeWorkFile("table.txt", "  axyzwvutsr  \r\n"
+                                     "\r\n"
+                                     "Abcdefghij\n"
+                                     "qshort\r\n"
+                                     "\x01"
+                                     "cdefghijk\x02\r\n"
+                                     "\xE5snetaior\r\n"
+                                     "zlaeoizyu");
   ASSERT_NO_THROW(LoadCharPredictTable("TABLE.TXT"));
   ASSERT_EQ(CharPredictTable.size(), 5u);
   EXPECT_EQ(PreviewRowLetters('a'), "xyzwvuts");
-  EXPECT_EQ(PreviewRowLetters('A'), "xyzwvuts");  // the first of a and A in the file
+  EXPECT_EQ(PreviewRowLetters('A'), "xyzwvuts"); // the first of a and A in the file
   EXPECT_EQ(PreviewRowLetters('c'), "defghijk");
   EXPECT_EQ(PreviewRowLetters('\xE5'), "snetaior");
-  EXPECT_EQ(PreviewRowLetters('\xC5'), "fghytl");  // only A-Z fold
+  EXPECT_EQ(PreviewRowLetters('\xC5'), "fghytl"); // only A-Z fold
   EXPECT_EQ(PreviewRowLetters('z'), "laeoizyu");
-  EXPECT_EQ(PreviewRowLetters('q'), "fghytl");  // the short row
-  EXPECT_EQ(PreviewRowLetters(' '), "fghytl");  // no built-in row is left
+  EXPECT_EQ(PreviewRowLetters('q'), "fghytl"); // the short row
+  EXPECT_EQ(PreviewRowLetters(' '), "fghytl"); // no built-in row is left
   EXPECT_EQ(PreviewRowLetters('e'), "fghytl");
   EXPECT_EQ(folders.readWorkFile("Errorlog.txt"),
             "LoadCharPredictTable - line 4 of TABLE.TXT has fewer than eight letters\r\n");
@@ -185,12 +184,12 @@ TEST(CharPredictTable, TheLanguageSetUpLoadsTheLanguagesTableAndChineseHasNone)
   EXPECT_NE(folders.readWorkFile("Errorlog.txt").find("line 2 of Finnish//charPredictTable.txt"),
             std::string::npos);
 
-  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });  // no pinyin table here
+  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; }); // no pinyin table here
   m.SetupLanguage(Chinese);
   EXPECT_EQ(PreviewRowLetters('a'), "yksikolm");
   m.SetupLanguage(ChineseNew);
   EXPECT_EQ(PreviewRowLetters('a'), "yksikolm");
-  m.SetupLanguage(Spain);  // works from the English folder, here without a table
+  m.SetupLanguage(Spain); // works from the English folder, here without a table
   EXPECT_EQ(PreviewRowLetters('a'), "tnrlisdc");
 }
 
@@ -200,9 +199,8 @@ TEST(CharPredictTable, TheKeysGetSixDifferentLetters)
     const char* ranked;
     const char* six;
   } cases[] = {
-      {"tawfcshp", "tawfcs"}, {"raeourjy", "raeouj"}, {"aaaaaaaa", "afghyt"},
-      {"", "fghytl"},         {"ff", "fghytl"},       {"yfgtlhxz", "yfgtlh"},
-      {"ghfgh", "ghfytl"},    {"fghytla", "fghytl"},
+      {"tawfcshp", "tawfcs"}, {"raeourjy", "raeouj"}, {"aaaaaaaa", "afghyt"}, {"", "fghytl"},
+      {"ff", "fghytl"},       {"yfgtlhxz", "yfgtlh"}, {"ghfgh", "ghfytl"},    {"fghytla", "fghytl"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SixDistinctLetters(c.ranked), c.six) << c.ranked;
@@ -217,9 +215,9 @@ TEST(CharPreview, EachLetterKeyShowsTheFollowersOfItsLetterAsAMiniatureOfTheKeys
 {
   struct Case {
     int button;
-    const char* followers;  // of the key's letter: t a w f c s
-    int columns[3];         // label centres, in eighths of the width
-    int rows[2];            // and ninths of the height
+    const char* followers; // of the key's letter: t a w f c s
+    int columns[3];        // label centres, in eighths of the width
+    int rows[2];           // and ninths of the height
   } cases[] = {
       {5, "raeoih", {3, 5, 7}, {3, 7}},  {6, "tnrlis", {2, 4, 6}, {3, 7}},
       {7, "haeoin", {1, 3, 5}, {3, 7}},  {9, "raeoif", {3, 5, 7}, {2, 6}},
@@ -248,8 +246,8 @@ TEST(CharPreview, EachLetterKeyShowsTheFollowersOfItsLetterAsAMiniatureOfTheKeys
       EXPECT_LE(std::abs(L->Left() + L->Width() / 2 - x), 1);
       EXPECT_LE(std::abs(L->Top() + L->Height() / 2 - y), 1);
       EXPECT_TRUE(Button->BoundsRect().Contains(Point(L->Left(), L->Top())));
-      EXPECT_TRUE(Button->BoundsRect().Contains(Point(L->Left() + L->Width() - 1,
-                                                      L->Top() + L->Height() - 1)));
+      EXPECT_TRUE(Button->BoundsRect().Contains(
+          Point(L->Left() + L->Width() - 1, L->Top() + L->Height() - 1)));
     }
     // On the screen: each label shows its letter in yellow over the button.
     const lumivox::Image Shot = p.desk.render();
@@ -274,13 +272,13 @@ TEST(CharPreview, EachLetterKeyShowsTheFollowersOfItsLetterAsAMiniatureOfTheKeys
 TEST(CharPreview, ARowWithARepeatedLetterShowsSixDifferentLetters)
 {
   PreviewScreen p;
-  p.desk.moveTo(p.m.UCLabel[6]);  // a: t n r l i s
+  p.desk.moveTo(p.m.UCLabel[6]); // a: t n r l i s
   p.desk.moveTo(p.m.UCLabel[5]);
   p.m.UCLabel[5]->SetCaption(u"b");
   p.desk.moveTo(p.m.UCLabel[8]);
   p.desk.moveTo(p.m.UCLabel[5]);
   EXPECT_EQ(p.previewLetters(), "raeouj");
-  p.m.UCLabel[5]->SetCaption(u"");  // an empty caption previews the space
+  p.m.UCLabel[5]->SetCaption(u""); // an empty caption previews the space
   p.desk.moveTo(p.m.UCLabel[8]);
   p.desk.moveTo(p.m.UCLabel[5]);
   EXPECT_EQ(p.previewLetters(), "tawfcs");
@@ -325,8 +323,8 @@ TEST(CharPreview, TheGazeOnAPreviewLetterGoesOnDwellingOnTheButton)
   const lumivox::Image Shot = p.desk.render();
   const TPoint Origin = p.m.ClientToScreen(Point(0, 0));
   for (const TTntLabel* L : p.m.PredLabel) {
-    const std::vector<bool> Seen = yellowIn(
-        Shot, Bounds(Origin.X + L->Left(), Origin.Y + L->Top(), L->Width(), L->Height()));
+    const std::vector<bool> Seen =
+        yellowIn(Shot, Bounds(Origin.X + L->Left(), Origin.Y + L->Top(), L->Width(), L->Height()));
     EXPECT_GT(std::count(Seen.begin(), Seen.end(), true), 5) << lumivox::wideToAnsi(L->Caption());
   }
   p.desk.moveTo(p.m.PredLabel[4]);
@@ -348,7 +346,7 @@ TEST(CharPreview, NoPreviewOutsideTheLetterKeysOfTheEditorsAndTheStatisticsLineF
     Tbuttontype type;
     int button;
     int characterPrev;
-    const char* preview;  // "-" where a label is hidden
+    const char* preview; // "-" where a label is hidden
     bool logged;
   } cases[] = {
       {"a letter key of the ambiguous editor", wsPROBEDITOR, bCHAR, 5, 1, "raeoih", true},
@@ -369,7 +367,7 @@ TEST(CharPreview, NoPreviewOutsideTheLetterKeysOfTheEditorsAndTheStatisticsLineF
     std::string Pattern = "ENTER: Button ";
     Pattern += std::to_string(c.button);
     Pattern += " mouse cursor at -?[0-9]+ , -?[0-9]+ \\(X,Y relative to "
-                          "upper left of window\\) at global time +[0-9]+\\.[0-9]{3} seconds\r\n";
+               "upper left of window\\) at global time +[0-9]+\\.[0-9]{3} seconds\r\n";
     const std::regex Line(Pattern);
     const std::string Log = p.statistics();
     if (c.logged)
@@ -391,7 +389,7 @@ TEST(CharPreview, ThePredictorPreviewGivesTheLettersAfterTheButtonsLetterAtTheCa
   p.m.CharPred->Load();
   p.m.CharPrevMethod->SetValue(1);
   p.m.Editor->SetText("th cat");
-  p.m.Editor->SetSelStart(2);  // "th|cat": the key's e goes in here
+  p.m.Editor->SetSelStart(2); // "th|cat": the key's e goes in here
   p.m.UCLabel[5]->SetCaption(u"e");
 
   auto expected = [&](const AnsiString& Text, unsigned Pos) {
@@ -405,9 +403,9 @@ TEST(CharPreview, ThePredictorPreviewGivesTheLettersAfterTheButtonsLetterAtTheCa
     return Keys;
   };
   const std::string AtCaret = expected("the cat", 3);
-  ASSERT_NE(AtCaret, expected("th cate", 3));  // the letter appended at the end
+  ASSERT_NE(AtCaret, expected("th cate", 3)); // the letter appended at the end
   p.desk.moveTo(p.m.UCLabel[5]);
   EXPECT_EQ(p.previewLetters(), AtCaret);
-  EXPECT_EQ(p.m.Editor->GetText(), "th cat");  // the preview only looks
+  EXPECT_EQ(p.m.Editor->GetText(), "th cat"); // the preview only looks
   EXPECT_EQ(p.m.Editor->SelStart(), 2);
 }

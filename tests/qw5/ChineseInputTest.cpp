@@ -2,8 +2,8 @@
 
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"
-#include "controls/MessageForm.h"
 #include "controls/KqEditField.h"
+#include "controls/MessageForm.h"
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnit.h"
 #include "qw5/TextEntryValues.h"
@@ -18,9 +18,18 @@ using lumivox::test::Pressing;
 
 namespace {
 
-WideString w(const std::string& Utf8) { return lumivox::fromUtf8(Utf8); }
-std::string u8(const WideString& Text) { return lumivox::toUtf8(Text); }
-AnsiString gb(const std::string& Utf8) { return lumivox::utf8ToAnsi(Utf8, lumivox::CP_GBK); }
+WideString w(const std::string& Utf8)
+{
+  return lumivox::fromUtf8(Utf8);
+}
+std::string u8(const WideString& Text)
+{
+  return lumivox::toUtf8(Text);
+}
+AnsiString gb(const std::string& Utf8)
+{
+  return lumivox::utf8ToAnsi(Utf8, lumivox::CP_GBK);
+}
 
 // The texts of a state's candidate buttons 1..6, in order.
 std::vector<std::string> captions(int State)
@@ -32,7 +41,10 @@ std::vector<std::string> captions(int State)
   return Out;
 }
 
-std::string predictionCaption(int State) { return u8(states[State][11].Caption); }
+std::string predictionCaption(int State)
+{
+  return u8(states[State][11].Caption);
+}
 
 // The pinyin table as lines: one character and its pinyin each.
 void table(const std::vector<std::string>& Lines)
@@ -101,7 +113,7 @@ struct ChineseGrid {
   int m_codePage = 1252;
 };
 
-}  // namespace
+} // namespace
 
 // ---- The table and its computations ----------------------------------------------------
 
@@ -110,9 +122,10 @@ TEST(ChineseInput, TheTableKeepsEachPinyinOnceWithItsCharactersInFileOrder)
   Desk desk;
   Pressing p(desk);
   resetChinese();
-  p.folders.writeWorkFile("locale/frequency.txt",
-                          lumivox::test::utf16Table("中zhong\r\n国guo\r\n种zhong\r\nx\r\n\r\n钟zhong\r\n"));
-  for (int Round = 0; Round < 2; ++Round) {  // a second load replaces the first
+  p.folders.writeWorkFile(
+      "locale/frequency.txt",
+      lumivox::test::utf16Table("中zhong\r\n国guo\r\n种zhong\r\nx\r\n\r\n钟zhong\r\n"));
+  for (int Round = 0; Round < 2; ++Round) { // a second load replaces the first
     LoadPinyinTable();
     ASSERT_EQ(PinyinTable.size(), 2u);
     EXPECT_EQ(u8(PinyinTable[0].Pinyin), "zhong");
@@ -142,8 +155,8 @@ TEST(ChineseInput, TheTableKeepsEachPinyinOnceWithItsCharactersInFileOrder)
 TEST(ChineseInput, TheNextLettersAreTheDistinctBeginningsOneLetterLongerInTableOrder)
 {
   resetChinese();
-  table({"八ba", "白bai", "把ba", "半ban", "北bei", "边bian", "不bu", "别bie", "波bo", "爸bang", "被beng",
-         "冰bing", "中zhong"});
+  table({"八ba", "白bai", "把ba", "半ban", "北bei", "边bian", "不bu", "别bie", "波bo", "爸bang",
+         "被beng", "冰bing", "中zhong"});
   PinyinTyped = u"b";
   CollectPinyinNextLetters();
   // ba, be, bi, bu, bo take five places; the sixth goes to nothing else new.
@@ -188,7 +201,7 @@ TEST(ChineseInput, ThirtySixCharactersOfAPinyinAreOfferedInGroupsOfSix)
     EXPECT_EQ(ChineseCandidates[k], All.substr(6 * k, 6)) << k;
 
   table({"中zhong", "种zhong", "钟zhong"});
-  GroupPinyinCharacters();  // "yi" is gone
+  GroupPinyinCharacters(); // "yi" is gone
   for (const WideString& C : ChineseCandidates)
     EXPECT_TRUE(C.empty());
   resetChinese();
@@ -221,7 +234,8 @@ TEST(ChineseInput, ALetterGroupThenLettersThenThePinyinThenTheCharacterWriteTheC
   ChineseGrid g(desk);
   table({"中zhong", "种zhong", "钟zhong", "这zhe", "只zhi", "国guo"});
   g.show();
-  EXPECT_EQ(captions(0), (std::vector<std::string>{"abcdef", "ghijkl", "mnopqr", "stuvwx", "yz.,!\"", "'-?@()"}));
+  EXPECT_EQ(captions(0), (std::vector<std::string>{"abcdef", "ghijkl", "mnopqr", "stuvwx",
+                                                   "yz.,!\"", "'-?@()"}));
 
   g.pick("yz.,!\"");
   EXPECT_EQ(captions(0), (std::vector<std::string>{"y", "z", "。", ",", "!", "\""}));
@@ -232,7 +246,7 @@ TEST(ChineseInput, ALetterGroupThenLettersThenThePinyinThenTheCharacterWriteTheC
   g.pick("zh");
   EXPECT_EQ(u8(PinyinTyped), "zh");
   EXPECT_EQ(captions(0), (std::vector<std::string>{"zho", "zhe", "zhi", "", "", ""}));
-  g.pick("zhe");  // complete: its characters at once
+  g.pick("zhe"); // complete: its characters at once
   EXPECT_EQ(ChineseInputState, 2);
   EXPECT_EQ(captions(0)[0], "这");
   g.pick("这");
@@ -294,14 +308,14 @@ TEST(ChineseInput, DeleteStepsBackThroughThePinyinThenDeletesWholeCharacters)
 
   struct Case {
     AnsiString before;
-    int caret;  // -1: the end
+    int caret; // -1: the end
     AnsiString after;
   } const Cases[] = {
       {"ab", -1, "a"},
       {gb("中"), -1, ""},
-      {gb("中") + "a", -1, gb("中")},  // D6 D0 61: the "a" only, no lone D6
+      {gb("中") + "a", -1, gb("中")}, // D6 D0 61: the "a" only, no lone D6
       {gb("国中"), -1, gb("国")},
-      {"a" + gb("中") + "b", 1, "ab"},  // the character after the caret, whole
+      {"a" + gb("中") + "b", 1, "ab"}, // the character after the caret, whole
       {"", -1, ""},
   };
   for (const Case& c : Cases) {

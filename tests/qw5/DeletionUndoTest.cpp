@@ -14,7 +14,7 @@ struct CodePage {
   ~CodePage() { lumivox::setAnsiCodePage(lumivox::CP_LATIN1); }
 };
 
-}  // namespace
+} // namespace
 
 // ---- Back-space ------------------------------------------------------------------------------
 
@@ -24,10 +24,10 @@ TEST(DeletionAndUndo, ABackspaceRecordsExactlyWhatItRemovedAndTheUndoPutsItBack)
     const char* what;
     Twindowstate kind;
     const char* before;
-    int selected;    // characters selected from the caret on
-    bool edited;     // the Input's modified flag before the press
+    int selected; // characters selected from the caret on
+    bool edited;  // the Input's modified flag before the press
     const char* after;
-    int end;         // the record; an empty text: none
+    int end; // the record; an empty text: none
     int caret;
     const char* removed;
   } cases[] = {
@@ -91,7 +91,7 @@ TEST(DeletionAndUndo, ABackspaceTakesAWholeTwoByteCharacterAndItsUndoGivesItBack
   Desk desk;
   Typing t(desk);
   t.on(wsEDITOR);
-  t.place(t.form->Editor, "\x82\xA0\x82\xA2|");  // two kana
+  t.place(t.form->Editor, "\x82\xA0\x82\xA2|"); // two kana
   t.pressType(bBACKSPACE);
   EXPECT_EQ(t.editor(), "\x82\xA0|");
   ASSERT_EQ(UndoStack.size(), 1u);
@@ -137,7 +137,7 @@ TEST(DeletionAndUndo, DeletingTheStretchAtTheCaretIsUndoneToTheSameTextAndCaret)
       {eDELWORD, "one two thr|ee", "one two |", "three"},
       {eDELSENTENCE, "Hi there. How a|re you? Fine.", "Hi there.| Fine.", " How are you?"},
       {eDELPARAGRAPH, "first line\nsec|ond line\nthird", "first line\n|third", "second line\n"},
-      {eDELWORD, "|one two", "|one two", ""},  // at the start: nothing
+      {eDELWORD, "|one two", "|one two", ""}, // at the start: nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(lumivox::wideToAnsi(EventToString(c.event))) + " " + c.before);
@@ -168,9 +168,9 @@ TEST(DeletionAndUndo, UndosComeBackNewestFirstEachAtItsOwnStart)
   Typing t(desk);
   t.on(wsEDITOR);
   t.place(t.form->Editor, "Hi there. How a|re you? Fine.");
-  t.event(eDELWORD);      // "are "
+  t.event(eDELWORD); // "are "
   EXPECT_EQ(t.editor(), "Hi there. How |you? Fine.");
-  t.event(eDELSENTENCE);  // " How you?"
+  t.event(eDELSENTENCE); // " How you?"
   EXPECT_EQ(t.editor(), "Hi there.| Fine.");
   t.event(eOPERATIONUNDO);
   EXPECT_EQ(t.editor(), "Hi there. How |you? Fine.");
@@ -260,7 +260,8 @@ TEST(DeletionAndUndo, AnUndoWhereNoTextFieldIsShownKeepsItsRecordForLater)
   EXPECT_EQ(t.editor(), "abc|");
 }
 
-// ---- Caret moves ---------------------------------------------------------------------------------
+// ---- Caret moves
+// ---------------------------------------------------------------------------------
 
 TEST(DeletionAndUndo, EachCaretMoveStepsTheControlItNames)
 {
@@ -276,7 +277,7 @@ TEST(DeletionAndUndo, EachCaretMoveStepsTheControlItNames)
       {eCHARBACK, wsEDITOR, LC_DK, "ab|c", "a|bc", "in|put"},
       {eCHARFORWARD, wsINPUT, LC_DK, "ab|c", "ab|c", "inp|ut"},
       {eCHARBACK, wsINPUT, LC_DK, "ab|c", "ab|c", "i|nput"},
-      {eCHARBACK, wsMAILLIST, LC_DK, "ab|c", "ab|c", "in|put"},  // neither shown
+      {eCHARBACK, wsMAILLIST, LC_DK, "ab|c", "ab|c", "in|put"}, // neither shown
       {eWORDFORWARD, wsEDITOR, LC_DK, "o|ne two three", "one |two three", "in|put"},
       {eWORDBACK, wsEDITOR, LC_DK, "one tw|o three", "one |two three", "in|put"},
       {eWORDFORWARD, wsEDITOR, LC_JAP, "o|ne two", "o|ne two", "in|put"},

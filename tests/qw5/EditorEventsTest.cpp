@@ -35,7 +35,7 @@ void typeOnGrid(Typing& t, const std::string& Text)
   }
 }
 
-}  // namespace
+} // namespace
 
 // ---- Reading on request --------------------------------------------------------------------
 
@@ -44,10 +44,10 @@ TEST(EditorEvents, TheReadingEventsSpeakTheStretchAtTheCaretAndLeaveTheCaret)
   struct Case {
     Tevent event;
     const char* text;
-    const char* said;  // nothing said: empty
+    const char* said; // nothing said: empty
   } cases[] = {
       {eSAYWORD, "hello wo|rld", " world"},
-      {eSAYWORD, "hel|lo world", "hello "},  // the first word: not the next word's letter
+      {eSAYWORD, "hel|lo world", "hello "}, // the first word: not the next word's letter
       {eSAYSENTENCE, "Hi there. How a|re you?", ". How are you?"},
       {eSAYSENTENCE, "Hi th|ere. How are you?", "Hi there."},
       {eSAYPARA, "first\nsec|ond\nthird", "\nsecond\n"},
@@ -88,7 +88,7 @@ TEST(EditorEvents, SayTextReadsTheWholeTextAndAnEmptyEditorRepeatsTheLastOne)
   Desk desk;
   Typing t(desk);
   t.on(wsEDITOR);
-  EXPECT_TRUE(t.event(eSAYTEXT));  // nothing written, nothing read before
+  EXPECT_TRUE(t.event(eSAYTEXT)); // nothing written, nothing read before
   EXPECT_EQ(t.spoken(), Said{});
   t.place(t.form->Editor, "Hi there.\nBye.|");
   EXPECT_TRUE(t.event(eSAYTEXT));
@@ -130,7 +130,7 @@ TEST(EditorEvents, ReadWhenSaysWhetherEachWordEachSentenceOrEachParagraphIsRead)
       {1, false, "hi you.ok ", {"hi you. "}},
       // The next sentence starts with a capital, as the window shifts there.
       {2, false, "hi you.ok\nno", {"hi you. Ok\n"}},
-      {1, true, "ab c", {"a", "b", "c"}},  // the echo is of letters, not of spaces
+      {1, true, "ab c", {"a", "b", "c"}}, // the echo is of letters, not of spaces
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.readWhen) + " '" + c.typed + "'");
@@ -174,7 +174,7 @@ TEST(EditorEvents, TextPutIntoTheInputIsNeitherReadNorLearnedAsEditorText)
   t.form->InsertText("Anne", true);
   t.form->InsertWideText(u"Berg", true);
   EXPECT_EQ(t.input(), "Anne Berg |");
-  EXPECT_EQ(t.spoken(), Said{"hi "});  // the Editor's word, once
+  EXPECT_EQ(t.spoken(), Said{"hi "}); // the Editor's word, once
   EXPECT_EQ(t.form->WordPred->userunigrams().Output(), Model);
 }
 
@@ -212,7 +212,7 @@ TEST(EditorEvents, InAnExperimentSentencesAreNotReadAndAClickLeavesTheCaret)
     t.form->InsertWord("so");
     EXPECT_EQ(EditorCaretPos, 7);
     const TPoint Origin = t.form->Editor->ClientOrigin();
-    desk.click(Origin.X + 1, Origin.Y + 4);  // before the first letter
+    desk.click(Origin.X + 1, Origin.Y + 4); // before the first letter
     EXPECT_EQ(t.form->Editor->SelStart() == 7, Experiment);
     ExperimentActive = false;
   }

@@ -42,7 +42,8 @@ struct Navigating : Pressing {
   void lookAt(int k)
   {
     const TUCLabelComponent* B = form->UCLabel[static_cast<std::size_t>(k)];
-    const TPoint P = form->ClientToScreen(Point(B->Left() + B->Width() / 2, B->Top() + B->Height() / 2));
+    const TPoint P =
+        form->ClientToScreen(Point(B->Left() + B->Width() / 2, B->Top() + B->Height() / 2));
     desk.moveTo(P.X, P.Y);
   }
   void note(char What, WORD Key)
@@ -69,7 +70,7 @@ std::vector<std::string> times(std::vector<std::string> Once, int n)
   return All;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EyeNavigation, EachZoneSendsItsKeysTwiceAfterTheDwellTime)
 {
@@ -91,7 +92,7 @@ TEST(EyeNavigation, EachZoneSendsItsKeysTwiceAfterTheDwellTime)
     Navigating p(desk);
     p.start(1000);
     p.lookAt(c.cell);
-    desk.advance(100);  // the look that finds the zone
+    desk.advance(100); // the look that finds the zone
     desk.advance(999);
     EXPECT_TRUE(p.keys.empty()) << "sent before the dwell time";
     desk.advance(200);

@@ -21,7 +21,7 @@ struct Received {
   WPARAM wParam;
 };
 
-}  // namespace
+} // namespace
 
 TEST(EyeTrackerLink, AHelloNamesTheConnectionItCameOnAndTheAnswerGoesBackOnIt)
 {
@@ -33,7 +33,7 @@ TEST(EyeTrackerLink, AHelloNamesTheConnectionItCameOnAndTheAnswerGoesBackOnIt)
   ASSERT_TRUE(link.listening()) << link.error();
   FakeTracker tracker;
   ASSERT_TRUE(tracker.connectTo(link.socketPath()));
-  tracker.send(WM_APP + 223, 0xDEAD);  // a handle of its own choosing
+  tracker.send(WM_APP + 223, 0xDEAD); // a handle of its own choosing
   tracker.send(WM_APP + 227);
   link.poll();
   ASSERT_EQ(got.size(), 2u);

@@ -84,4 +84,4 @@ private:
   int m_listen = -1;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

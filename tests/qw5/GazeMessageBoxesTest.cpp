@@ -28,8 +28,8 @@ TEST(GazeMessageBoxes, BoxesOfOneOrTwoAnswersAreAnsweredByGazeWhileTheGridIsUp)
   p.show();
   p.form->SetDwell(true, 800);
   int plainBoxes = 0;
-  const auto Old = lumivox::setMessageBoxPresenter(lumivox::qw5::gazeMessageBoxes(
-      [&plainBoxes](const WideString&, const WideString&, int) {
+  const auto Old = lumivox::setMessageBoxPresenter(
+      lumivox::qw5::gazeMessageBoxes([&plainBoxes](const WideString&, const WideString&, int) {
         ++plainBoxes;
         return IDOK;
       }));

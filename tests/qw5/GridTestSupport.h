@@ -28,7 +28,7 @@ struct Grid {
     desk.app().CreateForm(MainForm);
     desk.app().CreateForm(MessageForm);
     form = MainForm;
-    FirstActivationDone = true;  // no start-up run: the test sets the scene
+    FirstActivationDone = true; // no start-up run: the test sets the scene
     form->SetBounds(0, 0, 803, 601);
     form->SetClientWidth(803);
     form->SetClientHeight(601);
@@ -101,4 +101,4 @@ inline void answerMessage(Desk& desk, WideString& Said)
   });
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

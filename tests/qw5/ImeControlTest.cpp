@@ -31,7 +31,10 @@ const Dictionary kChinese = {
     {u"zhong", {u"中", u"钟"}},
 };
 
-AnsiString sjis(const std::string& Utf8) { return lumivox::utf8ToAnsi(Utf8, lumivox::CP_SHIFTJIS); }
+AnsiString sjis(const std::string& Utf8)
+{
+  return lumivox::utf8ToAnsi(Utf8, lumivox::CP_SHIFTJIS);
+}
 std::string utf8(const AnsiString& Bytes, int CodePage = lumivox::CP_SHIFTJIS)
 {
   return lumivox::ansiToUtf8(Bytes, CodePage);
@@ -114,7 +117,7 @@ struct TwoEdits : ::testing::Test {
   std::unique_ptr<TIMEControl> ime;
 };
 
-}  // namespace
+} // namespace
 
 // ---- The controller on its own ------------------------------------------------------------
 
@@ -166,15 +169,16 @@ TEST_F(TwoEdits, TheTargetClauseMovesRoundTheCompositionBothWays)
   ASSERT_TRUE(ime->MoveTargetClause(true));
   EXPECT_EQ(compArray<BYTE>(window(), GCS_COMPATTR), (A{2, 2, 1, 1, 1, 1, 2, 2, 2, 2}));
   ASSERT_TRUE(ime->MoveTargetClause(true));
-  ASSERT_TRUE(ime->MoveTargetClause(true));  // from the last clause to the first
+  ASSERT_TRUE(ime->MoveTargetClause(true)); // from the last clause to the first
   EXPECT_EQ(compArray<BYTE>(window(), GCS_COMPATTR), (A{1, 1, 2, 2, 2, 2, 2, 2, 2, 2}));
-  ASSERT_TRUE(ime->MoveTargetClause(false));  // from the first to the last
+  ASSERT_TRUE(ime->MoveTargetClause(false)); // from the first to the last
   EXPECT_EQ(compArray<BYTE>(window(), GCS_COMPATTR), (A{2, 2, 2, 2, 2, 2, 1, 1, 1, 1}));
 
   // Nothing marked as the target: the first clause still as typed is taken.
   const A Typed(10, ATTR_INPUT);
   HIMC Himc = ImmGetContext(window());
-  ASSERT_TRUE(ImmSetCompositionStringA(Himc, SCS_CHANGEATTR, Typed.data(), DWORD(Typed.size()), nullptr, 0));
+  ASSERT_TRUE(ImmSetCompositionStringA(Himc, SCS_CHANGEATTR, Typed.data(), DWORD(Typed.size()),
+                                       nullptr, 0));
   ImmReleaseContext(window(), Himc);
   ASSERT_TRUE(ime->MoveTargetClause(true));
   EXPECT_EQ(compArray<BYTE>(window(), GCS_COMPATTR), (A{0, 0, 3, 3, 3, 3, 0, 0, 0, 0}));
@@ -210,7 +214,7 @@ TEST_F(TwoEdits, ShrinkingPastAVoicingMarkTakesTheWholeKana)
 {
   converted("かんじわたし");
   using C = std::vector<DWORD>;
-  ASSERT_EQ(compArray<DWORD>(window(), GCS_COMPREADCLAUSE), (C{0, 4, 7}));  // ｶﾝｼﾞ ﾜﾀｼ
+  ASSERT_EQ(compArray<DWORD>(window(), GCS_COMPREADCLAUSE), (C{0, 4, 7})); // ｶﾝｼﾞ ﾜﾀｼ
   ASSERT_TRUE(ime->ResizeClause(false));
   EXPECT_EQ(compArray<DWORD>(window(), GCS_COMPREADCLAUSE), (C{0, 2, 7}));
 }
@@ -290,13 +294,16 @@ struct ImeGrid {
     p.show();
     p.form->SetActiveControl(p.form->Editor);
   }
-  bool event(Tevent E, int IntParameter = 0) { return p.form->PerformInputMethodEvent(E, IntParameter); }
+  bool event(Tevent E, int IntParameter = 0)
+  {
+    return p.form->PerformInputMethodEvent(E, IntParameter);
+  }
   HWND editor() const { return p.form->Editor->Handle(); }
   Engines engines;
   Pressing p;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ImeEvents, InputMethodTypingStartsOnlyWhereTheKeyboardLayoutIsInstalled)
 {
@@ -419,7 +426,7 @@ Tqwbutton letterButton(const char16_t* Letter)
   return b;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImeEvents, ARowOfKanaButtonsSpellsOneReadingThatConvertsIntoTheEditor)
 {
@@ -439,7 +446,7 @@ TEST(ImeEvents, ARowOfKanaButtonsSpellsOneReadingThatConvertsIntoTheEditor)
   for (int k : {4, 5, 6, 6})
     desk.click(g.p.form->UCLabel[std::size_t(k)]);
   EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かんじじ");
-  desk.click(g.p.form->UCLabel[10]);  // the back-space takes the last kana of the reading
+  desk.click(g.p.form->UCLabel[10]); // the back-space takes the last kana of the reading
   EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かんじ");
   EXPECT_TRUE(g.p.form->Editor->GetText().empty());
   desk.click(g.p.form->UCLabel[8]);

@@ -19,17 +19,24 @@ using lumivox::test::Pressing;
 
 namespace {
 
-AnsiString sjis(const std::string& Utf8) { return lumivox::utf8ToAnsi(Utf8, lumivox::CP_SHIFTJIS); }
-std::string utf8(const AnsiString& Bytes) { return lumivox::ansiToUtf8(Bytes, lumivox::CP_SHIFTJIS); }
+AnsiString sjis(const std::string& Utf8)
+{
+  return lumivox::utf8ToAnsi(Utf8, lumivox::CP_SHIFTJIS);
+}
+std::string utf8(const AnsiString& Bytes)
+{
+  return lumivox::ansiToUtf8(Bytes, lumivox::CP_SHIFTJIS);
+}
 
 // The kana in the order of their numbers, as the layouts use them.
 const char16_t KanaInOrder[] =
     u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
     u"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽぁぃぅぇぉっゃゅょ"
-    u"アイウヴエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
+    u"アイウヴエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲ"
+    u"ン"
     u"ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポァィゥェォッャュョ、。";
 
-}  // namespace
+} // namespace
 
 TEST(JapaneseText, EveryKanaNumberNamesItsShiftJisCharacterBothWays)
 {
@@ -50,12 +57,11 @@ TEST(JapaneseText, CharactersOutsideTheKanaTableHaveNoNumber)
     unsigned code;
     int kana;
   } const Cases[] = {
-      {0x8142, 162}, {0x82A0, 0}, {0x8394, 83},
-      {0x8140, KanaNone},  // the ideographic space
-      {0x8ABF, KanaNone},  // a kanji
-      {0x8260, KanaNone},  // full-width A
-      {0x82EC, KanaNone},  // ゎ
-      {0x8396, KanaNone},  // ヶ
+      {0x8142, 162},      {0x82A0, 0}, {0x8394, 83}, {0x8140, KanaNone}, // the ideographic space
+      {0x8ABF, KanaNone},                                                // a kanji
+      {0x8260, KanaNone},                                                // full-width A
+      {0x82EC, KanaNone},                                                // ゎ
+      {0x8396, KanaNone},                                                // ヶ
   };
   for (const Case& c : Cases)
     EXPECT_EQ(StringToKana(CodeToString(c.code)), c.kana) << std::hex << c.code;
@@ -69,11 +75,11 @@ TEST(JapaneseText, AVoicingMarkTurnsAKanaIntoItsPartnerAndBack)
     int accent;
     const char* variant;
   } const Cases[] = {
-      {"は", jaBALL, "ぱ"},       {"は", jaDOUBLESTROKE, "ば"}, {"ぱ", jaBALL, "は"},
-      {"ぱ", jaDOUBLESTROKE, ""}, {"ば", jaBALL, ""},           {"ば", jaDOUBLESTROKE, "は"},
+      {"は", jaBALL, "ぱ"},         {"は", jaDOUBLESTROKE, "ば"}, {"ぱ", jaBALL, "は"},
+      {"ぱ", jaDOUBLESTROKE, ""},   {"ば", jaBALL, ""},           {"ば", jaDOUBLESTROKE, "は"},
       {"か", jaDOUBLESTROKE, "が"}, {"と", jaDOUBLESTROKE, "ど"}, {"ど", jaDOUBLESTROKE, "と"},
       {"ウ", jaDOUBLESTROKE, "ヴ"}, {"ヴ", jaDOUBLESTROKE, "ウ"}, {"う", jaDOUBLESTROKE, ""},
-      {"う", jaBALL, ""},         {"ホ", jaBALL, "ポ"},         {"ト", jaDOUBLESTROKE, "ド"},
+      {"う", jaBALL, ""},           {"ホ", jaBALL, "ポ"},         {"ト", jaDOUBLESTROKE, "ド"},
       {"ヘ", jaDOUBLESTROKE, "ベ"}, {"な", jaDOUBLESTROKE, ""},   {"は", 2, ""},
       {"漢", jaDOUBLESTROKE, ""},
   };
@@ -89,7 +95,8 @@ TEST(JapaneseText, StepsBackByWholeCharactersFoundFromTheStart)
   // "ん" is 82 F1 and F1 is also a lead byte: looking back from the "A"
   // would take F1 41 for one character and leave a lone 82.
   const AnsiString Text = sjis("ん") + "A";
-  ASSERT_EQ(Text, AnsiString("\x82\xF1" "A"));
+  ASSERT_EQ(Text, AnsiString("\x82\xF1"
+                             "A"));
   EXPECT_FALSE(IsDoubleByteCharAt(Text, 3));
   EXPECT_TRUE(IsDoubleByteCharAt(Text, 2));
   int p = 3;
@@ -121,7 +128,8 @@ TEST(JapaneseText, DeletingATwoByteCharacterTakesExactlyItsTwoBytes)
 {
   const AnsiString Text = sjis("かなab");
   EXPECT_EQ(DeleteDoubleByteChar(Text, 4), sjis("かab")) << "with several bytes after it";
-  EXPECT_EQ(DeleteDoubleByteChar(sjis("かな") + "a", 4), sjis("か") + "a") << "with one byte after it";
+  EXPECT_EQ(DeleteDoubleByteChar(sjis("かな") + "a", 4), sjis("か") + "a")
+      << "with one byte after it";
   EXPECT_EQ(DeleteDoubleByteChar(sjis("かな"), 4), sjis("か")) << "ending at the last byte";
 }
 
@@ -129,7 +137,7 @@ TEST(JapaneseText, ThePreviousSentenceRunsBackToTheLastFullStopOrQuestionMark)
 {
   struct Case {
     const char* text;
-    int p;  // 0: the end
+    int p; // 0: the end
     bool found;
     const char* sentence;
     int after;
@@ -138,7 +146,7 @@ TEST(JapaneseText, ThePreviousSentenceRunsBackToTheLastFullStopOrQuestionMark)
       {"はい。わたし", 0, true, "わたし", 6},
       {"はい?わたし", 0, true, "わたし", 5},
       {"はい。", 0, false, "", 0},
-      {"はい。ｶﾀｶﾅ", 0, true, "ｶﾀｶﾅ", 6},  // one byte each: no zero bytes between them
+      {"はい。ｶﾀｶﾅ", 0, true, "ｶﾀｶﾅ", 6}, // one byte each: no zero bytes between them
       {"ab。cd", 0, true, "cd", 4},
   };
   for (const Case& c : Cases) {
@@ -164,7 +172,7 @@ TEST(JapaneseText, TheSentenceBeforeTheCaretSkipsItsOwnEndWholly)
   } const Cases[] = {
       {"はい。わたしです。", true, "わたしです"},
       {"わたしです。", true, "わたしです"},
-      {"はい。わたしA", true, "わたし"},  // one byte back, not into the し
+      {"はい。わたしA", true, "わたし"}, // one byte back, not into the し
       {"。", false, ""},
       {"", false, ""},
   };
@@ -209,13 +217,13 @@ struct JapaneseEditor {
     p.form->Editor->SetText(Text);
     p.form->Editor->SetSelStart(static_cast<int>(Text.size()));
   }
-  lumivox::test::ScriptedSlots slots;  // before the window, which makes its voice at once
+  lumivox::test::ScriptedSlots slots; // before the window, which makes its voice at once
   lumivox::MountTableReader oldMounts;
   Pressing p;
   int m_codePage = 1252;
 };
 
-}  // namespace
+} // namespace
 
 TEST(JapaneseText, AnAccentButtonVoicesTheKanaBeforeTheCaretAndTurnsItBack)
 {
@@ -252,7 +260,8 @@ TEST(JapaneseText, TheSentenceEndEventSpeaksTheLastSentenceWithoutItsFullStop)
   j.type(sjis("はい。ｶﾀｶﾅです。"));
   ASSERT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
   ASSERT_EQ(j.slots.sapi5->spoken.size(), 1u);
-  EXPECT_NE(j.slots.sapi5->spoken[0].find("ｶﾀｶﾅです"), std::string::npos) << j.slots.sapi5->spoken[0];
+  EXPECT_NE(j.slots.sapi5->spoken[0].find("ｶﾀｶﾅです"), std::string::npos)
+      << j.slots.sapi5->spoken[0];
   EXPECT_EQ(j.slots.sapi5->spoken[0].find("はい"), std::string::npos);
 
   // Silent with the voice off, with a recorded voice, and for other languages.
@@ -291,7 +300,7 @@ TEST(JapaneseText, BackSpaceAfterAKanaAndALetterTakesTheLetterOnly)
   JapaneseEditor j(desk);
   states[0][6].Buttontype = bBACKSPACE;
   j.p.show();
-  j.type(sjis("ん") + "A");  // 82 F1 41: F1 could be a lead byte
+  j.type(sjis("ん") + "A"); // 82 F1 41: F1 could be a lead byte
   desk.click(j.p.form->UCLabel[6]);
   EXPECT_EQ(j.p.form->Editor->GetText(), sjis("ん"));
   desk.click(j.p.form->UCLabel[6]);

@@ -28,11 +28,14 @@ using Pick = std::function<TControl*(TMainForm&)>;
 // Every working area the arrangement shows or hides.
 std::vector<TControl*> workingAreas(TMainForm& m)
 {
-  return {m.Editor,     m.ConfigWindow,  m.InputCaption, m.Input,      m.ShowFile,
-          m.FileList,   m.MailList,      m.Addressbook,  m.DestinationAddresses,
-          m.From,       m.To,            m.CC,           m.BCC,        m.Subject,
-          m.Browser,    m.PDFBrowser,    m.MusicList,    m.MP3ListWin, m.MP3InfoWin,
-          m.VideoPanel, m.DasherPanel,   m.RestoreLabel, m.StopLabel,  m.Scrollbg};
+  return {m.Editor,       m.ConfigWindow, m.InputCaption,
+          m.Input,        m.ShowFile,     m.FileList,
+          m.MailList,     m.Addressbook,  m.DestinationAddresses,
+          m.From,         m.To,           m.CC,
+          m.BCC,          m.Subject,      m.Browser,
+          m.PDFBrowser,   m.MusicList,    m.MP3ListWin,
+          m.MP3InfoWin,   m.VideoPanel,   m.DasherPanel,
+          m.RestoreLabel, m.StopLabel,    m.Scrollbg};
 }
 
 void showKind(TMainForm& m, Twindowstate Kind, Tstate State = plainState())
@@ -44,7 +47,7 @@ void showKind(TMainForm& m, Twindowstate Kind, Tstate State = plainState())
   m.ChangeState(4, -1);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TMainForm, EachWindowKindCoversItsCellsWithItsWorkingArea)
 {
@@ -60,54 +63,110 @@ TEST(TMainForm, EachWindowKindCoversItsCellsWithItsWorkingArea)
   struct Case {
     Twindowstate kind;
     std::array<bool, 12> buttons;
-    Pick area;          // the area placed by the kind, null for none
-    TRect bounds;       // Left, Top, Right, Bottom; a -1 is not checked
+    Pick area;    // the area placed by the kind, null for none
+    TRect bounds; // Left, Top, Right, Bottom; a -1 is not checked
     std::vector<Pick> alsoShown;
-    Pick focus;         // null: the active control is not checked
+    Pick focus; // null: the active control is not checked
   };
   // Client area 803 x 601: cells of 200 x 200.
   const Case cases[] = {
       {wsEDITOR, allBut({0}), editor, {1, 1, 200, 200}, {}, editor},
       {wsEDITOR2, allBut({0, 1}), editor, {1, 1, 400, 200}, {}, editor},
       {wsCONFIG, allBut({0, 1}), config, {1, 1, 400, 200}, {}, config},
-      {wsINPUT, allBut({0, 1}), input, {0, -1, 399, -1}, {[](TMainForm& m) { return m.InputCaption; }}, input},
+      {wsINPUT,
+       allBut({0, 1}),
+       input,
+       {0, -1, 399, -1},
+       {[](TMainForm& m) { return m.InputCaption; }},
+       input},
       {wsFILELIST, columnsAB, fileList, {0, 0, 401, 399}, {showFile}, fileList},
-      {wsMAILLIST, allBut({0, 1, 2, 3}), [](TMainForm& m) { return m.MailList; }, {0, 0, 803, 199}, {},
+      {wsMAILLIST,
+       allBut({0, 1, 2, 3}),
+       [](TMainForm& m) { return m.MailList; },
+       {0, 0, 803, 199},
+       {},
        [](TMainForm& m) { return m.MailList; }},
-      {wsSHOWMAIL, columnsAB, showFile, {0, -1, 401, 601},
+      {wsSHOWMAIL,
+       columnsAB,
+       showFile,
+       {0, -1, 401, 601},
        {[](TMainForm& m) { return m.From; }, [](TMainForm& m) { return m.To; },
         [](TMainForm& m) { return m.CC; }, [](TMainForm& m) { return m.BCC; },
         [](TMainForm& m) { return m.Subject; }},
        nullptr},
-      {wsSHOWOUTGOINGMAIL, columnsAB, showFile, {0, -1, 401, 601},
+      {wsSHOWOUTGOINGMAIL,
+       columnsAB,
+       showFile,
+       {0, -1, 401, 601},
        {[](TMainForm& m) { return m.To; }, [](TMainForm& m) { return m.CC; },
         [](TMainForm& m) { return m.BCC; }, [](TMainForm& m) { return m.Subject; }},
        nullptr},
-      {wsSHOWADDRESSBOOK, columnsAB, [](TMainForm& m) { return m.Addressbook; }, {0, -1, 399, 601},
-       {[](TMainForm& m) { return m.InputCaption; }}, [](TMainForm& m) { return m.Addressbook; }},
-      {wsSHOWENTEREDADDRESSES, columnsAB, [](TMainForm& m) { return m.DestinationAddresses; },
-       {0, -1, 399, 601}, {[](TMainForm& m) { return m.InputCaption; }},
+      {wsSHOWADDRESSBOOK,
+       columnsAB,
+       [](TMainForm& m) { return m.Addressbook; },
+       {0, -1, 399, 601},
+       {[](TMainForm& m) { return m.InputCaption; }},
+       [](TMainForm& m) { return m.Addressbook; }},
+      {wsSHOWENTEREDADDRESSES,
+       columnsAB,
+       [](TMainForm& m) { return m.DestinationAddresses; },
+       {0, -1, 399, 601},
+       {[](TMainForm& m) { return m.InputCaption; }},
        [](TMainForm& m) { return m.DestinationAddresses; }},
       {wsALLBUTTONS, allBut({}), nullptr, {}, {}, nullptr},
       {wsPROBEDITOR, allBut({0, 1}), editor, {1, 1, 400, 200}, {}, editor},
-      {wsPROBINPUT, allBut({0, 1}), input, {0, -1, 399, -1}, {[](TMainForm& m) { return m.InputCaption; }}, input},
+      {wsPROBINPUT,
+       allBut({0, 1}),
+       input,
+       {0, -1, 399, -1},
+       {[](TMainForm& m) { return m.InputCaption; }},
+       input},
       {wsBROWSER, columnsAB, browser, {0, 0, 400, 601}, {}, browser},
       {wsSHOWFILELISTWITHOUTDATA, allBut({0, 1, 4, 5}), fileList, {0, 0, 401, 399}, {}, fileList},
-      {wsPDFREADER, columnsABC, [](TMainForm& m) { return m.PDFBrowser; }, {0, 0, 599, 599}, {},
+      {wsPDFREADER,
+       columnsABC,
+       [](TMainForm& m) { return m.PDFBrowser; },
+       {0, 0, 599, 599},
+       {},
        [](TMainForm& m) { return m.PDFBrowser; }},
-      {wsLISTEDITOR, allBut({0, 1, 2, 3}), musicList, {0, 0, 601, 199},
-       {[](TMainForm& m) { return m.MP3ListWin; }}, musicList},
-      {wsMOVIE, allBut({0, 1, 2, 3, 4, 5, 6, 7}), [](TMainForm& m) { return m.VideoPanel; },
-       {0, 0, 800, 399}, {}, nullptr},
+      {wsLISTEDITOR,
+       allBut({0, 1, 2, 3}),
+       musicList,
+       {0, 0, 601, 199},
+       {[](TMainForm& m) { return m.MP3ListWin; }},
+       musicList},
+      {wsMOVIE,
+       allBut({0, 1, 2, 3, 4, 5, 6, 7}),
+       [](TMainForm& m) { return m.VideoPanel; },
+       {0, 0, 800, 399},
+       {},
+       nullptr},
       {wsMUSICLIST, allBut({0, 1, 2}), musicList, {0, 0, 601, 199}, {}, musicList},
-      {wsMUSIC, allBut({0, 1}), [](TMainForm& m) { return m.MP3InfoWin; }, {0, 0, 399, 199}, {},
+      {wsMUSIC,
+       allBut({0, 1}),
+       [](TMainForm& m) { return m.MP3InfoWin; },
+       {0, 0, 399, 199},
+       {},
        [](TMainForm& m) { return m.MP3InfoWin; }},
       {wsWEBEDITOR, allBut({0, 1, 4, 5}), browser, {0, 0, 400, 400}, {}, browser},
-      {wsMINIMIZE, allBut({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-       [](TMainForm& m) { return m.RestoreLabel; }, {0, 0, -1, -1}, {}, nullptr},
-      {wsDASHER, columnsAB, [](TMainForm& m) { return m.DasherPanel; }, {0, 0, 398, 599}, {}, nullptr},
-      {wsCONFIGSCROLL, allBut({0, 1, 9, 10}), config, {1, 1, 400, 200},
-       {[](TMainForm& m) { return m.Scrollbg; }}, config},
+      {wsMINIMIZE,
+       allBut({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+       [](TMainForm& m) { return m.RestoreLabel; },
+       {0, 0, -1, -1},
+       {},
+       nullptr},
+      {wsDASHER,
+       columnsAB,
+       [](TMainForm& m) { return m.DasherPanel; },
+       {0, 0, 398, 599},
+       {},
+       nullptr},
+      {wsCONFIGSCROLL,
+       allBut({0, 1, 9, 10}),
+       config,
+       {1, 1, 400, 200},
+       {[](TMainForm& m) { return m.Scrollbg; }},
+       config},
       {wsWEBBROWSER, columnsABC, browser, {0, 0, 600, 600}, {}, browser},
       {wsWEBBROWSER1, allBut({0, 1, 2, 4, 5, 6}), browser, {0, 0, 600, 400}, {}, browser},
       {wsCHINESE, allBut({0, 1}), editor, {1, 1, 400, 200}, {}, editor},
@@ -177,7 +236,8 @@ TEST(TMainForm, TheWorkingAreasKeepTheirPlacesAtEveryKind)
   m.UCLabel[2]->SetFontSize(10);
   m.ArrangeLayout();
   EXPECT_EQ(m.LabelCandidate->BoundsRect(), m.UCLabel[2]->BoundsRect());
-  EXPECT_EQ(m.LabelCandidate->Font().Size(), lumivox::truncatedProduct(m.UCLabel[2]->Font().Size(), 1.2));
+  EXPECT_EQ(m.LabelCandidate->Font().Size(),
+            lumivox::truncatedProduct(m.UCLabel[2]->Font().Size(), 1.2));
   // List columns fill their lists.
   EXPECT_EQ(m.FileList->Columns()->Items(0)->Width + m.FileList->Columns()->Items(1)->Width,
             m.FileList->ClientWidth() - 1);
@@ -196,7 +256,7 @@ TEST(TMainForm, TheButtonsTakeTheColoursOfTheirStateOrTheirOwn)
   s.BorderWidth = 3;
   s[4].OverrideStateColors = true;
   s[4].ColorScheme = {clWhite, clLime, clAqua, clMaroon, clTeal};
-  s[5].ColorScheme = {clWhite, clLime, clAqua, clMaroon, clTeal};  // not in force
+  s[5].ColorScheme = {clWhite, clLime, clAqua, clMaroon, clTeal}; // not in force
   showKind(*g.form, wsALLBUTTONS, s);
   struct Case {
     int button;
@@ -243,7 +303,7 @@ TEST(TMainForm, TheGridSharesOneCaptionSizeUnlessAButtonNeedsLess)
 {
   struct Case {
     const char* what;
-    int minimum;  // UserDefineMinFontSize
+    int minimum; // UserDefineMinFontSize
     bool longCaption;
   } cases[] = {
       {"blank captions, no minimum", 0, false},
@@ -292,11 +352,11 @@ TEST(TMainForm, TheWorkingAreaIsSeenWhereItsKindPutsItAndTheButtonsElsewhere)
 {
   struct Case {
     Twindowstate kind;
-    TPoint covered;   // a point of the working area
-    TPoint button;    // a point of a shown button
+    TPoint covered; // a point of the working area
+    TPoint button;  // a point of a shown button
   } cases[] = {
       {wsEDITOR2, {300, 100}, {500, 100}},
-      {wsINPUT, {300, 0}, {500, 100}},  // y is set below the caption
+      {wsINPUT, {300, 0}, {500, 100}}, // y is set below the caption
       {wsFILELIST, {300, 300}, {500, 300}},
       {wsWEBBROWSER, {500, 500}, {700, 500}},
   };

@@ -4,12 +4,12 @@
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
+#include "controls/KqEditField.h"
+#include "language/KqLanguage.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
-#include "controls/KqEditField.h"
-#include "language/KqLanguage.h"
 
 #include <array>
 #include <map>
@@ -17,8 +17,8 @@
 using lumivox::qw5::EventOperations;
 using lumivox::qw5::EventOwner;
 using lumivox::test::Desk;
-using lumivox::test::Pressing;
 using lumivox::test::eventButton;
+using lumivox::test::Pressing;
 using lumivox::test::stateButton;
 
 namespace {
@@ -52,7 +52,7 @@ void dwellControl(Pressing& p, int Ms)
   ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
 }
 
-}  // namespace
+} // namespace
 
 // ---- One press, end to end, per button family ---------------------------------------------
 
@@ -251,12 +251,18 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
     int answer;
     bool result;
   } cases[] = {
-      {eWWWSTOPLOADING, IDOK, true}, {eWWWSTOPLOADING, IDCANCEL, false},
-      {224, IDOK, true},             {255, IDCANCEL, false},
-      {eAPPLAUNCH, IDOK, true},      {eFETCHMAILS, IDCANCEL, false},
-      {eWWWTOURL, IDOK, true},       {eSAVE, IDCANCEL, false},
-      {eMUSICPLAY, IDOK, true},      {eCONNECTLIBRARY, IDCANCEL, false},
-      {eLOADDASHER, IDOK, true},     {eEXPERIENCE, IDCANCEL, false},
+      {eWWWSTOPLOADING, IDOK, true},
+      {eWWWSTOPLOADING, IDCANCEL, false},
+      {224, IDOK, true},
+      {255, IDCANCEL, false},
+      {eAPPLAUNCH, IDOK, true},
+      {eFETCHMAILS, IDCANCEL, false},
+      {eWWWTOURL, IDOK, true},
+      {eSAVE, IDCANCEL, false},
+      {eMUSICPLAY, IDOK, true},
+      {eCONNECTLIBRARY, IDCANCEL, false},
+      {eLOADDASHER, IDOK, true},
+      {eEXPERIENCE, IDCANCEL, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
@@ -293,7 +299,7 @@ TEST(TMainForm, ALetterButtonEntersItsLetterInTheCodePageOfTheText)
     const char16_t* letter;
     const char* entered;
   } cases[] = {
-      {u"\u20AC", "\x80"},  // the euro sign, 0x80 in code page 1252
+      {u"\u20AC", "\x80"}, // the euro sign, 0x80 in code page 1252
       {u"\u00E6", "\xE6"},
       {u"7", "7"},
   };
@@ -320,7 +326,7 @@ TEST(TMainForm, InScanModeThePressHoldsTheScanForTheClickPause)
   struct Case {
     const char* what;
     int pause;
-    int held;  // ms the scan stands still
+    int held; // ms the scan stands still
   } cases[] = {
       {"the set pause", 1200, 1200},
       {"no pause", 0, 0},
@@ -350,7 +356,7 @@ TEST(TMainForm, InAnExperimentTheDwellShortensWithEachPress)
   struct Case {
     const char* what;
     int start, stop, over;
-    std::vector<int> dwells;  // after presses 1, 2, ...
+    std::vector<int> dwells; // after presses 1, 2, ...
   } cases[] = {
       {"three steps", 1000, 600, 3, {867, 734, 601, 600, 600}},
       {"over no presses: the final level at once", 1000, 600, 0, {600, 600}},
@@ -389,7 +395,7 @@ TEST(TMainForm, TheMailTextModeGivesTheEditorBackOnlyWhenItEndsWithOk)
   struct Case {
     const char* what;
     Tbuttontype end;
-    int state;  // after the closing press
+    int state; // after the closing press
     const char* text;
   } cases[] = {
       {"OK runs the event and puts the earlier text back", bENDINPUTTEXTOK, 5, "my letter"},
@@ -418,7 +424,7 @@ TEST(TMainForm, TheMailTextModeGivesTheEditorBackOnlyWhenItEndsWithOk)
     p.form->Editor->SetSelStart(3);
     desk.click(p.form->UCLabel[2]);
     EXPECT_EQ(CurrentStateId, 1);
-    EXPECT_EQ(p.form->Editor->GetText(), "");  // the mail body, empty for a new mail
+    EXPECT_EQ(p.form->Editor->GetText(), ""); // the mail body, empty for a new mail
     desk.click(p.form->UCLabel[2]);
     EXPECT_EQ(CurrentStateId, c.state);
     EXPECT_EQ(p.form->Editor->GetText(), c.text);
@@ -435,7 +441,7 @@ TEST(TMainForm, TheInputLineModeRunsItsEventAtOkAndEmptiesTheLineAtCancel)
   Desk desk;
   Pressing p(desk);
   Recorder mail;
-  mail.answer = false;  // the OK press goes on whatever the event says
+  mail.answer = false; // the OK press goes on whatever the event says
   p.form->setEventOperations(EventOwner::Mail, &mail);
   Tqwbutton start;
   start.Buttontype = bSTARTINPUTSTRING;
@@ -482,7 +488,7 @@ TEST(TMainForm, ASuggestionListButtonListsOrEntersBySuggestionsOnTheButton)
     Desk desk;
     Pressing p(desk);
     p.form->SuggestionsOnWordButton->SetValue(c.onButton);
-    p.form->Lang->Load();  // an empty language: an entered word is learnt
+    p.form->Lang->Load(); // an empty language: an entered word is learnt
     Tqwbutton list = stateButton(1, u"Words");
     list.CaptionGenerator = cgMLW;
     list.Intparameter = 2;
@@ -491,7 +497,7 @@ TEST(TMainForm, ASuggestionListButtonListsOrEntersBySuggestionsOnTheButton)
     states[2][5] = stateButton(0, u"list");
     p.show();
     p.form->Editor->SetText("");
-    MLWSuggestions = {{0, "house"}, {1, "home"}};  // as the last update left them
+    MLWSuggestions = {{0, "house"}, {1, "home"}}; // as the last update left them
     desk.click(p.form->UCLabel[5]);
     EXPECT_EQ(CurrentStateId, c.state);
     EXPECT_EQ(p.form->Editor->GetText(), c.text);
@@ -533,6 +539,6 @@ TEST(TMainForm, ClosingAsksFirstUnlessTheButtonSaysNotTo)
     }
     EXPECT_EQ(p.form->PerformEvent(c.event, "", c.intParameter, 0), c.result);
     EXPECT_EQ(asked, c.asked ? u"Do you want to close Lumivox?" : u"");
-    EXPECT_EQ(desk.app().Terminated(), c.closed);  // the main window closed ends the run
+    EXPECT_EQ(desk.app().Terminated(), c.closed); // the main window closed ends the run
   }
 }

@@ -11,8 +11,8 @@
 #include "qw5/QwUnitFiles.h"
 
 using lumivox::test::Desk;
-using lumivox::test::Pressing;
 using lumivox::test::eventButton;
+using lumivox::test::Pressing;
 
 TEST(TMainForm, TheSuggestionNumberEventsStoreOneToEightAndOneForAnythingElse)
 {
@@ -57,7 +57,7 @@ TEST(TMainForm, SavingTheUsersWordsIsChosenForThisRunOnly)
   EXPECT_TRUE(p.form->PerformEvent(eCONFIGSAVEUSERLANGUAGE, "", 5, 0));
   EXPECT_TRUE(p.form->SaveUserLanguage->Default);
   EXPECT_EQ(p.settingsFile(), before);
-  p.form->SaveUserLanguage->Load();  // as the next start reads it
+  p.form->SaveUserLanguage->Load(); // as the next start reads it
   EXPECT_FALSE(p.form->SaveUserLanguage->Default);
 }
 
@@ -67,9 +67,12 @@ TEST(TMainForm, TheChoosingEventsNameTheSettingTheStepsChange)
     Tevent event;
     const char* setting;
   } cases[] = {
-      {eSETVOLUME, "VOICE"},         {eCONFIGDWELL, "DWELL"},
-      {eCONFIGSCANTIME, "SCANTIME"}, {eCONFIGFONTSIZE, "FONT"},
-      {eCONFIGSIZE, "WINDOWSIZE"},   {eCLICKPAUSE, "CLICKPAUSE"},
+      {eSETVOLUME, "VOICE"},
+      {eCONFIGDWELL, "DWELL"},
+      {eCONFIGSCANTIME, "SCANTIME"},
+      {eCONFIGFONTSIZE, "FONT"},
+      {eCONFIGSIZE, "WINDOWSIZE"},
+      {eCLICKPAUSE, "CLICKPAUSE"},
       {eSETMINFONTSIZE, "MINBUTTONFONTSIZE"},
   };
   Desk desk;
@@ -238,7 +241,7 @@ TEST(TMainForm, TheControlTypeEventSwitchesDwellAndScanAndSavesBoth)
     const char* what;
     int dwellTime;
     int type;
-    int dwell;  // in force afterwards
+    int dwell; // in force afterwards
     bool scan;
     int savedType;
     int savedDwellTime;
@@ -274,8 +277,8 @@ TEST(TMainForm, EachTogglePressedTwiceComesBackWithTheCaptionOfItsValue)
     Tevent event;
     const char* key;
     int start;
-    const char16_t* first;   // caption after the first press
-    const char16_t* second;  // after the second
+    const char16_t* first;  // caption after the first press
+    const char16_t* second; // after the second
   } cases[] = {
       {ePREDICTONOFF, "CharacterPrev", 0, u"Stop Character Preview", u"Start Character Preview"},
       {eBARACTION, "BarAction", 1, u"Bar decrease", u"Bar increase"},
@@ -310,7 +313,7 @@ TEST(TMainForm, AToggleWithoutAButtonChangesOnlyItsSetting)
   p.form->BarAction->SetValue(1);
   EXPECT_TRUE(p.form->PerformEvent(eBARACTION, "", 0, -1));
   EXPECT_EQ(p.form->BarAction->Default, 0);
-  EXPECT_TRUE(states[0].empty());  // no button made up for the caption
+  EXPECT_TRUE(states[0].empty()); // no button made up for the caption
 }
 
 TEST(TMainForm, MinimisingInScanControlClicksAndRestoringScansAgain)
@@ -332,7 +335,7 @@ TEST(TMainForm, MinimisingInScanControlClicksAndRestoringScansAgain)
   EXPECT_TRUE(p.form->RestoreLabel->Visible());
   EXPECT_FALSE(p.form->LayoutScanTimer->Enabled());
   EXPECT_EQ(p.form->ControlType->Default, 0);
-  EXPECT_TRUE(p.saved("ControlType=2"));  // the small window's control is not saved
+  EXPECT_TRUE(p.saved("ControlType=2")); // the small window's control is not saved
 
   // The switch clicks where the pointer stands: on the small window's button,
   // which restores it, back to the state that was on screen, scanning.
@@ -345,7 +348,7 @@ TEST(TMainForm, MinimisingInScanControlClicksAndRestoringScansAgain)
   EXPECT_EQ(p.form->Left(), 0);
   EXPECT_EQ(CurrentStateId, 4);
   EXPECT_EQ(p.form->ControlType->Default, 2);
-  desk.advance(std::max(0, p.form->ClickPause->Default) + 1);  // the pause after a press
+  desk.advance(std::max(0, p.form->ClickPause->Default) + 1); // the pause after a press
   EXPECT_TRUE(p.form->LayoutScanTimer->Enabled());
   EXPECT_FALSE(p.form->UCLabel[0]->EyeDwell);
 }
@@ -357,7 +360,7 @@ TEST(TMainForm, RestoringTheWindowBringsBackTheControlTypeItHad)
   p.form->DwellTime->SetValue(900);
   ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
   EXPECT_TRUE(p.form->PerformEvent(eMINIMIZE, "", 0, 3));
-  EXPECT_EQ(p.form->CurrentDwell, 900);  // the small window is dwelt on too
+  EXPECT_EQ(p.form->CurrentDwell, 900); // the small window is dwelt on too
   // Meanwhile something switches to scanning (the automatic change, a key).
   p.form->ControlType->SetValue(2);
   p.form->LayoutScanTimer->SetEnabled(true);
@@ -388,11 +391,12 @@ TEST(TMainForm, TheListEventsStepTheListOfTheWindowKind)
     const char* what;
     Twindowstate kind;
     int rows;
-    int from;  // -1: none selected
+    int from; // -1: none selected
     Tevent event;
     int to;
   } cases[] = {
-      {"next with none selected starts at the top, then steps", wsMAILLIST, 3, -1, eNEXTITEMCURRENTLIST, 1},
+      {"next with none selected starts at the top, then steps", wsMAILLIST, 3, -1,
+       eNEXTITEMCURRENTLIST, 1},
       {"next", wsMAILLIST, 3, 0, eNEXTITEMCURRENTLIST, 1},
       {"next at the end stays", wsMAILLIST, 3, 2, eNEXTITEMCURRENTLIST, 2},
       {"previous at the top stays", wsFILELIST, 3, 0, ePREVITEMCURRENTLIST, 0},
@@ -409,7 +413,7 @@ TEST(TMainForm, TheListEventsStepTheListOfTheWindowKind)
     TListView* list = c.kind == wsMAILLIST   ? p.form->MailList
                       : c.kind == wsFILELIST ? p.form->FileList
                                              : p.form->MusicList;
-    list->SetBounds(0, 0, 300, 600);  // ten rows or more to a page
+    list->SetBounds(0, 0, 300, 600); // ten rows or more to a page
     for (int n = 0; n < c.rows; ++n)
       list->Items()->Add()->SetCaption("row " + std::to_string(n));
     list->SetItemIndex(c.from);
@@ -466,7 +470,8 @@ TEST(TMainForm, GazeNavigationOfThePdfPageRunsBetweenItsTwoEventsAndIsLogged)
   lumivox::qw5::unitFiles().closeAll();
   const std::string log = p.folders.readWorkFile("navi_log.txt");
   EXPECT_NE(log.find("\r\nGaze Navigate function on\r\n"), std::string::npos);
-  EXPECT_NE(log.find("Gaze Navigate function off\r\n-----------------------\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Gaze Navigate function off\r\n-----------------------\r\n"),
+            std::string::npos);
 }
 
 TEST(TMainForm, ClosingFinishesItsOtherWorkWhenTheSettingsFileCannotBeWritten)

@@ -187,7 +187,7 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
     p.folders.writeWorkFile(std::string(c.onDisk) + "/charPredictTable.txt", "qzzzzzzzz\r\n");
     LoadCharPredictTable("none.txt"); // the built-in rows
     saveLayout(p, c.language, "l.qwl");
-    if (c.language == Chinese)  // no pinyin table here: told, and answered
+    if (c.language == Chinese) // no pinyin table here: told, and answered
       desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });
     ASSERT_TRUE(p.form->LoadLayout("l.qwl"));
     TMainForm& F = *p.form;
@@ -208,7 +208,7 @@ TEST(LanguageSetUp, ADamagedCorrectionListKeepsItsFirstPairsAndTheLanguageLoads)
 {
   Desk desk;
   Pressing p(desk, Settings);
-  p.folders.writeWorkFile("english/data9.kq", "teh the\r\nadn and\r\nwich");  // cut short: no "#"
+  p.folders.writeWorkFile("english/data9.kq", "teh the\r\nadn and\r\nwich"); // cut short: no "#"
   p.folders.writeWorkFile("english/ikkegodkendte.kq", "Foo\r\n");
   saveLayout(p, English, "en.qwl");
   ASSERT_TRUE(p.form->LoadLayout("en.qwl"));

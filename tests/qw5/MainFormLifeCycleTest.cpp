@@ -7,10 +7,10 @@
 #include "controls/KqEdit.h"
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/vcl/Mouse.h"
 #include "controls/YNform.h"
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/os/Audio.h"
+#include "platform/vcl/Mouse.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
@@ -63,7 +63,7 @@ void answerMessage(Desk& desk, WideString& Said)
   });
 }
 
-}  // namespace
+} // namespace
 
 TEST(TMainForm, AStartLayoutThatIsMissingOrDamagedIsNamedAndTheShippedOneOrAnExitTakesItsPlace)
 {
@@ -248,7 +248,7 @@ TEST(TMainForm, StartupOpensTheStatisticsFilesAsTheSettingsAsk)
   struct Case {
     const char* what;
     const char* settings;
-    const char* answer;  // to the base-name question; null when none is asked
+    const char* answer; // to the base-name question; null when none is asked
     std::vector<std::string> emptied;
     std::vector<std::string> headed;
   } cases[] = {
@@ -330,7 +330,8 @@ TEST(TMainForm, ALayoutWhoseFolderIsGoneIsTakenFromTheCurrentFolder)
   EXPECT_NE(used.find("start.qwl"), std::string::npos);
   EXPECT_EQ(used.find("old"), std::string::npos);
   // Kept in memory only.
-  EXPECT_NE(folders.readProgramFile("Qw5.ini").find("c:\\old\\layouts\\start.qwl"), std::string::npos);
+  EXPECT_NE(folders.readProgramFile("Qw5.ini").find("c:\\old\\layouts\\start.qwl"),
+            std::string::npos);
 }
 
 TEST(TMainForm, TheFirstActivationShowsTheStartStateAndLaterOnesDoNothing)
@@ -442,7 +443,7 @@ TEST(TMainForm, AFailedLanguageFileIsCreatedAsAnEmptyListOnlyWhenItIsMissing)
 TEST(TMainForm, LoadingALayoutPutsItsTablesLanguageAndTextsInPlace)
 {
   ProgramFolders folders;
-  folders.writeProgramFile("Qw5.ini", "[Voice]\r\nOutputDevice=1\r\n");  // speech through the engine
+  folders.writeProgramFile("Qw5.ini", "[Voice]\r\nOutputDevice=1\r\n"); // speech through the engine
   folders.writeProgramFile("locale/English.txt", lumivox::test::utf16Table("088 Lumivox five\r\n"));
   folders.writeWorkFile("start.qwl", fixture("start.qwl"));
   Desk desk;
@@ -477,9 +478,10 @@ TEST(TMainForm, StartupStartsTheTimersOfTheControlType)
       {"click", "ControlType=0\r\n", 0, false, false},
       {"dwell", "ControlType=1\r\nDwellTime=900\r\n", 900, false, false},
       {"scan", "ControlType=2\r\nAutoScanTime=700\r\nEnableChangeToScan=1\r\n", 0, true, false},
-      {"click, change to scan allowed", "ControlType=0\r\nEnableChangeToScan=1\r\n", 0, false, true},
-      {"click, change to scan after no time", "ControlType=0\r\nEnableChangeToScan=1\r\nChangeToScanTime=0\r\n",
-       0, false, false},
+      {"click, change to scan allowed", "ControlType=0\r\nEnableChangeToScan=1\r\n", 0, false,
+       true},
+      {"click, change to scan after no time",
+       "ControlType=0\r\nEnableChangeToScan=1\r\nChangeToScanTime=0\r\n", 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

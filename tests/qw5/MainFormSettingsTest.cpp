@@ -21,7 +21,7 @@ struct Setting {
   const char* file;
   const char* section;
   const char* key;
-  std::variant<bool, int, const char*> value;  // kind and default
+  std::variant<bool, int, const char*> value; // kind and default
 };
 
 // Every setting of the gaze program: its file, section, key, kind and default.
@@ -121,7 +121,7 @@ struct MainWindow {
   TMainForm* form = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TMainForm, EverySettingHasItsFileSectionKeyKindAndDefault)
 {
@@ -219,8 +219,8 @@ TEST(TMainForm, TheVolumeSettingSetsTheWaveMapperVolume)
   const struct {
     int setting;
     std::uint32_t volume;
-  } cases[] = {{0, 0}, {1, 0x44444444}, {2, 0x88888888}, {3, 0xDDDDDDDD}, {4, 0xFFFFFFFF},
-               {-3, 0}, {9, 0xFFFFFFFF}};
+  } cases[] = {{0, 0},          {1, 0x44444444}, {2, 0x88888888}, {3, 0xDDDDDDDD},
+               {4, 0xFFFFFFFF}, {-3, 0},         {9, 0xFFFFFFFF}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     main.form->Volume->SetValue(c.setting);

@@ -29,12 +29,18 @@ int deviceLevel()
   std::uint32_t V = 0;
   waveOutGetVolume(WAVE_MAPPER, &V);
   switch (V & 0xFFFF) {
-  case 0: return 0;
-  case 0x4444: return 1;
-  case 0x8888: return 2;
-  case 0xDDDD: return 3;
-  case 0xFFFF: return 4;
-  default: return -1;
+  case 0:
+    return 0;
+  case 0x4444:
+    return 1;
+  case 0x8888:
+    return 2;
+  case 0xDDDD:
+    return 3;
+  case 0xFFFF:
+    return 4;
+  default:
+    return -1;
   }
 }
 
@@ -78,7 +84,8 @@ private:
 // The main window with scripted engines and no volumes to search, its voice
 // speaking everything through the first engine slot.
 struct Speaking {
-  explicit Speaking(Desk& D, const std::string& Settings = "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=1\r\n")
+  explicit Speaking(
+      Desk& D, const std::string& Settings = "[General]\r\nAskForStat=0\r\n[Sound]\r\nVolume=1\r\n")
       : oldMounts(lumivox::setMountTableReader([] { return std::string(); })), p(D, Settings)
   {
     p.form->Volume->Load();
@@ -132,7 +139,7 @@ TEST(TMainForm, OnlyKindZeroRingsTheCallAndEveryOtherKindSoundsTheAlarmUntilItIs
     SoundLog sounds;
     EXPECT_TRUE(s.p.form->PerformEvent(ePLAYSOUND, "", 0, 0));
     EXPECT_EQ(sounds.log, (std::vector<std::string>{"sync call.wav at 3", "sync call.wav at 3",
-                                                     "sync call.wav at 3"}));
+                                                    "sync call.wav at 3"}));
     EXPECT_EQ(deviceLevel(), 1);
     EXPECT_EQ(s.p.form->Volume->Default, 1);
   }
@@ -163,12 +170,16 @@ TEST(TMainForm, TheOutputDeviceEventStoresItsChoiceAndAppliesItToTheVoice)
     int given;
     int stored;
     Tsay output;
-  } cases[] = {{1, 1, sayAllExternal}, {2, 2, sayUnknownExternal}, {3, 0, sayAllDigitized},
+  } cases[] = {{1, 1, sayAllExternal},
+               {2, 2, sayUnknownExternal},
+               {3, 0, sayAllDigitized},
                {-1, 0, sayAllDigitized}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     Desk desk;
-    Speaking s(desk, "[General]\r\nAskForStat=0\r\nAskToCopyVoice=0\r\n[Voice]\r\nExternalVoiceType=2\r\n");
+    Speaking s(
+        desk,
+        "[General]\r\nAskForStat=0\r\nAskToCopyVoice=0\r\n[Voice]\r\nExternalVoiceType=2\r\n");
     // No recorded voice anywhere: the recorded voice asks for its CD, through
     // the window's gaze question.
     WideString Asked;
@@ -210,7 +221,8 @@ TEST(TMainForm, SwitchingSpeechOffSilencesTheTextButNotTheAnswers)
 TEST(TMainForm, AWordTypedOnTheShippedLayoutIsSpokenByTheEngineWhenItsSpaceComes)
 {
   const std::filesystem::path Shipped = std::filesystem::path(LUMIVOX_SOURCE_DIR) / "data";
-  const std::filesystem::path English = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
+  const std::filesystem::path English =
+      std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
   ASSERT_TRUE(std::filesystem::exists(English / "data2.kq")) << "the build makes " << English;
   auto bytesOf = [](const std::filesystem::path& File) {
     std::ifstream In(File, std::ios::binary);
@@ -229,7 +241,8 @@ TEST(TMainForm, AWordTypedOnTheShippedLayoutIsSpokenByTheEngineWhenItsSpaceComes
   folders.writeProgramFile("Qw5.ini", Settings);
   std::filesystem::create_directories(folders.work() / "layouts");
   folders.writeWorkFile("layouts/English.qwl", bytesOf(Shipped / "layouts" / "English.qwl"));
-  std::filesystem::copy(English, folders.work() / "english", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(English, folders.work() / "english",
+                        std::filesystem::copy_options::recursive);
   Desk desk;
   lumivox::qw5::unitFiles().openAtStart();
   desk.app().CreateForm(MainForm);
@@ -239,12 +252,12 @@ TEST(TMainForm, AWordTypedOnTheShippedLayoutIsSpokenByTheEngineWhenItsSpaceComes
   MainForm->Show();
   desk.round();
   MainForm->Editor->SetShiftState(OFF);
-  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
-  desk.click(MainForm->UCLabel[2]); // "h"
-  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
-  desk.click(MainForm->UCLabel[3]); // "i"
+  desk.click(MainForm->UCLabel[3]);         // "g h i j k l"
+  desk.click(MainForm->UCLabel[2]);         // "h"
+  desk.click(MainForm->UCLabel[3]);         // "g h i j k l"
+  desk.click(MainForm->UCLabel[3]);         // "i"
   EXPECT_TRUE(slots.sapi5->spoken.empty()); // letters are not read one by one
-  desk.click(MainForm->UCLabel[8]); // Space
+  desk.click(MainForm->UCLabel[8]);         // Space
   ASSERT_EQ(slots.sapi5->spoken.size(), 1u);
   EXPECT_EQ(plain(slots.sapi5->spoken[0]), "hi ");
   EXPECT_EQ(editorWhenSpoken, std::vector<std::string>{"hi "}); // once the space is in

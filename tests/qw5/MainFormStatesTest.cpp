@@ -1,8 +1,8 @@
 #include "qw5/QwUnit.h"
 
 #include "GridTestSupport.h"
-#include "controls/IntIniFileItem.h"
 #include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
 #include "controls/StringIniFileItem.h"
@@ -36,7 +36,7 @@ Tprogram twoStateLayout(int Start)
   return p;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TMainForm, AChangeToAStateTheLayoutLacksKeepsTheScreenAndSaysSo)
 {
@@ -73,8 +73,8 @@ TEST(TMainForm, TheAutomaticChangeToScanFollowsTheWindowKind)
   struct Case {
     Twindowstate kind;
     bool on;
-  } cases[] = {{wsEDITOR, true},  {wsBROWSER, false}, {wsINPUT, true},   {wsPDFREADER, false},
-               {wsMOVIE, false},  {wsMUSIC, false},   {wsDASHER, false}, {wsWEBBROWSER, false},
+  } cases[] = {{wsEDITOR, true},       {wsBROWSER, false}, {wsINPUT, true},   {wsPDFREADER, false},
+               {wsMOVIE, false},       {wsMUSIC, false},   {wsDASHER, false}, {wsWEBBROWSER, false},
                {wsWEBBROWSER1, false}, {wsMAILLIST, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(lumivox::toUtf8(WindowStateToString(c.kind)));
@@ -142,7 +142,8 @@ TEST(TMainForm, EachButtonShowsTheCaptionItsTypeAndGeneratorGive)
       {"a Japanese character", button(bJAPCHAR, u"", u"か"), false, u"か", true},
       {"a Chinese candidate", button(bCHINESE, u"", u"中"), false, u"中", true},
       {"the round accent key", accent(jaBALL, u""), false, lumivox::ansiToWide("\xDF"), true},
-      {"the double-stroke accent key", accent(jaDOUBLESTROKE, u""), false, lumivox::ansiToWide("\xDE"), true},
+      {"the double-stroke accent key", accent(jaDOUBLESTROKE, u""), false,
+       lumivox::ansiToWide("\xDE"), true},
       {"an accent key with its caption", accent(jaBALL, u"Ten"), false, u"Ten", true},
       {"the second predicted letter", ranked(bMLC, 2), false, u"b", true},
       {"a predicted letter beyond the letters", ranked(bMLC, 9), false, u"", true},
@@ -158,7 +159,8 @@ TEST(TMainForm, EachButtonShowsTheCaptionItsTypeAndGeneratorGive)
       {"a recent file beyond the list", recent(2), false, u"", true},
       {"a user sentence", event(eUSERSENTENCE, u"x", 2), false, u"Good morning", true},
       {"a user sentence out of range", event(eUSERSENTENCE, u"x", 12), false, u"", true},
-      {"the preview toggle", event(ePREDICTONOFF, u"whatever"), false, u"Stop Character Preview", true},
+      {"the preview toggle", event(ePREDICTONOFF, u"whatever"), false, u"Stop Character Preview",
+       true},
       {"the cursor toggle", event(eSHOWCURSOR, u"whatever"), false, u"Show cursor", true},
       {"the Chinese toggle", event(eINPUTCHINESEORENGLISH, u"whatever"), false, u"English", true},
   };
@@ -246,7 +248,7 @@ TEST(TMainForm, TheAmbiguousKeyboardTakesTheLettersThatFollowThePressedOne)
       EXPECT_EQ(states[1][keys[slot]].Buttontype, bCHAR);
       EXPECT_EQ(states[1][keys[slot]].Parameter, letter);
     }
-    EXPECT_EQ(states[1][8].Buttontype, bSTATECHANGE);  // not a letter key
+    EXPECT_EQ(states[1][8].Buttontype, bSTATECHANGE); // not a letter key
   }
 }
 
@@ -362,10 +364,12 @@ TEST(TMainForm, AnExperimentLayoutFillsTheScreenAndUnderDwellStartsItsDecreasing
     EXPECT_EQ(m.CurrentDwell, c.dwell);
     lumivox::qw5::unitFiles().closeAll();
     const std::string log = folders.readWorkFile("Stats.txt");
-    EXPECT_EQ(log.find("DECREASEDWELLSTART:Start value is 1800\n") != std::string::npos, c.dwell != 0);
-    EXPECT_EQ(log.find("DECREASEDWELLOVER: Number of clicks until final value is reached is 40\n") !=
-                  std::string::npos,
+    EXPECT_EQ(log.find("DECREASEDWELLSTART:Start value is 1800\n") != std::string::npos,
               c.dwell != 0);
+    EXPECT_EQ(
+        log.find("DECREASEDWELLOVER: Number of clicks until final value is reached is 40\n") !=
+            std::string::npos,
+        c.dwell != 0);
   }
 }
 
@@ -385,10 +389,10 @@ TEST(TMainForm, AResizeIsLoggedAndTheGridFollowsTheNewSize)
   EXPECT_EQ(m.Editor->BoundsRect(), Bounds(1, 1, 599, 299));
   EXPECT_EQ(m.UCLabel[11]->BoundsRect(), Bounds(900, 600, 300, 300));
   lumivox::qw5::unitFiles().closeAll();
-  EXPECT_NE(folders.readWorkFile("Stats.txt").find(
-                "WINDOWRESIZE: Size is now " + std::to_string(m.Width()) + " by " +
-                std::to_string(m.Height()) + " , position is " + std::to_string(m.Left()) +
-                " , " + std::to_string(m.Top()) + "\r\n"),
+  EXPECT_NE(folders.readWorkFile("Stats.txt")
+                .find("WINDOWRESIZE: Size is now " + std::to_string(m.Width()) + " by " +
+                      std::to_string(m.Height()) + " , position is " + std::to_string(m.Left()) +
+                      " , " + std::to_string(m.Top()) + "\r\n"),
             std::string::npos);
 }
 
@@ -419,7 +423,7 @@ TEST(TMainForm, TheLayoutsLanguageGoesToTheEditorsTheTextsAndTheInputMethod)
     EXPECT_EQ(m.Editor->LanguageCode, c.editors);
     EXPECT_EQ(m.Input->LanguageCode, c.editors);
     EXPECT_EQ(ChineseImeLanguage, c.chineseIme);
-    EXPECT_EQ(m.Font().Charset, c.chineseIme ? 134 : before);  // GB2312 for the pinyin input
+    EXPECT_EQ(m.Font().Charset, c.chineseIme ? 134 : before); // GB2312 for the pinyin input
     EXPECT_EQ(PickText("da", "en", "ja"), c.picked);
   }
 }
@@ -441,6 +445,6 @@ TEST(TMainForm, TheAccentKeysShowTheSoundMarksUnderTheJapaneseCodePage)
   s[1].Accent = jaDOUBLESTROKE;
   states[0] = s;
   g.form->ChangeState(0, -1);
-  EXPECT_EQ(g.form->UCLabel[0]->Caption(), u"\uFF9F");  // half-width semi-voiced mark
-  EXPECT_EQ(g.form->UCLabel[1]->Caption(), u"\uFF9E");  // half-width voiced mark
+  EXPECT_EQ(g.form->UCLabel[0]->Caption(), u"\uFF9F"); // half-width semi-voiced mark
+  EXPECT_EQ(g.form->UCLabel[1]->Caption(), u"\uFF9E"); // half-width voiced mark
 }

@@ -29,10 +29,9 @@ struct LinkedWindow {
     desk.app().CreateForm(MessageForm);
     form = MainForm;
     TMainForm* f = form;
-    link = std::make_unique<EyeTrackerLink>(folders.runtime(),
-                                            [f](HWND, UINT Msg, WPARAM W, LPARAM L) {
-                                              PostMessage(f->Handle(), Msg, W, L);
-                                            });
+    link = std::make_unique<EyeTrackerLink>(
+        folders.runtime(),
+        [f](HWND, UINT Msg, WPARAM W, LPARAM L) { PostMessage(f->Handle(), Msg, W, L); });
     form->setTrackerLink(link.get());
     desk.answerNextModal([](TForm& m) { m.ModalResult = mrOk; }); // no layout: the Exit screen
     form->Startup();
@@ -42,7 +41,7 @@ struct LinkedWindow {
   std::unique_ptr<EyeTrackerLink> link;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TMainForm, AHelloBeforeTheFirstActivationIsKeptUnansweredThenReplacedByTheLookUp)
 {

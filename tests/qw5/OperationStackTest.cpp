@@ -22,7 +22,7 @@ TEST(OperationStack, PopGivesTheNewestRecordAndTheEmptyOneWhenNothingIsLeft)
   EXPECT_EQ(Older.Text, "c");
   EXPECT_EQ(Older.Control, UndoControl::Editor);
 
-  for (int n = 0; n < 2; ++n) {  // an empty history stays empty
+  for (int n = 0; n < 2; ++n) { // an empty history stays empty
     const Operation None = Stack.Pop();
     EXPECT_EQ(None.End, 0);
     EXPECT_EQ(None.Caret, 0);

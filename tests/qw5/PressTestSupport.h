@@ -14,8 +14,8 @@ namespace lumivox::test {
 // of 200 x 200 cells. The values the press
 // handling keeps between presses go back to how a new process finds them.
 struct Pressing {
-  explicit Pressing(Desk& Desk_,
-                    const std::string& Settings = "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n")
+  explicit Pressing(Desk& Desk_, const std::string& Settings =
+                                     "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n")
       : desk(Desk_)
   {
     folders.writeProgramFile("Qw5.ini", Settings);
@@ -24,7 +24,7 @@ struct Pressing {
     desk.app().CreateForm(YNform);
     desk.app().CreateForm(MessageForm);
     form = MainForm;
-    FirstActivationDone = true;  // no start-up: the test sets the scene
+    FirstActivationDone = true; // no start-up: the test sets the scene
     form->SetBounds(0, 0, 800, 600);
     form->SetClientWidth(800);
     form->SetClientHeight(600);
@@ -60,7 +60,7 @@ struct Pressing {
   // The user rests the pointer on cell k for the dwell time in force.
   void dwellOn(int k)
   {
-    desk.moveTo(0, 590);  // the bottom edge first, so the visit starts afresh
+    desk.moveTo(0, 590); // the bottom edge first, so the visit starts afresh
     desk.round();
     desk.moveTo(form->UCLabel[static_cast<std::size_t>(k)]);
     desk.advance(form->UCLabel[static_cast<std::size_t>(k)]->EyePauseToClick + 50);
@@ -110,4 +110,4 @@ inline Tqwbutton stateButton(int Next, const WideString& Caption)
   return b;
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

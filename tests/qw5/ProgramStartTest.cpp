@@ -88,7 +88,7 @@ TEST(ProgramStart, CreatesTheFormsInTheirOrderAndHoldsTheProgramsNameUntilReleas
   folders.writeWorkFile("Predictorlog.txt", "last run\n");
   folders.writeWorkFile("_morestats.txt", "kept\n");
   Desk desk;
-  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; });  // no layout yet
+  desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; }); // no layout yet
   {
     RunningProgram running;
     ASSERT_TRUE(startProgram(desk.app(), running));
@@ -98,9 +98,9 @@ TEST(ProgramStart, CreatesTheFormsInTheirOrderAndHoldsTheProgramsNameUntilReleas
     for (int i = 0; i < desk.app().ComponentCount(); ++i)
       if (auto* f = dynamic_cast<TForm*>(desk.app().Components(i)))
         forms.push_back(f);
-    const std::vector<TForm*> expected = {MainForm,         YNform,        MessageForm,
-                                          SendMailForm,     FetchingMailForm, ReplyMailForm,
-                                          DownloadMailsForm, FuzzForm,     ParametersForm};
+    const std::vector<TForm*> expected = {MainForm,          YNform,           MessageForm,
+                                          SendMailForm,      FetchingMailForm, ReplyMailForm,
+                                          DownloadMailsForm, FuzzForm,         ParametersForm};
     EXPECT_EQ(forms, expected);
     EXPECT_FALSE(FuzzForm->Visible());
     EXPECT_TRUE(NamedMutex::probe("LUMIVOX_MAIN"));
@@ -123,7 +123,7 @@ TEST(NaviLog, TheFirstLineOfARunEmptiesTheLogAndLaterLinesFollowIt)
   ProgramFolders folders;
   folders.writeWorkFile("navi_log.txt", "last run\r\n");
   lumivox::qw5::unitFiles().openAtStart();
-  EXPECT_EQ(folders.readWorkFile("navi_log.txt"), "last run\r\n");  // not opened at start
+  EXPECT_EQ(folders.readWorkFile("navi_log.txt"), "last run\r\n"); // not opened at start
   NaviLog("step 1");
   NaviLog("step 2");
   EXPECT_EQ(folders.readWorkFile("navi_log.txt"), "step 1\r\nstep 2\r\n");

@@ -23,19 +23,20 @@ int startQw5(const ProgramFolders& folders, std::string* output)
       output);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Qw5, ASecondStartIsRefusedAndLeavesTheFirstOnesFilesAlone)
 {
   ProgramFolders folders;
   folders.writeWorkFile("Predictorlog.txt", "first run\n");
   folders.writeWorkFile("Stats.txt", "first run\n");
-  NamedMutex first;  // the running program's hold
+  NamedMutex first; // the running program's hold
   ASSERT_EQ(first.tryCreate("LUMIVOX_MAIN"), NamedMutex::Result::held);
   std::string output;
   EXPECT_EQ(startQw5(folders, &output), 0) << output;
   // What it showed is its message box, not the main window.
-  const lumivox::Image box = lumivox::Image::loadPng((folders.work().parent_path() / "screen.png").string());
+  const lumivox::Image box =
+      lumivox::Image::loadPng((folders.work().parent_path() / "screen.png").string());
   EXPECT_LT(box.width(), 800);
   EXPECT_LT(box.height(), 300);
   EXPECT_EQ(folders.readWorkFile("Predictorlog.txt"), "first run\n");
@@ -51,7 +52,8 @@ TEST(Qw5, StartsInItsWindowOnceTheNameIsFree)
   folders.writeWorkFile("Predictorlog.txt", "last run\n");
   std::string output;
   EXPECT_EQ(startQw5(folders, &output), 0) << output;
-  const lumivox::Image window = lumivox::Image::loadPng((folders.work().parent_path() / "screen.png").string());
+  const lumivox::Image window =
+      lumivox::Image::loadPng((folders.work().parent_path() / "screen.png").string());
   // Without a layout its first picture is the gaze message saying so, a
   // third of the screen high at least, far above a message box.
   EXPECT_GT(window.height(), 300);

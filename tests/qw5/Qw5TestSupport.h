@@ -113,4 +113,4 @@ inline std::string utf16Table(const std::string& Utf8)
   return encodeUtf16LeWithBom(fromUtf8(Utf8));
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -50,7 +50,8 @@ struct Scanning : Pressing {
     for (int k = 0; k < 12; ++k) {
       const TUCLabelComponent* B = form->UCLabel[static_cast<std::size_t>(k)];
       const TPoint O = B->ClientOrigin();
-      if (B->Visible() && O.X <= P.X && P.X < O.X + B->Width() && O.Y <= P.Y && P.Y < O.Y + B->Height())
+      if (B->Visible() && O.X <= P.X && P.X < O.X + B->Width() && O.Y <= P.Y &&
+          P.Y < O.Y + B->Height())
         return k;
     }
     return -1;
@@ -63,7 +64,7 @@ struct Scanning : Pressing {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ScanMode, ThePointerStepsToTheNextVisibleButtonAtTheScanTime)
 {
@@ -71,7 +72,7 @@ TEST(ScanMode, ThePointerStepsToTheNextVisibleButtonAtTheScanTime)
     const char* what;
     Twindowstate kind;
     bool forward;
-    int start;  // -1: the pointer off every button
+    int start; // -1: the pointer off every button
     std::vector<int> steps;
   } cases[] = {
       {"forward from outside starts after A1", wsALLBUTTONS, true, -1, {1, 2, 3, 4}},
@@ -135,9 +136,9 @@ TEST(ScanMode, TheSwitchPressesTheButtonTheScanStandsOnThenTheScanPauses)
   p.startScan();
   p.form->ClickPause->SetValue(1200);
   p.pointerOutside();
-  desk.advance(1000);  // A1 -> B1 -> C1
+  desk.advance(1000); // A1 -> B1 -> C1
   ASSERT_EQ(p.underPointer(), 2);
-  desk.click();  // the switch, wired as the mouse button
+  desk.click(); // the switch, wired as the mouse button
   EXPECT_EQ(CurrentStateId, 1);
   EXPECT_EQ(ClickCount, 1);
   // The pause, then one scan time before the first step.
@@ -370,7 +371,7 @@ TEST(ScanMode, AfterAQuietMinuteTheWindowChangesToScanByItself)
     const char* what;
     Twindowstate kind;
     bool keyAtHalfTime;
-    int quietSeconds;  // before the change, or 0: never
+    int quietSeconds; // before the change, or 0: never
   } cases[] = {
       {"the editor, left alone", wsEDITOR, false, 61},
       {"a key starts the minute again", wsEDITOR, true, 30 + 61},

@@ -24,7 +24,7 @@ std::string bytesOf(const std::filesystem::path& File)
   return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
-}  // namespace
+} // namespace
 
 TEST(ShippedLayouts, TheCommittedFilesAreWhatTheMakerWritesToday)
 {
@@ -75,13 +75,13 @@ TEST(ShippedLayouts, TheShippedSettingsOpenTheEnglishLayoutAtStart)
   // Letters and a back-space, pressed as a user would. (A space would teach
   // the word to a language, and the test has no language folder.)
   MainForm->Editor->SetShiftState(OFF);
-  desk.click(MainForm->UCLabel[3]);  // "g h i j k l"
+  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
   EXPECT_EQ(CurrentStateId, 3);
-  desk.click(MainForm->UCLabel[2]);  // "h", and back
-  desk.click(MainForm->UCLabel[4]);  // "m n o p q r"
-  desk.click(MainForm->UCLabel[6]);  // "r"
+  desk.click(MainForm->UCLabel[2]); // "h", and back
+  desk.click(MainForm->UCLabel[4]); // "m n o p q r"
+  desk.click(MainForm->UCLabel[6]); // "r"
   EXPECT_EQ(MainForm->Editor->GetText(), "hr");
-  desk.click(MainForm->UCLabel[9]);  // Back-space
+  desk.click(MainForm->UCLabel[9]); // Back-space
   EXPECT_EQ(MainForm->Editor->GetText(), "h");
   EXPECT_EQ(CurrentStateId, 0);
 
@@ -89,10 +89,10 @@ TEST(ShippedLayouts, TheShippedSettingsOpenTheEnglishLayoutAtStart)
   desk.click(MainForm->UCLabel[11]);
   EXPECT_EQ(CurrentStateId, 8);
   EXPECT_EQ(CurrentWindowType, wsCONFIG);
-  desk.click(MainForm->UCLabel[7]);  // Dwell
+  desk.click(MainForm->UCLabel[7]); // Dwell
   EXPECT_EQ(MainForm->CurrentDwell, 750);
-  desk.click(MainForm->UCLabel[2]);  // Dwell time
-  desk.click(MainForm->UCLabel[5]);  // More
+  desk.click(MainForm->UCLabel[2]); // Dwell time
+  desk.click(MainForm->UCLabel[5]); // More
   EXPECT_EQ(MainForm->CurrentDwell, 800);
   EXPECT_EQ(MainForm->DwellTime->Default, 800);
   lumivox::qw5::unitFiles().closeAll();
@@ -100,13 +100,15 @@ TEST(ShippedLayouts, TheShippedSettingsOpenTheEnglishLayoutAtStart)
 
 TEST(ShippedLayouts, AWordAndASpaceEnterTheEditorOnTheBuiltEnglishFolder)
 {
-  const std::filesystem::path English = std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
+  const std::filesystem::path English =
+      std::filesystem::path(LUMIVOX_BINARY_DIR) / "data" / "english";
   ASSERT_TRUE(std::filesystem::exists(English / "data2.kq")) << "the build makes " << English;
   ProgramFolders folders;
   folders.writeProgramFile("Qw5.ini", bytesOf(Shipped / "Qw5.ini"));
   std::filesystem::create_directories(folders.work() / "layouts");
   folders.writeWorkFile("layouts/English.qwl", bytesOf(Shipped / "layouts" / "English.qwl"));
-  std::filesystem::copy(English, folders.work() / "english", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(English, folders.work() / "english",
+                        std::filesystem::copy_options::recursive);
   Desk desk;
   lumivox::qw5::unitFiles().openAtStart();
   desk.app().CreateForm(MainForm);
@@ -116,11 +118,11 @@ TEST(ShippedLayouts, AWordAndASpaceEnterTheEditorOnTheBuiltEnglishFolder)
   MainForm->Show();
   desk.round();
   MainForm->Editor->SetShiftState(OFF);
-  desk.click(MainForm->UCLabel[3]);  // "g h i j k l"
-  desk.click(MainForm->UCLabel[2]);  // "h"
-  desk.click(MainForm->UCLabel[3]);  // "g h i j k l"
-  desk.click(MainForm->UCLabel[3]);  // "i"
-  desk.click(MainForm->UCLabel[8]);  // Space
+  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
+  desk.click(MainForm->UCLabel[2]); // "h"
+  desk.click(MainForm->UCLabel[3]); // "g h i j k l"
+  desk.click(MainForm->UCLabel[3]); // "i"
+  desk.click(MainForm->UCLabel[8]); // Space
   EXPECT_EQ(MainForm->Editor->GetText(), "hi ");
   EXPECT_EQ(CurrentStateId, 0);
   lumivox::qw5::unitFiles().closeAll();

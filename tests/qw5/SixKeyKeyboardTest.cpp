@@ -47,7 +47,7 @@ std::string keysOfState(int State)
   return Keys;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SixKeyKeyboard, LettersGoHomeUnlessALikelierOneOrTheLookedAtKeyIsThere)
 {
@@ -55,7 +55,7 @@ TEST(SixKeyKeyboard, LettersGoHomeUnlessALikelierOneOrTheLookedAtKeyIsThere)
     const char* what;
     const char* letters;
     int currentKey;
-    const char* keys;  // the letter on key 0 ... 5
+    const char* keys; // the letter on key 0 ... 5
     int total;
   } cases[] = {
       {"o and n lose their homes to t and e", "etaoin", -1, "taeoin", 431},
@@ -85,7 +85,8 @@ TEST(SixKeyKeyboard, EveryCharacterHasItsHomeKey)
       {1, "GFBAJ;#)gfbaj,17"},
       {2, "PNEQZ_\xA4=pneqz-28"},
       {3, "\xC6URKH!/$\xE6urkh5@"},
-      {4, "CDVXI>&\xA3" "cdvxi+40"},
+      {4, "CDVXI>&\xA3"
+          "cdvxi+40"},
       {5, "LS\xD8\xC5Y?%ls\xF8\xE5y39"},
   };
   std::size_t Count = 0;
@@ -132,12 +133,12 @@ TEST(SixKeyKeyboard, AStateChangeLaysTheLettersLikeliestAfterThePressOnTheKeys)
 {
   struct Case {
     const char* what;
-    int method;               // CharPrevMethod
-    const char* predicted;    // PredictedLetters
-    bool dwell;               // DwellControlActive
-    const char16_t* pressed;  // the letter of button 4 of the state before
-    int index;                // the button pressed
-    const char* tableFile;    // the preview table; null: the built-in rows
+    int method;              // CharPrevMethod
+    const char* predicted;   // PredictedLetters
+    bool dwell;              // DwellControlActive
+    const char16_t* pressed; // the letter of button 4 of the state before
+    int index;               // the button pressed
+    const char* tableFile;   // the preview table; null: the built-in rows
     const char* keys;
   } cases[] = {
       {"predicted letters, by mouse", 1, "etaoinsh", false, u"x", 7, nullptr, "taeoin"},
@@ -172,7 +173,7 @@ TEST(SixKeyKeyboard, AStateChangeLaysTheLettersLikeliestAfterThePressOnTheKeys)
     states[0] = Before;
     Tstate Keys = plainState();
     for (int k : kLetterButtons)
-      Keys[k].Caption.clear();  // the keys show what they enter
+      Keys[k].Caption.clear(); // the keys show what they enter
     states[1] = Keys;
     layouts[1] = wsPROBEDITOR;
     m.ChangeState(0, -1);
@@ -181,14 +182,14 @@ TEST(SixKeyKeyboard, AStateChangeLaysTheLettersLikeliestAfterThePressOnTheKeys)
     for (int Slot = 0; Slot < 6; ++Slot)
       EXPECT_EQ(m.UCLabel[kLetterButtons[Slot]]->Caption(),
                 lumivox::ansiToWide(std::string(1, c.keys[Slot])));
-    EXPECT_EQ(states[1][8].Buttontype, bSTATECHANGE);  // not a letter key
+    EXPECT_EQ(states[1][8].Buttontype, bSTATECHANGE); // not a letter key
     lumivox::qw5::unitFiles().closeAll();
     // One line for the one change to the keyboard state.
     std::string Line;
     for (char k : std::string(c.keys))
       Line += std::string(1, k) + " ";
     EXPECT_EQ(folders.readWorkFile("Letterposlog.txt"), Line + "\r\n");
-    TextChanged = true;  // as a new process has it
+    TextChanged = true; // as a new process has it
     DwellControlActive = false;
   }
 }
@@ -205,6 +206,6 @@ TEST(SixKeyKeyboard, TheInputFieldKindHasTheKeysToo)
   states[1] = plainState();
   layouts[1] = wsPROBINPUT;
   m.ChangeState(1, -1);
-  EXPECT_EQ(keysOfState(1), "tawfcs");  // after no press, the row of the space
+  EXPECT_EQ(keysOfState(1), "tawfcs"); // after no press, the row of the space
   TextChanged = true;
 }

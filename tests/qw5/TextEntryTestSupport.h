@@ -2,9 +2,9 @@
 #include "PressTestSupport.h"
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
-#include "controls/StringIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
+#include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
 #include "qw5/OperationStack.h"
 #include "qw5/TextEntryValues.h"
@@ -25,7 +25,7 @@ struct Typing {
       : p(Desk_, Settings), form(p.form)
   {
     resetTextEntry();
-    form->Lang->Load();  // the files are made empty: no word is known
+    form->Lang->Load(); // the files are made empty: no word is known
     form->Voice->Output = sayAllExternal;
     form->Voice->ExternalVoiceIF = soSAPI5;
   }
@@ -90,7 +90,10 @@ struct Typing {
     s.insert(static_cast<std::size_t>(Caret), "|");
     return s;
   }
-  std::string editor() const { return withCaret(form->Editor->GetText(), form->Editor->SelStart()); }
+  std::string editor() const
+  {
+    return withCaret(form->Editor->GetText(), form->Editor->SelStart());
+  }
   std::string input() const { return withCaret(form->Input->GetText(), form->Input->SelStart()); }
   // Sets a text with its caret at the "|".
   static void place(TKqRichEdit* E, const std::string& Marked)
@@ -127,9 +130,9 @@ struct Typing {
     return Said;
   }
 
-  ScriptedSlots slots;  // before the window, which makes its voice at once
+  ScriptedSlots slots; // before the window, which makes its voice at once
   Pressing p;
   TMainForm* form;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

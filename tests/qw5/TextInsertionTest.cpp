@@ -25,12 +25,12 @@ TEST(TextInsertion, EachOperationWritesIntoTheControlTheWindowKindNames)
   };
   struct Kind {
     Twindowstate kind;
-    const char* letters;  // where letters, words and spaces go
-    const char* texts;    // where the two text insertions go
+    const char* letters; // where letters, words and spaces go
+    const char* texts;   // where the two text insertions go
   } kinds[] = {
-      {wsEDITOR, "editor", "editor"},   {wsEDITOR2, "editor", "editor"},
+      {wsEDITOR, "editor", "editor"},     {wsEDITOR2, "editor", "editor"},
       {wsPROBEDITOR, "editor", "editor"}, {wsINPUT, "input", "input"},
-      {wsPROBINPUT, "input", "input"},  {wsMAILLIST, "none", "editor"},
+      {wsPROBINPUT, "input", "input"},    {wsMAILLIST, "none", "editor"},
       {wsCONFIG, "none", "editor"},
   };
   for (const Kind& k : kinds) {
@@ -132,7 +132,7 @@ TEST(TextInsertion, TextPutIntoTheInputLeavesTheEditorsWordHandlingAlone)
       EXPECT_EQ(t.editor(), "hello |");
       EXPECT_EQ(Chars, 0);
       EXPECT_EQ(Words, 0);
-      EXPECT_EQ(EditorCaretPos, 6);  // the Editor's caret, which stayed
+      EXPECT_EQ(EditorCaretPos, 6); // the Editor's caret, which stayed
     } else {
       EXPECT_EQ(t.editor(), "hello abc def |");
       EXPECT_EQ(Chars, 2);
@@ -166,9 +166,9 @@ TEST(TextInsertion, AWordReplacesTheWordAtTheCaretAndALoneMarkGoesInAsALetter)
   } cases[] = {
       {"de h|", "hus", "de hus |"},
       {"de |", "hus", "de hus |"},
-      {"Hej|", ".", "Hej. |"},   // a letter before: the editor's punctuation rules
-      {"|", ",", ", |"},         // nothing before: a letter too
-      {"de h|", " hus ", "de  hus  |"},  // the word as given, blanks and all
+      {"Hej|", ".", "Hej. |"},          // a letter before: the editor's punctuation rules
+      {"|", ",", ", |"},                // nothing before: a letter too
+      {"de h|", " hus ", "de  hus  |"}, // the word as given, blanks and all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + " + '" + c.word + "'");
@@ -274,7 +274,7 @@ TEST(TextInsertion, ShiftCaseHelpersFollowTheShiftOfTheWorkingControl)
   EXPECT_EQ(t.form->ApplyShiftToFirstLetter(""), "");
   t.form->Editor->SetShiftState(OFF);
   EXPECT_EQ(t.form->ApplyShiftToFirstLetter("HUS"), "hUS");
-  EXPECT_EQ(t.form->ApplyShiftCase("\xC6RE"), "\xE6re");  // Danish letters fold too
+  EXPECT_EQ(t.form->ApplyShiftCase("\xC6RE"), "\xE6re"); // Danish letters fold too
 }
 
 // ---- Accents -----------------------------------------------------------------------------
@@ -286,11 +286,11 @@ TEST(TextInsertion, AnAccentTurnsTheBaseLettersItKnowsAndNothingElse)
     unsigned char letter;
     unsigned char result;
   } cases[] = {
-      {u"GRAVE", 'a', 0xE0},      {u"GRAVE", 'U', 0xD9},      {u"GRAVE", 'y', 'y'},
-      {u"ACUTE", 'y', 0xFD},      {u"ACUTE", 'E', 0xC9},      {u"CIRCUMFLEX", 'o', 0xF4},
-      {u"CIRCUMFLEX", 'I', 0xCE}, {u"TILDE", 'n', 0xF1},      {u"TILDE", 'O', 0xD5},
-      {u"TILDE", 'e', 'e'},       {u"UMLAUT", 'Y', 0x9F},     {u"UMLAUT", 'y', 0xFF},
-      {u"UMLAUT", 'o', 0xF6},     {u"umlaut", 'o', 'o'},      {u"RING", 'a', 'a'},
+      {u"GRAVE", 'a', 0xE0},      {u"GRAVE", 'U', 0xD9},  {u"GRAVE", 'y', 'y'},
+      {u"ACUTE", 'y', 0xFD},      {u"ACUTE", 'E', 0xC9},  {u"CIRCUMFLEX", 'o', 0xF4},
+      {u"CIRCUMFLEX", 'I', 0xCE}, {u"TILDE", 'n', 0xF1},  {u"TILDE", 'O', 0xD5},
+      {u"TILDE", 'e', 'e'},       {u"UMLAUT", 'Y', 0x9F}, {u"UMLAUT", 'y', 0xFF},
+      {u"UMLAUT", 'o', 0xF6},     {u"umlaut", 'o', 'o'},  {u"RING", 'a', 'a'},
       {u"ACUTE", '7', '7'},
   };
   for (const Case& c : cases) {
@@ -306,9 +306,11 @@ TEST(TextInsertion, AnAccentEventMarksTheNextLetterButtonOnly)
     const char16_t* letter;
     const char* entered;
   } cases[] = {
-      {u"UMLAUT", u"o", "\xF6o"},  // used once, then plain
-      {u"ACUTE", u"e", "\xE9" "e"},
-      {u"UMLAUT", u"x", "xx"},     // no such letter: used up all the same
+      {u"UMLAUT", u"o", "\xF6o"}, // used once, then plain
+      {u"ACUTE", u"e",
+       "\xE9"
+       "e"},
+      {u"UMLAUT", u"x", "xx"}, // no such letter: used up all the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(lumivox::toUtf8(c.accent) + " " + lumivox::toUtf8(c.letter));
@@ -396,7 +398,7 @@ TEST(TextInsertion, AUserSentenceGoesInWithASpaceAndTheVoiceComesBackOnEveryPath
     t.form->s[1]->Load();
     t.on(wsEDITOR);
     VoiceOn = c.voiceBefore;
-    std::vector<bool> VoiceDuring;  // as each finished word saw it
+    std::vector<bool> VoiceDuring; // as each finished word saw it
     t.form->Editor->OnAfterWord = [&](TObject*) {
       VoiceDuring.push_back(VoiceOn);
       if (c.editorThrows)
@@ -407,7 +409,7 @@ TEST(TextInsertion, AUserSentenceGoesInWithASpaceAndTheVoiceComesBackOnEveryPath
     else
       EXPECT_TRUE(t.event(eUSERSENTENCE, c.number));
     EXPECT_EQ(t.form->Editor->GetText(), c.text);
-    EXPECT_EQ(VoiceDuring.empty(), c.number != 2);  // the sentence finished one word
+    EXPECT_EQ(VoiceDuring.empty(), c.number != 2); // the sentence finished one word
     for (bool On : VoiceDuring)
       EXPECT_FALSE(On);
     EXPECT_EQ(VoiceOn, c.voiceBefore);

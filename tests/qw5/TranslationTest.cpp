@@ -21,7 +21,7 @@ TEST(MyTranslation, TheNthNonEmptyLineLessItsPrefixIsTextN)
   } cases[] = {
       {1, u"Ja tak"},
       {2, u"Nej"},
-      {3, u""},  // a line of the prefix alone gives an empty text, not the default
+      {3, u""}, // a line of the prefix alone gives an empty text, not the default
       {4, u"Stop alarmen!"},
       {5, u"default"},
       {0, u"default"},
@@ -85,7 +85,7 @@ TEST(MyTranslation, TheShippedEnglishTableGivesEachNumberItsEnglishText)
 TEST(PickText, ChoosesByTheUserInterfaceLanguage)
 {
   ProgramFolders folders;
-  EXPECT_EQ(PickText("da", "en", "ja"), "da");  // Danish until a layout is loaded
+  EXPECT_EQ(PickText("da", "en", "ja"), "da"); // Danish until a layout is loaded
   struct Case {
     std::uint8_t language;
     const char* expected;

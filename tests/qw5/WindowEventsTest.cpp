@@ -11,7 +11,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-
 using lumivox::test::Desk;
 using lumivox::test::eventButton;
 using lumivox::test::Pressing;
@@ -21,7 +20,10 @@ namespace {
 using lumivox::test::reapedAlready;
 
 // Stands in for the Dasher program: it runs until it is ended.
-pid_t startDasherStandIn() { return lumivox::test::startSleeper(); }
+pid_t startDasherStandIn()
+{
+  return lumivox::test::startSleeper();
+}
 
 // The main window in dwell control at DwellMs.
 void dwellControl(Pressing& p, int DwellMs)

@@ -13,10 +13,10 @@ namespace lumivox::test {
 struct EngineScript {
   bool opens = true;
   std::vector<std::string> voices{"Anna (female)", "Bo (male)"};
-  std::vector<std::string> refusedVoices; // selectVoice fails for these
-  int speakingPolls = 0;                  // speaking() is true this many more times
-  bool neverSilent = false;               // speaking() is always true
-  bool speaks = true;                     // speak() succeeds
+  std::vector<std::string> refusedVoices;          // selectVoice fails for these
+  int speakingPolls = 0;                           // speaking() is true this many more times
+  bool neverSilent = false;                        // speaking() is always true
+  bool speaks = true;                              // speak() succeeds
   std::function<void(const std::string&)> onSpeak; // runs inside each speak()
 
   int created = 0;

@@ -28,4 +28,4 @@ inline bool reapedAlready(pid_t Pid)
   return ::waitpid(Pid, nullptr, WNOHANG) < 0 && errno == ECHILD;
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -18,25 +18,33 @@ constexpr std::int64_t kModalPatienceUs = 10LL * 60 * 1000 * 1000;
 int firstButton(int Flags)
 {
   switch (Flags & 0xF) {
-  case MB_OKCANCEL: return IDOK;
-  case 0x2: return 3;  // abort, retry, ignore: abort
+  case MB_OKCANCEL:
+    return IDOK;
+  case 0x2:
+    return 3; // abort, retry, ignore: abort
   case MB_YESNOCANCEL:
-  case MB_YESNO: return IDYES;
-  case 0x5: return 4;  // retry, cancel: retry
-  default: return IDOK;
+  case MB_YESNO:
+    return IDYES;
+  case 0x5:
+    return 4; // retry, cancel: retry
+  default:
+    return IDOK;
   }
 }
 
 backend::PointerButton pointerButton(TMouseButton Button)
 {
   switch (Button) {
-  case mbRight: return backend::PointerButton::Right;
-  case mbMiddle: return backend::PointerButton::Middle;
-  default: return backend::PointerButton::Left;
+  case mbRight:
+    return backend::PointerButton::Right;
+  case mbMiddle:
+    return backend::PointerButton::Middle;
+  default:
+    return backend::PointerButton::Left;
   }
 }
 
-}  // namespace
+} // namespace
 
 Desk::Desk(int screenWidth, int screenHeight)
     : m_screen(std::make_unique<backend::HeadlessBackend>(screenWidth, screenHeight)),
@@ -218,16 +226,22 @@ char charOf(WORD Key, TShiftState Shift)
   if (Key >= '0' && Key <= '9')
     return static_cast<char>(Key);
   switch (Key) {
-  case VK_SPACE: return ' ';
-  case VK_RETURN: return '\r';
-  case VK_BACK: return '\b';
-  case VK_TAB: return '\t';
-  case VK_ESCAPE: return 27;
-  default: return 0;
+  case VK_SPACE:
+    return ' ';
+  case VK_RETURN:
+    return '\r';
+  case VK_BACK:
+    return '\b';
+  case VK_TAB:
+    return '\t';
+  case VK_ESCAPE:
+    return 27;
+  default:
+    return 0;
   }
 }
 
-}  // namespace
+} // namespace
 
 void Desk::key(WORD Key, TShiftState Shift)
 {
@@ -351,4 +365,4 @@ void Desk::ended()
     m_modals.pop_back();
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

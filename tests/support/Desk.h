@@ -16,8 +16,8 @@ namespace lumivox::test {
 
 // A message box the program showed, and the answer it got.
 struct RecordedBox {
-  std::string text;     // UTF-8
-  std::string caption;  // UTF-8
+  std::string text;    // UTF-8
+  std::string caption; // UTF-8
   int flags = 0;
   int answer = 0;
 };
@@ -143,4 +143,4 @@ private:
   MessageBoxPresenter m_previousPresenter;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -9,4 +9,4 @@ Image Desk::render()
   return renderScreen(Bounds(0, 0, m_screen->screenWidth(), m_screen->screenHeight()));
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -28,4 +28,4 @@ private:
 
 const auto* const g_scratch = ::testing::AddGlobalTestEnvironment(new ScratchFolder);
 
-}  // namespace
+} // namespace

@@ -51,4 +51,4 @@ CurrentDir::~CurrentDir()
   fs::current_path(m_previous, ec);
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

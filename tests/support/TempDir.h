@@ -34,4 +34,4 @@ private:
   std::filesystem::path m_previous;
 };
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -119,7 +119,8 @@ TEST_F(LanguageFolder, TheEnglishCorpusGivesAFolderEveryReaderLoadsWithoutCompla
   EXPECT_GT(wp.factorytrigrams().branches.size(), 100u);
   EXPECT_TRUE(contains(predict(wp, "I would like a cu"), "cup"));
   EXPECT_TRUE(contains(predict(wp, "Thank you for "), "coming"));
-  EXPECT_TRUE(contains(predict(wp, "Please give me a cupb"), "cupboard"));  // from the word list only
+  EXPECT_TRUE(
+      contains(predict(wp, "Please give me a cupb"), "cupboard")); // from the word list only
   EXPECT_NE(lang.findwordnoadd("coffee"), Dunknown);
   EXPECT_NE(lang.findwordnoadd("Manchester"), Dunknown);
   EXPECT_GE(lang.findwordnoadd("zebra"), 4);
@@ -151,11 +152,11 @@ TEST_F(LanguageFolder, ContextsAreLowerCaseWithTheSentenceEndAsAWordOfItsOwn)
     }
   }
   const auto& trigrams = wp.factorytrigrams();
-  ASSERT_NE(trigrams.findatom(".", "i"), nullptr);  // "I" opening a sentence
+  ASSERT_NE(trigrams.findatom(".", "i"), nullptr); // "I" opening a sentence
   for (const auto& b : trigrams.branches) {
     EXPECT_EQ(words[b.id1], lowerstring(words[b.id1]));
     EXPECT_EQ(words[b.id2], lowerstring(words[b.id2]));
-    EXPECT_NE(words[b.id2], ".");  // a sentence end is only ever the older word
+    EXPECT_NE(words[b.id2], "."); // a sentence end is only ever the older word
   }
   // "." is a context, never a word to offer.
   for (const auto& l : wp.factoryunigrams().leaves)
@@ -164,8 +165,8 @@ TEST_F(LanguageFolder, ContextsAreLowerCaseWithTheSentenceEndAsAWordOfItsOwn)
 
 TEST_F(LanguageFolder, WordsAreOfferedInTheCaseTheyHaveInsideASentence)
 {
-  build({"The dog and I met Anna in Leeds.", "Anna said the dog was mine.", "I think so. Dogs bark.",
-         "We saw the NASA film."},
+  build({"The dog and I met Anna in Leeds.", "Anna said the dog was mine.",
+         "I think so. Dogs bark.", "We saw the NASA film."},
         {"dogs", "Bill", "bill", "Leeds"});
   load();
   const std::vector<AnsiString> words = dictWords(folder);
@@ -203,11 +204,13 @@ TEST_F(LanguageFolder, FrequentWordsGetTheSmallIdsAndOnlyTheyEnterThePairTable)
         {"zebra", "aardvark"}, 6);
   load();
   const std::vector<AnsiString> words = dictWords(folder);
-  auto idOf = [&](const AnsiString& w) { return std::find(words.begin(), words.end(), w) - words.begin(); };
+  auto idOf = [&](const AnsiString& w) {
+    return std::find(words.begin(), words.end(), w) - words.begin();
+  };
   ASSERT_GE(words.size(), 6u);
   EXPECT_EQ(words[0], "the");
   EXPECT_LT(idOf("cat"), idOf("bird"));
-  EXPECT_LT(idOf("bird"), idOf("zebra"));  // listed only: the rarest
+  EXPECT_LT(idOf("bird"), idOf("zebra")); // listed only: the rarest
   const auto& trigrams = wp.factorytrigrams();
   ASSERT_FALSE(trigrams.branches.empty());
   for (const auto& b : trigrams.branches) {
@@ -223,7 +226,9 @@ TEST_F(LanguageFolder, FrequentWordsGetTheSmallIdsAndOnlyTheyEnterThePairTable)
 
 TEST_F(LanguageFolder, TheDanishCorpusGivesLettersWithTheirCountsAndAFullPreviewTable)
 {
-  build(corpus("danish.txt"), {"\xE6" "ble", "\xF8l", "\xE5"});
+  build(corpus("danish.txt"), {"\xE6"
+                               "ble",
+                               "\xF8l", "\xE5"});
   LogRecorder log;
   load();
   TBigCharPred cp;
@@ -238,7 +243,7 @@ TEST_F(LanguageFolder, TheDanishCorpusGivesLettersWithTheirCountsAndAFullPreview
   const auto& atoms = cp.markov.quadgrams;
   ASSERT_FALSE(atoms.empty());
   EXPECT_TRUE(std::is_sorted(atoms.begin(), atoms.end(), quadless));
-  EXPECT_NE(cp.markov.quadgram(' ', 'h', '\xE5').find('b'), std::string::npos);  // håber
+  EXPECT_NE(cp.markov.quadgram(' ', 'h', '\xE5').find('b'), std::string::npos); // håber
   const AnsiString common = cp.markov.unigram();
   EXPECT_GE(common.size(), 6u);
   for (char c : {'\xE6', '\xF8', '\xE5'})
@@ -250,7 +255,7 @@ TEST_F(LanguageFolder, TheDanishCorpusGivesLettersWithTheirCountsAndAFullPreview
   std::set<char> seen;
   for (std::string row; std::getline(rows, row);) {
     SCOPED_TRACE(row);
-    ASSERT_EQ(row.size(), 10u);  // letter, eight followers, CR
+    ASSERT_EQ(row.size(), 10u); // letter, eight followers, CR
     EXPECT_EQ(row.back(), '\r');
     const std::string next = row.substr(1, 8);
     EXPECT_EQ(std::set<char>(next.begin(), next.end()).size(), 8u);
@@ -323,7 +328,12 @@ TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndHoldOnlyLetters)
       {"3rd 10:15 2-1 -- ?!", {}},
       {"e.g. U.S. and/or end.", {"end"}},
       {"snake_case #tag [x] a|b $HOME \xA9 na\xEFve \xC5rhus", {"na\xEFve", "\xC5rhus"}},
-      {"  caf\xE9   \xE6" "ble\t\xF8l  ", {"caf\xE9", "\xE6" "ble", "\xF8l"}},
+      {"  caf\xE9   \xE6"
+       "ble\t\xF8l  ",
+       {"caf\xE9",
+        "\xE6"
+        "ble",
+        "\xF8l"}},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -337,7 +347,8 @@ TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndHoldOnlyLetters)
 
 TEST(CorpusText, FortunesLoseOverstrikingAndSplitAtPercentLines)
 {
-  const std::string file = "First one,\nover two lines.\n%\nB\bBold and _\bu_\bn_\bd_\be_\br.\r\n%\n%\nLast";
+  const std::string file =
+      "First one,\nover two lines.\n%\nB\bBold and _\bu_\bn_\bd_\be_\br.\r\n%\n%\nLast";
   const std::vector<std::string> records = lumivox::fortuneRecords(file);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0], "First one, over two lines.");
@@ -347,7 +358,8 @@ TEST(CorpusText, FortunesLoseOverstrikingAndSplitAtPercentLines)
 
 TEST(CorpusText, TypographicPunctuationBecomesTheKeyboardsAndLettersCodePage1252)
 {
-  EXPECT_EQ(lumivox::corpusToAnsi("It\u2019s \u201Cfine\u201D \u2013 \u00E6\u00F8\u00E5 \u00C5rhus\u2026"),
+  EXPECT_EQ(lumivox::corpusToAnsi(
+                "It\u2019s \u201Cfine\u201D \u2013 \u00E6\u00F8\u00E5 \u00C5rhus\u2026"),
             "It's \"fine\" - \xE6\xF8\xE5 \xC5rhus...");
   EXPECT_EQ(lumivox::textLines("# comment\r\nfirst\r\n\r\n   \nsecond"),
             (std::vector<std::string>{"first", "second"}));
@@ -360,4 +372,4 @@ TEST(CorpusText, TextUnitsTakeTheFirstLinesInCodePage1252OrAllWhenNoLimit)
   EXPECT_EQ(lumivox::textUnits(file, 0).size(), 3u);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ struct HeldOut {
   explicit HeldOut(const std::string& corpus)
   {
     std::string bytes;
-    EXPECT_TRUE(lumivox::readFile(std::string(LUMIVOX_SOURCE_DIR) + "/data/corpus/" + corpus, bytes));
+    EXPECT_TRUE(
+        lumivox::readFile(std::string(LUMIVOX_SOURCE_DIR) + "/data/corpus/" + corpus, bytes));
     lumivox::LanguageModelBuilder builder;
     const std::vector<std::string> lines = lumivox::textLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -51,7 +52,7 @@ TEST(PredictionQuality, SuggestionsSaveKeystrokesOnTextTheModelNeverSaw)
       const lumivox::SavingsResult r = quality.savings(data.units, n, false);
       EXPECT_GT(r.rate(), 0.0);
       EXPECT_LT(r.rate(), 1.0);
-      EXPECT_GE(r.rate(), previous);  // more suggestions never cost keystrokes
+      EXPECT_GE(r.rate(), previous); // more suggestions never cost keystrokes
       EXPECT_GT(r.predictions, r.characters / 4);
       previous = r.rate();
     }
@@ -96,4 +97,4 @@ TEST(PredictionQuality, TextWithoutWordsCostsOneKeystrokeACharacter)
   EXPECT_DOUBLE_EQ(r.rate(), 0.0);
 }
 
-}  // namespace
+} // namespace

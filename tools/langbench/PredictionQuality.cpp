@@ -12,17 +12,18 @@ namespace lumivox {
 
 namespace {
 
-constexpr unsigned kAsked = 100;  // what the word suggestions ask for
+constexpr unsigned kAsked = 100; // what the word suggestions ask for
 
 // A folder that never exists: the user tables start empty and nothing the
 // program learned elsewhere colours the figures.
 constexpr const char* kNoUserTables = "no-user-tables";
 
-}  // namespace
+} // namespace
 
 double SavingsResult::rate() const
 {
-  return characters == 0 ? 0.0 : 1.0 - static_cast<double>(keystrokes) / static_cast<double>(characters);
+  return characters == 0 ? 0.0
+                         : 1.0 - static_cast<double>(keystrokes) / static_cast<double>(characters);
 }
 
 double SavingsResult::microsecondsPerPrediction() const
@@ -57,7 +58,8 @@ void PredictionQuality::reload()
   m_words.Load();
 }
 
-std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
+std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
+                                           const std::vector<unsigned>& suggestions,
                                            const WordSource& predict, const WordFinished& finished)
 {
   // Until a word is offered the typist's text is the same whatever the number
@@ -71,7 +73,7 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
   for (const AnsiString& unit : units) {
     characters += unit.size();
     AnsiString typed;
-    std::size_t done = 0;  // bytes of the unit typed or selected
+    std::size_t done = 0; // bytes of the unit typed or selected
     // The editor's end-of-word event: a blank typed after a word or a
     // punctuation mark, with the caret after the blank.
     auto finishWord = [&] {
@@ -102,12 +104,13 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++predictions;
         const std::size_t place = static_cast<std::size_t>(
-            std::find_if(result.begin(), result.end(), [&](const AnsiString& s) { return lowerstring(s) == wanted; }) -
+            std::find_if(result.begin(), result.end(),
+                         [&](const AnsiString& s) { return lowerstring(s) == wanted; }) -
             result.begin());
         for (std::size_t k = 0; k < suggestions.size(); ++k) {
           if (taken[k])
             continue;
-          ++r[k].keystrokes;  // the selection, or the letter
+          ++r[k].keystrokes; // the selection, or the letter
           if (place < suggestions[k]) {
             taken[k] = true;
             --left;
@@ -133,14 +136,17 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
 }
 
 std::vector<SavingsResult> PredictionQuality::savings(const std::vector<AnsiString>& units,
-                                                      const std::vector<unsigned>& suggestions, bool learn)
+                                                      const std::vector<unsigned>& suggestions,
+                                                      bool learn)
 {
   if (m_learned)
     reload();
   WordFinished train;
   if (learn) {
     m_learned = true;
-    train = [this](const AnsiString& text) { m_words.Train(text, static_cast<unsigned>(text.size())); };
+    train = [this](const AnsiString& text) {
+      m_words.Train(text, static_cast<unsigned>(text.size()));
+    };
   }
   return simulateSavings(
       units, suggestions,
@@ -150,7 +156,8 @@ std::vector<SavingsResult> PredictionQuality::savings(const std::vector<AnsiStri
       train);
 }
 
-SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn)
+SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, unsigned suggestions,
+                                         bool learn)
 {
   return savings(units, std::vector<unsigned>{suggestions}, learn).front();
 }
@@ -184,4 +191,4 @@ LetterResult PredictionQuality::letters(const std::vector<AnsiString>& units)
   return r;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -20,17 +20,17 @@ namespace lumivox {
 struct SavingsResult {
   std::size_t characters = 0;  // of the text
   std::size_t keystrokes = 0;  // typed characters plus selections
-  std::size_t predictions = 0;  // made while typing
-  double seconds = 0;           // spent predicting
+  std::size_t predictions = 0; // made while typing
+  double seconds = 0;          // spent predicting
   // The keystroke savings rate: 1 - keystrokes / characters.
   double rate() const;
   double microsecondsPerPrediction() const;
 };
 
 struct LetterResult {
-  std::size_t letters = 0;  // letters predicted
-  std::size_t first = 0;    // the right letter came first
-  std::size_t six = 0;      // the right letter was among the first six
+  std::size_t letters = 0; // letters predicted
+  std::size_t first = 0;   // the right letter came first
+  std::size_t six = 0;     // the right letter was among the first six
   double hitAt1() const;
   double hitAt6() const;
 };
@@ -42,7 +42,8 @@ struct LetterResult {
 // word with the text typed so far.
 using WordSource = std::function<void(const AnsiString& text, std::vector<AnsiString>& result)>;
 using WordFinished = std::function<void(const AnsiString& text)>;
-std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
+std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
+                                           const std::vector<unsigned>& suggestions,
                                            const WordSource& predict, const WordFinished& finished);
 
 class PredictionQuality {
@@ -52,8 +53,8 @@ public:
 
   // Each starts from the shipped model: learning never carries over.
   SavingsResult savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn);
-  std::vector<SavingsResult> savings(const std::vector<AnsiString>& units, const std::vector<unsigned>& suggestions,
-                                     bool learn);
+  std::vector<SavingsResult> savings(const std::vector<AnsiString>& units,
+                                     const std::vector<unsigned>& suggestions, bool learn);
   LetterResult letters(const std::vector<AnsiString>& units);
 
 private:
@@ -62,7 +63,7 @@ private:
   std::filesystem::path m_folder;
   TBigWordPred m_words;
   TBigCharPred m_letters;
-  bool m_learned = false;  // the user tables hold what a measurement learned
+  bool m_learned = false; // the user tables hold what a measurement learned
 };
 
-}  // namespace lumivox
+} // namespace lumivox

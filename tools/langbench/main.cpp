@@ -40,14 +40,16 @@ int main(int argc, char** argv)
   const std::vector<unsigned> counts{1, 4, 8};
   const std::vector<lumivox::SavingsResult> plain = quality.savings(units, counts, false);
   const std::vector<lumivox::SavingsResult> learned = quality.savings(units, counts, true);
-  std::printf("%s: %zu units, %zu characters held out\n", model.c_str(), units.size(), plain[0].characters);
+  std::printf("%s: %zu units, %zu characters held out\n", model.c_str(), units.size(),
+              plain[0].characters);
   std::printf("%-12s %10s %15s\n", "suggestions", "savings", "with learning");
   for (std::size_t i = 0; i < counts.size(); ++i)
-    std::printf("%-12u %9.1f%% %14.1f%%\n", counts[i], 100 * plain[i].rate(), 100 * learned[i].rate());
-  std::printf("word prediction: %.1f us a keystroke (%zu predictions)\n", plain[0].microsecondsPerPrediction(),
-              plain[0].predictions);
+    std::printf("%-12u %9.1f%% %14.1f%%\n", counts[i], 100 * plain[i].rate(),
+                100 * learned[i].rate());
+  std::printf("word prediction: %.1f us a keystroke (%zu predictions)\n",
+              plain[0].microsecondsPerPrediction(), plain[0].predictions);
   const lumivox::LetterResult letters = quality.letters(units);
-  std::printf("letters: %zu predicted, hit@1 %.1f%%, hit@6 %.1f%%\n", letters.letters, 100 * letters.hitAt1(),
-              100 * letters.hitAt6());
+  std::printf("letters: %zu predicted, hit@1 %.1f%%, hit@6 %.1f%%\n", letters.letters,
+              100 * letters.hitAt1(), 100 * letters.hitAt6());
   return 0;
 }

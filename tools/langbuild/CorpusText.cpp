@@ -10,7 +10,7 @@ namespace {
 
 const Tcharset chars;
 
-constexpr std::size_t kLongestWord = 40;  // longer runs are tables, URLs or noise
+constexpr std::size_t kLongestWord = 40; // longer runs are tables, URLs or noise
 
 // Letters of code page 1252 beyond the engine's own (é, ü, ß, Š, œ ...), which
 // words of other languages and names bring along.
@@ -18,7 +18,7 @@ bool isotherletter(char c)
 {
   const auto b = static_cast<unsigned char>(c);
   if (b >= 0xC0)
-    return b != 0xD7 && b != 0xF7;  // × and ÷
+    return b != 0xD7 && b != 0xF7; // × and ÷
   return b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
 }
 
@@ -31,7 +31,7 @@ bool acceptable(std::string_view w)
     if (chars.isletter(c) || isotherletter(c))
       letter = true;
     else if (c != '\'' && c != '-')
-      return false;  // digits, sentence ends, symbols: code, sums, addresses
+      return false; // digits, sentence ends, symbols: code, sums, addresses
   }
   return letter;
 }
@@ -43,7 +43,7 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
   return s;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<CorpusWord> corpusWords(const AnsiString& text)
 {
@@ -124,7 +124,8 @@ std::vector<std::string> textLines(std::string_view bytes)
 {
   std::vector<std::string> out;
   lumivox::forEachLine(bytes, [&](std::string_view line) {
-    if (line.empty() || line.front() == '#' || line.find_first_not_of(" \t") == std::string_view::npos)
+    if (line.empty() || line.front() == '#' ||
+        line.find_first_not_of(" \t") == std::string_view::npos)
       return;
     out.emplace_back(line);
   });
@@ -142,4 +143,4 @@ std::vector<AnsiString> textUnits(std::string_view bytes, std::size_t most)
   return units;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -42,4 +42,4 @@ std::vector<std::string> textLines(std::string_view bytes);
 // 1252: the units a measurement types.
 std::vector<AnsiString> textUnits(std::string_view bytes, std::size_t most);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -41,9 +41,12 @@ std::string crlfLines(const std::vector<std::string>& lines)
   return out;
 }
 
-}  // namespace
+} // namespace
 
-LanguageModelBuilder::LanguageModelBuilder(std::uint32_t trigramIdLimit) : m_trigramIdLimit(trigramIdLimit) {}
+LanguageModelBuilder::LanguageModelBuilder(std::uint32_t trigramIdLimit)
+    : m_trigramIdLimit(trigramIdLimit)
+{
+}
 
 void LanguageModelBuilder::addText(const AnsiString& text)
 {
@@ -183,13 +186,13 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
   // The letter model: letters after one, two and three letters of a word,
   // a blank standing for its start.
   Tcmarkov letters;
-  std::map<std::uint32_t, std::uint32_t> quads;  // c1 c2 c3 next as bytes -> count
+  std::map<std::uint32_t, std::uint32_t> quads; // c1 c2 c3 next as bytes -> count
   for (const auto& [form, n] : m_letterWords) {
     const std::string s = " " + form;
     for (std::size_t i = 1; i < s.size(); ++i) {
       const int k = letters.index(s[i]);
       if (k <= 0 || k >= Tcmarkov::letters)
-        continue;  // only letters are offered
+        continue; // only letters are offered
       letters.unigrams[static_cast<std::size_t>(k)] += n;
       const int b = letters.index(s[i - 1]);
       if (b >= 0 && b < Tcmarkov::letters)
@@ -200,19 +203,23 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
           letters.trigramat(a, b, k) += n;
       }
       if (i >= 3) {
-        auto byte = [&](std::size_t p) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[p])); };
+        auto byte = [&](std::size_t p) {
+          return static_cast<std::uint32_t>(static_cast<unsigned char>(s[p]));
+        };
         quads[(byte(i - 3) << 24) | (byte(i - 2) << 16) | (byte(i - 1) << 8) | byte(i)] += n;
       }
     }
   }
   // The character preview takes six letters from the letter predictor and
   // relies on getting them.
-  if (std::count_if(letters.unigrams.begin(), letters.unigrams.end(), [](std::uint32_t n) { return n > 0; }) <
-      static_cast<std::ptrdiff_t>(kPreviewKeys))
+  if (std::count_if(letters.unigrams.begin(), letters.unigrams.end(), [](std::uint32_t n) {
+        return n > 0;
+      }) < static_cast<std::ptrdiff_t>(kPreviewKeys))
     throw std::invalid_argument("the text and the word list hold fewer than six different letters");
   for (const auto& [q, n] : quads)
     letters.quadgrams.push_back({static_cast<char>(q >> 24), static_cast<char>((q >> 16) & 0xFF),
-                                 static_cast<char>((q >> 8) & 0xFF), static_cast<char>(q & 0xFF), n});
+                                 static_cast<char>((q >> 8) & 0xFF), static_cast<char>(q & 0xFF),
+                                 n});
 
   // The preview table: the eight likeliest followers of each lower-case
   // letter, case folded, then the language's frequent letters.
@@ -299,4 +306,4 @@ void LanguageModelBuilder::write(const std::filesystem::path& folder) const
     writeFileAtomic(folder / name, bytes);
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -46,21 +46,21 @@ public:
 
 private:
   struct Leaf {
-    std::map<std::string, std::uint32_t> forms;  // spelling -> times seen inside a sentence
-    std::uint32_t count = 0;                     // times seen in the text
-    bool listed = false;                         // in the word list
+    std::map<std::string, std::uint32_t> forms; // spelling -> times seen inside a sentence
+    std::uint32_t count = 0;                    // times seen in the text
+    bool listed = false;                        // in the word list
   };
-  using Next = std::map<std::string, std::uint32_t>;  // lower-case word -> count
+  using Next = std::map<std::string, std::uint32_t>; // lower-case word -> count
 
   std::uint32_t m_trigramIdLimit;
   std::size_t m_units = 0;
-  std::map<std::string, Leaf> m_leaves;  // by lower-case word
+  std::map<std::string, Leaf> m_leaves; // by lower-case word
   std::map<std::string, Next> m_bigrams;
   std::map<std::pair<std::string, std::string>, Next> m_trigrams;
   std::map<std::string, std::uint32_t> m_contextUse;  // context word -> times used
-  std::map<std::string, std::uint32_t> m_letterWords;  // spelling -> weight, for the letter model
+  std::map<std::string, std::uint32_t> m_letterWords; // spelling -> weight, for the letter model
   std::vector<std::pair<AnsiString, AnsiString>> m_corrections;
   std::vector<AnsiString> m_notApproved;
 };
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -34,13 +34,14 @@ std::string readOrDie(const std::string& path)
 
 int usage()
 {
-  std::cerr << "usage: langbuild --out FOLDER [--words FILE]... [--text FILE]... [--fortunes FILE]...\n"
-               "                 [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]\n"
-               "                 [--trained-out FILE]\n";
+  std::cerr
+      << "usage: langbuild --out FOLDER [--words FILE]... [--text FILE]... [--fortunes FILE]...\n"
+         "                 [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]\n"
+         "                 [--trained-out FILE]\n";
   return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     std::cerr << "langbuild: " << e.what() << "\n";
     return 1;
   }
-  std::cout << "langbuild: " << out << ": " << trained << " text units, " << listed << " listed words\n";
+  std::cout << "langbuild: " << out << ": " << trained << " text units, " << listed
+            << " listed words\n";
   return 0;
 }

@@ -21,7 +21,7 @@ struct Texts {
   const char16_t* words;
   const char16_t* space;
   const char16_t* backspace;
-  const char16_t* undo;  // puts back what the last deletion took
+  const char16_t* undo; // puts back what the last deletion took
   const char16_t* speak;
   const char16_t* settings;
   const char16_t* exit;
@@ -33,7 +33,7 @@ struct Texts {
   const char16_t* click;
   const char16_t* dwell;
   const char16_t* scan;
-  const char16_t* bar;  // the bar toggle, as its default value shows it
+  const char16_t* bar; // the bar toggle, as its default value shows it
   // Six groups of six characters, one letters state each.
   std::array<const char16_t*, 6> groups;
 };
@@ -43,7 +43,7 @@ Tcolorscheme colors(TColor Face, TColor Bar)
   Tcolorscheme c;
   c.Fontcolor = clBlack;
   c.Buttoncolor = Face;
-  c.Highlightcolor = static_cast<TColor>(0x00E0FFFF);  // pale yellow
+  c.Highlightcolor = static_cast<TColor>(0x00E0FFFF); // pale yellow
   c.Barcolor = Bar;
   c.Bordercolor = clBlack;
   return c;
@@ -107,7 +107,8 @@ Tprogram makeLayout(const Texts& t)
   words.Intparameter = WordsState;
   m[1] = words;
   for (int g = 0; g < 6; ++g)
-    m[2 + g] = button(bSTATECHANGE, spaced(t.groups[static_cast<std::size_t>(g)]), FirstLetterState + g);
+    m[2 + g] =
+        button(bSTATECHANGE, spaced(t.groups[static_cast<std::size_t>(g)]), FirstLetterState + g);
   m[8] = button(bSPACE, t.space);
   m[9] = button(bBACKSPACE, t.backspace);
   m[10] = eventButton(eSAYTEXT, t.speak);
@@ -157,7 +158,7 @@ Tprogram makeLayout(const Texts& t)
   return p;
 }
 
-}  // namespace
+} // namespace
 
 Tprogram englishLayout()
 {
@@ -188,28 +189,18 @@ Tprogram englishLayout()
 
 Tprogram danishLayout()
 {
-  static const Texts t{Danish,
-                       u"Skriv",
-                       u"Ordforslag",
-                       u"Bogstaver",
-                       u"Indstillinger",
-                       u"Ord",
-                       u"Mellemrum",
-                       u"Slet",
-                       u"Fortryd",
-                       u"Læs op",
-                       u"Indstillinger",
-                       u"Afslut",
-                       u"Tilbage",
-                       u"Dvæletid",
-                       u"Lydstyrke",
-                       u"Mindre",
-                       u"Mere",
-                       u"Klik",
-                       u"Dvæl",
-                       u"Skan",
-                       u"Bjælke",
-                       {u"abcdef", u"ghijkl", u"mnopqr", u"stuvwx", u"yzæøå.", u",?!-:;"}};
+  static const Texts t{
+      Danish,           u"Skriv",
+      u"Ordforslag",    u"Bogstaver",
+      u"Indstillinger", u"Ord",
+      u"Mellemrum",     u"Slet",
+      u"Fortryd",       u"Læs op",
+      u"Indstillinger", u"Afslut",
+      u"Tilbage",       u"Dvæletid",
+      u"Lydstyrke",     u"Mindre",
+      u"Mere",          u"Klik",
+      u"Dvæl",          u"Skan",
+      u"Bjælke",        {u"abcdef", u"ghijkl", u"mnopqr", u"stuvwx", u"yzæøå.", u",?!-:;"}};
   return makeLayout(t);
 }
 
@@ -218,4 +209,4 @@ std::vector<ShippedLayout> shippedLayouts()
   return {{"English.qwl", englishLayout()}, {"Danish.qwl", danishLayout()}};
 }
 
-}  // namespace lumivox::tools
+} // namespace lumivox::tools

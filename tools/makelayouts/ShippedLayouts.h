@@ -19,4 +19,4 @@ Tprogram englishLayout();
 Tprogram danishLayout();
 std::vector<ShippedLayout> shippedLayouts();
 
-}  // namespace lumivox::tools
+} // namespace lumivox::tools

@@ -31,7 +31,7 @@ class PastStream : public PresageCallback {
 public:
   std::string get_past_stream() const override { return past; }
   std::string get_future_stream() const override { return {}; }
-  std::string past;  // UTF-8
+  std::string past; // UTF-8
 };
 
 // presage's own configuration with only its n-gram predictor on our
@@ -72,7 +72,7 @@ std::string presageConfig(const std::string& db, const std::string& userDb, bool
 )";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -107,14 +107,14 @@ int main(int argc, char** argv)
     const std::filesystem::path config = scratch / "presage.xml";
     lumivox::writeFileAtomic(config, presageConfig(db, (scratch / "user.db").string(), learn));
     Presage presage(&past, config.string());
-    return lumivox::simulateSavings(
-        units, counts,
-        [&](const AnsiString& typed, std::vector<AnsiString>& result) {
-          past.past = lumivox::ansiToUtf8(typed, lumivox::CP_LATIN1);
-          for (const std::string& s : presage.predict())
-            result.push_back(lumivox::utf8ToAnsi(s, lumivox::CP_LATIN1));
-        },
-        {});
+    return lumivox::simulateSavings(units, counts,
+                                    [&](const AnsiString& typed, std::vector<AnsiString>& result) {
+                                      past.past = lumivox::ansiToUtf8(typed, lumivox::CP_LATIN1);
+                                      for (const std::string& s : presage.predict())
+                                        result.push_back(
+                                            lumivox::utf8ToAnsi(s, lumivox::CP_LATIN1));
+                                    },
+                                    {});
   };
 
   std::vector<lumivox::SavingsResult> table[4];
@@ -130,14 +130,15 @@ int main(int argc, char** argv)
   }
   std::filesystem::remove_all(scratch);
 
-  std::printf("%zu held-out units, %zu characters: keystroke savings\n", units.size(), table[0][0].characters);
-  std::printf("%-12s %10s %18s %10s %18s\n", "suggestions", "Lumivox", "Lumivox learning", "presage",
-              "presage learning");
+  std::printf("%zu held-out units, %zu characters: keystroke savings\n", units.size(),
+              table[0][0].characters);
+  std::printf("%-12s %10s %18s %10s %18s\n", "suggestions", "Lumivox", "Lumivox learning",
+              "presage", "presage learning");
   for (std::size_t i = 0; i < counts.size(); ++i)
     std::printf("%-12u %9.1f%% %17.1f%% %9.1f%% %17.1f%%\n", counts[i], 100 * table[0][i].rate(),
                 100 * table[1][i].rate(), 100 * table[2][i].rate(), 100 * table[3][i].rate());
-  std::printf("%-12s %8.0fus %16.0fus %8.0fus %16.0fus\n", "a keystroke", table[0][0].microsecondsPerPrediction(),
-              table[1][0].microsecondsPerPrediction(), table[2][0].microsecondsPerPrediction(),
-              table[3][0].microsecondsPerPrediction());
+  std::printf("%-12s %8.0fus %16.0fus %8.0fus %16.0fus\n", "a keystroke",
+              table[0][0].microsecondsPerPrediction(), table[1][0].microsecondsPerPrediction(),
+              table[2][0].microsecondsPerPrediction(), table[3][0].microsecondsPerPrediction());
   return 0;
 }

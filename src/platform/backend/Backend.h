@@ -79,4 +79,4 @@ public:
 
 std::unique_ptr<Backend> makeHeadless(int width, int height);
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

@@ -9,4 +9,4 @@ namespace lumivox::backend {
 std::string clipboardText();
 void setClipboardText(const std::string& utf8);
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

@@ -37,4 +37,4 @@ void HeadlessBackend::warpPointer(int, int)
   ++m_warps;
 }
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

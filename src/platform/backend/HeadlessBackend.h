@@ -37,4 +37,4 @@ private:
   int m_warps = 0;
 };
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

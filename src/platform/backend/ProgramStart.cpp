@@ -86,4 +86,4 @@ int runInWindow(const char* programName, const std::function<void(TApplication&)
   }
 }
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

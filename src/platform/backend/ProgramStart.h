@@ -17,4 +17,4 @@ namespace lumivox::backend {
 // that PNG and the program ends. Returns the process's exit code.
 int runInWindow(const char* programName, const std::function<void(TApplication&)>& createForms);
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

@@ -31,55 +31,99 @@ WORD virtualKey(SDL_Keycode key)
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
     return static_cast<WORD>(VK_NUMPAD0 + 1 + (key - SDLK_KP_1));
   switch (key) {
-  case SDLK_KP_0: return VK_NUMPAD0;
-  case SDLK_BACKSPACE: return VK_BACK;
-  case SDLK_TAB: return VK_TAB;
+  case SDLK_KP_0:
+    return VK_NUMPAD0;
+  case SDLK_BACKSPACE:
+    return VK_BACK;
+  case SDLK_TAB:
+    return VK_TAB;
   case SDLK_RETURN:
-  case SDLK_KP_ENTER: return VK_RETURN;
-  case SDLK_ESCAPE: return VK_ESCAPE;
-  case SDLK_SPACE: return VK_SPACE;
+  case SDLK_KP_ENTER:
+    return VK_RETURN;
+  case SDLK_ESCAPE:
+    return VK_ESCAPE;
+  case SDLK_SPACE:
+    return VK_SPACE;
   case SDLK_LSHIFT:
-  case SDLK_RSHIFT: return VK_SHIFT;
+  case SDLK_RSHIFT:
+    return VK_SHIFT;
   case SDLK_LCTRL:
-  case SDLK_RCTRL: return VK_CONTROL;
+  case SDLK_RCTRL:
+    return VK_CONTROL;
   case SDLK_LALT:
-  case SDLK_RALT: return VK_MENU;
-  case SDLK_LGUI: return VK_LWIN;
-  case SDLK_RGUI: return VK_RWIN;
-  case SDLK_APPLICATION: return VK_APPS;
-  case SDLK_PAUSE: return VK_PAUSE;
-  case SDLK_CAPSLOCK: return VK_CAPITAL;
-  case SDLK_PAGEUP: return VK_PRIOR;
-  case SDLK_PAGEDOWN: return VK_NEXT;
-  case SDLK_END: return VK_END;
-  case SDLK_HOME: return VK_HOME;
-  case SDLK_LEFT: return VK_LEFT;
-  case SDLK_UP: return VK_UP;
-  case SDLK_RIGHT: return VK_RIGHT;
-  case SDLK_DOWN: return VK_DOWN;
-  case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
-  case SDLK_INSERT: return VK_INSERT;
-  case SDLK_DELETE: return VK_DELETE;
-  case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-  case SDLK_KP_PLUS: return VK_ADD;
-  case SDLK_KP_MINUS: return VK_SUBTRACT;
-  case SDLK_KP_PERIOD: return VK_DECIMAL;
-  case SDLK_KP_DIVIDE: return VK_DIVIDE;
-  case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
-  case SDLK_SCROLLLOCK: return VK_SCROLL;
-  case SDLK_SEMICOLON: return VK_OEM_1;
+  case SDLK_RALT:
+    return VK_MENU;
+  case SDLK_LGUI:
+    return VK_LWIN;
+  case SDLK_RGUI:
+    return VK_RWIN;
+  case SDLK_APPLICATION:
+    return VK_APPS;
+  case SDLK_PAUSE:
+    return VK_PAUSE;
+  case SDLK_CAPSLOCK:
+    return VK_CAPITAL;
+  case SDLK_PAGEUP:
+    return VK_PRIOR;
+  case SDLK_PAGEDOWN:
+    return VK_NEXT;
+  case SDLK_END:
+    return VK_END;
+  case SDLK_HOME:
+    return VK_HOME;
+  case SDLK_LEFT:
+    return VK_LEFT;
+  case SDLK_UP:
+    return VK_UP;
+  case SDLK_RIGHT:
+    return VK_RIGHT;
+  case SDLK_DOWN:
+    return VK_DOWN;
+  case SDLK_PRINTSCREEN:
+    return VK_SNAPSHOT;
+  case SDLK_INSERT:
+    return VK_INSERT;
+  case SDLK_DELETE:
+    return VK_DELETE;
+  case SDLK_KP_MULTIPLY:
+    return VK_MULTIPLY;
+  case SDLK_KP_PLUS:
+    return VK_ADD;
+  case SDLK_KP_MINUS:
+    return VK_SUBTRACT;
+  case SDLK_KP_PERIOD:
+    return VK_DECIMAL;
+  case SDLK_KP_DIVIDE:
+    return VK_DIVIDE;
+  case SDLK_NUMLOCKCLEAR:
+    return VK_NUMLOCK;
+  case SDLK_SCROLLLOCK:
+    return VK_SCROLL;
+  case SDLK_SEMICOLON:
+    return VK_OEM_1;
   case SDLK_EQUALS:
-  case SDLK_PLUS: return VK_OEM_PLUS;
-  case SDLK_COMMA: return VK_OEM_COMMA;
-  case SDLK_MINUS: return VK_OEM_MINUS;
-  case SDLK_PERIOD: return VK_OEM_PERIOD;
-  case SDLK_SLASH: return VK_OEM_2;
-  case SDLK_BACKQUOTE: return 0xC0;     // VK_OEM_3
-  case SDLK_LEFTBRACKET: return 0xDB;   // VK_OEM_4
-  case SDLK_BACKSLASH: return 0xDC;     // VK_OEM_5
-  case SDLK_RIGHTBRACKET: return 0xDD;  // VK_OEM_6
-  case SDLK_QUOTE: return 0xDE;         // VK_OEM_7
-  default: return 0;
+  case SDLK_PLUS:
+    return VK_OEM_PLUS;
+  case SDLK_COMMA:
+    return VK_OEM_COMMA;
+  case SDLK_MINUS:
+    return VK_OEM_MINUS;
+  case SDLK_PERIOD:
+    return VK_OEM_PERIOD;
+  case SDLK_SLASH:
+    return VK_OEM_2;
+  case SDLK_BACKQUOTE:
+    return 0xC0; // VK_OEM_3
+  case SDLK_LEFTBRACKET:
+    return 0xDB; // VK_OEM_4
+  case SDLK_BACKSLASH:
+    return 0xDC; // VK_OEM_5
+  case SDLK_RIGHTBRACKET:
+    return 0xDD; // VK_OEM_6
+  case SDLK_QUOTE:
+    return 0xDE; // VK_OEM_7
+  default:
+    return 0;
   }
 }
 
@@ -87,39 +131,59 @@ WORD virtualKey(SDL_Keycode key)
 char typedControl(WORD vk)
 {
   switch (vk) {
-  case VK_RETURN: return '\r';
-  case VK_BACK: return '\b';
-  case VK_TAB: return '\t';
-  case VK_ESCAPE: return 27;
-  default: return 0;
+  case VK_RETURN:
+    return '\r';
+  case VK_BACK:
+    return '\b';
+  case VK_TAB:
+    return '\t';
+  case VK_ESCAPE:
+    return 27;
+  default:
+    return 0;
   }
 }
 
 SDL_SystemCursor systemCursor(int cursor)
 {
   switch (cursor) {
-  case crCross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-  case crIBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-  case crSizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
-  case crSizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
-  case crSizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-  case crSizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-  case crSizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
-  case crHourGlass: return SDL_SYSTEM_CURSOR_WAIT;
-  case crAppStart: return SDL_SYSTEM_CURSOR_WAITARROW;
+  case crCross:
+    return SDL_SYSTEM_CURSOR_CROSSHAIR;
+  case crIBeam:
+    return SDL_SYSTEM_CURSOR_IBEAM;
+  case crSizeNESW:
+    return SDL_SYSTEM_CURSOR_SIZENESW;
+  case crSizeNS:
+    return SDL_SYSTEM_CURSOR_SIZENS;
+  case crSizeNWSE:
+    return SDL_SYSTEM_CURSOR_SIZENWSE;
+  case crSizeWE:
+    return SDL_SYSTEM_CURSOR_SIZEWE;
+  case crSizeAll:
+    return SDL_SYSTEM_CURSOR_SIZEALL;
+  case crHourGlass:
+    return SDL_SYSTEM_CURSOR_WAIT;
+  case crAppStart:
+    return SDL_SYSTEM_CURSOR_WAITARROW;
   case crNo:
-  case crNoDrop: return SDL_SYSTEM_CURSOR_NO;
-  case crHandPoint: return SDL_SYSTEM_CURSOR_HAND;
-  default: return SDL_SYSTEM_CURSOR_ARROW;
+  case crNoDrop:
+    return SDL_SYSTEM_CURSOR_NO;
+  case crHandPoint:
+    return SDL_SYSTEM_CURSOR_HAND;
+  default:
+    return SDL_SYSTEM_CURSOR_ARROW;
   }
 }
 
 PointerButton pointerButton(Uint8 button)
 {
   switch (button) {
-  case SDL_BUTTON_RIGHT: return PointerButton::Right;
-  case SDL_BUTTON_MIDDLE: return PointerButton::Middle;
-  default: return PointerButton::Left;
+  case SDL_BUTTON_RIGHT:
+    return PointerButton::Right;
+  case SDL_BUTTON_MIDDLE:
+    return PointerButton::Middle;
+  default:
+    return PointerButton::Left;
   }
 }
 
@@ -127,7 +191,7 @@ PointerButton pointerButton(Uint8 button)
 SdlBackend* g_running = nullptr;
 std::string g_processClipboard;
 
-}  // namespace
+} // namespace
 
 std::string clipboardText()
 {
@@ -148,8 +212,8 @@ struct SdlBackend::Impl {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
-  Image shown;    // what the window shows, composed
-  TPoint origin;  // screen position of the window's client (0, 0)
+  Image shown;   // what the window shows, composed
+  TPoint origin; // screen position of the window's client (0, 0)
   std::string title;
   std::deque<InputEvent> pending;
   std::map<int, SDL_Cursor*> cursors;
@@ -297,11 +361,14 @@ struct SdlBackend::Impl {
   void translate(const SDL_Event& e)
   {
     switch (e.type) {
-    case SDL_MOUSEMOTION: pending.push_back(at(InputKind::PointerMove, e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEMOTION:
+      pending.push_back(at(InputKind::PointerMove, e.motion.x, e.motion.y));
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      InputEvent event = at(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp,
-                            e.button.x, e.button.y);
+      InputEvent event =
+          at(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp,
+             e.button.x, e.button.y);
       event.button = pointerButton(e.button.button);
       event.doubleClick = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks == 2;
       pending.push_back(event);
@@ -331,7 +398,7 @@ struct SdlBackend::Impl {
         WideString one(1, c);
         AnsiString bytes = fromWide(one, ansiCodePage());
         if (bytes == "?" && c != u'?')
-          continue;  // the code page has no such character
+          continue; // the code page has no such character
         for (char b : bytes) {
           InputEvent typed;
           typed.kind = InputKind::Char;
@@ -369,7 +436,8 @@ struct SdlBackend::Impl {
       pending.push_back(close);
       break;
     }
-    default: break;
+    default:
+      break;
     }
   }
 };
@@ -528,4 +596,4 @@ bool displayAvailable()
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

@@ -72,4 +72,4 @@ std::unique_ptr<SdlBackend> makeSdl();
 // WAYLAND_DISPLAY set).
 bool displayAvailable();
 
-}  // namespace lumivox::backend
+} // namespace lumivox::backend

@@ -33,7 +33,7 @@ public:
       anthy_get_segment_stat(m_context, s, &seg);
       chars += static_cast<std::size_t>(std::max(seg.seg_len, 0));
       if (chars == 0 || chars > units.size())
-        return {0, reading.size()};  // Anthy counted otherwise: one clause is safe
+        return {0, reading.size()}; // Anthy counted otherwise: one clause is safe
       const std::size_t end = units[chars - 1];
       if (end > bounds.back() && isBoundary(reading, end))
         bounds.push_back(end);
@@ -103,14 +103,14 @@ private:
   anthy_context_t m_context;
 };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<const Engine> makeAnthyEngine()
 {
   static const bool started = anthy_init() == 0;
   if (!started)
     return nullptr;
-  anthy_set_personality("");  // no learning: nothing is written to the user's files
+  anthy_set_personality(""); // no learning: nothing is written to the user's files
   anthy_context_t context = anthy_create_context();
   if (!context)
     return nullptr;
@@ -119,12 +119,15 @@ std::shared_ptr<const Engine> makeAnthyEngine()
   return std::make_shared<AnthyEngine>(context);
 }
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime
 
 #else
 
 namespace lumivox::ime {
-std::shared_ptr<const Engine> makeAnthyEngine() { return nullptr; }
-}  // namespace lumivox::ime
+std::shared_ptr<const Engine> makeAnthyEngine()
+{
+  return nullptr;
+}
+} // namespace lumivox::ime
 
 #endif

@@ -11,4 +11,4 @@ namespace lumivox::ime {
 // built in or cannot start (its dictionary missing).
 std::shared_ptr<const Engine> makeAnthyEngine();
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

@@ -43,4 +43,4 @@ public:
   virtual bool isBoundary(const AnsiString& reading, std::size_t pos) const;
 };
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

@@ -29,7 +29,10 @@ HKL layoutOf(WORD language)
   return reinterpret_cast<HKL>(static_cast<std::uintptr_t>((DWORD(language) << 16) | language));
 }
 
-WORD languageOf(HKL layout) { return LOWORD(reinterpret_cast<std::uintptr_t>(layout)); }
+WORD languageOf(HKL layout)
+{
+  return LOWORD(reinterpret_cast<std::uintptr_t>(layout));
+}
 
 bool defaultSink(HWND window, const AnsiString& bytes)
 {
@@ -51,7 +54,7 @@ struct Imm {
   WORD active = kUsLanguage;
   lumivox::ime::TypedTextSink sink = defaultSink;
   bool shift = false;
-  std::set<WORD> taken;  // keys whose down the input method took: their up goes too
+  std::set<WORD> taken; // keys whose down the input method took: their up goes too
 };
 
 Imm& imm()
@@ -88,22 +91,34 @@ char charOfKey(WORD key, bool shift)
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9 && !shift)
     return static_cast<char>('0' + (key - VK_NUMPAD0));
   switch (key) {
-  case VK_SPACE: return ' ';
-  case VK_BACK: return '\b';
-  case VK_TAB: return '\t';
-  case VK_RETURN: return '\r';
-  case VK_ESCAPE: return '\x1b';
-  case VK_OEM_MINUS: return shift ? '_' : '-';
-  case VK_OEM_PLUS: return shift ? '+' : '=';
-  case VK_OEM_COMMA: return shift ? '<' : ',';
-  case VK_OEM_PERIOD: return shift ? '>' : '.';
-  case VK_OEM_2: return shift ? '?' : '/';
-  case VK_OEM_1: return shift ? ':' : ';';
-  default: return 0;
+  case VK_SPACE:
+    return ' ';
+  case VK_BACK:
+    return '\b';
+  case VK_TAB:
+    return '\t';
+  case VK_RETURN:
+    return '\r';
+  case VK_ESCAPE:
+    return '\x1b';
+  case VK_OEM_MINUS:
+    return shift ? '_' : '-';
+  case VK_OEM_PLUS:
+    return shift ? '+' : '=';
+  case VK_OEM_COMMA:
+    return shift ? '<' : ',';
+  case VK_OEM_PERIOD:
+    return shift ? '>' : '.';
+  case VK_OEM_2:
+    return shift ? '?' : '/';
+  case VK_OEM_1:
+    return shift ? ':' : ';';
+  default:
+    return 0;
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace lumivox::ime {
 
@@ -136,9 +151,12 @@ TypedTextSink setTypedTextSink(TypedTextSink sink)
   return std::exchange(imm().sink, sink ? std::move(sink) : TypedTextSink(defaultSink));
 }
 
-void resetInputMethods() { imm() = Imm(); }
+void resetInputMethods()
+{
+  imm() = Imm();
+}
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime
 
 // ---- Input contexts ------------------------------------------------------------------
 
@@ -206,17 +224,28 @@ LONG ImmGetCompositionStringA(HIMC hIMC, DWORD dwIndex, void* lpBuf, DWORD dwBuf
   InputContext* context = lumivox::ime::contextOf(hIMC);
   if (!context)
     return IMM_ERROR_GENERAL;
-  auto text = [&](const AnsiString& s) { return copyOut(std::vector<char>(s.begin(), s.end()), lpBuf, dwBufLen); };
+  auto text = [&](const AnsiString& s) {
+    return copyOut(std::vector<char>(s.begin(), s.end()), lpBuf, dwBufLen);
+  };
   switch (dwIndex) {
-  case GCS_COMPREADSTR: return text(context->reading());
-  case GCS_COMPSTR: return text(context->composition());
-  case GCS_RESULTSTR: return text(context->result());
-  case GCS_COMPREADATTR: return copyOut(context->readingAttributes(), lpBuf, dwBufLen);
-  case GCS_COMPATTR: return copyOut(context->compositionAttributes(), lpBuf, dwBufLen);
-  case GCS_COMPREADCLAUSE: return copyOut(context->readingClauses(), lpBuf, dwBufLen);
-  case GCS_COMPCLAUSE: return copyOut(context->compositionClauses(), lpBuf, dwBufLen);
-  case GCS_CURSORPOS: return static_cast<LONG>(context->cursorPos());
-  default: return IMM_ERROR_GENERAL;
+  case GCS_COMPREADSTR:
+    return text(context->reading());
+  case GCS_COMPSTR:
+    return text(context->composition());
+  case GCS_RESULTSTR:
+    return text(context->result());
+  case GCS_COMPREADATTR:
+    return copyOut(context->readingAttributes(), lpBuf, dwBufLen);
+  case GCS_COMPATTR:
+    return copyOut(context->compositionAttributes(), lpBuf, dwBufLen);
+  case GCS_COMPREADCLAUSE:
+    return copyOut(context->readingClauses(), lpBuf, dwBufLen);
+  case GCS_COMPCLAUSE:
+    return copyOut(context->compositionClauses(), lpBuf, dwBufLen);
+  case GCS_CURSORPOS:
+    return static_cast<LONG>(context->cursorPos());
+  default:
+    return IMM_ERROR_GENERAL;
   }
 }
 
@@ -250,7 +279,8 @@ BOOL ImmSetCompositionStringA(HIMC hIMC, DWORD dwIndex, const void* lpComp, DWOR
     const auto compClauses = context->compositionClauses();
     std::vector<BYTE> attributes;
     for (std::size_t i = 0; i + 1 < compClauses.size(); ++i)
-      attributes.insert(attributes.end(), compClauses[i + 1] - compClauses[i], read[readClauses[i]]);
+      attributes.insert(attributes.end(), compClauses[i + 1] - compClauses[i],
+                        read[readClauses[i]]);
     return context->changeAttributes(attributes);
   }
   case SCS_CHANGECLAUSE: {
@@ -260,7 +290,8 @@ BOOL ImmSetCompositionStringA(HIMC hIMC, DWORD dwIndex, const void* lpComp, DWOR
     std::memcpy(offsets.data(), read, dwReadLen);
     return context->changeReadingClauses(offsets);
   }
-  default: return false;
+  default:
+    return false;
   }
 }
 
@@ -274,17 +305,26 @@ BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD dwValue)
   switch (dwAction) {
   case NI_COMPOSITIONSTR:
     switch (dwIndex) {
-    case CPS_COMPLETE: return context->complete(imm().sink);
-    case CPS_CONVERT: return context->convert();
-    case CPS_REVERT: return context->revert();
-    case CPS_CANCEL: context->cancel(); return true;
-    default: return false;
+    case CPS_COMPLETE:
+      return context->complete(imm().sink);
+    case CPS_CONVERT:
+      return context->convert();
+    case CPS_REVERT:
+      return context->revert();
+    case CPS_CANCEL:
+      context->cancel();
+      return true;
+    default:
+      return false;
     }
-  case NI_OPENCANDIDATE: return dwIndex == 0 && context->openCandidates();
-  case NI_CLOSECANDIDATE: return dwIndex == 0 && context->closeCandidates();
+  case NI_OPENCANDIDATE:
+    return dwIndex == 0 && context->openCandidates();
+  case NI_CLOSECANDIDATE:
+    return dwIndex == 0 && context->closeCandidates();
   case NI_SELECTCANDIDATESTR:
     return dwIndex == 0 && context->selectCandidate(static_cast<int>(dwValue));
-  default: return false;
+  default:
+    return false;
   }
 }
 
@@ -306,13 +346,15 @@ DWORD ImmGetCandidateListA(HIMC hIMC, DWORD dwIndex, CANDIDATELIST* lpCandList, 
     return 0;
   auto* block = reinterpret_cast<unsigned char*>(lpCandList);
   std::memset(block, 0, total);
-  const DWORD header[] = {total, IME_CAND_READ, count, static_cast<DWORD>(context->selectedCandidate()), 0,
-                          std::min<DWORD>(count, 9)};
+  const DWORD header[] = {total, IME_CAND_READ,
+                          count, static_cast<DWORD>(context->selectedCandidate()),
+                          0,     std::min<DWORD>(count, 9)};
   std::memcpy(block, header, sizeof header);
   std::size_t at = head;
   for (DWORD i = 0; i < count; ++i) {
     const auto offset = static_cast<DWORD>(at);
-    std::memcpy(block + offsetof(CANDIDATELIST, dwOffset) + i * sizeof(DWORD), &offset, sizeof offset);
+    std::memcpy(block + offsetof(CANDIDATELIST, dwOffset) + i * sizeof(DWORD), &offset,
+                sizeof offset);
     std::memcpy(block + at, list[i].data(), list[i].size());
     at += list[i].size() + 1;
   }
@@ -344,7 +386,10 @@ HKL ActivateKeyboardLayout(HKL hkl, UINT /*Flags*/)
   return layoutOf(std::exchange(imm().active, language));
 }
 
-HKL GetKeyboardLayout(DWORD /*idThread*/) { return layoutOf(imm().active); }
+HKL GetKeyboardLayout(DWORD /*idThread*/)
+{
+  return layoutOf(imm().active);
+}
 
 // ---- Focus and synthetic keys --------------------------------------------------------
 

@@ -171,4 +171,4 @@ InputContext* contextOf(HIMC hIMC);
 // Back to the start: no contexts, no engines, the US layout, the default sink.
 void resetInputMethods();
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

@@ -17,11 +17,15 @@ void InputContext::setOpen(bool open, std::shared_ptr<const Engine> engine)
   m_engine = open ? std::move(engine) : nullptr;
 }
 
-int InputContext::codePage() const { return m_engine ? m_engine->codePage() : ansiCodePage(); }
+int InputContext::codePage() const
+{
+  return m_engine ? m_engine->codePage() : ansiCodePage();
+}
 
 bool InputContext::converted() const
 {
-  return std::any_of(m_clauses.begin(), m_clauses.end(), [](const Clause& c) { return c.selected >= 0; });
+  return std::any_of(m_clauses.begin(), m_clauses.end(),
+                     [](const Clause& c) { return c.selected >= 0; });
 }
 
 AnsiString InputContext::clauseText(const Clause& c) const
@@ -136,7 +140,10 @@ bool InputContext::revert()
   return true;
 }
 
-void InputContext::cancel() { restart(AnsiString()); }
+void InputContext::cancel()
+{
+  restart(AnsiString());
+}
 
 bool InputContext::complete(const TypedTextSink& sink)
 {
@@ -150,7 +157,7 @@ bool InputContext::complete(const TypedTextSink& sink)
   const int from = m_engine ? m_engine->codePage() : ansiCodePage();
   const AnsiString bytes = from == ansiCodePage() ? text : wideToAnsi(toWide(text, from));
   if (!sink || !sink(m_window, bytes))
-    return false;  // kept: the user's composition is not lost
+    return false; // kept: the user's composition is not lost
   m_result = text;
   cancel();
   return true;
@@ -160,7 +167,8 @@ bool InputContext::changeAttributes(const std::vector<BYTE>& attributes)
 {
   if (!composing() || attributes.size() != composition().size())
     return false;
-  if (std::any_of(attributes.begin(), attributes.end(), [](BYTE a) { return a > kAttrTargetNotConverted; }))
+  if (std::any_of(attributes.begin(), attributes.end(),
+                  [](BYTE a) { return a > kAttrTargetNotConverted; }))
     return false;
   std::size_t at = 0;
   for (Clause& c : m_clauses) {
@@ -172,7 +180,8 @@ bool InputContext::changeAttributes(const std::vector<BYTE>& attributes)
 
 bool InputContext::changeReadingClauses(const std::vector<DWORD>& given)
 {
-  if (!composing() || !m_engine || given.size() < 2 || given.front() != 0 || given.back() != m_reading.size())
+  if (!composing() || !m_engine || given.size() < 2 || given.front() != 0 ||
+      given.back() != m_reading.size())
     return false;
   // A boundary inside a character moves on past it: a clause lengthened by one
   // byte onto a voiced kana takes its mark too, and one shortened into it
@@ -220,7 +229,8 @@ bool InputContext::changeReadingClauses(const std::vector<DWORD>& given)
 int InputContext::targetClause() const
 {
   for (std::size_t i = 0; i < m_clauses.size(); ++i)
-    if (m_clauses[i].attribute == kAttrTargetConverted || m_clauses[i].attribute == kAttrTargetNotConverted)
+    if (m_clauses[i].attribute == kAttrTargetConverted ||
+        m_clauses[i].attribute == kAttrTargetNotConverted)
       return static_cast<int>(i);
   return -1;
 }
@@ -317,15 +327,21 @@ bool InputContext::keyDown(WORD key, bool shift, const TypedTextSink& sink)
   if (!composing())
     return false;
   switch (key) {
-  case VK_BACK: backspace(); return true;
+  case VK_BACK:
+    backspace();
+    return true;
   case VK_ESCAPE:
     if (converted())
       revert();
     else
       cancel();
     return true;
-  case VK_RETURN: complete(sink); return true;
-  case VK_SPACE: convert(); return true;
+  case VK_RETURN:
+    complete(sink);
+    return true;
+  case VK_SPACE:
+    convert();
+    return true;
   case VK_LEFT:
   case VK_RIGHT:
     if (converted())
@@ -342,8 +358,9 @@ bool InputContext::keyDown(WORD key, bool shift, const TypedTextSink& sink)
       }
     }
     return true;
-  default: return true;  // nothing else reaches the control under a composition
+  default:
+    return true; // nothing else reaches the control under a composition
   }
 }
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

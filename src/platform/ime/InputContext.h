@@ -7,8 +7,8 @@
 namespace lumivox::ime {
 
 // The composition attributes, one per byte of a composition or reading.
-constexpr BYTE kAttrInput = 0;               // typed, not converted
-constexpr BYTE kAttrTargetConverted = 1;     // the clause being converted
+constexpr BYTE kAttrInput = 0;           // typed, not converted
+constexpr BYTE kAttrTargetConverted = 1; // the clause being converted
 constexpr BYTE kAttrConverted = 2;
 constexpr BYTE kAttrTargetNotConverted = 3;
 
@@ -93,11 +93,11 @@ public:
 
 private:
   struct Clause {
-    std::size_t start = 0;  // reading offsets
+    std::size_t start = 0; // reading offsets
     std::size_t end = 0;
     BYTE attribute = kAttrInput;
     std::vector<AnsiString> candidates;
-    int selected = -1;  // -1: shown as read
+    int selected = -1; // -1: shown as read
   };
 
   AnsiString clauseText(const Clause& c) const;
@@ -116,4 +116,4 @@ private:
   AnsiString m_result;
 };
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

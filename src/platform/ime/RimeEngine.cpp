@@ -12,17 +12,23 @@
 namespace lumivox::ime {
 namespace {
 
-constexpr int kPageDown = 0xff56;  // the X key symbol Rime pages with
+constexpr int kPageDown = 0xff56; // the X key symbol Rime pages with
 constexpr int kMostPages = 8;
 
 class RimeEngine : public PinyinTableEngine {
 public:
-  RimeEngine(RimeApi* api, RimeSessionId session) : PinyinTableEngine({}), m_api(api), m_session(session) {}
+  RimeEngine(RimeApi* api, RimeSessionId session)
+      : PinyinTableEngine({}), m_api(api), m_session(session)
+  {
+  }
   ~RimeEngine() override { m_api->destroy_session(m_session); }
   RimeEngine(const RimeEngine&) = delete;
   RimeEngine& operator=(const RimeEngine&) = delete;
 
-  std::vector<std::size_t> segment(const AnsiString& reading) const override { return {0, reading.size()}; }
+  std::vector<std::size_t> segment(const AnsiString& reading) const override
+  {
+    return {0, reading.size()};
+  }
 
   std::vector<AnsiString> candidates(const AnsiString& reading) const override
   {
@@ -36,7 +42,8 @@ public:
         // Only words for the whole reading: one character per syllable.
         const std::size_t syllables = syllablesOf(context.composition.preedit);
         for (int i = 0; i < context.menu.num_candidates; ++i) {
-          const std::string text = context.menu.candidates[i].text ? context.menu.candidates[i].text : "";
+          const std::string text =
+              context.menu.candidates[i].text ? context.menu.candidates[i].text : "";
           const AnsiString word = utf8ToAnsi(text, codePage());
           if (fromUtf8(text).size() == syllables && ansiToUtf8(word, codePage()) == text &&
               std::find(list.begin(), list.end(), word) == list.end())
@@ -71,14 +78,14 @@ private:
   RimeSessionId m_session;
 };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<const Engine> makeRimeEngine(const std::string& userDataDir)
 {
   RimeApi* api = rime_get_api();
   if (!api)
     return nullptr;
-  static const std::string folder = userDataDir;  // Rime keeps the pointers
+  static const std::string folder = userDataDir; // Rime keeps the pointers
   static const bool started = [&] {
     RIME_STRUCT(RimeTraits, traits);
     traits.shared_data_dir = "/usr/share/rime-data";
@@ -87,7 +94,7 @@ std::shared_ptr<const Engine> makeRimeEngine(const std::string& userDataDir)
     traits.distribution_code_name = "lumivox";
     traits.distribution_version = "1";
     traits.app_name = "rime.lumivox";
-    traits.min_log_level = 3;  // fatal only: nothing on the console
+    traits.min_log_level = 3; // fatal only: nothing on the console
     api->setup(&traits);
     api->initialize(&traits);
     if (api->start_maintenance(False))
@@ -106,12 +113,15 @@ std::shared_ptr<const Engine> makeRimeEngine(const std::string& userDataDir)
   return std::make_shared<RimeEngine>(api, session);
 }
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime
 
 #else
 
 namespace lumivox::ime {
-std::shared_ptr<const Engine> makeRimeEngine(const std::string&) { return nullptr; }
-}  // namespace lumivox::ime
+std::shared_ptr<const Engine> makeRimeEngine(const std::string&)
+{
+  return nullptr;
+}
+} // namespace lumivox::ime
 
 #endif

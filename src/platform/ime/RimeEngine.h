@@ -13,4 +13,4 @@ namespace lumivox::ime {
 // holds for the run). Null when Rime is not built in or cannot start.
 std::shared_ptr<const Engine> makeRimeEngine(const std::string& userDataDir);
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

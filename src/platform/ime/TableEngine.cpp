@@ -23,50 +23,64 @@ struct Romaji {
 };
 
 constexpr Romaji kRomaji[] = {
-  {"a", u"ｱ"}, {"i", u"ｲ"}, {"u", u"ｳ"}, {"e", u"ｴ"}, {"o", u"ｵ"},
-  {"ka", u"ｶ"}, {"ki", u"ｷ"}, {"ku", u"ｸ"}, {"ke", u"ｹ"}, {"ko", u"ｺ"},
-  {"ga", u"ｶﾞ"}, {"gi", u"ｷﾞ"}, {"gu", u"ｸﾞ"}, {"ge", u"ｹﾞ"}, {"go", u"ｺﾞ"},
-  {"sa", u"ｻ"}, {"si", u"ｼ"}, {"shi", u"ｼ"}, {"su", u"ｽ"}, {"se", u"ｾ"}, {"so", u"ｿ"},
-  {"za", u"ｻﾞ"}, {"zi", u"ｼﾞ"}, {"ji", u"ｼﾞ"}, {"zu", u"ｽﾞ"}, {"ze", u"ｾﾞ"}, {"zo", u"ｿﾞ"},
-  {"ta", u"ﾀ"}, {"ti", u"ﾁ"}, {"chi", u"ﾁ"}, {"tu", u"ﾂ"}, {"tsu", u"ﾂ"}, {"te", u"ﾃ"}, {"to", u"ﾄ"},
-  {"da", u"ﾀﾞ"}, {"di", u"ﾁﾞ"}, {"du", u"ﾂﾞ"}, {"de", u"ﾃﾞ"}, {"do", u"ﾄﾞ"},
-  {"na", u"ﾅ"}, {"ni", u"ﾆ"}, {"nu", u"ﾇ"}, {"ne", u"ﾈ"}, {"no", u"ﾉ"},
-  {"ha", u"ﾊ"}, {"hi", u"ﾋ"}, {"hu", u"ﾌ"}, {"fu", u"ﾌ"}, {"he", u"ﾍ"}, {"ho", u"ﾎ"},
-  {"ba", u"ﾊﾞ"}, {"bi", u"ﾋﾞ"}, {"bu", u"ﾌﾞ"}, {"be", u"ﾍﾞ"}, {"bo", u"ﾎﾞ"},
-  {"pa", u"ﾊﾟ"}, {"pi", u"ﾋﾟ"}, {"pu", u"ﾌﾟ"}, {"pe", u"ﾍﾟ"}, {"po", u"ﾎﾟ"},
-  {"ma", u"ﾏ"}, {"mi", u"ﾐ"}, {"mu", u"ﾑ"}, {"me", u"ﾒ"}, {"mo", u"ﾓ"},
-  {"ya", u"ﾔ"}, {"yu", u"ﾕ"}, {"yo", u"ﾖ"},
-  {"ra", u"ﾗ"}, {"ri", u"ﾘ"}, {"ru", u"ﾙ"}, {"re", u"ﾚ"}, {"ro", u"ﾛ"},
-  {"wa", u"ﾜ"}, {"wo", u"ｦ"}, {"vu", u"ｳﾞ"},
-  {"kya", u"ｷｬ"}, {"kyu", u"ｷｭ"}, {"kyo", u"ｷｮ"}, {"gya", u"ｷﾞｬ"}, {"gyu", u"ｷﾞｭ"}, {"gyo", u"ｷﾞｮ"},
-  {"sha", u"ｼｬ"}, {"shu", u"ｼｭ"}, {"sho", u"ｼｮ"}, {"sya", u"ｼｬ"}, {"syu", u"ｼｭ"}, {"syo", u"ｼｮ"},
-  {"ja", u"ｼﾞｬ"}, {"ju", u"ｼﾞｭ"}, {"jo", u"ｼﾞｮ"}, {"zya", u"ｼﾞｬ"}, {"zyu", u"ｼﾞｭ"}, {"zyo", u"ｼﾞｮ"},
-  {"cha", u"ﾁｬ"}, {"chu", u"ﾁｭ"}, {"cho", u"ﾁｮ"}, {"tya", u"ﾁｬ"}, {"tyu", u"ﾁｭ"}, {"tyo", u"ﾁｮ"},
-  {"nya", u"ﾆｬ"}, {"nyu", u"ﾆｭ"}, {"nyo", u"ﾆｮ"}, {"hya", u"ﾋｬ"}, {"hyu", u"ﾋｭ"}, {"hyo", u"ﾋｮ"},
-  {"bya", u"ﾋﾞｬ"}, {"byu", u"ﾋﾞｭ"}, {"byo", u"ﾋﾞｮ"}, {"pya", u"ﾋﾟｬ"}, {"pyu", u"ﾋﾟｭ"}, {"pyo", u"ﾋﾟｮ"},
-  {"mya", u"ﾐｬ"}, {"myu", u"ﾐｭ"}, {"myo", u"ﾐｮ"}, {"rya", u"ﾘｬ"}, {"ryu", u"ﾘｭ"}, {"ryo", u"ﾘｮ"},
-  {"xa", u"ｧ"}, {"xi", u"ｨ"}, {"xu", u"ｩ"}, {"xe", u"ｪ"}, {"xo", u"ｫ"}, {"xtu", u"ｯ"},
-  {"xya", u"ｬ"}, {"xyu", u"ｭ"}, {"xyo", u"ｮ"},
-  {"la", u"ｧ"}, {"li", u"ｨ"}, {"lu", u"ｩ"}, {"le", u"ｪ"}, {"lo", u"ｫ"}, {"ltu", u"ｯ"},
-  {"-", u"ｰ"},
+    {"a", u"ｱ"},     {"i", u"ｲ"},     {"u", u"ｳ"},     {"e", u"ｴ"},     {"o", u"ｵ"},
+    {"ka", u"ｶ"},    {"ki", u"ｷ"},    {"ku", u"ｸ"},    {"ke", u"ｹ"},    {"ko", u"ｺ"},
+    {"ga", u"ｶﾞ"},   {"gi", u"ｷﾞ"},   {"gu", u"ｸﾞ"},   {"ge", u"ｹﾞ"},   {"go", u"ｺﾞ"},
+    {"sa", u"ｻ"},    {"si", u"ｼ"},    {"shi", u"ｼ"},   {"su", u"ｽ"},    {"se", u"ｾ"},
+    {"so", u"ｿ"},    {"za", u"ｻﾞ"},   {"zi", u"ｼﾞ"},   {"ji", u"ｼﾞ"},   {"zu", u"ｽﾞ"},
+    {"ze", u"ｾﾞ"},   {"zo", u"ｿﾞ"},   {"ta", u"ﾀ"},    {"ti", u"ﾁ"},    {"chi", u"ﾁ"},
+    {"tu", u"ﾂ"},    {"tsu", u"ﾂ"},   {"te", u"ﾃ"},    {"to", u"ﾄ"},    {"da", u"ﾀﾞ"},
+    {"di", u"ﾁﾞ"},   {"du", u"ﾂﾞ"},   {"de", u"ﾃﾞ"},   {"do", u"ﾄﾞ"},   {"na", u"ﾅ"},
+    {"ni", u"ﾆ"},    {"nu", u"ﾇ"},    {"ne", u"ﾈ"},    {"no", u"ﾉ"},    {"ha", u"ﾊ"},
+    {"hi", u"ﾋ"},    {"hu", u"ﾌ"},    {"fu", u"ﾌ"},    {"he", u"ﾍ"},    {"ho", u"ﾎ"},
+    {"ba", u"ﾊﾞ"},   {"bi", u"ﾋﾞ"},   {"bu", u"ﾌﾞ"},   {"be", u"ﾍﾞ"},   {"bo", u"ﾎﾞ"},
+    {"pa", u"ﾊﾟ"},   {"pi", u"ﾋﾟ"},   {"pu", u"ﾌﾟ"},   {"pe", u"ﾍﾟ"},   {"po", u"ﾎﾟ"},
+    {"ma", u"ﾏ"},    {"mi", u"ﾐ"},    {"mu", u"ﾑ"},    {"me", u"ﾒ"},    {"mo", u"ﾓ"},
+    {"ya", u"ﾔ"},    {"yu", u"ﾕ"},    {"yo", u"ﾖ"},    {"ra", u"ﾗ"},    {"ri", u"ﾘ"},
+    {"ru", u"ﾙ"},    {"re", u"ﾚ"},    {"ro", u"ﾛ"},    {"wa", u"ﾜ"},    {"wo", u"ｦ"},
+    {"vu", u"ｳﾞ"},   {"kya", u"ｷｬ"},  {"kyu", u"ｷｭ"},  {"kyo", u"ｷｮ"},  {"gya", u"ｷﾞｬ"},
+    {"gyu", u"ｷﾞｭ"}, {"gyo", u"ｷﾞｮ"}, {"sha", u"ｼｬ"},  {"shu", u"ｼｭ"},  {"sho", u"ｼｮ"},
+    {"sya", u"ｼｬ"},  {"syu", u"ｼｭ"},  {"syo", u"ｼｮ"},  {"ja", u"ｼﾞｬ"},  {"ju", u"ｼﾞｭ"},
+    {"jo", u"ｼﾞｮ"},  {"zya", u"ｼﾞｬ"}, {"zyu", u"ｼﾞｭ"}, {"zyo", u"ｼﾞｮ"}, {"cha", u"ﾁｬ"},
+    {"chu", u"ﾁｭ"},  {"cho", u"ﾁｮ"},  {"tya", u"ﾁｬ"},  {"tyu", u"ﾁｭ"},  {"tyo", u"ﾁｮ"},
+    {"nya", u"ﾆｬ"},  {"nyu", u"ﾆｭ"},  {"nyo", u"ﾆｮ"},  {"hya", u"ﾋｬ"},  {"hyu", u"ﾋｭ"},
+    {"hyo", u"ﾋｮ"},  {"bya", u"ﾋﾞｬ"}, {"byu", u"ﾋﾞｭ"}, {"byo", u"ﾋﾞｮ"}, {"pya", u"ﾋﾟｬ"},
+    {"pyu", u"ﾋﾟｭ"}, {"pyo", u"ﾋﾟｮ"}, {"mya", u"ﾐｬ"},  {"myu", u"ﾐｭ"},  {"myo", u"ﾐｮ"},
+    {"rya", u"ﾘｬ"},  {"ryu", u"ﾘｭ"},  {"ryo", u"ﾘｮ"},  {"xa", u"ｧ"},    {"xi", u"ｨ"},
+    {"xu", u"ｩ"},    {"xe", u"ｪ"},    {"xo", u"ｫ"},    {"xtu", u"ｯ"},   {"xya", u"ｬ"},
+    {"xyu", u"ｭ"},   {"xyo", u"ｮ"},   {"la", u"ｧ"},    {"li", u"ｨ"},    {"lu", u"ｩ"},
+    {"le", u"ｪ"},    {"lo", u"ｫ"},    {"ltu", u"ｯ"},   {"-", u"ｰ"},
 };
 
 // Full-width katakana beside their half-width forms, one for one. Voiced
 // kana are the plain one plus one (plus two for the p-row).
 constexpr std::u16string_view kFullKana =
-  u"ァアィイゥウェエォオカキクケコサシスセソタチッツテトナニヌネノハヒフヘホマミムメモャヤュユョヨラリルレロワヲンー、。「」・";
+    u"ァアィイゥウェエォオカキクケコサシスセソタチッツテトナニヌネノハヒフヘホマミムメモャヤュユョ"
+    u"ヨラリルレロワヲンー、。「」・";
 constexpr std::u16string_view kHalfKana =
-  u"ｧｱｨｲｩｳｪｴｫｵｶｷｸｹｺｻｼｽｾｿﾀﾁｯﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜｦﾝｰ､｡｢｣･";
+    u"ｧｱｨｲｩｳｪｴｫｵｶｷｸｹｺｻｼｽｾｿﾀﾁｯﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜｦﾝｰ､｡｢｣･";
 constexpr std::u16string_view kVoiceable = u"カキクケコサシスセソタチツテトハヒフヘホ";
 constexpr std::u16string_view kHalfVoiceable = u"ハヒフヘホ";
 constexpr char16_t kVoicedMark = u'ﾞ';
 constexpr char16_t kHalfVoicedMark = u'ﾟ';
 constexpr char16_t kVu = u'ヴ';
 
-bool isVowel(char c) { return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isVowel(char c)
+{
+  return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o';
+}
+bool isLower(char c)
+{
+  return c >= 'a' && c <= 'z';
+}
+bool isAsciiLetter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char lower(char c)
+{
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool isRomajiPrefix(std::string_view text)
 {
@@ -137,7 +151,7 @@ std::u16string hiragana(std::u16string text)
 {
   for (char16_t& c : text)
     if (c >= u'ァ' && c <= u'ン')
-      c = static_cast<char16_t>(c - 0x60);  // ヴ stays: its hiragana has no Shift-JIS code
+      c = static_cast<char16_t>(c - 0x60); // ヴ stays: its hiragana has no Shift-JIS code
   return text;
 }
 
@@ -182,7 +196,7 @@ std::vector<std::size_t> segmentBy(const AnsiString& reading,
   return bounds;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Japanese -----------------------------------------------------------------------
 
@@ -198,7 +212,10 @@ RomajiTableEngine::RomajiTableEngine(const Dictionary& dictionary)
   }
 }
 
-bool RomajiTableEngine::takesChar(char c) const { return isAsciiLetter(c) || c == '-'; }
+bool RomajiTableEngine::takesChar(char c) const
+{
+  return isAsciiLetter(c) || c == '-';
+}
 
 AnsiString RomajiTableEngine::appendTyped(const AnsiString& reading, char c) const
 {
@@ -215,7 +232,8 @@ AnsiString RomajiTableEngine::finishReading(const AnsiString& reading) const
 AnsiString RomajiTableEngine::convertRomaji(const AnsiString& reading, bool finish) const
 {
   std::size_t start = reading.size();
-  while (start > 0 && (isLower(reading[start - 1]) || reading[start - 1] == '-' || reading[start - 1] == '\''))
+  while (start > 0 &&
+         (isLower(reading[start - 1]) || reading[start - 1] == '-' || reading[start - 1] == '\''))
     --start;
   const std::string_view run(reading.data() + start, reading.size() - start);
   std::u16string out;
@@ -270,7 +288,8 @@ std::optional<AnsiString> RomajiTableEngine::readingOf(const AnsiString& text) c
       half += static_cast<char16_t>(lower(static_cast<char>(c)));
       continue;
     }
-    if (kHalfKana.find(c) != std::u16string_view::npos || c == kVoicedMark || c == kHalfVoicedMark) {
+    if (kHalfKana.find(c) != std::u16string_view::npos || c == kVoicedMark ||
+        c == kHalfVoicedMark) {
       half += c;
       continue;
     }
@@ -314,7 +333,7 @@ bool RomajiTableEngine::isBoundary(const AnsiString& reading, std::size_t pos) c
   if (pos == 0 || pos >= reading.size())
     return true;
   const auto next = static_cast<unsigned char>(reading[pos]);
-  return next != 0xDE && next != 0xDF;  // a voicing mark belongs to the kana before it
+  return next != 0xDE && next != 0xDF; // a voicing mark belongs to the kana before it
 }
 
 // ---- Chinese ------------------------------------------------------------------------
@@ -331,7 +350,10 @@ PinyinTableEngine::PinyinTableEngine(const Dictionary& dictionary)
   }
 }
 
-bool PinyinTableEngine::takesChar(char c) const { return isAsciiLetter(c); }
+bool PinyinTableEngine::takesChar(char c) const
+{
+  return isAsciiLetter(c);
+}
 
 AnsiString PinyinTableEngine::appendTyped(const AnsiString& reading, char c) const
 {
@@ -363,4 +385,4 @@ std::vector<AnsiString> PinyinTableEngine::candidates(const AnsiString& reading)
   return list;
 }
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

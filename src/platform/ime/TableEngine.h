@@ -57,4 +57,4 @@ private:
   std::map<AnsiString, std::vector<AnsiString>> m_dictionary;
 };
 
-}  // namespace lumivox::ime
+} // namespace lumivox::ime

@@ -22,12 +22,18 @@ void SteadyClock::sleepMs(int ms)
 namespace {
 SteadyClock g_steady;
 Clock* g_process = &g_steady;
-}  // namespace
+} // namespace
 
-Clock& processClock() { return *g_process; }
-void setProcessClock(Clock& clock) { g_process = &clock; }
+Clock& processClock()
+{
+  return *g_process;
+}
+void setProcessClock(Clock& clock)
+{
+  g_process = &clock;
+}
 
-}  // namespace lumivox
+} // namespace lumivox
 
 bool QueryPerformanceCounter(std::int64_t* Count)
 {
@@ -48,5 +54,6 @@ std::uint32_t GetTickCount()
 
 void Sleep(std::uint32_t Milliseconds)
 {
-  lumivox::processClock().sleepMs(static_cast<int>(std::min<std::uint32_t>(Milliseconds, INT32_MAX)));
+  lumivox::processClock().sleepMs(
+      static_cast<int>(std::min<std::uint32_t>(Milliseconds, INT32_MAX)));
 }

@@ -38,7 +38,7 @@ private:
 Clock& processClock();
 void setProcessClock(Clock& clock);
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // The high-resolution counter as the design reads it: ticks of one microsecond.
 bool QueryPerformanceCounter(std::int64_t* Count);

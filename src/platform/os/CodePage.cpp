@@ -41,10 +41,14 @@ int encode1252(char16_t c)
 const char* iconvName(int codePage)
 {
   switch (codePage) {
-  case CP_SHIFTJIS: return "CP932";  // SHIFT_JIS would turn 0x5C and 0x7E into yen and overline
-  case CP_GBK: return "CP936";
-  case CP_UTF8: return "UTF-8";
-  default: return nullptr;
+  case CP_SHIFTJIS:
+    return "CP932"; // SHIFT_JIS would turn 0x5C and 0x7E into yen and overline
+  case CP_GBK:
+    return "CP936";
+  case CP_UTF8:
+    return "UTF-8";
+  default:
+    return nullptr;
   }
 }
 
@@ -84,17 +88,26 @@ WideString fromUtf16Bytes(const std::string& bytes)
   return w;
 }
 
-}  // namespace
+} // namespace
 
-int ansiCodePage() { return g_ansiCodePage.load(); }
-void setAnsiCodePage(int codePage) { g_ansiCodePage.store(codePage); }
+int ansiCodePage()
+{
+  return g_ansiCodePage.load();
+}
+void setAnsiCodePage(int codePage)
+{
+  g_ansiCodePage.store(codePage);
+}
 
 bool isLeadByte(unsigned char b, int codePage)
 {
   switch (codePage) {
-  case CP_SHIFTJIS: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-  case CP_GBK: return b >= 0x81 && b <= 0xFE;
-  default: return false;
+  case CP_SHIFTJIS:
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  case CP_GBK:
+    return b >= 0x81 && b <= 0xFE;
+  default:
+    return false;
   }
 }
 
@@ -198,7 +211,7 @@ std::string encodeUtf8(const WideString& text, std::vector<int>* offsets)
       if (offsets)
         (*offsets)[i] = (*offsets)[i - 1];
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
+      c = 0xFFFD; // a lone surrogate
     }
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
@@ -221,11 +234,17 @@ std::string encodeUtf8(const WideString& text, std::vector<int>* offsets)
   return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string toUtf8(const WideString& text) { return encodeUtf8(text, nullptr); }
+std::string toUtf8(const WideString& text)
+{
+  return encodeUtf8(text, nullptr);
+}
 
-std::string toUtf8(const WideString& text, std::vector<int>& offsets) { return encodeUtf8(text, &offsets); }
+std::string toUtf8(const WideString& text, std::vector<int>& offsets)
+{
+  return encodeUtf8(text, &offsets);
+}
 
 WideString fromUtf8(const std::string& text)
 {
@@ -314,4 +333,4 @@ std::string encodeUtf16LeWithBom(const WideString& text)
   return out;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -8,9 +8,9 @@
 // numbers because the language set-up switches them by number.
 namespace lumivox {
 
-constexpr int CP_LATIN1 = 1252;   // the default: Latin-1 with the Windows 0x80..0x9F block
-constexpr int CP_SHIFTJIS = 932;  // Japanese
-constexpr int CP_GBK = 936;       // Chinese (GB2312 and its GBK extension)
+constexpr int CP_LATIN1 = 1252;  // the default: Latin-1 with the Windows 0x80..0x9F block
+constexpr int CP_SHIFTJIS = 932; // Japanese
+constexpr int CP_GBK = 936;      // Chinese (GB2312 and its GBK extension)
 constexpr int CP_UTF8 = 65001;
 
 // The process-wide ANSI code page: 1252 unless a Japanese or Chinese language
@@ -22,8 +22,14 @@ void setAnsiCodePage(int codePage);
 // U+FFFD, a character the code page lacks becomes '?' (as Windows does).
 WideString toWide(const AnsiString& text, int codePage);
 AnsiString fromWide(const WideString& text, int codePage);
-inline WideString ansiToWide(const AnsiString& text) { return toWide(text, ansiCodePage()); }
-inline AnsiString wideToAnsi(const WideString& text) { return fromWide(text, ansiCodePage()); }
+inline WideString ansiToWide(const AnsiString& text)
+{
+  return toWide(text, ansiCodePage());
+}
+inline AnsiString wideToAnsi(const WideString& text)
+{
+  return fromWide(text, ansiCodePage());
+}
 
 std::string toUtf8(const WideString& text);
 // The same, with the UTF-8 byte offset of every UTF-16 unit (both halves of a
@@ -55,4 +61,4 @@ std::size_t charLengthAt(const AnsiString& text, std::size_t pos, int codePage);
 // a trail byte from a lead byte.
 std::size_t charStartOf(const AnsiString& text, std::size_t pos, int codePage);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -27,9 +27,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b)
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText()
+{
+  return std::strerror(errno);
+}
 
-}  // namespace
+} // namespace
 
 std::string mapPath(std::string_view windowsPath)
 {
@@ -129,8 +132,8 @@ void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::random_device rd;
   fs::path tmp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd()));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  keepMode ? 0600 : createMode);
+  int fd =
+      ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : createMode);
   if (fd < 0)
     throw EInOutError("Unable to write to " + path.string() + ": " + errnoText());
   // Every failure after the open closes what is open and leaves no temporary.
@@ -162,7 +165,7 @@ void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode
     fail(errnoText());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -175,7 +178,7 @@ std::optional<mode_t> existingMode(const fs::path& path)
   return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
 {
@@ -229,4 +232,4 @@ std::vector<std::string> splitLines(std::string_view text)
   return lines;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -51,8 +51,7 @@ std::string toCrLf(std::string_view text);
 std::string toLf(std::string_view text);
 // Calls f with each line of a text file, its LF or CR LF taken off; empty
 // lines are called too, and a last line end makes no empty line after it.
-template <typename F>
-void forEachLine(std::string_view text, F f)
+template <typename F> void forEachLine(std::string_view text, F f)
 {
   std::size_t start = 0;
   while (start < text.size()) {
@@ -69,4 +68,4 @@ void forEachLine(std::string_view text, F f)
 // The same lines, as a list.
 std::vector<std::string> splitLines(std::string_view text);
 
-}  // namespace lumivox
+} // namespace lumivox

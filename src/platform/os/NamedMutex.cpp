@@ -26,7 +26,7 @@ std::optional<std::string> lockPath(const std::string& name, std::string& why)
   return (*dir / (name + ".lock")).string();
 }
 
-}  // namespace
+} // namespace
 
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_error(std::move(other.m_error))
@@ -86,14 +86,14 @@ bool NamedMutex::probe(const std::string& name)
     return false;
   int fd = ::open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0)
-    return false;  // no lock file: nobody ever took the name
+    return false; // no lock file: nobody ever took the name
   int rc;
   do
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   while (rc != 0 && errno == EINTR);
   bool taken = rc != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // drops a lock taken here
+  ::close(fd); // drops a lock taken here
   return taken;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -11,9 +11,9 @@ namespace lumivox {
 class NamedMutex {
 public:
   enum class Result {
-    held,           // this object holds the name now
-    alreadyExists,  // another holder has it
-    failed,         // no lock file could be made; error() says why
+    held,          // this object holds the name now
+    alreadyExists, // another holder has it
+    failed,        // no lock file could be made; error() says why
   };
 
   NamedMutex() = default;
@@ -39,4 +39,4 @@ private:
   std::string m_error;
 };
 
-}  // namespace lumivox
+} // namespace lumivox

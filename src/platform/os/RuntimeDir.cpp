@@ -9,8 +9,7 @@
 
 namespace lumivox {
 
-std::optional<std::filesystem::path> privateDir(const std::filesystem::path& path,
-                                                std::string* why)
+std::optional<std::filesystem::path> privateDir(const std::filesystem::path& path, std::string* why)
 {
   auto fail = [&](std::string text) -> std::optional<std::filesystem::path> {
     if (why)
@@ -37,4 +36,4 @@ std::optional<std::filesystem::path> userRuntimeDir(std::string* why)
   return privateDir("/tmp/lumivox-" + std::to_string(::getuid()), why);
 }
 
-}  // namespace lumivox
+} // namespace lumivox

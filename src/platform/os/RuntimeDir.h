@@ -17,4 +17,4 @@ std::optional<std::filesystem::path> userRuntimeDir(std::string* why = nullptr);
 std::optional<std::filesystem::path> privateDir(const std::filesystem::path& dir,
                                                 std::string* why = nullptr);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -13,16 +13,22 @@
 namespace lumivox {
 namespace {
 
-sem_t* asSem(void* p) { return static_cast<sem_t*>(p); }
+sem_t* asSem(void* p)
+{
+  return static_cast<sem_t*>(p);
+}
 
 bool validName(const std::string& name)
 {
   return !name.empty() && name.find('/') == std::string::npos;
 }
 
-bool ownerOnly(const struct stat& st) { return st.st_uid == ::getuid() && (st.st_mode & 077) == 0; }
+bool ownerOnly(const struct stat& st)
+{
+  return st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
 
-}  // namespace
+} // namespace
 
 std::string SharedInt::systemName(const std::string& name)
 {
@@ -54,7 +60,7 @@ SharedInt::SharedInt(const std::string& mappingName, const std::string& mutexNam
     return;
   }
   void* view = ::mmap(nullptr, sizeof(std::int32_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  ::close(fd);  // the mapping keeps the memory
+  ::close(fd); // the mapping keeps the memory
   if (view == MAP_FAILED) {
     m_error = "cannot map shared memory " + shmName + ": " + std::strerror(errno);
     return;
@@ -98,7 +104,7 @@ bool SharedInt::lock(int timeoutMs)
     while (rc != 0 && errno == EINTR);
     return rc == 0;
   }
-  timespec until {};
+  timespec until{};
   ::clock_gettime(CLOCK_MONOTONIC, &until);
   until.tv_sec += timeoutMs / 1000;
   until.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000L;
@@ -143,4 +149,4 @@ void SharedInt::unlinkNames(const std::string& mappingName, const std::string& m
   ::sem_unlink(systemName(mutexName).c_str());
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -47,8 +47,8 @@ public:
 
 private:
   volatile std::int32_t* m_value = nullptr;
-  void* m_sem = nullptr;  // sem_t*, kept out of the header
+  void* m_sem = nullptr; // sem_t*, kept out of the header
   std::string m_error;
 };
 
-}  // namespace lumivox
+} // namespace lumivox

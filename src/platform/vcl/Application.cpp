@@ -52,7 +52,7 @@ lumivox::ForeignWindows& foreign()
 // The process clock in force before the application, given back after it.
 lumivox::Clock* g_previousClock = nullptr;
 
-}  // namespace
+} // namespace
 
 TApplication::TApplication(lumivox::Clock& clock, lumivox::backend::Backend& backend)
     : TComponent(nullptr), m_clock(clock), m_backend(backend),
@@ -103,7 +103,7 @@ void TApplication::formCreated(TForm* Form)
 void TApplication::Run()
 {
   if (!FMainForm)
-    return;  // nothing to show, nothing to wait for
+    return; // nothing to show, nothing to wait for
   if (!FMainForm->Visible())
     guarded([&] { FMainForm->Show(); });
   while (!FTerminated)
@@ -131,8 +131,8 @@ void TApplication::HandleMessage()
     guarded([&] { OnIdle(this); });
   int Timeout = 100;
   if (auto Due = nextDueUs())
-    Timeout = static_cast<int>(std::clamp<std::int64_t>((*Due - m_clock.nowUs() + 999) / 1000, 0,
-                                                        Timeout));
+    Timeout = static_cast<int>(
+        std::clamp<std::int64_t>((*Due - m_clock.nowUs() + 999) / 1000, 0, Timeout));
   m_backend.waitForInput(m_clock, Timeout);
 }
 
@@ -174,7 +174,7 @@ void TApplication::takeTerminationRequest()
 
 bool TApplication::runRound()
 {
-  m_lastIdleMs = -1;  // a round of a loop: any wait in a handler starts afresh
+  m_lastIdleMs = -1; // a round of a loop: any wait in a handler starts afresh
   return round();
 }
 
@@ -264,21 +264,30 @@ void TApplication::handleInput(const lumivox::backend::InputEvent& Event)
     switch (Event.key) {
     case VK_SHIFT:
     case VK_LSHIFT:
-    case VK_RSHIFT: m_shift = Down; break;
+    case VK_RSHIFT:
+      m_shift = Down;
+      break;
     case VK_CONTROL:
     case VK_LCONTROL:
-    case VK_RCONTROL: m_ctrl = Down; break;
+    case VK_RCONTROL:
+      m_ctrl = Down;
+      break;
     case VK_MENU:
     case VK_LMENU:
-    case VK_RMENU: m_alt = Down; break;
-    default: break;
+    case VK_RMENU:
+      m_alt = Down;
+      break;
+    default:
+      break;
     }
     const bool System = m_alt || Event.key == VK_MENU || Event.key == VK_F10;
     key(Down ? (System ? WM_SYSKEYDOWN : WM_KEYDOWN) : (System ? WM_SYSKEYUP : WM_KEYUP),
         Event.key);
     break;
   }
-  case InputKind::Char: key(WM_CHAR, static_cast<unsigned char>(Event.ch)); break;
+  case InputKind::Char:
+    key(WM_CHAR, static_cast<unsigned char>(Event.ch));
+    break;
   case InputKind::CloseRequest: {
     closeBox(m_compositor->host() ? m_compositor->host()
                                   : (Screen ? Screen->ActiveForm() : nullptr));
@@ -350,7 +359,7 @@ void TApplication::movePointer(TPoint P, bool SendMove)
     return;
   TControl* Target = m_capture ? m_capture : m_hover;
   if (Target && (Target != m_capture && !Target->ClientRect().Contains(Target->ScreenToClient(P))))
-    Target = nullptr;  // over a form's frame: no client move
+    Target = nullptr; // over a form's frame: no client move
   if (Target) {
     const TPoint Local = Target->ScreenToClient(P);
     deliver(Target, WM_MOUSEMOVE, shiftState().bits(), MAKELPARAM(Local.X, Local.Y));
@@ -374,7 +383,7 @@ void TApplication::updateHover()
   if (TControl* Old = std::exchange(m_hover, nullptr))
     deliver(Old, CM_MOUSELEAVE, 0, 0);
   if (m_hover)
-    return;  // a round nested in the leave handler has entered already
+    return; // a round nested in the leave handler has entered already
   Now = controlAt(m_cursorPos);
   m_hover = Now;
   if (!Now)
@@ -447,7 +456,7 @@ void TApplication::key(UINT Msg, WPARAM Key)
 {
   const bool Down = Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN;
   if (Msg == WM_CHAR && std::exchange(m_eatChar, false))
-    return;  // the character of a dialog key the form took
+    return; // the character of a dialog key the form took
   if (Down)
     m_eatChar = false;
   TForm* Form = Screen ? Screen->ActiveForm() : nullptr;
@@ -550,13 +559,14 @@ void TApplication::componentGone(TComponent* Component)
     m_capture = nullptr;
   if (Component == FMainForm) {
     FMainForm = nullptr;
-    FTerminated = true;  // the program's window is gone
+    FTerminated = true; // the program's window is gone
   }
   std::erase(m_released, Component);
   std::erase_if(m_posted, [Component](const Posted& P) {
     return static_cast<TComponent*>(P.target) == Component;
   });
-  std::erase_if(m_timers, [Component](TTimer* T) { return static_cast<TComponent*>(T) == Component; });
+  std::erase_if(m_timers,
+                [Component](TTimer* T) { return static_cast<TComponent*>(T) == Component; });
   std::erase_if(m_modalStack,
                 [Component](TForm* F) { return static_cast<TComponent*>(F) == Component; });
   if (m_screen) {
@@ -642,7 +652,7 @@ TModalResult TApplication::runModal(TForm& Form)
   m_modalStack.push_back(&Form);
   m_capture = nullptr;
   m_hoverStale = true;
-  ++m_handlerDepth;  // nothing is freed under a running modal form
+  ++m_handlerDepth; // nothing is freed under a running modal form
   bool Driven = false;
   auto finish = [&] {
     --m_handlerDepth;
@@ -668,7 +678,7 @@ TModalResult TApplication::runModal(TForm& Form)
           break;
         if (FTerminated) {
           Form.ModalResult = mrCancel;
-          break;  // the application is ending: no close query
+          break; // the application is ending: no close query
         }
         if (Form.ModalResult == mrNone && !Busy) {
           if (m_modalDriver)
@@ -816,4 +826,4 @@ ForeignWindows setForeignWindows(ForeignWindows windows)
   return std::exchange(foreign(), std::move(windows));
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Controls.h"
-#include "platform/vcl/Messages.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Messages.h"
 
 #include <cstdint>
 #include <deque>
@@ -25,7 +25,7 @@ class Compositor;
 namespace backend {
 class Backend;
 struct InputEvent;
-}  // namespace backend
+} // namespace backend
 
 // What a modal loop does when it has nothing to do. Without one it waits on
 // the backend; the test desk installs one that answers the form from its
@@ -40,7 +40,7 @@ public:
   // The loop is over (its form may be gone).
   virtual void ended() = 0;
 };
-}  // namespace lumivox
+} // namespace lumivox
 
 // The application: its forms, the message loop and its timers, on one clock
 // and one backend. Constructing it makes it the global Application (with
@@ -191,13 +191,13 @@ private:
 
   TPoint m_cursorPos;
   bool m_hoverStale = true;
-  bool m_codeMoved = false;  // the pointer was set from code since the last round
-  bool m_outside = false;    // the pointer left the window: no control is under it
+  bool m_codeMoved = false; // the pointer was set from code since the last round
+  bool m_outside = false;   // the pointer left the window: no control is under it
   TControl* m_hover = nullptr;
   // Where the pointer lay when the hover was last found, then where code set it
   // since; empty until the first look.
   std::vector<TPoint> m_passed;
-  TControl* m_leftByHide = nullptr;  // in a modal form just hidden; left next round
+  TControl* m_leftByHide = nullptr; // in a modal form just hidden; left next round
   TControl* m_capture = nullptr;
   int m_cursorCount = 0;
   TCursor m_shownShape = crDefault;

@@ -21,7 +21,7 @@ AssertionHandler& currentHandler()
   return handler;
 }
 
-}  // namespace
+} // namespace
 
 AssertionHandler setAssertionHandler(AssertionHandler handler)
 {
@@ -41,9 +41,9 @@ AnsiString assertionReport(const char* expression, const char* file, int line)
 void assertionFailed(const char* expression, const char* file, int line)
 {
   AnsiString report = assertionReport(expression, file, line);
-  AssertionHandler handler = currentHandler();  // a copy: the handler may replace itself
+  AssertionHandler handler = currentHandler(); // a copy: the handler may replace itself
   handler(report);
   std::abort();
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -9,7 +9,7 @@
 // never runs. The default handler shows the report in a message box (after
 // writing it to standard error); a test installs a handler that throws, and
 // so sees the report without the program ending.
-#define LUMIVOX_ASSERT(cond) \
+#define LUMIVOX_ASSERT(cond)                                                                       \
   ((cond) ? static_cast<void>(0) : ::lumivox::assertionFailed(#cond, __FILE__, __LINE__))
 
 namespace lumivox {
@@ -27,4 +27,4 @@ AnsiString assertionReport(const char* expression, const char* file, int line);
 // report must name a given source file and line.
 [[noreturn]] void assertionFailed(const char* expression, const char* file, int line);
 
-}  // namespace lumivox
+} // namespace lumivox

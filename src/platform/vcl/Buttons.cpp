@@ -11,9 +11,9 @@ void TBitBtn::SetKind(TBitBtnKind Value)
     const char* caption;
     TModalResult result;
   };
-  static const Look Looks[] = {{"", mrNone},       {"OK", mrOk},        {"Cancel", mrCancel},
-                               {"&Help", mrNone},  {"&Yes", mrYes},     {"&No", mrNo},
-                               {"&Close", mrNone}, {"Abort", mrAbort},  {"&Retry", mrRetry},
+  static const Look Looks[] = {{"", mrNone},          {"OK", mrOk},       {"Cancel", mrCancel},
+                               {"&Help", mrNone},     {"&Yes", mrYes},    {"&No", mrNo},
+                               {"&Close", mrNone},    {"Abort", mrAbort}, {"&Retry", mrRetry},
                                {"&Ignore", mrIgnore}, {"&All", mrAll}};
   if (Value != bkCustom) {
     SetCaption(Looks[Value].caption);
@@ -35,9 +35,15 @@ void TBitBtn::Click()
   TButton::Click();
 }
 
-void TBitBtn::Paint(TCanvas& Canvas) { paintButton(Canvas, &FGlyph); }
+void TBitBtn::Paint(TCanvas& Canvas)
+{
+  paintButton(Canvas, &FGlyph);
+}
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+  SetBounds(0, 0, 23, 22);
+}
 
 void TSpeedButton::SetDown(bool Value)
 {
@@ -46,7 +52,7 @@ void TSpeedButton::SetDown(bool Value)
   if (Value == FDown)
     return;
   if (FDown && !Value && !AllowAllUp)
-    return;  // one button of the group stays down
+    return; // one button of the group stays down
   FDown = Value;
   Invalidate();
   if (Value && Parent())
@@ -110,5 +116,6 @@ void TSpeedButton::Paint(TCanvas& Canvas)
   if (!Enabled())
     Canvas.Font.Color = clGrayText;
   Canvas.Brush.Style = bsClear;
-  Canvas.drawText(Caption(), T, (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+  Canvas.drawText(Caption(), T,
+                  (FGlyph.Empty() ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
 }

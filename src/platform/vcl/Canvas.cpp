@@ -71,28 +71,17 @@ const char* standIn(const AnsiString& name)
     const char* here;
   };
   static constexpr Alias kAliases[] = {
-      {"Arial", "Liberation Sans"},
-      {"Helvetica", "Liberation Sans"},
-      {"MS Sans Serif", "DejaVu Sans"},
-      {"Microsoft Sans Serif", "DejaVu Sans"},
-      {"MS Shell Dlg", "DejaVu Sans"},
-      {"MS Shell Dlg 2", "DejaVu Sans"},
-      {"Tahoma", "DejaVu Sans"},
-      {"Verdana", "DejaVu Sans"},
-      {"Segoe UI", "DejaVu Sans"},
-      {"Times New Roman", "Liberation Serif"},
-      {"Times", "Liberation Serif"},
-      {"Courier New", "Liberation Mono"},
-      {"Courier", "Liberation Mono"},
-      {"MS Gothic", "Noto Sans CJK JP"},
-      {"MS PGothic", "Noto Sans CJK JP"},
-      {"MS UI Gothic", "Noto Sans CJK JP"},
-      {"MS Mincho", "Noto Serif CJK JP"},
-      {"MS PMincho", "Noto Serif CJK JP"},
-      {"SimSun", "Noto Serif CJK SC"},
-      {"NSimSun", "Noto Serif CJK SC"},
-      {"SimHei", "Noto Sans CJK SC"},
-      {"Microsoft YaHei", "Noto Sans CJK SC"},
+      {"Arial", "Liberation Sans"},       {"Helvetica", "Liberation Sans"},
+      {"MS Sans Serif", "DejaVu Sans"},   {"Microsoft Sans Serif", "DejaVu Sans"},
+      {"MS Shell Dlg", "DejaVu Sans"},    {"MS Shell Dlg 2", "DejaVu Sans"},
+      {"Tahoma", "DejaVu Sans"},          {"Verdana", "DejaVu Sans"},
+      {"Segoe UI", "DejaVu Sans"},        {"Times New Roman", "Liberation Serif"},
+      {"Times", "Liberation Serif"},      {"Courier New", "Liberation Mono"},
+      {"Courier", "Liberation Mono"},     {"MS Gothic", "Noto Sans CJK JP"},
+      {"MS PGothic", "Noto Sans CJK JP"}, {"MS UI Gothic", "Noto Sans CJK JP"},
+      {"MS Mincho", "Noto Serif CJK JP"}, {"MS PMincho", "Noto Serif CJK JP"},
+      {"SimSun", "Noto Serif CJK SC"},    {"NSimSun", "Noto Serif CJK SC"},
+      {"SimHei", "Noto Sans CJK SC"},     {"Microsoft YaHei", "Noto Sans CJK SC"},
   };
   for (const auto& alias : kAliases)
     if (SameText(name, alias.windows))
@@ -103,22 +92,28 @@ const char* standIn(const AnsiString& name)
 const char* languageOf(int codePage)
 {
   switch (codePage) {
-  case lumivox::CP_SHIFTJIS: return "ja";
-  case lumivox::CP_GBK: return "zh-cn";
-  default: return "en";
+  case lumivox::CP_SHIFTJIS:
+    return "ja";
+  case lumivox::CP_GBK:
+    return "zh-cn";
+  default:
+    return "en";
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace lumivox {
 
 int codePageOfCharset(int charset)
 {
   switch (charset) {
-  case SHIFTJIS_CHARSET: return CP_SHIFTJIS;
-  case GB2312_CHARSET: return CP_GBK;
-  default: return ansiCodePage();
+  case SHIFTJIS_CHARSET:
+    return CP_SHIFTJIS;
+  case GB2312_CHARSET:
+    return CP_GBK;
+  default:
+    return ansiCodePage();
   }
 }
 
@@ -230,7 +225,7 @@ const std::string& PdfDocument::finish()
   return m_impl->bytes;
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 using lumivox::Image;
 using lumivox::TextLine;
@@ -240,7 +235,7 @@ using lumivox::TextLine;
 struct TCanvas::Impl {
   Image* image = nullptr;
   lumivox::PdfDocument* pdf = nullptr;
-  cairo_surface_t* surface = nullptr;  // ours for images and the scratch, borrowed for PDF
+  cairo_surface_t* surface = nullptr; // ours for images and the scratch, borrowed for PDF
   bool ownsSurface = true;
   cairo_t* cr = nullptr;
   PangoContext* pango = nullptr;
@@ -353,7 +348,7 @@ struct TCanvas::Impl {
       mark->start_index = static_cast<guint>(offsets[index]);
       int next = index + 1;
       while (next < static_cast<int>(text.size()) && offsets[next] == offsets[index])
-        ++next;  // the low half of a surrogate pair
+        ++next; // the low half of a surrogate pair
       mark->end_index = static_cast<guint>(offsets[next]);
       pango_attr_list_insert(attributes, mark);
     }
@@ -371,7 +366,7 @@ struct TCanvas::Impl {
     if (clipped && clip.IsEmpty())
       return;
     cairo_save(cr);
-    cairo_new_path(cr);  // the path is not part of the saved state
+    cairo_new_path(cr); // the path is not part of the saved state
     if (clipped) {
       cairo_rectangle(cr, clip.Left, clip.Top, clip.Width(), clip.Height());
       cairo_clip(cr);
@@ -438,9 +433,9 @@ std::vector<Marked> splitParagraphs(const Marked& text, bool singleLine)
     paragraphs.back().underline.push_back(text.underline[i]);
   }
   if (paragraphs.size() > 1 && paragraphs.back().text.empty())
-    paragraphs.pop_back();  // a break at the very end makes no empty line
+    paragraphs.pop_back(); // a break at the very end makes no empty line
   if (paragraphs.size() == 1 && paragraphs[0].text.empty() && text.text.empty())
-    paragraphs.clear();  // no text, no line
+    paragraphs.clear(); // no text, no line
   return paragraphs;
 }
 
@@ -453,7 +448,10 @@ Marked slice(const Marked& text, std::size_t from, std::size_t to)
   return out;
 }
 
-bool isSpace(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isSpace(char16_t c)
+{
+  return c == u' ' || c == u'\t';
+}
 
 std::vector<int> marks(const Marked& text)
 {
@@ -464,7 +462,7 @@ std::vector<int> marks(const Marked& text)
   return out;
 }
 
-}  // namespace
+} // namespace
 
 TCanvas::TCanvas() : FImpl(std::make_unique<Impl>())
 {
@@ -586,11 +584,20 @@ void applyPen(cairo_t* cr, const TPen& pen)
   const double* pattern = nullptr;
   int count = 0;
   switch (pen.Style) {
-  case psDash: pattern = kDash, count = 2; break;
-  case psDot: pattern = kDot, count = 2; break;
-  case psDashDot: pattern = kDashDot, count = 4; break;
-  case psDashDotDot: pattern = kDashDotDot, count = 6; break;
-  default: break;
+  case psDash:
+    pattern = kDash, count = 2;
+    break;
+  case psDot:
+    pattern = kDot, count = 2;
+    break;
+  case psDashDot:
+    pattern = kDashDot, count = 4;
+    break;
+  case psDashDotDot:
+    pattern = kDashDotDot, count = 6;
+    break;
+  default:
+    break;
   }
   if (pattern) {
     double scaled[6];
@@ -600,8 +607,14 @@ void applyPen(cairo_t* cr, const TPen& pen)
   }
 }
 
-bool penDraws(const TPen& pen) { return pen.Style != psClear && pen.Color != clNone; }
-bool brushFills(const TBrush& brush) { return brush.Style != bsClear && brush.Color != clNone; }
+bool penDraws(const TPen& pen)
+{
+  return pen.Style != psClear && pen.Color != clNone;
+}
+bool brushFills(const TBrush& brush)
+{
+  return brush.Style != bsClear && brush.Color != clNone;
+}
 
 // Paints the current path as a closed shape: inside with the brush, then its
 // outline with the pen; a clear brush or pen leaves its part out.
@@ -626,7 +639,7 @@ struct Outline {
 Outline outlineOf(const Normal& r, const TPen& pen)
 {
   if (pen.Style == psClear)
-    return {double(r.left), double(r.top), double(r.right), double(r.bottom)};  // fill only
+    return {double(r.left), double(r.top), double(r.right), double(r.bottom)}; // fill only
   int w = std::max(pen.Width, 1);
   if (pen.Style == psInsideFrame)
     return {r.left + w / 2.0, r.top + w / 2.0, r.right - w / 2.0, r.bottom - w / 2.0};
@@ -657,7 +670,7 @@ void roundedPath(cairo_t* cr, const Outline& o, double rx, double ry)
   cairo_close_path(cr);
 }
 
-}  // namespace
+} // namespace
 
 void TCanvas::FillRect(const TRect& R)
 {
@@ -939,7 +952,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const WideString& Text)
   TRect inTarget = OffsetRect(R, FOrigin.X, FOrigin.Y);
   setClip(wasClipped ? IntersectRect(previous, inTarget) : inTarget);
   TBrushStyle style = Brush.Style;
-  Brush.Style = bsClear;  // the rectangle is filled already
+  Brush.Style = bsClear; // the rectangle is filled already
   TextLine line = measureLine(withoutBreaks(Text), {});
   drawLine(X, Y, line);
   Brush.Style = style;
@@ -1128,7 +1141,8 @@ int DrawTextA(HDC DC, const char* Text, int Count, TRect* R, unsigned Format)
 {
   if (!DC || !Text || !R)
     return 0;
-  AnsiString text = Count < 0 ? AnsiString(Text) : AnsiString(Text, static_cast<std::size_t>(Count));
+  AnsiString text =
+      Count < 0 ? AnsiString(Text) : AnsiString(Text, static_cast<std::size_t>(Count));
   return DC->drawText(text, *R, Format);
 }
 

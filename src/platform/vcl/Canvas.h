@@ -83,26 +83,26 @@ private:
 // the accelerator underline, and the size it takes with the canvas font.
 struct TextLine {
   WideString text;
-  std::vector<int> underlined;  // indices into text, ascending
+  std::vector<int> underlined; // indices into text, ascending
   int width = 0;
   int height = 0;
 };
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // ---- DrawText formats ---------------------------------------------------------------
 constexpr unsigned DT_TOP = 0x0000;
 constexpr unsigned DT_LEFT = 0x0000;
 constexpr unsigned DT_CENTER = 0x0001;
 constexpr unsigned DT_RIGHT = 0x0002;
-constexpr unsigned DT_VCENTER = 0x0004;  // the block of lines, not only a single line
+constexpr unsigned DT_VCENTER = 0x0004; // the block of lines, not only a single line
 constexpr unsigned DT_BOTTOM = 0x0008;
 constexpr unsigned DT_WORDBREAK = 0x0010;
 constexpr unsigned DT_SINGLELINE = 0x0020;
 constexpr unsigned DT_NOCLIP = 0x0100;
 constexpr unsigned DT_CALCRECT = 0x0400;
 constexpr unsigned DT_NOPREFIX = 0x0800;
-constexpr unsigned DT_HIDEPREFIX = 0x00100000;  // "&" handled, nothing underlined
+constexpr unsigned DT_HIDEPREFIX = 0x00100000; // "&" handled, nothing underlined
 
 // A canvas draws primitives on the image or PDF page it is bound to, in pixels
 // of that target; an unbound canvas still measures text (controls measure
@@ -155,7 +155,7 @@ public:
   TBrush Brush;
   TPen Pen;
   TFont Font;
-  TPoint PenPos;  // where LineTo starts; MoveTo sets it
+  TPoint PenPos; // where LineTo starts; MoveTo sets it
 
   // ---- Placement (painting sets these per control) ---------------------------------
   // Target position of the canvas's (0, 0).
@@ -271,4 +271,4 @@ int DrawTextW(HDC DC, const char16_t* Text, int Count, TRect* R, unsigned Format
 namespace lumivox {
 // The code page 8-bit text of a font with this charset is written in.
 int codePageOfCharset(int charset);
-}  // namespace lumivox
+} // namespace lumivox

@@ -100,7 +100,7 @@ void TStrings::SetText(const AnsiString& Value)
 AnsiString TStrings::CommaText() const
 {
   if (Count() == 1 && Get(0).empty())
-    return "\"\"";  // else it reads back as no item at all
+    return "\"\""; // else it reads back as no item at all
   AnsiString out;
   for (int i = 0; i < Count(); ++i) {
     if (i > 0)
@@ -150,7 +150,7 @@ void TStrings::SetCommaText(const AnsiString& Value)
       }
     } else {
       std::size_t b = p;
-      while (p < n && static_cast<unsigned char>(Value[p]) > ' ' && Value[p] != ',')
+      while (p<n&& static_cast<unsigned char>(Value[p])> ' ' && Value[p] != ',')
         ++p;
       item = Value.substr(b, p - b);
     }
@@ -159,7 +159,7 @@ void TStrings::SetCommaText(const AnsiString& Value)
       ++p;
     if (p < n && Value[p] == ',') {
       if (p + 1 == n)
-        Add("");  // "a," holds two items
+        Add(""); // "a," holds two items
       ++p;
       while (p < n && blank(Value[p]))
         ++p;
@@ -215,7 +215,9 @@ void TStrings::LoadFromFile(const AnsiString& FileName)
   if (!lumivox::readFile(path, bytes))
     throw EFOpenError("Cannot open file \"" + path.string() + "\"");
   int cp = lumivox::ansiCodePage();
-  SetText(lumivox::hasByteOrderMark(bytes) ? lumivox::fromWide(lumivox::decodeTextFile(bytes, cp), cp) : bytes);
+  SetText(lumivox::hasByteOrderMark(bytes)
+              ? lumivox::fromWide(lumivox::decodeTextFile(bytes, cp), cp)
+              : bytes);
 }
 
 void TStrings::SaveToFile(const AnsiString& FileName, lumivox::TextEncoding Encoding) const
@@ -258,7 +260,10 @@ void TStringList::Delete(int Index)
   FItems.erase(FItems.begin() + Index);
 }
 
-void TStringList::Clear() { FItems.clear(); }
+void TStringList::Clear()
+{
+  FItems.clear();
+}
 
 void* TStringList::GetObject(int Index) const
 {
@@ -289,7 +294,7 @@ int TStringList::addSorted(const AnsiString& S, void* AObject)
     if (Duplicates == dupError)
       throw EStringListError("String list does not allow duplicates");
     while (index < Count() && CompareStrings(FItems[static_cast<std::size_t>(index)].S, S) == 0)
-      ++index;  // after its equals: equal items stay in the order they came
+      ++index; // after its equals: equal items stay in the order they came
   }
   FItems.insert(FItems.begin() + index, Item{S, AObject});
   return index;
@@ -312,18 +317,18 @@ void TStringList::Exchange(int Index1, int Index2)
 
 bool TStringList::Find(const AnsiString& S, int& Index) const
 {
-  auto it = std::lower_bound(FItems.begin(), FItems.end(), S, [this](const Item& a, const AnsiString& b) {
-    return CompareStrings(a.S, b) < 0;
-  });
+  auto it =
+      std::lower_bound(FItems.begin(), FItems.end(), S, [this](const Item& a, const AnsiString& b) {
+        return CompareStrings(a.S, b) < 0;
+      });
   Index = static_cast<int>(it - FItems.begin());
   return it != FItems.end() && CompareStrings(it->S, S) == 0;
 }
 
 void TStringList::Sort()
 {
-  std::stable_sort(FItems.begin(), FItems.end(), [this](const Item& a, const Item& b) {
-    return CompareStrings(a.S, b.S) < 0;
-  });
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [this](const Item& a, const Item& b) { return CompareStrings(a.S, b.S) < 0; });
 }
 
 void TStringList::SetSorted(bool Value)

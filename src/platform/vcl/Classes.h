@@ -23,7 +23,7 @@ namespace lumivox {
 // behind a byte-order mark.
 enum class TextEncoding { ansi, utf16 };
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // An ordered list of 8-bit strings, each with an optional object pointer (not
 // owned). A control's line list derives from it and supplies the five

@@ -53,11 +53,20 @@ namespace {
 
 // The thumb grows with the bar, so a big bar on a gaze screen has a big thumb;
 // the track keeps half a thumb free at each end.
-int thumbAcross(int Across) { return std::max(20, Across * 3 / 5); }
-int thumbAlong(int Across) { return std::max(11, Across / 3); }
-int trackMargin(int Across) { return thumbAlong(Across) / 2 + 5; }
+int thumbAcross(int Across)
+{
+  return std::max(20, Across * 3 / 5);
+}
+int thumbAlong(int Across)
+{
+  return std::max(11, Across / 3);
+}
+int trackMargin(int Across)
+{
+  return thumbAlong(Across) / 2 + 5;
+}
 
-}  // namespace
+} // namespace
 
 int TTrackBar::positionAt(int X, int Y) const
 {
@@ -83,14 +92,27 @@ void TTrackBar::KeyDown(WORD& Key, TShiftState Shift)
   TWinControl::KeyDown(Key, Shift);
   switch (Key) {
   case VK_LEFT:
-  case VK_UP: SetPosition(FPosition - LineSize); break;
+  case VK_UP:
+    SetPosition(FPosition - LineSize);
+    break;
   case VK_RIGHT:
-  case VK_DOWN: SetPosition(FPosition + LineSize); break;
-  case VK_PRIOR: SetPosition(FPosition - PageSize); break;
-  case VK_NEXT: SetPosition(FPosition + PageSize); break;
-  case VK_HOME: SetPosition(FMin); break;
-  case VK_END: SetPosition(FMax); break;
-  default: return;
+  case VK_DOWN:
+    SetPosition(FPosition + LineSize);
+    break;
+  case VK_PRIOR:
+    SetPosition(FPosition - PageSize);
+    break;
+  case VK_NEXT:
+    SetPosition(FPosition + PageSize);
+    break;
+  case VK_HOME:
+    SetPosition(FMin);
+    break;
+  case VK_END:
+    SetPosition(FMax);
+    break;
+  default:
+    return;
   }
   Key = 0;
 }
@@ -161,8 +183,14 @@ void TListItem::SetCaption(const AnsiString& Value)
   m_owner.Invalidate();
 }
 
-int TListItem::Index() const { return m_owner.FItems.IndexOf(this); }
-bool TListItem::Selected() const { return m_owner.FSelected == this; }
+int TListItem::Index() const
+{
+  return m_owner.FItems.IndexOf(this);
+}
+bool TListItem::Selected() const
+{
+  return m_owner.FSelected == this;
+}
 
 void TListItem::SetSelected(bool Value)
 {
@@ -172,7 +200,10 @@ void TListItem::SetSelected(bool Value)
     m_owner.SetSelected(nullptr);
 }
 
-bool TListItem::Focused() const { return m_owner.FFocused == this; }
+bool TListItem::Focused() const
+{
+  return m_owner.FFocused == this;
+}
 
 void TListItem::SetFocused(bool Value)
 {
@@ -182,7 +213,10 @@ void TListItem::SetFocused(bool Value)
     m_owner.SetItemFocused(nullptr);
 }
 
-void TListItem::MakeVisible(bool PartialOK) { m_owner.makeVisible(Index(), PartialOK); }
+void TListItem::MakeVisible(bool PartialOK)
+{
+  m_owner.makeVisible(Index(), PartialOK);
+}
 
 TRect TListItem::DisplayRect() const
 {
@@ -199,7 +233,10 @@ void TListItem::Delete()
 
 TListItems::~TListItems() = default;
 
-TListItem* TListItems::Add() { return Insert(Count()); }
+TListItem* TListItems::Add()
+{
+  return Insert(Count());
+}
 
 TListItem* TListItems::Insert(int Index)
 {
@@ -213,7 +250,7 @@ void TListItems::Delete(int Index)
 {
   TListItem* Going = Item(Index);
   m_owner.itemGoing(Going);
-  const int Now = IndexOf(Going);  // the handler may have changed the list
+  const int Now = IndexOf(Going); // the handler may have changed the list
   if (Now >= 0)
     m_items.erase(m_items.begin() + Now);
   m_owner.itemsChanged();
@@ -244,7 +281,7 @@ TListView::TListView(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 250, 150);
   SetColor(clWindow);
-  SetParentColor(false);  // a field keeps its own face whatever its parent shows
+  SetParentColor(false); // a field keeps its own face whatever its parent shows
 }
 
 TListView::~TListView()
@@ -255,7 +292,10 @@ TListView::~TListView()
   FItems.Clear();
 }
 
-int TListView::rowHeight() const { return lumivox::fontLineHeight(Font()) + 4; }
+int TListView::rowHeight() const
+{
+  return lumivox::fontLineHeight(Font()) + 4;
+}
 
 int TListView::headerHeight() const
 {
@@ -272,7 +312,10 @@ TListItem* TListView::TopItem() const
   return FTopIndex < FItems.Count() ? FItems.Item(FTopIndex) : nullptr;
 }
 
-int TListView::ItemIndex() const { return FSelected ? FItems.IndexOf(FSelected) : -1; }
+int TListView::ItemIndex() const
+{
+  return FSelected ? FItems.IndexOf(FSelected) : -1;
+}
 
 void TListView::SetItemIndex(int Value)
 {
@@ -310,7 +353,7 @@ void TListView::makeVisible(int Index, bool Partial)
   if (Index < 0)
     return;
   const int Rows = VisibleRowCount();
-  (void)Partial;  // rows are whole: a partly shown row is scrolled in too
+  (void)Partial; // rows are whole: a partly shown row is scrolled in too
   if (Index < FTopIndex)
     FTopIndex = Index;
   else if (Index >= FTopIndex + Rows)
@@ -371,7 +414,7 @@ void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   const auto Life = lifeToken();
   if (Button == mbLeft || Button == mbRight)
     if (TListItem* Item = GetItemAt(X, Y)) {
-      SetSelected(Item);  // the row is selected before OnMouseDown runs
+      SetSelected(Item); // the row is selected before OnMouseDown runs
       if (!Life.expired())
         makeVisible(Item->Index(), false);
     }
@@ -388,13 +431,26 @@ void TListView::KeyDown(WORD& Key, TShiftState Shift)
   const int I = ItemIndex();
   int Next = I;
   switch (Key) {
-  case VK_UP: Next = std::max(0, I - 1); break;
-  case VK_DOWN: Next = std::min(N - 1, I + 1); break;
-  case VK_HOME: Next = 0; break;
-  case VK_END: Next = N - 1; break;
-  case VK_PRIOR: Next = std::max(0, I - VisibleRowCount()); break;
-  case VK_NEXT: Next = std::min(N - 1, std::max(0, I) + VisibleRowCount()); break;
-  default: return;
+  case VK_UP:
+    Next = std::max(0, I - 1);
+    break;
+  case VK_DOWN:
+    Next = std::min(N - 1, I + 1);
+    break;
+  case VK_HOME:
+    Next = 0;
+    break;
+  case VK_END:
+    Next = N - 1;
+    break;
+  case VK_PRIOR:
+    Next = std::max(0, I - VisibleRowCount());
+    break;
+  case VK_NEXT:
+    Next = std::min(N - 1, std::max(0, I) + VisibleRowCount());
+    break;
+  default:
+    return;
   }
   Key = 0;
   const auto Life = lifeToken();
@@ -426,7 +482,8 @@ void TListView::Paint(TCanvas& Canvas)
       Canvas.Font.Color = clBtnText;
       TRect T = Rect(H.Left + 4, H.Top, H.Right - 4, H.Bottom);
       if (c < FColumns.Count())
-        Canvas.drawText(FColumns.Items(c)->Caption, T, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        Canvas.drawText(FColumns.Items(c)->Caption, T,
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
   const bool ShowSel = Focused() || !HideSelection;
   for (int i = FTopIndex; i < FItems.Count(); ++i) {
@@ -442,7 +499,7 @@ void TListView::Paint(TCanvas& Canvas)
         lumivox::paintFace(Canvas, Cell, ShowSel ? clHighlight : clBtnFace);
       Canvas.Font.Color = Lit && ShowSel ? clHighlightText : Font().Color;
       Canvas.Brush.Style = bsClear;
-      const AnsiString Text = c == 0 ? Item->Caption()
+      const AnsiString Text = c == 0                              ? Item->Caption()
                               : c - 1 < Item->SubItems()->Count() ? Item->SubItems()->Get(c - 1)
                                                                   : AnsiString();
       TRect T = Rect(Cell.Left + 4, Cell.Top, Cell.Right - 4, Cell.Bottom);
@@ -451,7 +508,8 @@ void TListView::Paint(TCanvas& Canvas)
         F |= DT_RIGHT;
       Canvas.drawText(Text, T, F);
       if (GridLines)
-        lumivox::paintFace(Canvas, Rect(Cell.Left, Cell.Bottom - 1, Cell.Right, Cell.Bottom), clBtnFace);
+        lumivox::paintFace(Canvas, Rect(Cell.Left, Cell.Bottom - 1, Cell.Right, Cell.Bottom),
+                           clBtnFace);
     }
   }
 }

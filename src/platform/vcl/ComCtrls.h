@@ -134,8 +134,8 @@ private:
 };
 
 using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
-using TLVCompareEvent =
-    std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
+using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2,
+                                           int Data, int& Compare)>;
 using TLVDeletedEvent = std::function<void(TObject* Sender, TListItem* Item)>;
 
 // A list view in report style: column headers and one row per item, one row
@@ -155,7 +155,7 @@ public:
   bool RowSelect = false;
   bool ReadOnly = false;
   bool HideSelection = true;
-  bool MultiSelect = false;  // stored; one row is selected at a time
+  bool MultiSelect = false; // stored; one row is selected at a time
   bool ShowColumnHeaders = true;
   bool GridLines = false;
   TSortType SortType = stNone;

@@ -13,8 +13,8 @@ AnsiString TObject::ClassName() const
 {
   const char* Mangled = typeid(*this).name();
   int Status = 0;
-  std::unique_ptr<char, void (*)(void*)> Plain(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
-                                               std::free);
+  std::unique_ptr<char, void (*)(void*)> Plain(
+      abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status), std::free);
   AnsiString Name = Status == 0 && Plain ? Plain.get() : Mangled;
   // Our classes of the design live in the global namespace; a test's local
   // class keeps only its own name.

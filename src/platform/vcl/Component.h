@@ -2,7 +2,6 @@
 #include "platform/vcl/Set.h"
 #include "platform/vcl/Strings.h"
 
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,7 +61,10 @@ public:
 
   TComponent* Owner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-  TComponent* Components(int Index) const { return FComponents.at(static_cast<std::size_t>(Index)); }
+  TComponent* Components(int Index) const
+  {
+    return FComponents.at(static_cast<std::size_t>(Index));
+  }
   TComponent* FindComponent(const AnsiString& AName) const;
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);

@@ -305,8 +305,12 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 void TControl::Dispatch(TMessage& Message)
 {
   switch (Message.Msg) {
-  case CM_MOUSEENTER: MouseEnter(); break;
-  case CM_MOUSELEAVE: MouseLeave(); break;
+  case CM_MOUSEENTER:
+    MouseEnter();
+    break;
+  case CM_MOUSELEAVE:
+    MouseLeave();
+    break;
   case WM_MOUSEMOVE:
   case WM_LBUTTONDOWN:
   case WM_LBUTTONUP:
@@ -316,8 +320,11 @@ void TControl::Dispatch(TMessage& Message)
   case WM_RBUTTONDBLCLK:
   case WM_MBUTTONDOWN:
   case WM_MBUTTONUP:
-  case WM_MBUTTONDBLCLK: handleMouse(Message); break;
-  default: break;
+  case WM_MBUTTONDBLCLK:
+    handleMouse(Message);
+    break;
+  default:
+    break;
   }
 }
 
@@ -329,7 +336,9 @@ void TControl::handleMouse(TMessage& Message)
   TShiftState Double = Shift;
   Double << ssDouble;
   switch (Message.Msg) {
-  case WM_MOUSEMOVE: MouseMove(Shift, X, Y); break;
+  case WM_MOUSEMOVE:
+    MouseMove(Shift, X, Y);
+    break;
   case WM_LBUTTONDOWN:
     FClicked = true;
     MouseDown(mbLeft, Shift, X, Y);
@@ -354,13 +363,26 @@ void TControl::handleMouse(TMessage& Message)
       MouseUp(mbLeft, Shift, X, Y);
     break;
   }
-  case WM_RBUTTONDOWN: MouseDown(mbRight, Shift, X, Y); break;
-  case WM_RBUTTONDBLCLK: MouseDown(mbRight, Double, X, Y); break;
-  case WM_RBUTTONUP: MouseUp(mbRight, Shift, X, Y); break;
-  case WM_MBUTTONDOWN: MouseDown(mbMiddle, Shift, X, Y); break;
-  case WM_MBUTTONDBLCLK: MouseDown(mbMiddle, Double, X, Y); break;
-  case WM_MBUTTONUP: MouseUp(mbMiddle, Shift, X, Y); break;
-  default: break;
+  case WM_RBUTTONDOWN:
+    MouseDown(mbRight, Shift, X, Y);
+    break;
+  case WM_RBUTTONDBLCLK:
+    MouseDown(mbRight, Double, X, Y);
+    break;
+  case WM_RBUTTONUP:
+    MouseUp(mbRight, Shift, X, Y);
+    break;
+  case WM_MBUTTONDOWN:
+    MouseDown(mbMiddle, Shift, X, Y);
+    break;
+  case WM_MBUTTONDBLCLK:
+    MouseDown(mbMiddle, Double, X, Y);
+    break;
+  case WM_MBUTTONUP:
+    MouseUp(mbMiddle, Shift, X, Y);
+    break;
+  default:
+    break;
   }
 }
 

@@ -3,7 +3,6 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
-#include "platform/vcl/Graphics.h"
 
 class TCanvas;
 class TWinControl;
@@ -109,10 +108,10 @@ public:
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
 
-  TCursor Cursor = crDefault;  // shape while the pointer is on the control
+  TCursor Cursor = crDefault; // shape while the pointer is on the control
   AnsiString Hint;
   bool ShowHint = false;
-  bool Transparent = false;  // the parent shows through where nothing is painted
+  bool Transparent = false; // the parent shows through where nothing is painted
 
   // Marks the control's form for the next repaint of the loop.
   void Invalidate();
@@ -196,7 +195,7 @@ private:
   bool FParentFont = true;
   AnsiString FText;
   bool FAutoSize = false;
-  bool FClicked = false;  // left button went down here; a release inside clicks
+  bool FClicked = false; // left button went down here; a release inside clicks
 };
 
 // A control without a window of its own, painted by its parent.

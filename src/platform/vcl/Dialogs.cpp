@@ -93,9 +93,15 @@ struct ButtonKind {
 };
 
 constexpr ButtonKind kButtons[] = {
-    {mrYes, "Yes", "&Yes"},       {mrNo, "No", "&No"},          {mrOk, "OK", "OK"},
-    {mrCancel, "Cancel", "Cancel"}, {mrAbort, "Abort", "&Abort"}, {mrRetry, "Retry", "&Retry"},
-    {mrIgnore, "Ignore", "&Ignore"}, {mrAll, "All", "&All"},      {mrNoToAll, "NoToAll", "N&o to All"},
+    {mrYes, "Yes", "&Yes"},
+    {mrNo, "No", "&No"},
+    {mrOk, "OK", "OK"},
+    {mrCancel, "Cancel", "Cancel"},
+    {mrAbort, "Abort", "&Abort"},
+    {mrRetry, "Retry", "&Retry"},
+    {mrIgnore, "Ignore", "&Ignore"},
+    {mrAll, "All", "&All"},
+    {mrNoToAll, "NoToAll", "N&o to All"},
     {mrYesToAll, "YesToAll", "Yes to &All"},
 };
 
@@ -137,7 +143,10 @@ TModalResult showButtonDialog(const WideString& Text, const WideString& Caption,
       Font.SetSize(14);
       Font.Color = Kind == Icon::warning ? clBlack : clWhite;
     });
-    Mark->SetCaption(Kind == Icon::error ? "x" : Kind == Icon::warning ? "!" : Kind == Icon::question ? "?" : "i");
+    Mark->SetCaption(Kind == Icon::error      ? "x"
+                     : Kind == Icon::warning  ? "!"
+                     : Kind == Icon::question ? "?"
+                                              : "i");
     TextLeft = 64;
   }
   auto* Message = new TTntLabel(F);
@@ -167,7 +176,7 @@ TModalResult showButtonDialog(const WideString& Text, const WideString& Caption,
     F->SetActiveControl(F->defaultButton);
   TModalResult Result = F->ShowModal();
   if (Result == mrCancel && std::find(Results.begin(), Results.end(), mrCancel) == Results.end())
-    Result = Cancel;  // closed with the close box: the box's own way out
+    Result = Cancel; // closed with the close box: the box's own way out
   if (!Life.expired())
     F->Free();
   return Result;
@@ -176,27 +185,38 @@ TModalResult showButtonDialog(const WideString& Text, const WideString& Caption,
 std::vector<TModalResult> resultsOfFlags(int Flags)
 {
   switch (Flags & 0xF) {
-  case MB_OKCANCEL: return {mrOk, mrCancel};
-  case 0x2: return {mrAbort, mrRetry, mrIgnore};
-  case MB_YESNOCANCEL: return {mrYes, mrNo, mrCancel};
-  case MB_YESNO: return {mrYes, mrNo};
-  case 0x5: return {mrRetry, mrCancel};
-  default: return {mrOk};
+  case MB_OKCANCEL:
+    return {mrOk, mrCancel};
+  case 0x2:
+    return {mrAbort, mrRetry, mrIgnore};
+  case MB_YESNOCANCEL:
+    return {mrYes, mrNo, mrCancel};
+  case MB_YESNO:
+    return {mrYes, mrNo};
+  case 0x5:
+    return {mrRetry, mrCancel};
+  default:
+    return {mrOk};
   }
 }
 
 Icon iconOfFlags(int Flags)
 {
   switch (Flags & 0xF0) {
-  case MB_ICONERROR: return Icon::error;
-  case MB_ICONQUESTION: return Icon::question;
-  case MB_ICONWARNING: return Icon::warning;
-  case MB_ICONINFORMATION: return Icon::information;
-  default: return Icon::none;
+  case MB_ICONERROR:
+    return Icon::error;
+  case MB_ICONQUESTION:
+    return Icon::question;
+  case MB_ICONWARNING:
+    return Icon::warning;
+  case MB_ICONINFORMATION:
+    return Icon::information;
+  default:
+    return Icon::none;
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace lumivox {
 
@@ -209,23 +229,35 @@ int showMessageBoxForm(const WideString& Text, const WideString& Caption, int Fl
   return showButtonDialog(Text, Caption, iconOfFlags(Flags), Results);
 }
 
-void installMessageBoxForms() { setMessageBoxPresenter(showMessageBoxForm); }
+void installMessageBoxForms()
+{
+  setMessageBoxPresenter(showMessageBoxForm);
+}
 
-}  // namespace lumivox
+} // namespace lumivox
 
 TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
 {
   Buttons >> mbHelp;
   static const char* const Captions[] = {"Warning", "Error", "Information", "Confirmation"};
-  const AnsiString Caption =
-      DlgType == mtCustom ? (Application ? Application->Title : AnsiString()) : AnsiString(Captions[DlgType]);
+  const AnsiString Caption = DlgType == mtCustom ? (Application ? Application->Title : AnsiString())
+                                                 : AnsiString(Captions[DlgType]);
   int Icon = 0;
   switch (DlgType) {
-  case mtWarning: Icon = MB_ICONWARNING; break;
-  case mtError: Icon = MB_ICONERROR; break;
-  case mtInformation: Icon = MB_ICONINFORMATION; break;
-  case mtConfirmation: Icon = MB_ICONQUESTION; break;
-  case mtCustom: break;
+  case mtWarning:
+    Icon = MB_ICONWARNING;
+    break;
+  case mtError:
+    Icon = MB_ICONERROR;
+    break;
+  case mtInformation:
+    Icon = MB_ICONINFORMATION;
+    break;
+  case mtConfirmation:
+    Icon = MB_ICONQUESTION;
+    break;
+  case mtCustom:
+    break;
   }
   const TMsgDlgButtons OK = TMsgDlgButtons() << mbOK;
   const TMsgDlgButtons OKCancel = TMsgDlgButtons() << mbOK << mbCancel;
@@ -244,14 +276,17 @@ TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButto
     return MessageBoxA(Msg, Caption, Flags | Icon);
   std::vector<TModalResult> Results;
   static const std::pair<TMsgDlgBtn, TModalResult> Order[] = {
-      {mbYes, mrYes},     {mbNo, mrNo},   {mbOK, mrOk},           {mbCancel, mrCancel},    {mbAbort, mrAbort},
-      {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}};
+      {mbYes, mrYes},          {mbNo, mrNo},       {mbOK, mrOk},
+      {mbCancel, mrCancel},    {mbAbort, mrAbort}, {mbRetry, mrRetry},
+      {mbIgnore, mrIgnore},    {mbAll, mrAll},     {mbNoToAll, mrNoToAll},
+      {mbYesToAll, mrYesToAll}};
   for (const auto& [B, R] : Order)
     if (Buttons.Contains(B))
       Results.push_back(R);
   if (!Application)
     return Results.front();
-  return showButtonDialog(lumivox::ansiToWide(Msg), lumivox::ansiToWide(Caption), iconOfFlags(Icon), Results);
+  return showButtonDialog(lumivox::ansiToWide(Msg), lumivox::ansiToWide(Caption), iconOfFlags(Icon),
+                          Results);
 }
 
 // ---- Input dialogs ------------------------------------------------------------------
@@ -289,7 +324,8 @@ bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiStrin
   return Ok;
 }
 
-AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const AnsiString& ADefault)
+AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt,
+                    const AnsiString& ADefault)
 {
   AnsiString Value = ADefault;
   InputQuery(ACaption, APrompt, Value);
@@ -319,7 +355,8 @@ std::vector<FileFilter> parseFilter(const AnsiString& Filter)
     const AnsiString& Patterns = Parts[i + 1];
     while (P <= Patterns.size()) {
       const auto Semi = Patterns.find(';', P);
-      const AnsiString One = Trim(Patterns.substr(P, Semi == AnsiString::npos ? AnsiString::npos : Semi - P));
+      const AnsiString One =
+          Trim(Patterns.substr(P, Semi == AnsiString::npos ? AnsiString::npos : Semi - P));
       if (!One.empty())
         F.patterns.push_back(One);
       if (Semi == AnsiString::npos)
@@ -357,7 +394,7 @@ bool matchesPattern(const AnsiString& Name, const AnsiString& Pattern)
   return p == Pattern.size();
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 namespace {
 
@@ -404,7 +441,8 @@ public:
     m_filters = lumivox::parseFilter(Dialog.Filter);
     for (const auto& F : m_filters)
       m_filter->Items()->Add(F.description);
-    m_filter->SetItemIndex(std::clamp(Dialog.FilterIndex - 1, 0, std::max(0, int(m_filters.size()) - 1)));
+    m_filter->SetItemIndex(
+        std::clamp(Dialog.FilterIndex - 1, 0, std::max(0, int(m_filters.size()) - 1)));
     m_filter->OnChange = [this](TObject*) { refresh(); };
     TButton* Ok = addButton("OK", Saving ? "&Save" : "&Open", mrNone);
     Ok->OnClick = [this](TObject*) { accept(); };
@@ -550,10 +588,10 @@ private:
   TEdit* m_name = nullptr;
   TComboBox* m_filter = nullptr;
   std::vector<lumivox::FileFilter> m_filters;
-  std::vector<std::pair<AnsiString, bool>> m_entries;  // name, is a folder
+  std::vector<std::pair<AnsiString, bool>> m_entries; // name, is a folder
 };
 
-}  // namespace
+} // namespace
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
@@ -578,7 +616,8 @@ bool TOpenDialog::Execute()
     Folder = fs::current_path(Ec);
   if (const auto Handler = OnShow)
     Handler(this);
-  auto* F = new FileDialogForm(*this, saving(), Folder.lexically_normal(), Given.filename().string());
+  auto* F =
+      new FileDialogForm(*this, saving(), Folder.lexically_normal(), Given.filename().string());
   const auto Life = F->lifeToken();
   const TModalResult R = F->ShowModal();
   if (Life.expired())
@@ -636,7 +675,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 bool TColorDialog::Execute()
 {
@@ -682,7 +721,7 @@ bool TColorDialog::Execute()
     return false;
   const bool Ok = R == mrOk;
   if (Ok)
-    Color = Picked;  // Cancel keeps the colour exactly as given
+    Color = Picked; // Cancel keeps the colour exactly as given
   F->Free();
   if (const auto Handler = OnClose)
     Handler(this);

@@ -15,7 +15,19 @@
 // dialog's swatches "Swatch0" … "Swatch47".
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp
+};
 using TMsgDlgButtons = Set<TMsgDlgBtn>;
 
 // A message with an icon kind and buttons; the result is the modal result of
@@ -23,11 +35,13 @@ using TMsgDlgButtons = Set<TMsgDlgBtn>;
 // common button sets (OK; OK and Cancel; Yes and No; Yes, No and Cancel)
 // go through the message-box presenter, so they show and are recorded as
 // message boxes; the others show the dialog form directly.
-TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
+TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        int HelpCtx);
 
 // Asks for one line of text. InputBox gives Default back when cancelled;
 // InputQuery leaves Value as it was and returns false.
-AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const AnsiString& ADefault);
+AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt,
+                    const AnsiString& ADefault);
 bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiString& Value);
 
 namespace lumivox {
@@ -41,7 +55,7 @@ int showMessageBoxForm(const WideString& Text, const WideString& Caption, int Fl
 // this at start; tests keep their recorder).
 void installMessageBoxForms();
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // ---- Common dialogs -------------------------------------------------------------------
 
@@ -91,7 +105,7 @@ public:
 
   AnsiString Filter;
   int FilterIndex = 1;
-  AnsiString DefaultExt;  // without the dot
+  AnsiString DefaultExt; // without the dot
   AnsiString InitialDir;
   AnsiString FileName;
   AnsiString Title;
@@ -132,7 +146,7 @@ public:
 class TPrintDialog : public TCommonDialog {
 public:
   explicit TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
-  AnsiString FileName;  // empty: "Document.pdf" in the current folder
+  AnsiString FileName; // empty: "Document.pdf" in the current folder
   int Copies = 1;
   bool Execute() override;
 };
@@ -142,10 +156,10 @@ namespace lumivox {
 // The entries of a filter string: a description and its patterns.
 struct FileFilter {
   AnsiString description;
-  std::vector<AnsiString> patterns;  // "*.txt", "*.*"
+  std::vector<AnsiString> patterns; // "*.txt", "*.*"
 };
 std::vector<FileFilter> parseFilter(const AnsiString& Filter);
 // A file name matches a pattern with * and ?, ignoring case ("*.*" matches all).
 bool matchesPattern(const AnsiString& Name, const AnsiString& Pattern);
 
-}  // namespace lumivox
+} // namespace lumivox

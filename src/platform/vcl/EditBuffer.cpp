@@ -9,10 +9,16 @@ namespace lumivox {
 
 namespace {
 
-bool isHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool isLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+bool isHighSurrogate(char16_t C)
+{
+  return C >= 0xD800 && C <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t C)
+{
+  return C >= 0xDC00 && C <= 0xDFFF;
+}
 
-}  // namespace
+} // namespace
 
 template <> int BasicEditBuffer<AnsiString>::snap(int Pos) const
 {
@@ -30,7 +36,8 @@ template <> int BasicEditBuffer<AnsiString>::next(int Pos) const
   // A CR LF pair is one step for the caret.
   if (m_text[Pos] == '\r' && Pos + 1 < length() && m_text[Pos + 1] == '\n')
     return Pos + 2;
-  return std::min(length(), Pos + static_cast<int>(charLengthAt(m_text, std::size_t(Pos), ansiCodePage())));
+  return std::min(length(),
+                  Pos + static_cast<int>(charLengthAt(m_text, std::size_t(Pos), ansiCodePage())));
 }
 
 template <> int BasicEditBuffer<AnsiString>::prev(int Pos) const
@@ -165,4 +172,4 @@ template <> int BasicEditBuffer<WideString>::utf8Length(const std::string& Text)
 template class BasicEditBuffer<AnsiString>;
 template class BasicEditBuffer<WideString>;
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -104,7 +104,8 @@ public:
   {
     std::uint64_t H = 1469598103934665603ULL;
     for (int i = From; i < To; ++i)
-      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(m_text[std::size_t(i)]))) *
+      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(
+                   m_text[std::size_t(i)]))) *
           1099511628211ULL;
     return H ^ static_cast<std::uint64_t>(To - From);
   }
@@ -117,9 +118,12 @@ using AnsiEditBuffer = BasicEditBuffer<AnsiString>;
 using WideEditBuffer = BasicEditBuffer<WideString>;
 
 // The buffer of an edit that holds 8-bit text.
-inline AnsiEditBuffer& ansiText(EditBuffer& B) { return static_cast<AnsiEditBuffer&>(B); }
+inline AnsiEditBuffer& ansiText(EditBuffer& B)
+{
+  return static_cast<AnsiEditBuffer&>(B);
+}
 
-}  // namespace lumivox
+} // namespace lumivox
 
 class TStrings;
 class TTntStrings;
@@ -129,4 +133,4 @@ namespace lumivox {
 // A memo's line list over its text (the 8-bit or the wide one).
 std::unique_ptr<TStrings> makeMemoLines(TCustomEdit& Memo, AnsiEditBuffer& Text);
 std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideEditBuffer& Text);
-}  // namespace lumivox
+} // namespace lumivox

@@ -14,11 +14,14 @@ void fill(TCanvas& Canvas, const TRect& R, TColor Color)
   Canvas.FillRect(R);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TShape ---------------------------------------------------------------------
 
-TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 65); }
+TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+  SetBounds(0, 0, 65, 65);
+}
 
 void TShape::SetShape(TShapeType Value)
 {
@@ -66,7 +69,9 @@ void TShape::Paint(TCanvas& Canvas)
   }
   switch (FShape) {
   case stRectangle:
-  case stSquare: Canvas.Rectangle(X, Y, X + W, Y + H); break;
+  case stSquare:
+    Canvas.Rectangle(X, Y, X + W, Y + H);
+    break;
   case stRoundRect:
   case stRoundSquare: {
     const int S = std::min(W, H) / 4;
@@ -74,7 +79,9 @@ void TShape::Paint(TCanvas& Canvas)
     break;
   }
   case stEllipse:
-  case stCircle: Canvas.Ellipse(X, Y, X + W, Y + H); break;
+  case stCircle:
+    Canvas.Ellipse(X, Y, X + W, Y + H);
+    break;
   }
 }
 
@@ -134,11 +141,14 @@ void TCustomPanel::Paint(TCanvas& Canvas)
       lumivox::drawBevel(Canvas, R, B == bvRaised, 1);
     if (FBevelWidth > 1 && B != bvSpace)
       for (int i = 1; i < FBevelWidth; ++i)
-        lumivox::drawBevel(Canvas, Rect(R.Left + i, R.Top + i, R.Right - i, R.Bottom - i), B == bvRaised, 1);
-    R = Rect(R.Left + FBevelWidth, R.Top + FBevelWidth, R.Right - FBevelWidth, R.Bottom - FBevelWidth);
+        lumivox::drawBevel(Canvas, Rect(R.Left + i, R.Top + i, R.Right - i, R.Bottom - i),
+                           B == bvRaised, 1);
+    R = Rect(R.Left + FBevelWidth, R.Top + FBevelWidth, R.Right - FBevelWidth,
+             R.Bottom - FBevelWidth);
   };
   bevel(FBevelOuter);
-  R = Rect(R.Left + BorderWidth, R.Top + BorderWidth, R.Right - BorderWidth, R.Bottom - BorderWidth);
+  R = Rect(R.Left + BorderWidth, R.Top + BorderWidth, R.Right - BorderWidth,
+           R.Bottom - BorderWidth);
   bevel(FBevelInner);
   if (Caption().empty())
     return;
@@ -151,7 +161,10 @@ void TCustomPanel::Paint(TCanvas& Canvas)
 
 // ---- TImage -------------------------------------------------------------------------
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+  SetBounds(0, 0, 105, 105);
+}
 
 void TImage::Paint(TCanvas& Canvas)
 {
@@ -192,7 +205,7 @@ void TCustomRadioGroup::SetItemIndex(int Value)
   FItemIndex = Value;
   Invalidate();
   if (Value >= 0)
-    Click();  // checking a button clicks it, from code too
+    Click(); // checking a button clicks it, from code too
 }
 
 void TCustomRadioGroup::SetColumns(int Value)

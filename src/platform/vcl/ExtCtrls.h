@@ -54,7 +54,7 @@ public:
   void SetBevelInner(TPanelBevel Value);
   int BevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(int Value);
-  int BorderWidth = 0;  // space between the bevels
+  int BorderWidth = 0; // space between the bevels
   TFormBorderStyle BorderStyle = bsNone;
   TAlignment Alignment = taCenter;
 

@@ -68,12 +68,17 @@ TRect TForm::clientInsets() const
   if (Parent())
     return TRect{};
   switch (FBorderStyle) {
-  case bsNone: return TRect{};
+  case bsNone:
+    return TRect{};
   case bsSingle:
-  case bsDialog: return TRect{3, 22, 3, 3};
-  case bsSizeable: return TRect{4, 23, 4, 4};
-  case bsToolWindow: return TRect{3, 19, 3, 3};
-  case bsSizeToolWin: return TRect{4, 20, 4, 4};
+  case bsDialog:
+    return TRect{3, 22, 3, 3};
+  case bsSizeable:
+    return TRect{4, 23, 4, 4};
+  case bsToolWindow:
+    return TRect{3, 19, 3, 3};
+  case bsSizeToolWin:
+    return TRect{4, 20, 4, 4};
   }
   return TRect{};
 }
@@ -205,7 +210,8 @@ void TForm::applyPosition()
                 Main->Top() + (Main->Height() - Height()) / 2, Width(), Height());
     break;
   }
-  default: break;
+  default:
+    break;
   }
 }
 
@@ -323,7 +329,7 @@ void TForm::closeModal()
     DoClose(Action);
   }
   if (Life.expired())
-    return;  // freed by its own handler: the loop sees it gone
+    return; // freed by its own handler: the loop sees it gone
   if (Action == caNone)
     ModalResult = mrNone;
   else if (Action == caFree)

@@ -24,8 +24,8 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // A top-level window. Left and Top are screen pixels; the client area lies
 // inside the frame and caption that BorderStyle gives. A form built in code
 // ends its constructor with Loaded(), which loads its components and raises
-// OnCreate; until then the form is loading and raises no OnResize. Free a form with Free() (or let its owner do it), so that
-// OnDestroy runs while the whole form still exists.
+// OnCreate; until then the form is loading and raises no OnResize. Free a form with Free() (or let
+// its owner do it), so that OnDestroy runs while the whole form still exists.
 class TForm : public TWinControl {
 public:
   explicit TForm(TComponent* AOwner);
@@ -39,7 +39,7 @@ public:
   // Keeps the outer bounds; the client area changes.
   void SetBorderStyle(TFormBorderStyle Value);
   TBorderIcons BorderIcons = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
-  TFormStyle FormStyle = fsNormal;  // fsStayOnTop keeps it above normal forms
+  TFormStyle FormStyle = fsNormal; // fsStayOnTop keeps it above normal forms
   // Maximised covers the screen; minimised keeps Visible but takes the form
   // off the screen; normal gives back the bounds it had.
   TWindowState WindowState() const { return FWindowState; }
@@ -47,7 +47,7 @@ public:
   // Applied each time the form is shown; then a form reaching off the screen
   // is moved onto it, and one larger than the screen is cut to its size.
   TPosition Position = poDesigned;
-  bool KeyPreview = false;          // the form sees keys before its controls
+  bool KeyPreview = false; // the form sees keys before its controls
   // A modal loop ends once this is set (0 again when OnCloseQuery refuses).
   TModalResult ModalResult = mrNone;
 
@@ -90,7 +90,7 @@ public:
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
-  TNotifyEvent OnActivate;  // at every activation
+  TNotifyEvent OnActivate; // at every activation
   TNotifyEvent OnDeactivate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnPaint;
@@ -124,7 +124,7 @@ private:
   bool FMaximizedBeforeMinimize = false;
   TWinControl* FActiveControl = nullptr;
   bool FModal = false;
-  bool FCreated = false;    // OnCreate ran
-  bool FDestroyed = false;  // OnDestroy ran
+  bool FCreated = false;   // OnCreate ran
+  bool FDestroyed = false; // OnDestroy ran
   bool FNeedsPaint = true;
 };

@@ -110,8 +110,14 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
-inline TPoint Point(int X, int Y) { return {X, Y}; }
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TPoint Point(int X, int Y)
+{
+  return {X, Y};
+}
+inline TRect Rect(int Left, int Top, int Right, int Bottom)
+{
+  return {Left, Top, Right, Bottom};
+}
 inline TRect Bounds(int Left, int Top, int Width, int Height)
 {
   return {Left, Top, Left + Width, Top + Height};
@@ -162,7 +168,7 @@ enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psIns
 class TPen {
 public:
   TColor Color = clBlack;
-  int Width = 1;  // pixels; 0 draws as 1, as the class library's cosmetic pen does
+  int Width = 1; // pixels; 0 draws as 1, as the class library's cosmetic pen does
   TPenStyle Style = psSolid;
   void Assign(const TPen& Source) { *this = Source; }
   bool operator==(const TPen&) const = default;

@@ -10,7 +10,7 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 320, 120);
   SetColor(clWindow);
-  SetParentColor(false);  // a field keeps its own face whatever its parent shows
+  SetParentColor(false); // a field keeps its own face whatever its parent shows
 }
 
 void TStringGrid::SetColCount(int Value)
@@ -223,7 +223,7 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
   int C = -1;
   int R = -1;
   if (Button == mbLeft && MouseToCell(X, Y, C, R) && C >= FixedCols && R >= FixedRows)
-    moveTo(C, R);  // the row moves first: the press handlers read it
+    moveTo(C, R); // the row moves first: the press handlers read it
   if (!Life.expired())
     TWinControl::MouseDown(Button, Shift, X, Y);
 }
@@ -232,15 +232,32 @@ void TStringGrid::KeyDown(WORD& Key, TShiftState Shift)
 {
   TWinControl::KeyDown(Key, Shift);
   switch (Key) {
-  case VK_UP: moveTo(FCol, FRow - 1); break;
-  case VK_DOWN: moveTo(FCol, FRow + 1); break;
-  case VK_LEFT: moveTo(FCol - 1, FRow); break;
-  case VK_RIGHT: moveTo(FCol + 1, FRow); break;
-  case VK_PRIOR: moveTo(FCol, FRow - VisibleRowCount()); break;
-  case VK_NEXT: moveTo(FCol, FRow + VisibleRowCount()); break;
-  case VK_HOME: moveTo(FCol, FixedRows); break;
-  case VK_END: moveTo(FCol, FRowCount - 1); break;
-  default: return;
+  case VK_UP:
+    moveTo(FCol, FRow - 1);
+    break;
+  case VK_DOWN:
+    moveTo(FCol, FRow + 1);
+    break;
+  case VK_LEFT:
+    moveTo(FCol - 1, FRow);
+    break;
+  case VK_RIGHT:
+    moveTo(FCol + 1, FRow);
+    break;
+  case VK_PRIOR:
+    moveTo(FCol, FRow - VisibleRowCount());
+    break;
+  case VK_NEXT:
+    moveTo(FCol, FRow + VisibleRowCount());
+    break;
+  case VK_HOME:
+    moveTo(FCol, FixedRows);
+    break;
+  case VK_END:
+    moveTo(FCol, FRowCount - 1);
+    break;
+  default:
+    return;
   }
   Key = 0;
 }

@@ -54,8 +54,8 @@ public:
   void SetColWidths(int Index, int Value);
   int RowHeights(int Index) const;
   void SetRowHeights(int Index, int Value);
-  TGridOptions Options =
-      TGridOptions() << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine << goRangeSelect;
+  TGridOptions Options = TGridOptions() << goFixedVertLine << goFixedHorzLine << goVertLine
+                                        << goHorzLine << goRangeSelect;
   bool DefaultDrawing = true;
   TColor FixedColor = clBtnFace;
 
@@ -100,7 +100,7 @@ private:
     AnsiString text;
     void* object = nullptr;
   };
-  std::map<std::pair<int, int>, Cell> FCells;  // (col, row)
+  std::map<std::pair<int, int>, Cell> FCells; // (col, row)
   int FCol = 1;
   int FRow = 1;
   int FTopRow = 1;

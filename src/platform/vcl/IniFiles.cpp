@@ -17,7 +17,7 @@ constexpr std::size_t kMaxReadLength = 2047;
 
 struct IniLine {
   enum Kind { other, section, key };
-  AnsiString text;  // the line as it stands in the file
+  AnsiString text; // the line as it stands in the file
   Kind kind = other;
   AnsiString name;  // section or key name, trimmed
   AnsiString value; // key value, trimmed, quotes still on
@@ -131,7 +131,7 @@ void refuseLineBreaks(const AnsiString& what, const AnsiString& text)
     throw Exception("An ini file " + what + " cannot hold a line break");
 }
 
-}  // namespace
+} // namespace
 
 TIniFile::TIniFile(const AnsiString& FileName) : FFileName(FileName)
 {
@@ -172,8 +172,9 @@ void save(const fs::path& path, const IniLines& lines, bool ownerOnly)
   }
   auto fail = [&] { throw EIniFileException("Unable to write to " + path.string()); };
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
-    fail();  // a read-only file stays as it is, even for a user who could replace it
+  if (::stat(path.c_str(), &st) == 0 &&
+      ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+    fail(); // a read-only file stays as it is, even for a user who could replace it
   try {
     lumivox::replaceFileKeepingMode(path, bytes, ownerOnly);
   } catch (const EInOutError&) {
@@ -213,7 +214,7 @@ void removeLines(const fs::path& path, const AnsiString& Section, bool ownerOnly
     save(path, kept, ownerOnly);
 }
 
-}  // namespace
+} // namespace
 
 void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
                            const AnsiString& Value)
@@ -350,7 +351,6 @@ void TIniFile::EraseSection(const AnsiString& Section)
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
 {
-  removeLines(currentPath(), Section, FOwnerOnly, [&](const IniLine& l) {
-    return l.kind == IniLine::key && SameText(l.name, Ident);
-  });
+  removeLines(currentPath(), Section, FOwnerOnly,
+              [&](const IniLine& l) { return l.kind == IniLine::key && SameText(l.name, Ident); });
 }

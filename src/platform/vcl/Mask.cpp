@@ -27,8 +27,11 @@ EditMask::EditMask(const AnsiString& Mask)
     case '>':
       CaseMode = (i + 1 < Body.size() && Body[i + 1] == '<') ? (++i, 0) : 1;
       continue;
-    case '<': CaseMode = -1; continue;
-    case '!': continue;  // right-aligned blanks: not offered
+    case '<':
+      CaseMode = -1;
+      continue;
+    case '!':
+      continue; // right-aligned blanks: not offered
     case '\\':
       if (i + 1 < Body.size())
         m_slots.push_back(Slot{0, Body[++i], 0});
@@ -41,8 +44,12 @@ EditMask::EditMask(const AnsiString& Mask)
     case 'A':
     case 'a':
     case 'C':
-    case 'c': m_slots.push_back(Slot{C, 0, CaseMode}); continue;
-    default: m_slots.push_back(Slot{0, C, 0}); continue;
+    case 'c':
+      m_slots.push_back(Slot{C, 0, CaseMode});
+      continue;
+    default:
+      m_slots.push_back(Slot{0, C, 0});
+      continue;
     }
   }
 }
@@ -63,13 +70,23 @@ bool EditMask::accepts(int Pos, char C, char& Shown) const
   bool Ok = false;
   switch (S.kind) {
   case '0':
-  case '9': Ok = Digit; break;
-  case '#': Ok = Digit || C == '+' || C == '-'; break;
+  case '9':
+    Ok = Digit;
+    break;
+  case '#':
+    Ok = Digit || C == '+' || C == '-';
+    break;
   case 'L':
-  case 'l': Ok = Letter; break;
+  case 'l':
+    Ok = Letter;
+    break;
   case 'A':
-  case 'a': Ok = Letter || Digit; break;
-  default: Ok = U >= 0x20; break;
+  case 'a':
+    Ok = Letter || Digit;
+    break;
+  default:
+    Ok = U >= 0x20;
+    break;
   }
   if (!Ok)
     return false;
@@ -116,7 +133,7 @@ AnsiString EditMask::textOf(const AnsiString& Shown) const
   return Out;
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TEdit(AOwner) {}
 
@@ -133,7 +150,7 @@ void TCustomMaskEdit::SetEditMask(const AnsiString& Value)
 
 void TCustomMaskEdit::SetEditText(const AnsiString& Value)
 {
-  TEdit::SetText(Value);  // runs OnChange only when the shown text changes
+  TEdit::SetText(Value); // runs OnChange only when the shown text changes
 }
 
 AnsiString TCustomMaskEdit::GetText() const
@@ -161,7 +178,7 @@ void TCustomMaskEdit::KeyDown(WORD& Key, TShiftState Shift)
     TEdit::KeyDown(Key, Shift);
     return;
   }
-  TWinControl::KeyDown(Key, Shift);  // OnKeyDown; the places are ours to blank
+  TWinControl::KeyDown(Key, Shift); // OnKeyDown; the places are ours to blank
   if (Key == 0 || ReadOnly())
     return;
   AnsiString Shown = EditText();
@@ -208,7 +225,7 @@ void TCustomMaskEdit::KeyPress(char& Key)
   const int Pos = nextPlace(SelStart());
   char Put = 0;
   if (Pos >= FMask.length() || !FMask.accepts(Pos, Key, Put))
-    return;  // the mask refuses it
+    return; // the mask refuses it
   for (int i = SelStart(); i < SelStart() + SelLength(); ++i)
     if (!FMask.isLiteral(i))
       Shown[std::size_t(i)] = FMask.blank();

@@ -34,16 +34,16 @@ public:
 
 private:
   struct Slot {
-    char kind = 0;  // 0 for a literal, else the mask character
+    char kind = 0; // 0 for a literal, else the mask character
     char literal = 0;
-    int caseMode = 0;  // 1 upper, -1 lower
+    int caseMode = 0; // 1 upper, -1 lower
   };
   std::vector<Slot> m_slots;
   char m_blank = '_';
   bool m_saveLiterals = true;
 };
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // An edit whose text follows an edit mask. EditText is the text shown (with
 // blanks and literals); Text is what EditMask's save rule makes of it.

@@ -36,4 +36,4 @@ private:
   TMenuItem* m_hot = nullptr;
 };
 
-}  // namespace lumivox
+} // namespace lumivox

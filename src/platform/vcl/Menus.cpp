@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cctype>
 
-AnsiString StripHotkey(const AnsiString& Text) { return lumivox::stripAccel(Text); }
+AnsiString StripHotkey(const AnsiString& Text)
+{
+  return lumivox::stripAccel(Text);
+}
 
 // ---- TMenuItem ----------------------------------------------------------------------
 
@@ -26,7 +29,10 @@ TMenuItem::~TMenuItem()
     FParent->Remove(this);
 }
 
-void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+void TMenuItem::Add(TMenuItem* Item)
+{
+  Insert(Count(), Item);
+}
 
 void TMenuItem::Insert(int Index, TMenuItem* Item)
 {
@@ -56,7 +62,7 @@ void TMenuItem::Remove(TMenuItem* Item)
 void TMenuItem::Clear()
 {
   while (!FItems.empty())
-    FItems.back()->Free();  // each leaves this list as it goes
+    FItems.back()->Free(); // each leaves this list as it goes
 }
 
 int TMenuItem::IndexOf(const TMenuItem* Item) const
@@ -130,13 +136,16 @@ lumivox::MenuWindow* TPopupMenu::window() const
 namespace lumivox {
 
 namespace {
-constexpr int kMarkWidth = 20;   // room for the tick
-constexpr int kArrowWidth = 16;  // room for the submenu arrow
-}  // namespace
+constexpr int kMarkWidth = 20;  // room for the tick
+constexpr int kArrowWidth = 16; // room for the submenu arrow
+} // namespace
 
 class MenuWindow::Row : public TGraphicControl {
 public:
-  Row(MenuWindow& Window, TMenuItem& Item) : TGraphicControl(&Window), m_window(Window), m_item(Item) {}
+  Row(MenuWindow& Window, TMenuItem& Item)
+      : TGraphicControl(&Window), m_window(Window), m_item(Item)
+  {
+  }
   TMenuItem& item() { return m_item; }
   bool hot = false;
 
@@ -283,8 +292,12 @@ void MenuWindow::KeyDown(WORD& Key, TShiftState Shift)
   const int I = At == Usable.end() ? -1 : static_cast<int>(At - Usable.begin());
   const int N = static_cast<int>(Usable.size());
   switch (Key) {
-  case VK_DOWN: hover(Usable[std::size_t((I + 1) % N)], false); break;
-  case VK_UP: hover(Usable[std::size_t((I <= 0 ? N : I) - 1)], false); break;
+  case VK_DOWN:
+    hover(Usable[std::size_t((I + 1) % N)], false);
+    break;
+  case VK_UP:
+    hover(Usable[std::size_t((I <= 0 ? N : I) - 1)], false);
+    break;
   case VK_RIGHT:
     if (m_hot && m_hot->Count() > 0 && !childPopup)
       openSubmenu(m_hot);
@@ -329,4 +342,4 @@ void MenuWindow::KeyDown(WORD& Key, TShiftState Shift)
   Key = 0;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

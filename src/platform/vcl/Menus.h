@@ -20,7 +20,7 @@ public:
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
 
-  AnsiString Caption;  // "&x" underlines x; "-" makes a separator
+  AnsiString Caption; // "&x" underlines x; "-" makes a separator
   bool Enabled = true;
   bool Visible = true;
   bool Checked = false;
@@ -57,7 +57,7 @@ public:
   TMenuItem* Items() const { return FItems; }
 
 private:
-  TMenuItem* FItems;  // owned by this menu
+  TMenuItem* FItems; // owned by this menu
 };
 
 // A form's menu bar, as a model: its top items and their submenus. The layer

@@ -15,7 +15,7 @@ MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter)
   return std::exchange(g_presenter, std::move(presenter));
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 int MessageBoxW(const WideString& Text, const WideString& Caption, int Flags)
 {
@@ -25,8 +25,10 @@ int MessageBoxW(const WideString& Text, const WideString& Caption, int Flags)
                lumivox::toUtf8(Text).c_str());
   switch (Flags & 0xF) {
   case MB_YESNO:
-  case MB_YESNOCANCEL: return IDYES;
-  default: return IDOK;
+  case MB_YESNOCANCEL:
+    return IDYES;
+  default:
+    return IDOK;
   }
 }
 

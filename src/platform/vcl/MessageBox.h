@@ -29,7 +29,7 @@ using MessageBoxPresenter =
 // box is written to standard error and answered with its first button.
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 
-}  // namespace lumivox
+} // namespace lumivox
 
 int MessageBoxW(const WideString& Text, const WideString& Caption, int Flags);
 // 8-bit texts are in the ANSI code page in force.

@@ -69,5 +69,11 @@ constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // Mouse messages carry the shift state (TShiftState bits) in WParam and the
 // point in the control's client pixels in LParam (x low, y high, signed).
-constexpr int GET_X_LPARAM(LPARAM L) { return static_cast<std::int16_t>(L & 0xFFFF); }
-constexpr int GET_Y_LPARAM(LPARAM L) { return static_cast<std::int16_t>((L >> 16) & 0xFFFF); }
+constexpr int GET_X_LPARAM(LPARAM L)
+{
+  return static_cast<std::int16_t>(L & 0xFFFF);
+}
+constexpr int GET_Y_LPARAM(LPARAM L)
+{
+  return static_cast<std::int16_t>((L >> 16) & 0xFFFF);
+}

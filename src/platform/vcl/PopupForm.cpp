@@ -79,4 +79,4 @@ void PopupForm::KeyDown(WORD& Key, TShiftState Shift)
   }
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -19,8 +19,8 @@ public:
   // Whole is set.
   void closePopup(bool Whole);
 
-  PopupForm* parentPopup = nullptr;  // the popup that opened this one
-  PopupForm* childPopup = nullptr;   // the popup this one opened
+  PopupForm* parentPopup = nullptr; // the popup that opened this one
+  PopupForm* childPopup = nullptr;  // the popup this one opened
   std::function<void()> onClosed;
 
 protected:
@@ -31,4 +31,4 @@ private:
   bool inChain(const TForm* Form) const;
 };
 
-}  // namespace lumivox
+} // namespace lumivox

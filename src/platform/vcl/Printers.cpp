@@ -25,7 +25,7 @@ std::string fileNameFor(const AnsiString& title)
   return name + ".pdf";
 }
 
-}  // namespace
+} // namespace
 
 TPrinter::TPrinter()
 {

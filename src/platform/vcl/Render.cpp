@@ -46,15 +46,15 @@ void paintChildren(TWinControl& parent, TCanvas& canvas, TPoint parentClient,
                   parentClient.Y + origin.Y - parentOrigin.Y};
     paintOne(*child, canvas, client, bounds, clip);
     if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
-      TRect clientClip =
-          IntersectRect(clip, Bounds(client.X, client.Y, child->ClientWidth(), child->ClientHeight()));
+      TRect clientClip = IntersectRect(
+          clip, Bounds(client.X, client.Y, child->ClientWidth(), child->ClientHeight()));
       if (!clientClip.IsEmpty())
         paintChildren(*windowed, canvas, client, clientClip);
     }
   }
 }
 
-}  // namespace
+} // namespace
 
 void paintForm(TForm& form, TCanvas& canvas)
 {
@@ -132,4 +132,4 @@ Image renderScreen(const TRect& area)
   return image;
 }
 
-}  // namespace lumivox
+} // namespace lumivox

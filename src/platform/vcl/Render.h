@@ -33,4 +33,4 @@ void paintFrame(TForm& form, TCanvas& canvas);
 // form on the screen, bottom to top, each with its frame.
 Image renderScreen(const TRect& area);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -29,7 +29,7 @@ TRect placedOnScreen(const TRect& Bounds, int ScreenWidth, int ScreenHeight)
   return ::Bounds(Left, Top, Width, Height);
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 int TScreen::Width() const
 {
@@ -56,11 +56,13 @@ std::vector<TForm*> TScreen::zOrder() const
   // user has to see what is asked), and the windows it owns (the list of a
   // combo box on it) lie above it.
   const std::vector<TForm*>& Modal = Application->modalForms();
-  auto isModal = [&](const TForm* F) { return std::find(Modal.begin(), Modal.end(), F) != Modal.end(); };
+  auto isModal = [&](const TForm* F) {
+    return std::find(Modal.begin(), Modal.end(), F) != Modal.end();
+  };
   std::vector<TForm*> Base;
   for (TForm* F : Order)
     if (!isModal(F) && !std::any_of(Modal.begin(), Modal.end(),
-                                     [F](const TForm* M) { return lumivox::ownedBy(F, M); }))
+                                    [F](const TForm* M) { return lumivox::ownedBy(F, M); }))
       Base.push_back(F);
   for (TForm* M : Modal) {
     if (!M->onScreen())

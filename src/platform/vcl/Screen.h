@@ -39,7 +39,7 @@ private:
   TCursor FCursor = crDefault;
   TForm* FActiveForm = nullptr;
   std::vector<TForm*> FForms;
-  std::vector<TForm*> FStack;  // bottom to top, every form
+  std::vector<TForm*> FStack; // bottom to top, every form
 };
 
 extern TScreen* Screen;
@@ -51,4 +51,4 @@ bool ownedBy(const TComponent* Component, const TComponent* Owner);
 // moved the least that puts it wholly on the screen, and cut to the screen's
 // size first when it is larger. A screen of no size leaves it alone.
 TRect placedOnScreen(const TRect& Bounds, int ScreenWidth, int ScreenHeight);
-}  // namespace lumivox
+} // namespace lumivox

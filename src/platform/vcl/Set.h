@@ -31,6 +31,9 @@ public:
   }
 
 private:
-  static constexpr std::uint32_t bit(E Value) { return std::uint32_t{1} << static_cast<int>(Value); }
+  static constexpr std::uint32_t bit(E Value)
+  {
+    return std::uint32_t{1} << static_cast<int>(Value);
+  }
   std::uint32_t m_bits = 0;
 };

@@ -130,7 +130,10 @@ void TCustomLabel::paintLabel(TCanvas& Canvas)
   DoDrawText(Canvas, R, F);
 }
 
-void TCustomLabel::Paint(TCanvas& Canvas) { paintLabel(Canvas); }
+void TCustomLabel::Paint(TCanvas& Canvas)
+{
+  paintLabel(Canvas);
+}
 
 void TCustomLabel::AdjustSize()
 {
@@ -193,7 +196,10 @@ void TButton::paintButton(TCanvas& Canvas, const TBitmap* Glyph)
   }
 }
 
-void TButton::Paint(TCanvas& Canvas) { paintButton(Canvas, nullptr); }
+void TButton::Paint(TCanvas& Canvas)
+{
+  paintButton(Canvas, nullptr);
+}
 
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -225,7 +231,8 @@ void TButton::KeyDown(WORD& Key, TShiftState Shift)
 void TButton::Dispatch(TMessage& Message)
 {
   if (Message.Msg == CM_DIALOGKEY) {
-    const bool Mine = (Message.WParam == VK_RETURN && Default) || (Message.WParam == VK_ESCAPE && Cancel);
+    const bool Mine =
+        (Message.WParam == VK_RETURN && Default) || (Message.WParam == VK_ESCAPE && Cancel);
     if (Mine && Showing() && Enabled()) {
       Message.Result = 1;
       Click();
@@ -255,7 +262,7 @@ void markLayout(const TRect& Client, TAlignment Alignment, TRect& Box, TRect& Te
   }
 }
 
-}  // namespace
+} // namespace
 
 TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 {
@@ -266,7 +273,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 void TCustomCheckBox::SetState(TCheckBoxState Value)
 {
   if (Value == FState)
-    return;  // OnClick means "the tick changed"
+    return; // OnClick means "the tick changed"
   FState = Value;
   Invalidate();
   Click();
@@ -275,9 +282,15 @@ void TCustomCheckBox::SetState(TCheckBoxState Value)
 void TCustomCheckBox::userToggle()
 {
   switch (FState) {
-  case cbUnchecked: SetState(cbChecked); break;
-  case cbChecked: SetState(AllowGrayed ? cbGrayed : cbUnchecked); break;
-  case cbGrayed: SetState(cbUnchecked); break;
+  case cbUnchecked:
+    SetState(cbChecked);
+    break;
+  case cbChecked:
+    SetState(AllowGrayed ? cbGrayed : cbUnchecked);
+    break;
+  case cbGrayed:
+    SetState(cbUnchecked);
+    break;
   }
 }
 

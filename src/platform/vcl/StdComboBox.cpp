@@ -74,7 +74,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 145, 21);
   SetColor(clWindow);
-  SetParentColor(false);  // a field keeps its own face whatever its parent shows
+  SetParentColor(false); // a field keeps its own face whatever its parent shows
 }
 
 TCustomComboBox::~TCustomComboBox()
@@ -89,7 +89,7 @@ void TCustomComboBox::SetItemIndex(int Value)
     Value = -1;
   if (Value == FItemIndex)
     return;
-  FItemIndex = Value;  // from code: no OnChange
+  FItemIndex = Value; // from code: no OnChange
   Invalidate();
 }
 
@@ -110,8 +110,9 @@ void TCustomComboBox::Dispatch(TMessage& Message)
   // A combo box clicks when an item is chosen, not on the release.
   if (Message.Msg == WM_LBUTTONUP) {
     bool Pressed = false;
-    lumivox::takeLeftRelease(*this, Message, Pressed, nullptr,
-                             [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); });
+    lumivox::takeLeftRelease(
+        *this, Message, Pressed, nullptr,
+        [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); });
     return;
   }
   TWinControl::Dispatch(Message);
@@ -131,7 +132,10 @@ void TCustomComboBox::Select()
     Change();
 }
 
-bool TCustomComboBox::DroppedDown() const { return m_drop && m_drop->Visible(); }
+bool TCustomComboBox::DroppedDown() const
+{
+  return m_drop && m_drop->Visible();
+}
 
 void TCustomComboBox::SetDroppedDown(bool Value)
 {
@@ -189,8 +193,11 @@ void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
     if (N > 0)
       chooseItem(N - 1);
     break;
-  case VK_F4: SetDroppedDown(!DroppedDown()); break;
-  default: return;
+  case VK_F4:
+    SetDroppedDown(!DroppedDown());
+    break;
+  default:
+    return;
   }
   Key = 0;
 }
@@ -217,7 +224,8 @@ void TCustomComboBox::Paint(TCanvas& Canvas)
   const int CX = (Btn.Left + Btn.Right) / 2;
   const int CY = (Btn.Top + Btn.Bottom) / 2 - 1;
   for (int i = 0; i < 4; ++i)
-    lumivox::paintFace(Canvas, Rect(CX - 3 + i, CY + i, CX + 4 - i, CY + i + 1), Enabled() ? clBtnText : clGrayText);
+    lumivox::paintFace(Canvas, Rect(CX - 3 + i, CY + i, CX + 4 - i, CY + i + 1),
+                       Enabled() ? clBtnText : clGrayText);
   const TRect T = Rect(4, 2, Btn.Left - 1, Client.Bottom - 2);
   Canvas.Font = Font();
   if (!Enabled())

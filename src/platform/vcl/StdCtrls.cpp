@@ -17,8 +17,10 @@ void drawBevel(TCanvas& Canvas, const TRect& R, bool Raised, int Depth)
   };
   TRect E = R;
   for (int i = 0; i < Depth; ++i) {
-    const TColor Light = Raised ? (i == 0 ? clBtnHighlight : cl3DLight) : (i == 0 ? clBtnShadow : cl3DDkShadow);
-    const TColor Dark = Raised ? (i == 0 ? cl3DDkShadow : clBtnShadow) : (i == 0 ? clBtnHighlight : cl3DLight);
+    const TColor Light =
+        Raised ? (i == 0 ? clBtnHighlight : cl3DLight) : (i == 0 ? clBtnShadow : cl3DDkShadow);
+    const TColor Dark =
+        Raised ? (i == 0 ? cl3DDkShadow : clBtnShadow) : (i == 0 ? clBtnHighlight : cl3DLight);
     strip(E.Left, E.Top, E.Right, E.Top + 1, Light);
     strip(E.Left, E.Top, E.Left + 1, E.Bottom, Light);
     strip(E.Left, E.Bottom - 1, E.Right, E.Bottom, Dark);
@@ -75,4 +77,4 @@ void paintFace(TCanvas& Canvas, const TRect& R, TColor Color)
   Canvas.FillRect(R);
 }
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -21,7 +21,7 @@
 namespace lumivox {
 class EditBuffer;
 class PopupForm;
-}  // namespace lumivox
+} // namespace lumivox
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -66,8 +66,7 @@ constexpr WPARAM SB_THUMBPOSITION = 4;
 constexpr WPARAM SB_TOP = 6;
 constexpr WPARAM SB_BOTTOM = 7;
 
-using TScrollEvent =
-    std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
 namespace lumivox {
 // The classic raised or sunken frame of buttons and fields, one or two pixels.
@@ -81,7 +80,7 @@ AnsiString stripAccel(const AnsiString& Caption);
 bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
                      const std::function<void()>& Choice,
                      const std::function<void(TShiftState, int, int)>& Up);
-}  // namespace lumivox
+} // namespace lumivox
 
 // =====================================================================================
 // Labels
@@ -106,7 +105,7 @@ public:
   bool ShowAccelChar() const { return FShowAccelChar; }
   void SetShowAccelChar(bool Value);
   void SetTransparent(bool Value);
-  TWinControl* FocusControl = nullptr;  // takes the focus when the accelerator is used
+  TWinControl* FocusControl = nullptr; // takes the focus when the accelerator is used
 
   // The rectangle the caption's lines take inside the client area (what
   // Paint draws), for callers that place things around the text.
@@ -148,8 +147,8 @@ public:
   explicit TButton(TComponent* AOwner);
 
   TModalResult ModalResult = mrNone;
-  bool Default = false;  // Enter that no control of its form takes presses it
-  bool Cancel = false;   // so does Esc
+  bool Default = false; // Enter that no control of its form takes presses it
+  bool Cancel = false;  // so does Esc
 
   void Click() override;
   bool pressedLook() const { return m_down; }
@@ -184,7 +183,7 @@ public:
   TCheckBoxState State() const { return FState; }
   void SetState(TCheckBoxState Value);
   bool AllowGrayed = false;
-  TAlignment Alignment = taRightJustify;  // caption right of the box
+  TAlignment Alignment = taRightJustify; // caption right of the box
 
 protected:
   void Paint(TCanvas& Canvas) override;
@@ -196,7 +195,7 @@ protected:
 private:
   void userToggle();
   TCheckBoxState FState = cbUnchecked;
-  bool m_pressed = false;  // the left button went down here
+  bool m_pressed = false; // the left button went down here
 };
 
 class TCheckBox : public TCustomCheckBox {
@@ -260,9 +259,9 @@ public:
   void SetReadOnly(bool Value);
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value) { FMaxLength = Value < 0 ? 0 : Value; }
-  bool Modified = false;  // set by the user's changes, cleared by code
+  bool Modified = false; // set by the user's changes, cleared by code
   char PasswordChar = 0;
-  bool AutoSelect = true;  // stored
+  bool AutoSelect = true; // stored
   bool HideSelection = true;
   TFormBorderStyle BorderStyle = bsSingle;
   void Clear();
@@ -291,7 +290,7 @@ public:
   // wrapped belongs to the row it starts.
   struct Row {
     int start;
-    int end;  // before the line break, or where the wrap cuts
+    int end; // before the line break, or where the wrap cuts
   };
   const std::vector<Row>& rows();
   int rowOfPos(int Pos);
@@ -354,7 +353,7 @@ private:
   int m_rowsWidth = -1;
   TFont m_rowsFont;
   bool m_rowsValid = false;
-  AnsiString m_leadByte;  // the first byte of a two-byte character being typed
+  AnsiString m_leadByte; // the first byte of a two-byte character being typed
 };
 
 class TEdit : public TCustomEdit {
@@ -378,8 +377,8 @@ class TCustomMemo : public TCustomEdit {
 public:
   TCustomMemo(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer> Buffer);
 
-  TScrollStyle ScrollBars = ssNone;  // the vertical one is drawn; keys and messages scroll
-  bool WordWrap = true;              // long lines wrap into rows (not with a horizontal bar)
+  TScrollStyle ScrollBars = ssNone; // the vertical one is drawn; keys and messages scroll
+  bool WordWrap = true;             // long lines wrap into rows (not with a horizontal bar)
   bool WantReturns = true;
   bool WantTabs = false;
   // Column (X) and row (Y) of the caret.
@@ -391,7 +390,10 @@ public:
 
 protected:
   bool multiLine() const override { return true; }
-  bool wraps() const override { return WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth; }
+  bool wraps() const override
+  {
+    return WordWrap && ScrollBars != ssHorizontal && ScrollBars != ssBoth;
+  }
   bool verticalBar() const override { return ScrollBars == ssVertical || ScrollBars == ssBoth; }
   void Dispatch(TMessage& Message) override;
 };
@@ -436,7 +438,7 @@ public:
   // Whole items the box shows at once (at least 1).
   int visibleItems() const;
   TFormBorderStyle BorderStyle = bsSingle;
-  bool MultiSelect = false;  // stored; one item is selected at a time
+  bool MultiSelect = false; // stored; one item is selected at a time
 
 protected:
   void Paint(TCanvas& Canvas) override;
@@ -519,7 +521,7 @@ private:
   class DropList;
   int FItemIndex = -1;
   lumivox::PopupForm* m_drop = nullptr;
-  bool m_closedByPress = false;  // this press on the field closed the list
+  bool m_closedByPress = false; // this press on the field closed the list
 };
 
 class TComboBox : public TCustomComboBox {

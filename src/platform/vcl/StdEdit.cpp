@@ -22,13 +22,19 @@ TCustomEdit::TCustomEdit(TComponent* AOwner, std::unique_ptr<lumivox::EditBuffer
   Cursor = crIBeam;
   SetBounds(0, 0, 121, 21);
   SetColor(clWindow);
-  SetParentColor(false);  // a field keeps its own face whatever its parent shows
+  SetParentColor(false); // a field keeps its own face whatever its parent shows
 }
 
 TCustomEdit::~TCustomEdit() = default;
 
-int TCustomEdit::SelStart() const { return std::min(m_anchor, m_caret); }
-int TCustomEdit::SelLength() const { return std::abs(m_caret - m_anchor); }
+int TCustomEdit::SelStart() const
+{
+  return std::min(m_anchor, m_caret);
+}
+int TCustomEdit::SelLength() const
+{
+  return std::abs(m_caret - m_anchor);
+}
 
 void TCustomEdit::setSelection(int Anchor, int Caret, bool Scroll)
 {
@@ -43,7 +49,10 @@ void TCustomEdit::setSelection(int Anchor, int Caret, bool Scroll)
   Invalidate();
 }
 
-void TCustomEdit::SetSelStart(int Value) { setSelection(Value, Value, false); }
+void TCustomEdit::SetSelStart(int Value)
+{
+  setSelection(Value, Value, false);
+}
 
 void TCustomEdit::SetSelLength(int Value)
 {
@@ -51,7 +60,10 @@ void TCustomEdit::SetSelLength(int Value)
   setSelection(S, S + std::max(0, Value), false);
 }
 
-void TCustomEdit::SelectAll() { setSelection(0, FBuffer->length(), false); }
+void TCustomEdit::SelectAll()
+{
+  setSelection(0, FBuffer->length(), false);
+}
 
 void TCustomEdit::ClearSelection()
 {
@@ -70,7 +82,10 @@ void TCustomEdit::SetReadOnly(bool Value)
   Invalidate();
 }
 
-void TCustomEdit::Clear() { SetText(AnsiString()); }
+void TCustomEdit::Clear()
+{
+  SetText(AnsiString());
+}
 
 void TCustomEdit::CopyToClipboard()
 {
@@ -255,7 +270,7 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
       }
       if (Cut <= From || Cut >= To) {
         if (Cut >= To)
-          break;  // only blanks run over: they hang at the row's end
+          break; // only blanks run over: they hang at the row's end
         Cut = B.next(From);
         while (Cut < To && B.textWidth(M, From, B.next(Cut)) <= W)
           Cut = B.next(Cut);
@@ -279,7 +294,7 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
       break;
     P = B.next(End);
     if (P >= N) {
-      m_rows.push_back(Row{N, N});  // the empty line after a final break
+      m_rows.push_back(Row{N, N}); // the empty line after a final break
       break;
     }
   }
@@ -290,7 +305,8 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
 int TCustomEdit::rowOfPos(int Pos)
 {
   const std::vector<Row>& R = rows();
-  const auto It = std::upper_bound(R.begin(), R.end(), Pos, [](int P, const Row& X) { return P < X.start; });
+  const auto It =
+      std::upper_bound(R.begin(), R.end(), Pos, [](int P, const Row& X) { return P < X.start; });
   return std::max(0, static_cast<int>(It - R.begin()) - 1);
 }
 
@@ -303,9 +319,15 @@ TRect TCustomEdit::textArea() const
   return Rect(B, B - 1, std::max(B, Width() - B - Bar), std::max(B, Height() - B + 1));
 }
 
-int TCustomEdit::lineHeight() { return lumivox::fontLineHeight(Font()); }
+int TCustomEdit::lineHeight()
+{
+  return lumivox::fontLineHeight(Font());
+}
 
-int TCustomEdit::visibleLines() { return std::max(1, textArea().Height() / lineHeight()); }
+int TCustomEdit::visibleLines()
+{
+  return std::max(1, textArea().Height() / lineHeight());
+}
 
 void TCustomEdit::SetTopLine(int Line)
 {
@@ -433,8 +455,12 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
     else
       moveTo(Word ? wordRight(m_caret) : FBuffer->next(m_caret));
     break;
-  case VK_HOME: moveTo(Word ? 0 : rows()[std::size_t(rowOfPos(m_caret))].start); break;
-  case VK_END: moveTo(Word ? FBuffer->length() : rows()[std::size_t(rowOfPos(m_caret))].end); break;
+  case VK_HOME:
+    moveTo(Word ? 0 : rows()[std::size_t(rowOfPos(m_caret))].start);
+    break;
+  case VK_END:
+    moveTo(Word ? FBuffer->length() : rows()[std::size_t(rowOfPos(m_caret))].end);
+    break;
   case VK_UP:
     if (!multiLine())
       return;
@@ -471,7 +497,7 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
     break;
   case VK_RETURN:
     if (auto* Memo = dynamic_cast<TCustomMemo*>(this); !multiLine() || (Memo && !Memo->WantReturns))
-      return;  // left to the form: its default button
+      return; // left to the form: its default button
     typeText("\r\n");
     break;
   case 'A':
@@ -494,7 +520,8 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
       return;
     PasteFromClipboard();
     break;
-  default: return;
+  default:
+    return;
   }
   Key = 0;
 }
@@ -509,7 +536,7 @@ void TCustomEdit::KeyPress(char& Key)
     if (Key == '\t' && multiLine())
       if (auto* Memo = dynamic_cast<TCustomMemo*>(this); Memo && Memo->WantTabs)
         typeText("\t");
-    return;  // line breaks and back-spaces come as keys
+    return; // line breaks and back-spaces come as keys
   }
   if (m_leadByte.empty() && lumivox::isLeadByte(Byte, lumivox::ansiCodePage())) {
     m_leadByte = AnsiString(1, Key);
@@ -524,8 +551,8 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 {
   const TRect A = textArea();
   if (Button == mbLeft && verticalBar() && X >= A.Right) {
-    const int Arrow =
-        lumivox::scrollBarArrow(Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom), false);
+    const int Arrow = lumivox::scrollBarArrow(
+        Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom), false);
     const int Top = A.Top + Arrow;
     const int Bottom = A.Bottom - Arrow;
     WPARAM Code = SB_PAGEDOWN;
@@ -591,8 +618,13 @@ void TCustomEdit::Dispatch(TMessage& Message)
       setSelection(A, B, false);
     return;
   }
-  case EM_SCROLLCARET: scrollCaret(); Invalidate(); return;
-  case EM_GETLINECOUNT: Message.Result = static_cast<LRESULT>(rows().size()); return;
+  case EM_SCROLLCARET:
+    scrollCaret();
+    Invalidate();
+    return;
+  case EM_GETLINECOUNT:
+    Message.Result = static_cast<LRESULT>(rows().size());
+    return;
   case EM_LINEINDEX: {
     const int L = static_cast<int>(static_cast<std::intptr_t>(Message.WParam));
     const int Row = L < 0 ? rowOfPos(m_caret) : L;
@@ -610,24 +642,45 @@ void TCustomEdit::Dispatch(TMessage& Message)
     Message.Result = rowOfPos(P < 0 ? m_caret : P);
     return;
   }
-  case EM_GETFIRSTVISIBLELINE: Message.Result = m_topLine; return;
-  case EM_LINESCROLL: scrollBy(static_cast<int>(Message.LParam)); Message.Result = 1; return;
+  case EM_GETFIRSTVISIBLELINE:
+    Message.Result = m_topLine;
+    return;
+  case EM_LINESCROLL:
+    scrollBy(static_cast<int>(Message.LParam));
+    Message.Result = 1;
+    return;
   case EM_SCROLL:
   case WM_VSCROLL: {
     int Moved = 0;
     switch (Message.WParam & 0xFFFF) {
-    case SB_LINEUP: Moved = scrollBy(-1); break;
-    case SB_LINEDOWN: Moved = scrollBy(1); break;
-    case SB_PAGEUP: Moved = scrollBy(-visibleLines()); break;
-    case SB_PAGEDOWN: Moved = scrollBy(visibleLines()); break;
-    case SB_TOP: Moved = scrollBy(-m_topLine); break;
-    case SB_BOTTOM: Moved = scrollBy(static_cast<int>(rows().size())); break;
-    default: break;
+    case SB_LINEUP:
+      Moved = scrollBy(-1);
+      break;
+    case SB_LINEDOWN:
+      Moved = scrollBy(1);
+      break;
+    case SB_PAGEUP:
+      Moved = scrollBy(-visibleLines());
+      break;
+    case SB_PAGEDOWN:
+      Moved = scrollBy(visibleLines());
+      break;
+    case SB_TOP:
+      Moved = scrollBy(-m_topLine);
+      break;
+    case SB_BOTTOM:
+      Moved = scrollBy(static_cast<int>(rows().size()));
+      break;
+    default:
+      break;
     }
     Message.Result = static_cast<LRESULT>((1 << 16) | (Moved & 0xFFFF));
     return;
   }
-  case EM_SETREADONLY: SetReadOnly(Message.WParam != 0); Message.Result = 1; return;
+  case EM_SETREADONLY:
+    SetReadOnly(Message.WParam != 0);
+    Message.Result = 1;
+    return;
   case EM_POSFROMCHAR: {
     const int P = FBuffer->snap(static_cast<int>(static_cast<std::intptr_t>(Message.WParam)));
     const int L = rowOfPos(P);
@@ -639,7 +692,8 @@ void TCustomEdit::Dispatch(TMessage& Message)
     Message.Result = MAKELPARAM(X, Y);
     return;
   }
-  default: TWinControl::Dispatch(Message);
+  default:
+    TWinControl::Dispatch(Message);
   }
 }
 
@@ -699,21 +753,27 @@ void TCustomEdit::Paint(TCanvas& Canvas)
   Canvas.clearClip();
   if (verticalBar()) {
     const int Page = visibleLines();
-    lumivox::paintScrollBar(Canvas, Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom),
+    lumivox::paintScrollBar(Canvas,
+                            Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom),
                             false, m_topLine, std::max(1, Lines) - Page, Page, 1);
   }
 }
 
 // ---- TEdit --------------------------------------------------------------------------
 
-TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, std::make_unique<lumivox::AnsiEditBuffer>()) {}
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, std::make_unique<lumivox::AnsiEditBuffer>())
+{
+}
 
-AnsiString TEdit::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text(); }
+AnsiString TEdit::GetText() const
+{
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text();
+}
 
 void TEdit::SetText(const AnsiString& Value)
 {
   if (Value == ansiText(*FBuffer).text())
-    return;  // OnChange means "the text shown changed"; callers count on it
+    return; // OnChange means "the text shown changed"; callers count on it
   ansiText(*FBuffer).assign(Value);
   Modified = false;
   textChangedByCode(0);
@@ -721,7 +781,8 @@ void TEdit::SetText(const AnsiString& Value)
 
 AnsiString TEdit::SelText() const
 {
-  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text().substr(std::size_t(SelStart()), std::size_t(SelLength()));
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text().substr(
+      std::size_t(SelStart()), std::size_t(SelLength()));
 }
 
 void TEdit::SetSelText(const AnsiString& Value)

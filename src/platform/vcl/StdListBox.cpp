@@ -16,10 +16,13 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner)
   TabStop = true;
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
-  SetParentColor(false);  // a field keeps its own face whatever its parent shows
+  SetParentColor(false); // a field keeps its own face whatever its parent shows
 }
 
-int TCustomListBox::ItemHeight() const { return FItemHeight > 0 ? FItemHeight : lumivox::fontLineHeight(Font()); }
+int TCustomListBox::ItemHeight() const
+{
+  return FItemHeight > 0 ? FItemHeight : lumivox::fontLineHeight(Font());
+}
 
 void TCustomListBox::SetItemHeight(int Value)
 {
@@ -44,7 +47,10 @@ int TCustomListBox::visibleItems() const
   return std::max(1, (Height() - 2 * B) / ItemHeight());
 }
 
-bool TCustomListBox::hasScrollBar() const { return itemCount() > visibleItems(); }
+bool TCustomListBox::hasScrollBar() const
+{
+  return itemCount() > visibleItems();
+}
 
 void TCustomListBox::SetItemIndex(int Value)
 {
@@ -52,7 +58,7 @@ void TCustomListBox::SetItemIndex(int Value)
     Value = -1;
   if (Value == FItemIndex)
     return;
-  FItemIndex = Value;  // from code: no OnClick
+  FItemIndex = Value; // from code: no OnClick
   makeVisible(Value);
   Invalidate();
 }
@@ -103,7 +109,7 @@ void TCustomListBox::userSelect(int Index)
   FItemIndex = Index;
   makeVisible(Index);
   Invalidate();
-  Click();  // the user's choice raises OnClick
+  Click(); // the user's choice raises OnClick
 }
 
 void TCustomListBox::Dispatch(TMessage& Message)
@@ -113,26 +119,45 @@ void TCustomListBox::Dispatch(TMessage& Message)
     // A list box clicks when its selection is chosen (on the press), not on
     // the release.
     bool Pressed = false;
-    lumivox::takeLeftRelease(*this, Message, Pressed, nullptr,
-                             [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); });
+    lumivox::takeLeftRelease(
+        *this, Message, Pressed, nullptr,
+        [this](TShiftState Shift, int X, int Y) { MouseUp(mbLeft, Shift, X, Y); });
     return;
   }
-  case LB_GETTOPINDEX: Message.Result = FTopIndex; return;
-  case LB_SETTOPINDEX: SetTopIndex(static_cast<int>(Message.WParam)); return;
+  case LB_GETTOPINDEX:
+    Message.Result = FTopIndex;
+    return;
+  case LB_SETTOPINDEX:
+    SetTopIndex(static_cast<int>(Message.WParam));
+    return;
   case WM_VSCROLL: {
     const int Page = visibleItems();
     switch (Message.WParam & 0xFFFF) {
-    case SB_LINEUP: SetTopIndex(FTopIndex - 1); break;
-    case SB_LINEDOWN: SetTopIndex(std::min(FTopIndex + 1, std::max(0, itemCount() - Page))); break;
-    case SB_PAGEUP: SetTopIndex(FTopIndex - Page); break;
-    case SB_PAGEDOWN: SetTopIndex(std::min(FTopIndex + Page, std::max(0, itemCount() - Page))); break;
-    case SB_TOP: SetTopIndex(0); break;
-    case SB_BOTTOM: SetTopIndex(std::max(0, itemCount() - Page)); break;
-    default: break;
+    case SB_LINEUP:
+      SetTopIndex(FTopIndex - 1);
+      break;
+    case SB_LINEDOWN:
+      SetTopIndex(std::min(FTopIndex + 1, std::max(0, itemCount() - Page)));
+      break;
+    case SB_PAGEUP:
+      SetTopIndex(FTopIndex - Page);
+      break;
+    case SB_PAGEDOWN:
+      SetTopIndex(std::min(FTopIndex + Page, std::max(0, itemCount() - Page)));
+      break;
+    case SB_TOP:
+      SetTopIndex(0);
+      break;
+    case SB_BOTTOM:
+      SetTopIndex(std::max(0, itemCount() - Page));
+      break;
+    default:
+      break;
     }
     return;
   }
-  default: TWinControl::Dispatch(Message);
+  default:
+    TWinControl::Dispatch(Message);
   }
 }
 
@@ -143,8 +168,8 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     const TRect A = itemArea();
     if (hasScrollBar() && X >= A.Right) {
       // The drawn scroll bar: arrows step a line, the track a page.
-      const int Arrow =
-          lumivox::scrollBarArrow(Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom), false);
+      const int Arrow = lumivox::scrollBarArrow(
+          Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom), false);
       if (Y < A.Top + Arrow)
         Perform(WM_VSCROLL, SB_LINEUP, 0);
       else if (Y >= A.Bottom - Arrow)
@@ -173,13 +198,26 @@ void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
   const int I = FItemIndex;
   int Next = I;
   switch (Key) {
-  case VK_UP: Next = std::max(0, I - 1); break;
-  case VK_DOWN: Next = std::min(N - 1, I + 1); break;
-  case VK_HOME: Next = 0; break;
-  case VK_END: Next = N - 1; break;
-  case VK_PRIOR: Next = std::max(0, I - visibleItems() + 1); break;
-  case VK_NEXT: Next = std::min(N - 1, std::max(0, I) + visibleItems() - 1); break;
-  default: return;
+  case VK_UP:
+    Next = std::max(0, I - 1);
+    break;
+  case VK_DOWN:
+    Next = std::min(N - 1, I + 1);
+    break;
+  case VK_HOME:
+    Next = 0;
+    break;
+  case VK_END:
+    Next = N - 1;
+    break;
+  case VK_PRIOR:
+    Next = std::max(0, I - visibleItems() + 1);
+    break;
+  case VK_NEXT:
+    Next = std::min(N - 1, std::max(0, I) + visibleItems() - 1);
+    break;
+  default:
+    return;
   }
   Key = 0;
   if (Next != I)
@@ -239,7 +277,8 @@ void TCustomListBox::Paint(TCanvas& Canvas)
   }
   Canvas.clearClip();
   if (hasScrollBar())
-    lumivox::paintScrollBar(Canvas, Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom),
+    lumivox::paintScrollBar(Canvas,
+                            Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom),
                             false, FTopIndex, itemCount() - visibleItems(), visibleItems(), 1);
 }
 

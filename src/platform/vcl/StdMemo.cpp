@@ -53,7 +53,7 @@ public:
       return 0;
     int N = m_memo.lineCount();
     if (m_memo.lineEnd(N - 1) == m_memo.lineStart(N - 1))
-      --N;  // a line break at the end makes no empty last line
+      --N; // a line break at the end makes no empty last line
     return N;
   }
   S Get(int Index) const override
@@ -122,7 +122,7 @@ std::unique_ptr<TTntStrings> makeMemoLines(TCustomEdit& Memo, WideEditBuffer& Te
   return std::make_unique<MemoLines<TTntStrings, WideString>>(Memo, Text);
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner, std::make_unique<lumivox::AnsiEditBuffer>())
 {
@@ -131,7 +131,10 @@ TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner, std::make_unique<lumivox:
 
 TMemo::~TMemo() = default;
 
-AnsiString TMemo::GetText() const { return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text(); }
+AnsiString TMemo::GetText() const
+{
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text();
+}
 
 void TMemo::SetText(const AnsiString& Value)
 {
@@ -145,7 +148,8 @@ void TMemo::SetText(const AnsiString& Value)
 
 AnsiString TMemo::SelText() const
 {
-  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text().substr(std::size_t(SelStart()), std::size_t(SelLength()));
+  return static_cast<const lumivox::AnsiEditBuffer&>(*FBuffer).text().substr(
+      std::size_t(SelStart()), std::size_t(SelLength()));
 }
 
 void TMemo::SetSelText(const AnsiString& Value)

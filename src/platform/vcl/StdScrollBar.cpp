@@ -38,7 +38,7 @@ void paintScrollBar(TCanvas& Canvas, const TRect& Bar, bool Horizontal, int Posi
   raised(along(ThumbAt, ThumbAt + ThumbLen));
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 // =====================================================================================
 // Scroll bars

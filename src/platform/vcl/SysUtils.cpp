@@ -93,9 +93,12 @@ AnsiString Format(const char* Fmt, ...)
 
 namespace {
 
-bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool blank(char c)
+{
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
-}  // namespace
+} // namespace
 
 AnsiString TrimLeft(const AnsiString& S)
 {
@@ -113,7 +116,10 @@ AnsiString TrimRight(const AnsiString& S)
   return S.substr(0, e);
 }
 
-AnsiString Trim(const AnsiString& S) { return TrimLeft(TrimRight(S)); }
+AnsiString Trim(const AnsiString& S)
+{
+  return TrimLeft(TrimRight(S));
+}
 
 namespace {
 
@@ -127,11 +133,17 @@ AnsiString mapAsciiLetters(const AnsiString& S, char from, char to)
   return r;
 }
 
-}  // namespace
+} // namespace
 
-AnsiString UpperCase(const AnsiString& S) { return mapAsciiLetters(S, 'a', 'A'); }
+AnsiString UpperCase(const AnsiString& S)
+{
+  return mapAsciiLetters(S, 'a', 'A');
+}
 
-AnsiString LowerCase(const AnsiString& S) { return mapAsciiLetters(S, 'A', 'a'); }
+AnsiString LowerCase(const AnsiString& S)
+{
+  return mapAsciiLetters(S, 'A', 'a');
+}
 
 namespace {
 
@@ -142,11 +154,16 @@ unsigned char upper1252(unsigned char c)
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
     return static_cast<unsigned char>(c - 0x20);
   switch (c) {
-  case 0x9A: return 0x8A;  // s caron
-  case 0x9C: return 0x8C;  // oe
-  case 0x9E: return 0x8E;  // z caron
-  case 0xFF: return 0x9F;  // y diaeresis
-  default: return c;
+  case 0x9A:
+    return 0x8A; // s caron
+  case 0x9C:
+    return 0x8C; // oe
+  case 0x9E:
+    return 0x8E; // z caron
+  case 0xFF:
+    return 0x9F; // y diaeresis
+  default:
+    return c;
   }
 }
 
@@ -157,11 +174,16 @@ unsigned char lower1252(unsigned char c)
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
     return static_cast<unsigned char>(c + 0x20);
   switch (c) {
-  case 0x8A: return 0x9A;
-  case 0x8C: return 0x9C;
-  case 0x8E: return 0x9E;
-  case 0x9F: return 0xFF;
-  default: return c;
+  case 0x8A:
+    return 0x9A;
+  case 0x8C:
+    return 0x9C;
+  case 0x8E:
+    return 0x9E;
+  case 0x9F:
+    return 0xFF;
+  default:
+    return c;
   }
 }
 
@@ -183,7 +205,7 @@ template <class Fold> AnsiString foldCase(const AnsiString& S, Fold fold)
   return r;
 }
 
-}  // namespace
+} // namespace
 
 AnsiString AnsiUpperCase(const AnsiString& S)
 {
@@ -205,10 +227,13 @@ AnsiString AnsiLowerCase(const AnsiString& S)
 
 int AnsiCompareText(const AnsiString& S1, const AnsiString& S2)
 {
-  return AnsiUpperCase(S1).compare(AnsiUpperCase(S2));  // char_traits<char> compares unsigned
+  return AnsiUpperCase(S1).compare(AnsiUpperCase(S2)); // char_traits<char> compares unsigned
 }
 
-bool SameText(const AnsiString& S1, const AnsiString& S2) { return AnsiCompareText(S1, S2) == 0; }
+bool SameText(const AnsiString& S1, const AnsiString& S2)
+{
+  return AnsiCompareText(S1, S2) == 0;
+}
 
 bool FileExists(const AnsiString& FileName)
 {
@@ -239,7 +264,7 @@ std::size_t extStart(const AnsiString& FileName)
   return (dot == AnsiString::npos || dot < name) ? FileName.size() : dot;
 }
 
-}  // namespace
+} // namespace
 
 AnsiString ExtractFilePath(const AnsiString& FileName)
 {

@@ -17,7 +17,10 @@ public:
 // ---- Numbers and text -------------------------------------------------------
 
 // Any integer type (counts, sizes, 64-bit times), in signed decimal.
-template <std::integral T> AnsiString IntToStr(T Value) { return std::to_string(Value); }
+template <std::integral T> AnsiString IntToStr(T Value)
+{
+  return std::to_string(Value);
+}
 
 // The class library's integer syntax: leading blanks, an optional sign, then
 // decimal digits, or hexadecimal after "$" or "0x". Nothing may follow. A value
@@ -76,7 +79,10 @@ namespace lumivox {
 
 // AnsiString or WideString.
 template <class S>
-concept ClassString = requires { typename S::traits_type; };
+concept ClassString = requires
+{
+  typename S::traits_type;
+};
 
 template <ClassString S> typename S::value_type charAt(const S& s, int index1)
 {
@@ -85,7 +91,7 @@ template <ClassString S> typename S::value_type charAt(const S& s, int index1)
   return s[static_cast<std::size_t>(index1 - 1)];
 }
 
-}  // namespace lumivox
+} // namespace lumivox
 
 template <lumivox::ClassString S> S Copy(const S& s, int Index, int Count)
 {

@@ -24,7 +24,7 @@ public:
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
-  int Interval() const { return FInterval; }  // ms
+  int Interval() const { return FInterval; } // ms
   void SetInterval(int Value);
   TNotifyEvent OnTimer;
 

@@ -176,4 +176,4 @@ private:
 using AnsiItemList = ItemList<TStrings, AnsiString>;
 using WideItemList = ItemList<TTntStrings, WideString>;
 
-}  // namespace lumivox
+} // namespace lumivox

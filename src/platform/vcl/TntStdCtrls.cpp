@@ -8,14 +8,17 @@
 
 namespace {
 
-lumivox::WideEditBuffer& wide(lumivox::EditBuffer& B) { return static_cast<lumivox::WideEditBuffer&>(B); }
+lumivox::WideEditBuffer& wide(lumivox::EditBuffer& B)
+{
+  return static_cast<lumivox::WideEditBuffer&>(B);
+}
 
 const lumivox::WideEditBuffer& wideConst(const lumivox::EditBuffer& B)
 {
   return static_cast<const lumivox::WideEditBuffer&>(B);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TTntLabel ----------------------------------------------------------------------
 
@@ -32,9 +35,15 @@ void TTntLabel::SetCaption(const WideString& Value)
     AdjustSize();
 }
 
-AnsiString TTntLabel::GetText() const { return lumivox::wideToAnsi(FCaption); }
+AnsiString TTntLabel::GetText() const
+{
+  return lumivox::wideToAnsi(FCaption);
+}
 
-void TTntLabel::SetText(const AnsiString& Value) { SetCaption(lumivox::ansiToWide(Value)); }
+void TTntLabel::SetText(const AnsiString& Value)
+{
+  SetCaption(lumivox::ansiToWide(Value));
+}
 
 void TTntLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags)
 {
@@ -46,9 +55,15 @@ void TTntLabel::DoDrawText(TCanvas& Canvas, TRect& Rect, unsigned Flags)
 
 // ---- TTntEdit -----------------------------------------------------------------------
 
-TTntEdit::TTntEdit(TComponent* AOwner) : TCustomEdit(AOwner, std::make_unique<lumivox::WideEditBuffer>()) {}
+TTntEdit::TTntEdit(TComponent* AOwner)
+    : TCustomEdit(AOwner, std::make_unique<lumivox::WideEditBuffer>())
+{
+}
 
-WideString TTntEdit::Text() const { return wideConst(*FBuffer).text(); }
+WideString TTntEdit::Text() const
+{
+  return wideConst(*FBuffer).text();
+}
 
 void TTntEdit::SetText(const WideString& Value)
 {
@@ -59,9 +74,15 @@ void TTntEdit::SetText(const WideString& Value)
   textChangedByCode(0);
 }
 
-AnsiString TTntEdit::GetText() const { return lumivox::wideToAnsi(wideConst(*FBuffer).text()); }
+AnsiString TTntEdit::GetText() const
+{
+  return lumivox::wideToAnsi(wideConst(*FBuffer).text());
+}
 
-void TTntEdit::SetText(const AnsiString& Value) { SetText(lumivox::ansiToWide(Value)); }
+void TTntEdit::SetText(const AnsiString& Value)
+{
+  SetText(lumivox::ansiToWide(Value));
+}
 
 WideString TTntEdit::SelText() const
 {
@@ -79,14 +100,18 @@ void TTntEdit::SetSelText(const WideString& Value)
 
 // ---- TTntMemo -----------------------------------------------------------------------
 
-TTntMemo::TTntMemo(TComponent* AOwner) : TCustomMemo(AOwner, std::make_unique<lumivox::WideEditBuffer>())
+TTntMemo::TTntMemo(TComponent* AOwner)
+    : TCustomMemo(AOwner, std::make_unique<lumivox::WideEditBuffer>())
 {
   FLines = lumivox::makeMemoLines(*this, wide(*FBuffer));
 }
 
 TTntMemo::~TTntMemo() = default;
 
-WideString TTntMemo::Text() const { return wideConst(*FBuffer).text(); }
+WideString TTntMemo::Text() const
+{
+  return wideConst(*FBuffer).text();
+}
 
 void TTntMemo::SetText(const WideString& Value)
 {
@@ -98,9 +123,15 @@ void TTntMemo::SetText(const WideString& Value)
   textChangedByCode(0);
 }
 
-AnsiString TTntMemo::GetText() const { return lumivox::wideToAnsi(wideConst(*FBuffer).text()); }
+AnsiString TTntMemo::GetText() const
+{
+  return lumivox::wideToAnsi(wideConst(*FBuffer).text());
+}
 
-void TTntMemo::SetText(const AnsiString& Value) { SetText(lumivox::ansiToWide(Value)); }
+void TTntMemo::SetText(const AnsiString& Value)
+{
+  SetText(lumivox::ansiToWide(Value));
+}
 
 WideString TTntMemo::SelText() const
 {
@@ -136,9 +167,15 @@ TTntComboBox::TTntComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
   FItems.changed = [this] { itemsChanged(); };
 }
 
-WideString TTntComboBox::Text() const { return ItemIndex() >= 0 ? FItems.Get(ItemIndex()) : WideString(); }
+WideString TTntComboBox::Text() const
+{
+  return ItemIndex() >= 0 ? FItems.Get(ItemIndex()) : WideString();
+}
 
-AnsiString TTntComboBox::itemText(int Index) const { return lumivox::wideToAnsi(FItems.Get(Index)); }
+AnsiString TTntComboBox::itemText(int Index) const
+{
+  return lumivox::wideToAnsi(FItems.Get(Index));
+}
 
 void TTntComboBox::drawItemText(TCanvas& Canvas, int Index, const TRect& R)
 {
@@ -148,10 +185,22 @@ void TTntComboBox::drawItemText(TCanvas& Canvas, int Index, const TRect& R)
 
 // ---- Wide captions of buttons and check boxes -----------------------------------------
 
-WideString TTntCheckBox::Caption() const { return lumivox::ansiToWide(TCheckBox::Caption()); }
-void TTntCheckBox::SetCaption(const WideString& Value) { TCheckBox::SetCaption(lumivox::wideToAnsi(Value)); }
-WideString TTntButton::Caption() const { return lumivox::ansiToWide(TButton::Caption()); }
-void TTntButton::SetCaption(const WideString& Value) { TButton::SetCaption(lumivox::wideToAnsi(Value)); }
+WideString TTntCheckBox::Caption() const
+{
+  return lumivox::ansiToWide(TCheckBox::Caption());
+}
+void TTntCheckBox::SetCaption(const WideString& Value)
+{
+  TCheckBox::SetCaption(lumivox::wideToAnsi(Value));
+}
+WideString TTntButton::Caption() const
+{
+  return lumivox::ansiToWide(TButton::Caption());
+}
+void TTntButton::SetCaption(const WideString& Value)
+{
+  TButton::SetCaption(lumivox::wideToAnsi(Value));
+}
 
 // ---- TTntRadioGroup, TTntPanel, TTntForm ----------------------------------------------
 
@@ -169,8 +218,14 @@ void TTntRadioGroup::SetCaption(const WideString& Value)
   Invalidate();
 }
 
-AnsiString TTntRadioGroup::GetText() const { return lumivox::wideToAnsi(FCaption); }
-void TTntRadioGroup::SetText(const AnsiString& Value) { SetCaption(lumivox::ansiToWide(Value)); }
+AnsiString TTntRadioGroup::GetText() const
+{
+  return lumivox::wideToAnsi(FCaption);
+}
+void TTntRadioGroup::SetText(const AnsiString& Value)
+{
+  SetCaption(lumivox::ansiToWide(Value));
+}
 
 void TTntRadioGroup::drawItemText(TCanvas& Canvas, int Index, TRect& R)
 {
@@ -201,8 +256,14 @@ void TTntPanel::SetCaption(const WideString& Value)
   Invalidate();
 }
 
-AnsiString TTntPanel::GetText() const { return lumivox::wideToAnsi(FCaption); }
-void TTntPanel::SetText(const AnsiString& Value) { SetCaption(lumivox::ansiToWide(Value)); }
+AnsiString TTntPanel::GetText() const
+{
+  return lumivox::wideToAnsi(FCaption);
+}
+void TTntPanel::SetText(const AnsiString& Value)
+{
+  SetCaption(lumivox::ansiToWide(Value));
+}
 
 void TTntPanel::drawCaption(TCanvas& Canvas, TRect& R)
 {
@@ -220,5 +281,11 @@ void TTntForm::SetCaption(const WideString& Value)
   Invalidate();
 }
 
-AnsiString TTntForm::GetText() const { return lumivox::wideToAnsi(FCaption); }
-void TTntForm::SetText(const AnsiString& Value) { SetCaption(lumivox::ansiToWide(Value)); }
+AnsiString TTntForm::GetText() const
+{
+  return lumivox::wideToAnsi(FCaption);
+}
+void TTntForm::SetText(const AnsiString& Value)
+{
+  SetCaption(lumivox::ansiToWide(Value));
+}

@@ -19,7 +19,7 @@ std::unordered_map<HWND, TWinControl*>& handles()
 }
 std::uintptr_t g_nextHandle = 0x10000;
 
-}  // namespace
+} // namespace
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 {
@@ -218,11 +218,16 @@ void TWinControl::alignChildren()
     // Aligned controls keep the order of their positions, as they were placed.
     std::stable_sort(Group.begin(), Group.end(), [Kind](TControl* A, TControl* B) {
       switch (Kind) {
-      case alTop: return A->Top() < B->Top();
-      case alBottom: return A->Top() + A->Height() > B->Top() + B->Height();
-      case alLeft: return A->Left() < B->Left();
-      case alRight: return A->Left() + A->Width() > B->Left() + B->Width();
-      default: return false;
+      case alTop:
+        return A->Top() < B->Top();
+      case alBottom:
+        return A->Top() + A->Height() > B->Top() + B->Height();
+      case alLeft:
+        return A->Left() < B->Left();
+      case alRight:
+        return A->Left() + A->Width() > B->Left() + B->Width();
+      default:
+        return false;
       }
     });
     for (TControl* C : Group) {
@@ -246,7 +251,8 @@ void TWinControl::alignChildren()
       case alClient:
         C->SetBounds(R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height()));
         break;
-      default: break;
+      default:
+        break;
       }
     }
   };
@@ -368,7 +374,7 @@ void TWinControl::Dispatch(TMessage& Message)
       return;
     if (Key != 0 && Message.Msg == WM_KEYDOWN && dialogKey(Key)) {
       Key = 0;
-      Message.Result = 1;  // taken by the form: its character is not typed
+      Message.Result = 1; // taken by the form: its character is not typed
     }
     Message.WParam = Key;
     return;
@@ -385,7 +391,8 @@ void TWinControl::Dispatch(TMessage& Message)
     Message.WParam = static_cast<unsigned char>(C);
     return;
   }
-  default: TControl::Dispatch(Message);
+  default:
+    TControl::Dispatch(Message);
   }
 }
 
@@ -393,10 +400,15 @@ bool TWinControl::dialogKey(WORD Key)
 {
   LRESULT Wanted = 0;
   switch (Key) {
-  case VK_TAB: Wanted = DLGC_WANTTAB; break;
+  case VK_TAB:
+    Wanted = DLGC_WANTTAB;
+    break;
   case VK_RETURN:
-  case VK_ESCAPE: Wanted = DLGC_WANTALLKEYS; break;
-  default: return false;
+  case VK_ESCAPE:
+    Wanted = DLGC_WANTALLKEYS;
+    break;
+  default:
+    return false;
   }
   if (Perform(WM_GETDLGCODE, 0, 0) & Wanted)
     return false;
@@ -414,17 +426,19 @@ void tabOrderList(const TWinControl& Parent, std::vector<TWinControl*>& List)
   for (int I = 0; I < Parent.ControlCount(); ++I)
     if (auto* W = dynamic_cast<TWinControl*>(Parent.Controls(I)))
       Children.push_back(W);
-  std::stable_sort(Children.begin(), Children.end(),
-                   [](const TWinControl* A, const TWinControl* B) { return A->TabOrder < B->TabOrder; });
+  std::stable_sort(
+      Children.begin(), Children.end(),
+      [](const TWinControl* A, const TWinControl* B) { return A->TabOrder < B->TabOrder; });
   for (TWinControl* W : Children) {
     List.push_back(W);
     tabOrderList(*W, List);
   }
 }
 
-}  // namespace
+} // namespace
 
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop) const
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
+                                          bool CheckTabStop) const
 {
   std::vector<TWinControl*> List;
   tabOrderList(*this, List);

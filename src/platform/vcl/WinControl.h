@@ -32,7 +32,7 @@ public:
   HWND Handle() const { return FHandle; }
   bool HandleAllocated() const { return true; }
 
-  bool DoubleBuffered = false;  // stored; every repaint is whole
+  bool DoubleBuffered = false; // stored; every repaint is whole
 
   // ---- Focus ----------------------------------------------------------------
 
@@ -52,7 +52,7 @@ public:
 
   // ---- Events ---------------------------------------------------------------
 
-  TNotifyEvent OnEnter;  // the control got the focus within its form
+  TNotifyEvent OnEnter; // the control got the focus within its form
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;

@@ -20,8 +20,14 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-constexpr WORD LOWORD(std::uintptr_t V) { return static_cast<WORD>(V & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t V) { return static_cast<WORD>((V >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t V)
+{
+  return static_cast<WORD>(V & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t V)
+{
+  return static_cast<WORD>((V >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(int Low, int High)
 {
   return static_cast<LPARAM>(static_cast<std::int32_t>((static_cast<std::uint32_t>(Low) & 0xFFFF) |
@@ -70,4 +76,4 @@ struct ForeignWindows {
 };
 ForeignWindows setForeignWindows(ForeignWindows windows);
 
-}  // namespace lumivox
+} // namespace lumivox

@@ -69,7 +69,6 @@ double wordsPerMinute(double Chars, double Seconds)
 
 // ---- The sentence -----------------------------------------------------------------------
 
-
 AnsiString escapeLineFeeds(const AnsiString& Text)
 {
   AnsiString Out;

@@ -17,7 +17,7 @@ int checkedHalf(int n)
   return n / 2;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Assert, AFailedCheckReportsExpressionFileAndLineAndGoesNoFurther)
 {

@@ -17,7 +17,7 @@ private:
   lumivox::Clock& m_previous;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Clock, SleepMovesAManualProcessClockInsteadOfWaiting)
 {

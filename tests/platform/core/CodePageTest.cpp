@@ -11,13 +11,14 @@ struct RoundTrip {
   std::string bytes;
   std::u16string wide;
 };
-}  // namespace
+} // namespace
 
 TEST(CodePage, EachCodePageRoundTripsItsOwnText)
 {
   const RoundTrip cases[] = {
       {"Danish letters in 1252", CP_LATIN1, "\xE6\xF8\xE5\xC6\xD8\xC5", u"æøåÆØÅ"},
-      {"euro and the C1 holes of 1252", CP_LATIN1, "\x80\x81\x8D\x8F\x90\x9D", u"€\u0081\u008D\u008F\u0090\u009D"},
+      {"euro and the C1 holes of 1252", CP_LATIN1, "\x80\x81\x8D\x8F\x90\x9D",
+       u"€\u0081\u008D\u008F\u0090\u009D"},
       {"a kanji in 932", CP_SHIFTJIS, "\x8A\xBF", u"漢"},
       {"backslash stays a backslash in 932", CP_SHIFTJIS, "a\\~", u"a\\~"},
       {"a hanzi in 936", CP_GBK, "\xD6\xD0", u"中"},
@@ -39,7 +40,9 @@ TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks)
 TEST(CodePage, Utf8RoundTripsAndRepairsBadBytes)
 {
   EXPECT_EQ(fromUtf8(toUtf8(u"æ漢\U0001F600")), u"æ漢\U0001F600");
-  EXPECT_EQ(fromUtf8("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(fromUtf8("a\xFF"
+                     "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(ansiToUtf8("\xE6", CP_LATIN1), "æ");
 }
 
@@ -54,7 +57,9 @@ TEST(CodePage, Utf8OffsetsPointAtTheBytesOfEachUnit)
       {"empty", u"", {0}},
       {"one, two and three bytes", u"aæ漢", {0, 1, 3, 6}},
       {"both halves of a pair start at the pair", u"x\U0001F600y", {0, 1, 1, 5, 6}},
-      {"a lone surrogate takes the three bytes of U+FFFD", std::u16string(u"a") + char16_t(0xD800) + u"b", {0, 1, 4, 5}},
+      {"a lone surrogate takes the three bytes of U+FFFD",
+       std::u16string(u"a") + char16_t(0xD800) + u"b",
+       {0, 1, 4, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,14 +74,15 @@ TEST(CodePage, ShiftJisBoundariesAreFoundFromTheStart)
 {
   // "ア" is 0x83 0x41: its trail byte looks like "A", so a step back from the
   // end must not be taken for a one-byte character.
-  const std::string text = "\x83\x41\x83\x41" "A";
+  const std::string text = "\x83\x41\x83\x41"
+                           "A";
   EXPECT_EQ(charStartOf(text, 3, CP_SHIFTJIS), 2u);
   EXPECT_EQ(charStartOf(text, 4, CP_SHIFTJIS), 4u);
   EXPECT_EQ(charLengthAt(text, 0, CP_SHIFTJIS), 2u);
   EXPECT_EQ(charLengthAt(text, 4, CP_SHIFTJIS), 1u);
   EXPECT_EQ(charStartOf(text, 3, CP_LATIN1), 3u);
   EXPECT_TRUE(isLeadByte(0x83, CP_SHIFTJIS));
-  EXPECT_FALSE(isLeadByte(0xA1, CP_SHIFTJIS));  // half-width katakana is one byte
+  EXPECT_FALSE(isLeadByte(0xA1, CP_SHIFTJIS)); // half-width katakana is one byte
   EXPECT_FALSE(isLeadByte(0x83, CP_LATIN1));
 }
 

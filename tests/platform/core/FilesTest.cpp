@@ -60,7 +60,7 @@ TEST(Files, AFailedAtomicWriteLeavesTheOldFile)
 TEST(Files, AFailedRenameLeavesTheOldFileAndNoTemporary)
 {
   TempDir dir;
-  dir.write("target/keep", "x");  // a non-empty folder cannot be renamed over
+  dir.write("target/keep", "x"); // a non-empty folder cannot be renamed over
   EXPECT_THROW(writeFileAtomic(dir / "target", "new"), EInOutError);
   EXPECT_EQ(dir.read("target/keep"), "x");
   int entries = 0;
@@ -115,7 +115,7 @@ TEST(Files, SplitLinesTakesOffEitherLineEndAndKeepsEmptyLines)
 {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(splitLines("a\r\n\r\nb\nc"), (Lines{"a", "", "b", "c"}));
-  EXPECT_EQ(splitLines("a\n"), Lines{"a"});  // no empty line after the last end
+  EXPECT_EQ(splitLines("a\n"), Lines{"a"}); // no empty line after the last end
   EXPECT_EQ(splitLines(""), Lines{});
 }
 

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 using lumivox::test::CurrentDir;
-using lumivox::test::TempDir;
 using lumivox::test::Items;
 using lumivox::test::items;
+using lumivox::test::TempDir;
 
 namespace {
 
@@ -22,31 +22,30 @@ unsigned modeOf(const std::filesystem::path& p)
   return st.st_mode & 0777;
 }
 
-const char* const kSettings =
-    "; Lumivox settings\r\n"
-    "[General]\r\n"
-    "DwellTime = 1500 \r\n"
-    "dwelltime=900\r\n"
-    "Caption=\"  quoted  \"\r\n"
-    "Single='x'\r\n"
-    "Mixed=\"x'\r\n"
-    "Lone=\"\r\n"
-    "Hex=0x1F\r\n"
-    "HexUpper=0XfF\r\n"
-    "Dollar=$10\r\n"
-    "NotHex=0x\r\n"
-    "Word=abc\r\n"
-    "Empty=\r\n"
-    "Neg=-12\r\n"
-    "Flag=2\r\n"
-    "Off=0\r\n"
-    "\r\n"
-    "[Mail]\n"  // a line end made on Linux
-    "SMTPserverport=25\n"
-    "[general]\r\n"
-    "Later=yes\r\n";
+const char* const kSettings = "; Lumivox settings\r\n"
+                              "[General]\r\n"
+                              "DwellTime = 1500 \r\n"
+                              "dwelltime=900\r\n"
+                              "Caption=\"  quoted  \"\r\n"
+                              "Single='x'\r\n"
+                              "Mixed=\"x'\r\n"
+                              "Lone=\"\r\n"
+                              "Hex=0x1F\r\n"
+                              "HexUpper=0XfF\r\n"
+                              "Dollar=$10\r\n"
+                              "NotHex=0x\r\n"
+                              "Word=abc\r\n"
+                              "Empty=\r\n"
+                              "Neg=-12\r\n"
+                              "Flag=2\r\n"
+                              "Off=0\r\n"
+                              "\r\n"
+                              "[Mail]\n" // a line end made on Linux
+                              "SMTPserverport=25\n"
+                              "[general]\r\n"
+                              "Later=yes\r\n";
 
-}  // namespace
+} // namespace
 
 TEST(TIniFile, ReadsFollowTheWindowsProfileRules)
 {
@@ -55,11 +54,11 @@ TEST(TIniFile, ReadsFollowTheWindowsProfileRules)
   struct {
     const char* section;
     const char* key;
-    const char* text;  // ReadString with default "def"
-    int number;        // ReadInteger with default -1
+    const char* text; // ReadString with default "def"
+    int number;       // ReadInteger with default -1
   } cases[] = {
       {"General", "DwellTime", "1500", 1500},
-      {"GENERAL", "dwellTIME", "1500", 1500},  // case ignored, first key wins
+      {"GENERAL", "dwellTIME", "1500", 1500}, // case ignored, first key wins
       {"General", "Caption", "  quoted  ", -1},
       {"General", "Single", "x", -1},
       {"General", "Mixed", "\"x'", -1},
@@ -73,7 +72,7 @@ TEST(TIniFile, ReadsFollowTheWindowsProfileRules)
       {"General", "Neg", "-12", -12},
       {"General", "Missing", "def", -1},
       {"Mail", "SMTPserverport", "25", 25},
-      {"General", "Later", "yes", -1},  // a second copy of a section still counts
+      {"General", "Later", "yes", -1}, // a second copy of a section still counts
       {"Nowhere", "DwellTime", "def", -1},
       {"Lumivox settings", "x", "def", -1},
   };
@@ -117,12 +116,11 @@ TEST(TIniFile, AWriteIsSeenAtOnceByAnotherObjectOnTheFile)
 TEST(TIniFile, AWriteChangesOnlyItsOwnLine)
 {
   TempDir dir;
-  auto path = dir.write("Qw5.ini",
-                        "; keep me\r\n[General]\r\nDwellTime = 1500\r\nDWELLTIME=900\r\n"
-                        "junk line\r\n\r\n[Mail]\r\nUser=ole\r\n");
+  auto path = dir.write("Qw5.ini", "; keep me\r\n[General]\r\nDwellTime = 1500\r\nDWELLTIME=900\r\n"
+                                   "junk line\r\n\r\n[Mail]\r\nUser=ole\r\n");
   TIniFile ini(path.string());
-  ini.WriteString("general", "dwelltime", "1200");  // the key that a read finds
-  ini.WriteString("General", "ControlType", "2");   // a new key ends its section
+  ini.WriteString("general", "dwelltime", "1200"); // the key that a read finds
+  ini.WriteString("General", "ControlType", "2");  // a new key ends its section
   ini.WriteString("Mail", "Port", "110");
   EXPECT_EQ(dir.read("Qw5.ini"),
             "; keep me\r\n[General]\r\nDwellTime=1200\r\nDWELLTIME=900\r\n"
@@ -192,7 +190,7 @@ TEST(TIniFile, ErasingAndDeletingRemoveEveryCopy)
   auto path = dir.write("Qw5.ini", "[A]\r\nk=1\r\nK=2\r\nj=3\r\n[B]\r\nk=4\r\n[a]\r\nk=5\r\n");
   TIniFile ini(path.string());
   ini.DeleteKey("a", "K");
-  EXPECT_EQ(ini.ReadString("A", "k", "gone"), "gone");  // no older copy shows through
+  EXPECT_EQ(ini.ReadString("A", "k", "gone"), "gone"); // no older copy shows through
   EXPECT_EQ(ini.ReadString("B", "k", ""), "4");
   ini.EraseSection("b");
   EXPECT_EQ(dir.read("Qw5.ini"), "[A]\r\nj=3\r\n[a]\r\n");
@@ -227,7 +225,7 @@ TEST(TIniFile, AFailedWriteRaisesAndLeavesTheOldFile)
 {
   TempDir dir;
   auto path = dir.write("Qw5.ini", "[Sound]\r\nVolume=4\r\n");
-  chmod(path.c_str(), 0444);  // read-only, also for root
+  chmod(path.c_str(), 0444); // read-only, also for root
   TIniFile ini(path.string());
   try {
     ini.WriteInteger("Sound", "Volume", 1);
@@ -248,7 +246,7 @@ TEST(TIniFile, EveryValueWrittenReadsBackAsItWas)
   struct {
     const char* what;
     const char* value;
-    const char* line;  // as it stands in the file
+    const char* line; // as it stands in the file
   } cases[] = {
       {"plain", "ole", "K=ole"},
       {"inner blanks", "a b", "K=a b"},
@@ -274,7 +272,7 @@ TEST(TIniFile, AFileThatCannotBeReadIsNotOverwritten)
     GTEST_SKIP() << "root reads files without read permission";
   TempDir dir;
   auto path = dir.write("Qw5.ini", "[Sound]\r\nVolume=4\r\n[Mail]\r\nUser=ole\r\n");
-  chmod(path.c_str(), 0200);  // writable, not readable
+  chmod(path.c_str(), 0200); // writable, not readable
   TIniFile ini(path.string());
   EXPECT_THROW(ini.WriteInteger("Sound", "Volume", 1), EIniFileException);
   EXPECT_THROW(ini.DeleteKey("Sound", "Volume"), EIniFileException);
@@ -291,7 +289,7 @@ TEST(TIniFile, OwnerOnlyFilesAreBornAndStayPrivate)
   secret.WriteString("Mail", "Pop3ServerPassword", "hemmelig");
   EXPECT_EQ(modeOf(dir / "Qw5.ini"), 0600u);
 
-  TIniFile plain((dir / "Qw5.ini").string());  // a later writer without the option
+  TIniFile plain((dir / "Qw5.ini").string()); // a later writer without the option
   plain.WriteString("Mail", "Pop3ServerName", "pop");
   EXPECT_EQ(modeOf(dir / "Qw5.ini"), 0600u);
 
@@ -300,7 +298,7 @@ TEST(TIniFile, OwnerOnlyFilesAreBornAndStayPrivate)
   TIniFile stats(shared.string());
   stats.SetOwnerOnly(true);
   stats.WriteString("Main", "Count", "1");
-  EXPECT_EQ(modeOf(shared), 0644u);  // an existing file keeps its mode
+  EXPECT_EQ(modeOf(shared), 0644u); // an existing file keeps its mode
 }
 
 TEST(TIniFile, WindowsNamesAndMixedCaseFindTheFile)
@@ -315,5 +313,5 @@ TEST(TIniFile, WindowsNamesAndMixedCaseFindTheFile)
   int files = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir / "conf"))
     ++files;
-  EXPECT_EQ(files, 1);  // no second file beside it in other letter case
+  EXPECT_EQ(files, 1); // no second file beside it in other letter case
 }

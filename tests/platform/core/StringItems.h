@@ -16,4 +16,4 @@ inline Items items(const TStrings& list)
   return out;
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

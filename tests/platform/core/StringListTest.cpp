@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-using lumivox::test::TempDir;
 using lumivox::test::Items;
 using lumivox::test::items;
+using lumivox::test::TempDir;
 
 TEST(TStringList, SettingTextSplitsAtEveryKindOfLineEnd)
 {
@@ -16,12 +16,8 @@ TEST(TStringList, SettingTextSplitsAtEveryKindOfLineEnd)
     const char* text;
     Items lines;
   } cases[] = {
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"\r\n", {""}},
-      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},     {"a\nb", {"a", "b"}}, {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}}, {"\r\n", {""}},       {"", {}},
       {"a\n\r\nb", {"a", "", "b"}},
   };
   for (const auto& c : cases) {
@@ -53,7 +49,7 @@ TEST(TStringList, ASortedListPlacesItemsAndObeysDuplicates)
     list.Add("c");
     list.Add("B");
     list.Add("a");
-    EXPECT_EQ(list.Add("b"), c.indexOfSecondB);  // equal to "B" when case is ignored
+    EXPECT_EQ(list.Add("b"), c.indexOfSecondB); // equal to "B" when case is ignored
     EXPECT_EQ(items(list), c.afterAdding);
   }
 
@@ -78,14 +74,14 @@ TEST(TStringList, CaseSensitivityDecidesFindAndOrder)
   EXPECT_EQ(list.IndexOf("ALPHA"), -1);
   EXPECT_EQ(list.IndexOf("alpha"), 2);
   list.SetSorted(true);
-  EXPECT_EQ(items(list), (Items{"Alpha", "alpha", "beta"}));  // bytes: capitals first
+  EXPECT_EQ(items(list), (Items{"Alpha", "alpha", "beta"})); // bytes: capitals first
   int at = -1;
   EXPECT_TRUE(list.Find("beta", at));
   EXPECT_EQ(at, 2);
   EXPECT_FALSE(list.Find("b", at));
-  EXPECT_EQ(at, 2);  // where "b" would go
+  EXPECT_EQ(at, 2); // where "b" would go
   list.SetCaseSensitive(false);
-  EXPECT_EQ(items(list), (Items{"Alpha", "alpha", "beta"}));  // stable: equals keep their order
+  EXPECT_EQ(items(list), (Items{"Alpha", "alpha", "beta"})); // stable: equals keep their order
   EXPECT_EQ(list.IndexOf("ALPHA"), 0);
 }
 
@@ -144,7 +140,7 @@ TEST(TStringList, ObjectsTravelWithTheirStrings)
   list.AddObject("a", &one);
   EXPECT_EQ(list.Objects(0), &one);
   EXPECT_EQ(list.Objects(1), &two);
-  EXPECT_EQ(list.AddObject("A", &two), 0);  // ignored duplicate keeps its object
+  EXPECT_EQ(list.AddObject("A", &two), 0); // ignored duplicate keeps its object
   EXPECT_EQ(list.Objects(0), &one);
   TStringList copy;
   copy.Assign(list);
@@ -157,7 +153,7 @@ TEST(TStringList, FilesRoundTripInBothEncodings)
 {
   TempDir dir;
   TStringList list;
-  list.Add("\xC6gte \xF8l");  // Latin-1 letters
+  list.Add("\xC6gte \xF8l"); // Latin-1 letters
   list.Add("");
   list.Add("\x80 euro");
 
@@ -186,9 +182,12 @@ TEST(TStringList, LoadingDetectsEveryByteOrderMark)
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"le.txt", std::string("\xFF\xFE" "a\0\n\0\xE6\0", 8)},
+      {"le.txt", std::string("\xFF\xFE"
+                             "a\0\n\0\xE6\0",
+                             8)},
       {"be.txt", std::string("\xFE\xFF\0a\0\n\0\xE6", 8)},
-      {"utf8.txt", "\xEF\xBB\xBF" "a\n\xC3\xA6"},
+      {"utf8.txt", "\xEF\xBB\xBF"
+                   "a\n\xC3\xA6"},
       {"ansi.txt", "a\r\n\xE6"},
   };
   for (const auto& c : cases) {

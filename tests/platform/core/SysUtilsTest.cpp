@@ -55,21 +55,24 @@ TEST(SysUtils, TrimRemovesEverythingUpToCode32)
   EXPECT_EQ(TrimLeft("  a "), "a ");
   EXPECT_EQ(TrimRight("  a \t"), "  a");
   EXPECT_EQ(Trim("   "), "");
-  EXPECT_EQ(Trim("\xE6\xF8"), "\xE6\xF8");  // high bytes are letters, not blanks
+  EXPECT_EQ(Trim("\xE6\xF8"), "\xE6\xF8"); // high bytes are letters, not blanks
 }
 
 TEST(SysUtils, AnsiCaseFollowsTheCodePageInForce)
 {
   EXPECT_EQ(UpperCase("abc\xE6\xF8\xE5"), "ABC\xE6\xF8\xE5");
-  EXPECT_EQ(LowerCase("AZ@[`{\xC6\xD8"), "az@[`{\xC6\xD8");  // A to Z only
+  EXPECT_EQ(LowerCase("AZ@[`{\xC6\xD8"), "az@[`{\xC6\xD8"); // A to Z only
   EXPECT_EQ(AnsiUpperCase("abc\xE6\xF8\xE5\xFF\x9A\xF7"), "ABC\xC6\xD8\xC5\x9F\x8A\xF7");
   EXPECT_EQ(AnsiLowerCase("ABC\xC6\xD8\xC5\x9F\xD7"), "abc\xE6\xF8\xE5\xFF\xD7");
-  EXPECT_TRUE(SameText("\xC6" "ble", "\xE6" "BLE"));
+  EXPECT_TRUE(SameText("\xC6"
+                       "ble",
+                       "\xE6"
+                       "BLE"));
 
   // In Shift-JIS the trail byte of a two-byte character may look like a
   // letter; it must stay as it is.
   lumivox::setAnsiCodePage(lumivox::CP_SHIFTJIS);
-  AnsiString kana = "\x83\x61";  // one character whose trail byte is 'a'
+  AnsiString kana = "\x83\x61"; // one character whose trail byte is 'a'
   EXPECT_EQ(AnsiUpperCase("x" + kana + "y"), "X" + kana + "Y");
   lumivox::setAnsiCodePage(lumivox::CP_LATIN1);
 }

@@ -1,8 +1,8 @@
 #include "platform/vcl/Canvas.h"
 
+#include "TempDir.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/SysUtils.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::vector<std::u16string> texts(const std::vector<lumivox::TextLine>& lines)
   return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TCanvas, FillRectCoversExactlyItsHalfOpenRectangle)
 {
@@ -163,7 +163,7 @@ TEST(TCanvas, EllipseStaysInsideItsBoundsAndFillsItsCentre)
   EXPECT_GE(ink.Top, 19);
   EXPECT_LE(ink.Bottom, 61);
   EXPECT_EQ(image.at(50, 40), clRed);
-  EXPECT_EQ(image.at(12, 22), clWhite);  // the corner is outside the ellipse
+  EXPECT_EQ(image.at(12, 22), clWhite); // the corner is outside the ellipse
 }
 
 TEST(TCanvas, OriginMovesAndClipLimitsDrawing)
@@ -180,7 +180,7 @@ TEST(TCanvas, OriginMovesAndClipLimitsDrawing)
   canvas.setClip(TRect{});
   canvas.Brush.Color = clRed;
   canvas.FillRect(Rect(-50, -50, 200, 200));
-  EXPECT_EQ(image.at(25, 35), clBlue);  // an empty clip lets nothing through
+  EXPECT_EQ(image.at(25, 35), clBlue); // an empty clip lets nothing through
 }
 
 TEST(TCanvas, AnUnboundCanvasMeasuresButDrawsNothing)
@@ -193,7 +193,7 @@ TEST(TCanvas, AnUnboundCanvasMeasuresButDrawsNothing)
   EXPECT_FALSE(measuring.isBound());
   EXPECT_GT(measuring.TextWidth(AnsiString("Lumivox")), 0);
   EXPECT_EQ(measuring.TextExtent(AnsiString("Lumivox")), drawing.TextExtent(AnsiString("Lumivox")));
-  measuring.FillRect(Rect(0, 0, 10, 10));  // nothing to draw on, nothing happens
+  measuring.FillRect(Rect(0, 0, 10, 10)); // nothing to draw on, nothing happens
 }
 
 TEST(TCanvas, ACentredLabelInksInsideItsBox)
@@ -301,7 +301,9 @@ TEST(TCanvas, WordWrapBreaksAtSpacesAndLetsALongWordRunOver)
       {"fits on one line", u"aaa bbb", {u"aaa bbb"}},
       {"third word wraps", u"aaa bbb ccc", {u"aaa bbb", u"ccc"}},
       {"spaces at the wrap are dropped", u"aaa bbb    ccc", {u"aaa bbb", u"ccc"}},
-      {"a long word stands alone", u"a bbbbbbbbbbbbbbbbbbbb c", {u"a", u"bbbbbbbbbbbbbbbbbbbb", u"c"}},
+      {"a long word stands alone",
+       u"a bbbbbbbbbbbbbbbbbbbb c",
+       {u"a", u"bbbbbbbbbbbbbbbbbbbb", u"c"}},
       {"a long first word", u"bbbbbbbbbbbbbbbbbbbb", {u"bbbbbbbbbbbbbbbbbbbb"}},
       {"hard breaks still break", u"aaa\r\nbbb ccc ddd", {u"aaa", u"bbb ccc", u"ddd"}},
       {"leading spaces stay on the first line", u"  aaa", {u"  aaa"}},
@@ -312,7 +314,7 @@ TEST(TCanvas, WordWrapBreaksAtSpacesAndLetsALongWordRunOver)
   }
   TRect r = Rect(0, 0, box, 0);
   canvas.drawText(u"a bbbbbbbbbbbbbbbbbbbb c", r, DT_WORDBREAK | DT_CALCRECT);
-  EXPECT_EQ(r.Right, canvas.TextWidth(u"bbbbbbbbbbbbbbbbbbbb"));  // widened for the long word
+  EXPECT_EQ(r.Right, canvas.TextWidth(u"bbbbbbbbbbbbbbbbbbbb")); // widened for the long word
 }
 
 TEST(TCanvas, LineBreaksAtCrLfAndCrLfOnce)
@@ -411,7 +413,7 @@ TEST(TCanvas, EightBitTextIsDecodedByTheFontCharset)
 TEST(TCanvas, JapaneseTextDrawsRealGlyphs)
 {
   const std::u16string japanese = u"\u65E5\u672C\u8A9E\u306E\u3072\u3089\u304C\u306A";
-  const std::u16string noGlyph = u"\U0010FFFD";  // no font has it: drawn as a box
+  const std::u16string noGlyph = u"\U0010FFFD"; // no font has it: drawn as a box
   auto render = [](const std::u16string& text) {
     Image image(300, 60, clWhite);
     TCanvas canvas(image);
@@ -425,7 +427,7 @@ TEST(TCanvas, JapaneseTextDrawsRealGlyphs)
   useArial(canvas, 16);
   canvas.Font.Charset = SHIFTJIS_CHARSET;
   EXPECT_EQ(canvas.unknownGlyphs(japanese), 0);
-  EXPECT_GT(canvas.unknownGlyphs(noGlyph), 0);  // the check itself can fail
+  EXPECT_GT(canvas.unknownGlyphs(noGlyph), 0); // the check itself can fail
 
   Image drawn = render(japanese);
   EXPECT_GT(inkPixels(drawn, clWhite), 200);
@@ -492,7 +494,7 @@ TEST(PdfDocument, CountsEveryPageBegun)
     useArial(canvas);
     canvas.TextOut(100, 100, AnsiString("Page one"));
     pdf.newPage();
-    pdf.newPage();  // an empty page is a page too
+    pdf.newPage(); // an empty page is a page too
     canvas.TextOut(100, 100, AnsiString("Page three"));
   }
   EXPECT_EQ(pdf.pageCount(), 3);
@@ -588,12 +590,9 @@ TEST(TCanvas, WindowsFontNamesResolveToTheirStandIns)
     const char* installed;
   };
   const Case cases[] = {
-      {"Arial", "Liberation Sans"},
-      {"arial", "Liberation Sans"},
-      {"MS Sans Serif", "DejaVu Sans"},
-      {"Times New Roman", "Liberation Serif"},
-      {"Courier New", "Liberation Mono"},
-      {"MS Gothic", "Noto Sans CJK JP"},
+      {"Arial", "Liberation Sans"},       {"arial", "Liberation Sans"},
+      {"MS Sans Serif", "DejaVu Sans"},   {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"}, {"MS Gothic", "Noto Sans CJK JP"},
   };
   TCanvas canvas;
   for (const Case& c : cases) {

@@ -27,7 +27,7 @@ std::string field(const std::string& info, const std::string& name)
   return info.substr(start, info.find('\n', start) - start);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TPrinter, WritesAPdfWithAPagePerNewPage)
 {

@@ -1,6 +1,6 @@
-#include "platform/vcl/Canvas.h"
 #include "RunProgram.h"
 #include "TempDir.h"
+#include "platform/vcl/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -109,17 +109,17 @@ TEST(Qw5, OpensItsWindowAndTakesAScreenshotOfIt)
             "<Bordercolor>0</Bordercolor></ColorScheme><BorderWidth>0</BorderWidth>"
             "<DwellFactor>100</DwellFactor><BUTTONS total=\"0\"></BUTTONS></STATE></STATES>"
             "</LumiLayout>\n");
-  dir.write("prog/Qw5.ini",
-            "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=blank.qwl\r\n[Voice]\r\nOutputDevice=1\r\n");
+  dir.write("prog/Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout=blank.qwl\r\n["
+                            "Voice]\r\nOutputDevice=1\r\n");
   const std::string shot = (dir / "screen.png").string();
   const std::string program = std::string(LUMIVOX_BINARY_DIR) + "/src/qw5/Qw5";
-  int status = run({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "-C",
-                    (dir / "work").string(), program},
-                   environment({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
-                                "LUMIVOX_PROGRAM_DIR", "XDG_RUNTIME_DIR"},
-                               {"LUMIVOX_SCREENSHOT=" + shot,
-                                "LUMIVOX_PROGRAM_DIR=" + (dir / "prog").string(),
-                                "XDG_RUNTIME_DIR=" + (dir / "rt").string()}));
+  int status = run(
+      {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "env", "-C", (dir / "work").string(),
+       program},
+      environment({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "LUMIVOX_PROGRAM_DIR",
+                   "XDG_RUNTIME_DIR"},
+                  {"LUMIVOX_SCREENSHOT=" + shot, "LUMIVOX_PROGRAM_DIR=" + (dir / "prog").string(),
+                   "XDG_RUNTIME_DIR=" + (dir / "rt").string()}));
   ASSERT_EQ(status, 0);
   lumivox::Image picture = lumivox::Image::loadPng(shot);
   // The picture is read back from the window, so it has the window's size:
@@ -204,10 +204,11 @@ TEST(Qw5, SigtermWhileTheExitQuestionIsOpenEndsTheProgramAsTheExitButtonDoes)
             "<Highlightcolor>0</Highlightcolor><Barcolor>0</Barcolor><Bordercolor>0</Bordercolor>"
             "</ColorScheme><OverrideStateColors>0</OverrideStateColors>"
             "<DwellFactor>100</DwellFactor></BUTTON></BUTTONS></STATE></STATES></LumiLayout>\n");
-  dir.write("prog/Qw5.ini", "[General]\r\nAskForStat=0\r\nSaveUserLanguage=1\r\n"
-                            "LumivoxLeft=0\r\nLumivoxTop=0\r\nLumivoxWidth=800\r\n"
-                            "LumivoxHeight=600\r\nControlType=0\r\n[Path]\r\nDefaultLayout=exit.qwl\r\n"
-                            "[Voice]\r\nOutputDevice=1\r\n");
+  dir.write("prog/Qw5.ini",
+            "[General]\r\nAskForStat=0\r\nSaveUserLanguage=1\r\n"
+            "LumivoxLeft=0\r\nLumivoxTop=0\r\nLumivoxWidth=800\r\n"
+            "LumivoxHeight=600\r\nControlType=0\r\n[Path]\r\nDefaultLayout=exit.qwl\r\n"
+            "[Voice]\r\nOutputDevice=1\r\n");
   Started qw5({"env", "-C", (dir / "work").string(), programPath("Qw5")},
               environment({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "LUMIVOX_PROGRAM_DIR",
                            "XDG_RUNTIME_DIR", "LUMIVOX_SCREENSHOT"},
@@ -232,7 +233,8 @@ TEST(Qw5, SigtermWhileTheExitQuestionIsOpenEndsTheProgramAsTheExitButtonDoes)
   const int ExitX = x + w * 7 / 8;
   const int ExitY = y + h * 5 / 6;
   for (int clicks = 0; clicks < 5 && w != 1280; ++clicks) {
-    xdotool(display.name(), {"mousemove", std::to_string(ExitX), std::to_string(ExitY), "click", "1"});
+    xdotool(display.name(),
+            {"mousemove", std::to_string(ExitX), std::to_string(ExitY), "click", "1"});
     for (int tries = 0; tries < 40 && !(windowGeometry(display.name(), x, y, w, h) && w == 1280);
          ++tries)
       usleep(50'000);

@@ -1,13 +1,13 @@
 #include "platform/vcl/Render.h"
 
+#include "Desk.h"
+#include "TempDir.h"
 #include "platform/backend/Backend.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SysUtils.h"
-#include "Desk.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ struct Screen {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Render, AFormPaintsItsColourAndItsControlsAtTheirPlaces)
 {
@@ -80,7 +80,7 @@ TEST(Render, AFormPaintsItsColourAndItsControlsAtTheirPlaces)
   lumivox::Image image = lumivox::renderForm(*s.form);
   ASSERT_EQ(image.width(), 200);
   ASSERT_EQ(image.height(), 150);
-  EXPECT_EQ(image.at(10, 20), clBlack);  // the swatch's own (0, 0)
+  EXPECT_EQ(image.at(10, 20), clBlack); // the swatch's own (0, 0)
   EXPECT_EQ(image.at(11, 21), clRed);
   EXPECT_EQ(image.at(39, 59), clRed);
   EXPECT_EQ(image.at(40, 59), clWhite);
@@ -121,10 +121,10 @@ TEST(Render, AControlCannotPaintOutsideItsBoundsOrItsParent)
   EXPECT_EQ(image.at(20 + 5 + 30, 20 + 5 + 30), clYellow);
   EXPECT_EQ(image.at(19, 19), clWhite);
 
-  spill->SetBounds(-10, -10, 200, 200);  // larger than the panel's client area
+  spill->SetBounds(-10, -10, 200, 200); // larger than the panel's client area
   image = lumivox::renderForm(*s.form);
   EXPECT_EQ(image.at(25, 25), clRed);
-  EXPECT_EQ(image.at(22, 22), clYellow);  // the panel's frame stays the panel's
+  EXPECT_EQ(image.at(22, 22), clYellow); // the panel's frame stays the panel's
   EXPECT_EQ(image.at(125, 50), clWhite);
 }
 
@@ -147,10 +147,11 @@ TEST(Render, APaintThatThrowsIsShownAndTheOthersStillPaint)
 {
   Screen s;
   WideString shown;
-  auto previous = lumivox::setMessageBoxPresenter([&](const WideString& text, const WideString&, int) {
-    shown = text;
-    return IDOK;
-  });
+  auto previous =
+      lumivox::setMessageBoxPresenter([&](const WideString& text, const WideString&, int) {
+        shown = text;
+        return IDOK;
+      });
   auto* broken = s.place<Swatch>(s.form, 0, 0, 20, 20, clRed);
   broken->Throw = true;
   s.place<Swatch>(s.form, 50, 50, 20, 20, clBlue);
@@ -177,7 +178,7 @@ TEST(Render, AFormGoesToAPngOfItsClientSize)
 TEST(Render, AFormScalesIntoAPage)
 {
   Screen s;
-  s.place<Swatch>(s.form, 100, 0, 100, 150, clBlue);  // the right half
+  s.place<Swatch>(s.form, 100, 0, 100, 150, clBlue); // the right half
   lumivox::Image page(400, 300, clWhite);
   TCanvas canvas(page);
   lumivox::renderInto(*s.form, canvas, Rect(0, 0, 400, 300));
@@ -208,8 +209,8 @@ TEST(Render, TheDeskShowsEveryFormOnTheScreenAtItsPlace)
   EXPECT_EQ(screen.at(90, 90), clWhite);
   const TPoint client = dialog->ClientOrigin();
   EXPECT_EQ(screen.at(client.X + 5, client.Y + 5), clBlue);
-  EXPECT_EQ(screen.at(100, 100), ColorToRGB(clWindowFrame));   // the frame's corner
-  EXPECT_EQ(screen.at(client.X + 150, 104), ColorToRGB(clActiveCaption));  // the caption bar
+  EXPECT_EQ(screen.at(100, 100), ColorToRGB(clWindowFrame));              // the frame's corner
+  EXPECT_EQ(screen.at(client.X + 150, 104), ColorToRGB(clActiveCaption)); // the caption bar
 
   dialog->Hide();
   EXPECT_EQ(desk.render().at(client.X + 5, client.Y + 5), clWhite);

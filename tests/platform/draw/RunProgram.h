@@ -139,4 +139,4 @@ inline int run(const std::vector<std::string>& args, const std::vector<std::stri
   return WEXITSTATUS(status);
 }
 
-}  // namespace lumivox::test
+} // namespace lumivox::test

@@ -68,7 +68,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SdlBackendTest, KeysBecomeVirtualKeyCodes)
 {
@@ -78,11 +78,16 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeyCodes)
     WORD vk;
   };
   const Case cases[] = {
-      {"letter", SDLK_a, 'A'},       {"digit", SDLK_7, '7'},
-      {"F5", SDLK_F5, VK_F5},        {"left shift", SDLK_LSHIFT, VK_SHIFT},
-      {"right ctrl", SDLK_RCTRL, VK_CONTROL}, {"alt", SDLK_LALT, VK_MENU},
-      {"arrow", SDLK_DOWN, VK_DOWN}, {"page up", SDLK_PAGEUP, VK_PRIOR},
-      {"delete", SDLK_DELETE, VK_DELETE}, {"keypad 3", SDLK_KP_3, VK_NUMPAD0 + 3},
+      {"letter", SDLK_a, 'A'},
+      {"digit", SDLK_7, '7'},
+      {"F5", SDLK_F5, VK_F5},
+      {"left shift", SDLK_LSHIFT, VK_SHIFT},
+      {"right ctrl", SDLK_RCTRL, VK_CONTROL},
+      {"alt", SDLK_LALT, VK_MENU},
+      {"arrow", SDLK_DOWN, VK_DOWN},
+      {"page up", SDLK_PAGEUP, VK_PRIOR},
+      {"delete", SDLK_DELETE, VK_DELETE},
+      {"keypad 3", SDLK_KP_3, VK_NUMPAD0 + 3},
       {"comma", SDLK_COMMA, VK_OEM_COMMA},
   };
   for (const Case& c : cases) {
@@ -130,7 +135,10 @@ TEST_F(SdlBackendTest, TypedTextArrivesInTheAnsiCodePage)
       {"Danish letter in 1252", lumivox::CP_LATIN1, "\xC3\xA6", "\xE6"},
       {"plain text", lumivox::CP_LATIN1, "ab", "ab"},
       {"kanji in Shift-JIS is two bytes", lumivox::CP_SHIFTJIS, "\xE6\x97\xA5", "\x93\xFA"},
-      {"a character the code page lacks is dropped", lumivox::CP_LATIN1, "a\xE6\x97\xA5" "b", "ab"},
+      {"a character the code page lacks is dropped", lumivox::CP_LATIN1,
+       "a\xE6\x97\xA5"
+       "b",
+       "ab"},
       {"a real question mark stays", lumivox::CP_LATIN1, "?", "?"},
   };
   for (const Case& c : cases) {
@@ -171,7 +179,7 @@ TEST_F(SdlBackendTest, TheWindowShowsTheMainFormWithDialogsAboveAndMapsThePointe
 
   TForm* dialog = new TForm(&app);
   dialog->SetBorderStyle(bsNone);
-  dialog->SetBounds(150, 110, 50, 40);  // screen position: window pixel (100, 50)
+  dialog->SetBounds(150, 110, 50, 40); // screen position: window pixel (100, 50)
   dialog->SetColor(clBlue);
   dialog->Loaded();
   dialog->Show();

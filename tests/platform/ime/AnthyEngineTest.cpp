@@ -7,8 +7,11 @@
 #include <algorithm>
 
 namespace {
-std::string utf8(const AnsiString& bytes) { return lumivox::ansiToUtf8(bytes, 932); }
-}  // namespace
+std::string utf8(const AnsiString& bytes)
+{
+  return lumivox::ansiToUtf8(bytes, 932);
+}
+} // namespace
 
 // Runs only where Anthy and its dictionary are installed.
 TEST(AnthyEngine, ConvertsAReadingIntoClausesWithDictionaryCandidates)
@@ -26,7 +29,8 @@ TEST(AnthyEngine, ConvertsAReadingIntoClausesWithDictionaryCandidates)
     EXPECT_TRUE(engine->isBoundary(*reading, b)) << b;
 
   std::vector<std::string> words;
-  for (const AnsiString& w : engine->candidates(*engine->readingOf(lumivox::utf8ToAnsi("かんじ", 932))))
+  for (const AnsiString& w :
+       engine->candidates(*engine->readingOf(lumivox::utf8ToAnsi("かんじ", 932))))
     words.push_back(utf8(w));
   EXPECT_NE(std::find(words.begin(), words.end(), "漢字"), words.end());
   EXPECT_NE(std::find(words.begin(), words.end(), "かんじ"), words.end());

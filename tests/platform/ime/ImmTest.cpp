@@ -19,17 +19,23 @@ using lumivox::ime::Dictionary;
 namespace {
 
 const Dictionary kJapanese = {
-  {u"かんじ", {u"漢字", u"感じ"}},
-  {u"わたし", {u"私"}},
-  {u"なまえ", {u"名前"}},
-  {u"がくせい", {u"学生"}},
+    {u"かんじ", {u"漢字", u"感じ"}},
+    {u"わたし", {u"私"}},
+    {u"なまえ", {u"名前"}},
+    {u"がくせい", {u"学生"}},
 };
 
 const HKL kJapaneseLayout = reinterpret_cast<HKL>(std::uintptr_t{0x04110411});
 const HKL kChineseLayout = reinterpret_cast<HKL>(std::uintptr_t{0x08040804});
 
-std::string utf8(const AnsiString& bytes, int codePage) { return lumivox::ansiToUtf8(bytes, codePage); }
-AnsiString sjis(const std::string& text) { return lumivox::utf8ToAnsi(text, 932); }
+std::string utf8(const AnsiString& bytes, int codePage)
+{
+  return lumivox::ansiToUtf8(bytes, codePage);
+}
+AnsiString sjis(const std::string& text)
+{
+  return lumivox::utf8ToAnsi(text, 932);
+}
 
 AnsiString compString(HIMC himc, DWORD index)
 {
@@ -53,7 +59,8 @@ template <class T> std::vector<T> compArray(HIMC himc, DWORD index)
 
 BOOL setReading(HIMC himc, const AnsiString& reading)
 {
-  return ImmSetCompositionStringA(himc, SCS_SETSTR, nullptr, 0, reading.data(), DWORD(reading.size()));
+  return ImmSetCompositionStringA(himc, SCS_SETSTR, nullptr, 0, reading.data(),
+                                  DWORD(reading.size()));
 }
 
 BOOL setReadingClauses(HIMC himc, const std::vector<DWORD>& offsets)
@@ -73,7 +80,8 @@ std::vector<std::string> candidateList(HIMC himc, int codePage)
   std::vector<std::string> out;
   for (DWORD i = 0; i < list->dwCount; ++i) {
     DWORD offset = 0;
-    std::memcpy(&offset, block.data() + offsetof(CANDIDATELIST, dwOffset) + i * sizeof(DWORD), sizeof offset);
+    std::memcpy(&offset, block.data() + offsetof(CANDIDATELIST, dwOffset) + i * sizeof(DWORD),
+                sizeof offset);
     out.push_back(utf8(reinterpret_cast<const char*>(block.data() + offset), codePage));
   }
   return out;
@@ -141,7 +149,7 @@ private:
   int m_codePage = 1252;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(InputContextTest, AReadingConvertsTakesTheChosenCandidateAndCompletesIntoTheEdit)
 {
@@ -159,7 +167,8 @@ TEST_F(InputContextTest, AReadingConvertsTakesTheChosenCandidateAndCompletesInto
   EXPECT_EQ(compArray<BYTE>(himc, GCS_COMPATTR), std::vector<BYTE>(4, ATTR_TARGET_CONVERTED));
   EXPECT_FALSE(ImmNotifyIME(himc, NI_SELECTCANDIDATESTR, 0, 1)) << "the list is not open";
   ASSERT_TRUE(ImmNotifyIME(himc, NI_OPENCANDIDATE, 0, 0));
-  EXPECT_EQ(candidateList(himc, 932), (std::vector<std::string>{"漢字", "感じ", "かんじ", "カンジ"}));
+  EXPECT_EQ(candidateList(himc, 932),
+            (std::vector<std::string>{"漢字", "感じ", "かんじ", "カンジ"}));
   EXPECT_FALSE(ImmNotifyIME(himc, NI_SELECTCANDIDATESTR, 0, 4));
   ASSERT_TRUE(ImmNotifyIME(himc, NI_SELECTCANDIDATESTR, 0, 1));
   EXPECT_TRUE(ImmNotifyIME(himc, NI_CLOSECANDIDATE, 0, 0));
@@ -188,7 +197,8 @@ TEST_F(InputContextTest, TheTargetClauseMovesByRewrittenAttributes)
 
   // Backward from the first clause: the last one becomes the target.
   const std::vector<BYTE> moved{2, 2, 2, 2, 1, 1, 1, 1};
-  ASSERT_TRUE(ImmSetCompositionStringA(himc, SCS_CHANGEATTR, moved.data(), DWORD(moved.size()), nullptr, 0));
+  ASSERT_TRUE(ImmSetCompositionStringA(himc, SCS_CHANGEATTR, moved.data(), DWORD(moved.size()),
+                                       nullptr, 0));
   EXPECT_EQ(compArray<BYTE>(himc, GCS_COMPATTR), moved);
   ASSERT_TRUE(ImmNotifyIME(himc, NI_OPENCANDIDATE, 0, 0));
   EXPECT_EQ(candidateList(himc, 932), (std::vector<std::string>{"名前", "なまえ", "ナマエ"}));
@@ -197,13 +207,13 @@ TEST_F(InputContextTest, TheTargetClauseMovesByRewrittenAttributes)
     const char* what;
     std::vector<BYTE> attributes;
   } const bad[] = {
-    {"one byte short", {2, 2, 2, 2, 1, 1, 1}},
-    {"no such attribute", {2, 2, 2, 2, 4, 4, 4, 4}},
+      {"one byte short", {2, 2, 2, 2, 1, 1, 1}},
+      {"no such attribute", {2, 2, 2, 2, 4, 4, 4, 4}},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.what);
-    EXPECT_FALSE(ImmSetCompositionStringA(himc, SCS_CHANGEATTR, b.attributes.data(), DWORD(b.attributes.size()),
-                                          nullptr, 0));
+    EXPECT_FALSE(ImmSetCompositionStringA(himc, SCS_CHANGEATTR, b.attributes.data(),
+                                          DWORD(b.attributes.size()), nullptr, 0));
     EXPECT_EQ(compArray<BYTE>(himc, GCS_COMPATTR), moved);
   }
 }
@@ -218,20 +228,20 @@ TEST_F(InputContextTest, NewClausesMustRiseFromZeroToTheEndAndEndOnWholeCharacte
     bool taken;
     std::vector<DWORD> result;
   } const cases[] = {
-    {"one clause", {0, 5}, true, {0, 5}},
-    {"after the voiced kana", {0, 2, 5}, true, {0, 2, 5}},
-    {"between a kana and its voicing mark: moved past the mark", {0, 1, 5}, true, {0, 2, 5}},
-    {"moved onto the next boundary", {0, 1, 2, 5}, false, unchanged},
-    {"short of the end", {0, 4}, false, unchanged},
-    {"past the end", {0, 6}, false, unchanged},
-    {"not from zero", {1, 5}, false, unchanged},
-    {"an empty clause", {0, 3, 3, 5}, false, unchanged},
-    {"falling", {0, 3, 2, 5}, false, unchanged},
-    {"a single offset", {0}, false, unchanged},
+      {"one clause", {0, 5}, true, {0, 5}},
+      {"after the voiced kana", {0, 2, 5}, true, {0, 2, 5}},
+      {"between a kana and its voicing mark: moved past the mark", {0, 1, 5}, true, {0, 2, 5}},
+      {"moved onto the next boundary", {0, 1, 2, 5}, false, unchanged},
+      {"short of the end", {0, 4}, false, unchanged},
+      {"past the end", {0, 6}, false, unchanged},
+      {"not from zero", {1, 5}, false, unchanged},
+      {"an empty clause", {0, 3, 3, 5}, false, unchanged},
+      {"falling", {0, 3, 2, 5}, false, unchanged},
+      {"a single offset", {0}, false, unchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(setReading(himc, sjis("がくせい")));  // ｶﾞｸｾｲ
+    ASSERT_TRUE(setReading(himc, sjis("がくせい"))); // ｶﾞｸｾｲ
     ASSERT_TRUE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_CONVERT, 0));
     EXPECT_EQ(setReadingClauses(himc, c.offsets), BOOL(c.taken));
     EXPECT_EQ(compArray<DWORD>(himc, GCS_COMPREADCLAUSE), c.result);
@@ -241,13 +251,14 @@ TEST_F(InputContextTest, NewClausesMustRiseFromZeroToTheEndAndEndOnWholeCharacte
 TEST_F(InputContextTest, SplittingTheTargetKeepsTheLaterClausesAndTheirConversion)
 {
   HIMC himc = openJapanese();
-  ASSERT_TRUE(setReading(himc, sjis("わたしのなまえ")));  // ﾜﾀｼ|ﾉ|ﾅﾏｴ
+  ASSERT_TRUE(setReading(himc, sjis("わたしのなまえ"))); // ﾜﾀｼ|ﾉ|ﾅﾏｴ
   ASSERT_TRUE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_CONVERT, 0));
   ASSERT_TRUE(setReadingClauses(himc, {0, 2, 3, 4, 7}));
   EXPECT_EQ(utf8(compString(himc, GCS_COMPSTR), 932), "わたしの名前");
   EXPECT_EQ(compArray<DWORD>(himc, GCS_COMPCLAUSE), (std::vector<DWORD>{0, 4, 6, 8, 12}));
   // The shortened target stays the target; the piece cut off is converted.
-  EXPECT_EQ(compArray<BYTE>(himc, GCS_COMPATTR), (std::vector<BYTE>{1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(compArray<BYTE>(himc, GCS_COMPATTR),
+            (std::vector<BYTE>{1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}));
   ASSERT_TRUE(ImmNotifyIME(himc, NI_OPENCANDIDATE, 0, 0));
   EXPECT_EQ(candidateList(himc, 932), (std::vector<std::string>{"わた", "ワタ"}));
   // Joining them again finds the word.
@@ -278,7 +289,7 @@ TEST_F(InputContextTest, TheInputMethodSeesKeysBeforeTheFormAndTheEdit)
       ++formKeys;
   };
   HIMC himc = openJapanese();
-  sendLetters("KANJI");  // shifted, as the letter keys are sent
+  sendLetters("KANJI"); // shifted, as the letter keys are sent
   EXPECT_EQ(utf8(compString(himc, GCS_COMPSTR), 932), "かんじ");
   sendKey(VK_SPACE);
   EXPECT_EQ(utf8(compString(himc, GCS_COMPSTR), 932), "漢字");
@@ -337,7 +348,8 @@ TEST_F(InputContextTest, OnlyLayoutsWithAnEngineCanBeActivated)
 
   lumivox::ime::installEngine(std::make_shared<lumivox::ime::PinyinTableEngine>(Dictionary{}));
   EXPECT_EQ(layouts(), (std::vector<WORD>{0x409, 0x804}));
-  EXPECT_EQ(LOWORD(reinterpret_cast<std::uintptr_t>(ActivateKeyboardLayout(kChineseLayout, 0))), 0x409);
+  EXPECT_EQ(LOWORD(reinterpret_cast<std::uintptr_t>(ActivateKeyboardLayout(kChineseLayout, 0))),
+            0x409);
   EXPECT_EQ(GetKeyboardLayout(0), kChineseLayout);
 }
 
@@ -345,7 +357,7 @@ TEST_F(InputContextTest, PinyinConvertsToWholeGbkCharactersClauseByClause)
 {
   lumivox::setAnsiCodePage(936);
   lumivox::ime::installEngine(std::make_shared<lumivox::ime::PinyinTableEngine>(
-    Dictionary{{u"ni", {u"你", u"泥"}}, {u"hao", {u"好", u"号"}}, {u"nihao", {u"你好"}}}));
+      Dictionary{{u"ni", {u"你", u"泥"}}, {u"hao", {u"好", u"号"}}, {u"nihao", {u"你好"}}}));
   ASSERT_NE(ActivateKeyboardLayout(kChineseLayout, 0), nullptr);
   HIMC himc = ImmGetContext(edit->Handle());
   ASSERT_TRUE(ImmSetOpenStatus(himc, true));
@@ -356,7 +368,7 @@ TEST_F(InputContextTest, PinyinConvertsToWholeGbkCharactersClauseByClause)
   EXPECT_EQ(utf8(compString(himc, GCS_COMPSTR), 936), "你好");
   ASSERT_TRUE(setReadingClauses(himc, {0, 2, 5}));
   EXPECT_EQ(compArray<DWORD>(himc, GCS_COMPCLAUSE), (std::vector<DWORD>{0, 2, 4}));
-  sendKey(VK_RIGHT);  // to the second clause
+  sendKey(VK_RIGHT); // to the second clause
   sendKey(VK_DOWN);
   EXPECT_EQ(utf8(compString(himc, GCS_COMPSTR), 936), "你号");
   ASSERT_TRUE(ImmNotifyIME(himc, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));

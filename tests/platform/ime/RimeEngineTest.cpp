@@ -21,5 +21,6 @@ TEST(RimeEngine, OffersWordsForTheWholePinyinAndThePinyinItself)
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.front(), "你好");
   EXPECT_EQ(words.back(), "nihao");
-  EXPECT_EQ(std::find(words.begin(), words.end(), "你"), words.end()) << "a word for part of the pinyin";
+  EXPECT_EQ(std::find(words.begin(), words.end(), "你"), words.end())
+      << "a word for part of the pinyin";
 }

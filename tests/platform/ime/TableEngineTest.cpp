@@ -9,8 +9,14 @@ using lumivox::ime::RomajiTableEngine;
 
 namespace {
 
-std::string utf8(const AnsiString& bytes, int codePage) { return lumivox::ansiToUtf8(bytes, codePage); }
-AnsiString sjis(const std::string& text) { return lumivox::utf8ToAnsi(text, 932); }
+std::string utf8(const AnsiString& bytes, int codePage)
+{
+  return lumivox::ansiToUtf8(bytes, codePage);
+}
+AnsiString sjis(const std::string& text)
+{
+  return lumivox::utf8ToAnsi(text, 932);
+}
 
 AnsiString typeAll(const lumivox::ime::Engine& engine, const std::string& keys)
 {
@@ -21,25 +27,26 @@ AnsiString typeAll(const lumivox::ime::Engine& engine, const std::string& keys)
 }
 
 const lumivox::ime::Dictionary kJapanese = {
-  {u"かんじ", {u"漢字", u"感じ"}},
-  {u"わたし", {u"私"}},
-  {u"なまえ", {u"名前"}},
-  {u"がっこう", {u"学校"}},
+    {u"かんじ", {u"漢字", u"感じ"}},
+    {u"わたし", {u"私"}},
+    {u"なまえ", {u"名前"}},
+    {u"がっこう", {u"学校"}},
 };
 
-}  // namespace
+} // namespace
 
 TEST(RomajiTableEngine, TypedRomajiBecomeKanaShownAsHiragana)
 {
   const RomajiTableEngine engine({});
   struct Case {
     const char* keys;
-    const char* shown;  // after finishing the reading
+    const char* shown; // after finishing the reading
   } const cases[] = {
-    {"ka", "か"},         {"kka", "っか"},      {"shi", "し"},        {"tsu", "つ"},
-    {"kanji", "かんじ"},  {"konnnichiha", "こんにちは"}, {"n", "ん"}, {"gya", "ぎゃ"},
-    {"pa", "ぱ"},         {"vu", "ヴ"},         {"ra-men", "らーめん"}, {"KA", "か"},
-    {"qa", "qあ"},
+      {"ka", "か"},  {"kka", "っか"},        {"shi", "し"},
+      {"tsu", "つ"}, {"kanji", "かんじ"},    {"konnnichiha", "こんにちは"},
+      {"n", "ん"},   {"gya", "ぎゃ"},        {"pa", "ぱ"},
+      {"vu", "ヴ"},  {"ra-men", "らーめん"}, {"KA", "か"},
+      {"qa", "qあ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -56,7 +63,7 @@ TEST(RomajiTableEngine, AReadingTakesOneByteForEachHalfWidthKanaAndMark)
   EXPECT_EQ(utf8(*reading, 932), "ｶﾞｯｺｳ");
   EXPECT_EQ(reading->size(), 5u);
   EXPECT_EQ(utf8(engine.katakana(*reading), 932), "ガッコウ");
-  EXPECT_FALSE(engine.readingOf(sjis("学校")));  // kanji are no reading
+  EXPECT_FALSE(engine.readingOf(sjis("学校"))); // kanji are no reading
   // Pending letters wait until they spell a kana.
   EXPECT_EQ(typeAll(engine, "k"), "k");
   EXPECT_EQ(utf8(typeAll(engine, "kak"), 932), "ｶk");
@@ -65,7 +72,7 @@ TEST(RomajiTableEngine, AReadingTakesOneByteForEachHalfWidthKanaAndMark)
 TEST(RomajiTableEngine, AClauseNeverEndsBetweenAKanaAndItsVoicingMark)
 {
   const RomajiTableEngine engine({});
-  const AnsiString reading = *engine.readingOf(sjis("がか"));  // ｶﾞｶ
+  const AnsiString reading = *engine.readingOf(sjis("がか")); // ｶﾞｶ
   EXPECT_TRUE(engine.isBoundary(reading, 0));
   EXPECT_FALSE(engine.isBoundary(reading, 1));
   EXPECT_TRUE(engine.isBoundary(reading, 2));
@@ -91,15 +98,16 @@ TEST(RomajiTableEngine, ConversionSplitsByLongestDictionaryMatchAndOffersKanaToo
 
 TEST(PinyinTableEngine, PinyinSplitsIntoDictionaryWordsAndUnknownRuns)
 {
-  const PinyinTableEngine engine({{u"ni", {u"你", u"泥"}}, {u"hao", {u"好"}}, {u"nihao", {u"你好"}}});
+  const PinyinTableEngine engine(
+      {{u"ni", {u"你", u"泥"}}, {u"hao", {u"好"}}, {u"nihao", {u"你好"}}});
   struct Case {
     const char* pinyin;
     std::vector<std::size_t> bounds;
   } const cases[] = {
-    {"nihao", {0, 5}},
-    {"haoni", {0, 3, 5}},
-    {"xxhao", {0, 2, 5}},
-    {"haoxx", {0, 3, 5}},
+      {"nihao", {0, 5}},
+      {"haoni", {0, 3, 5}},
+      {"xxhao", {0, 2, 5}},
+      {"haoxx", {0, 3, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pinyin);

@@ -55,7 +55,7 @@ public:
       char r = m.tryCreate(name) == NamedMutex::Result::held ? 'h' : 'x';
       (void)!write(up[1], &r, 1);
       char c;
-      (void)!read(down[0], &c, 1);  // returns when the parent closes its end
+      (void)!read(down[0], &c, 1); // returns when the parent closes its end
       _exit(0);
     }
     close(up[1]);
@@ -84,7 +84,7 @@ private:
   bool m_held = false;
 };
 
-}  // namespace
+} // namespace
 
 TEST(NamedMutex, ASecondProcessFindsTheNameTakenUntilTheHolderEnds)
 {
@@ -98,7 +98,7 @@ TEST(NamedMutex, ASecondProcessFindsTheNameTakenUntilTheHolderEnds)
   EXPECT_FALSE(second.held());
   EXPECT_TRUE(NamedMutex::probe("LUMIVOX_MAIN"));
 
-  first.end();  // the process is gone, so is its lock
+  first.end(); // the process is gone, so is its lock
   EXPECT_FALSE(NamedMutex::probe("LUMIVOX_MAIN"));
   EXPECT_EQ(second.tryCreate("LUMIVOX_MAIN"), NamedMutex::Result::held);
   EXPECT_TRUE(second.held());
@@ -126,7 +126,7 @@ TEST(NamedMutex, ProbingAFreeNameLeavesNothingBehind)
   EXPECT_FALSE(std::filesystem::exists(runtime.dir() / "LUMIVOX_CONFIG.lock"));
   Holder config("LUMIVOX_CONFIG");
   EXPECT_TRUE(NamedMutex::probe("LUMIVOX_CONFIG"));
-  EXPECT_TRUE(NamedMutex::probe("LUMIVOX_CONFIG"));  // a probe takes nothing away
+  EXPECT_TRUE(NamedMutex::probe("LUMIVOX_CONFIG")); // a probe takes nothing away
 }
 
 TEST(NamedMutex, ANameThatIsNoFileNameFails)
@@ -175,7 +175,7 @@ TEST(RuntimeDir, TheFallbackFolderIsTheUsersAloneOrRefused)
   std::filesystem::create_directory(base / "open");
   chmod((base / "open").c_str(), 0777);
   ASSERT_TRUE(lumivox::privateDir(base / "open").has_value());
-  EXPECT_EQ(mode(base / "open"), 0700u);  // closed to others before use
+  EXPECT_EQ(mode(base / "open"), 0700u); // closed to others before use
 
   std::filesystem::create_directory(base / "elsewhere");
   std::filesystem::create_directory_symlink(base / "elsewhere", base / "link");
@@ -186,7 +186,7 @@ TEST(RuntimeDir, TheFallbackFolderIsTheUsersAloneOrRefused)
   base.write("file", "x");
   EXPECT_FALSE(lumivox::privateDir(base / "file").has_value());
 
-  if (geteuid() == 0) {  // only root can hand a folder to another user
+  if (geteuid() == 0) { // only root can hand a folder to another user
     std::filesystem::create_directory(base / "planted");
     ASSERT_EQ(chown((base / "planted").c_str(), 4242, 4242), 0);
     EXPECT_FALSE(lumivox::privateDir(base / "planted").has_value());

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 
-
 namespace {
 
 using lumivox::test::reapedAlready;

@@ -1,7 +1,7 @@
 #include "platform/os/SharedMemory.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,14 +39,14 @@ template <class Body> int inChild(Body body)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SharedInt, AValueWrittenByAnotherProcessIsReadHere)
 {
   Names names;
   SharedInt here(names.mapping, names.mutex);
   ASSERT_TRUE(here.ok()) << here.error();
-  EXPECT_EQ(here.read(0), 0);  // a new mapping starts at zero
+  EXPECT_EQ(here.read(0), 0); // a new mapping starts at zero
 
   int rc = inChild([&] {
     SharedInt there(names.mapping, names.mutex);
@@ -74,7 +74,7 @@ TEST(SharedInt, AHeldSemaphoreBoundsTheWait)
   SharedInt holder(names.mapping, names.mutex);
   ASSERT_TRUE(holder.lock(0));
   EXPECT_FALSE(reader.read(0).has_value());
-  EXPECT_FALSE(reader.read(1).has_value());  // gives up after its timeout
+  EXPECT_FALSE(reader.read(1).has_value()); // gives up after its timeout
   EXPECT_FALSE(reader.write(4000, 0));
   holder.unlock();
   EXPECT_EQ(reader.read(0), 300);
@@ -97,7 +97,7 @@ TEST(SharedInt, AMappingOthersCouldOpenIsRefused)
   std::string systemName = SharedInt::systemName(names.mapping);
   int fd = shm_open(systemName.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
-  fchmod(fd, 0666);  // as if someone had made it for everybody
+  fchmod(fd, 0666); // as if someone had made it for everybody
   close(fd);
   SharedInt shared(names.mapping, names.mutex);
   EXPECT_FALSE(shared.ok());

@@ -36,21 +36,22 @@ TEST(TTntRadioGroup, CodeAndClicksCheckAnItemAndRunClickOncePerChange)
   group->Items()->Add(u"Button");
   desk.round();
 
-  group->SetItemIndex(0);  // from code: the button's click
+  group->SetItemIndex(0); // from code: the button's click
   EXPECT_EQ(group->clicks, 1);
   group->SetItemIndex(0);
   EXPECT_EQ(group->clicks, 1);
 
-  desk.moveTo(group->ClientToScreen(TPoint{group->itemRect(1).Left + 5, group->itemRect(1).Top + 5}).X,
-              group->ClientToScreen(TPoint{group->itemRect(1).Left + 5, group->itemRect(1).Top + 5}).Y);
+  desk.moveTo(
+      group->ClientToScreen(TPoint{group->itemRect(1).Left + 5, group->itemRect(1).Top + 5}).X,
+      group->ClientToScreen(TPoint{group->itemRect(1).Left + 5, group->itemRect(1).Top + 5}).Y);
   desk.click();
   EXPECT_EQ(group->ItemIndex(), 1);
   EXPECT_EQ(group->clicks, 2);
   EXPECT_EQ(group->lastIndex, 1);
-  desk.click();  // the checked item again: nothing changes
+  desk.click(); // the checked item again: nothing changes
   EXPECT_EQ(group->clicks, 2);
 
-  group->SetItemIndex(9);  // past the end: the last item
+  group->SetItemIndex(9); // past the end: the last item
   EXPECT_EQ(group->ItemIndex(), 1);
 }
 
@@ -75,7 +76,7 @@ TEST(TCheckBox, ASubclassSeesOneClickPerUserToggle)
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(box->clicks, 1);
   EXPECT_EQ(handler, 1);
-  box->Click();  // from code: the event only, no toggle
+  box->Click(); // from code: the event only, no toggle
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(handler, 2);
 }
@@ -100,7 +101,7 @@ TEST(TComboBox, TheListOfADropDownInAModalDialogTakesTheClick)
     Measure.Font = combo->Font();
     const int Row = Measure.TextHeight(AnsiString("Wg"));
     const TPoint Below = combo->ClientToScreen(TPoint{10, combo->Height()});
-    desk.click(Below.X, Below.Y + 2 + 2 * Row + Row / 2);  // the third item
+    desk.click(Below.X, Below.Y + 2 + 2 * Row + Row / 2); // the third item
     f.ModalResult = mrOk;
   });
   EXPECT_EQ(dialog->ShowModal(), mrOk);
@@ -152,8 +153,8 @@ TEST(TScrollBar, AClickOnAnArrowRaisesOnScrollThenOnChange)
   bar->OnChange = [&](TObject*) { events.push_back("change " + std::to_string(bar->Position())); };
   desk.click(bar->ClientToScreen(TPoint{195, 8}).X, bar->ClientToScreen(TPoint{195, 8}).Y);
   EXPECT_EQ(events, (std::vector<std::string>{"line down to 51", "change 51"}));
-  bar->SetPosition(51);  // unchanged from code: nothing
+  bar->SetPosition(51); // unchanged from code: nothing
   EXPECT_EQ(events.size(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
+#include "platform/vcl/Dialogs.h"
 #include "Desk.h"
 #include "TempDir.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TntStdCtrls.h"
@@ -48,9 +48,9 @@ TEST(TSaveDialog, AnExistingFileIsReplacedOnlyAfterYes)
   desk.answerNextBox(IDYES);
   desk.answerNextModal([&](TForm& f) {
     part<TEdit>(f, "FileName")->SetText("old");
-    desk.click(part<TButton>(f, "OK"));  // No: the dialog stays
+    desk.click(part<TButton>(f, "OK")); // No: the dialog stays
     EXPECT_EQ(f.ModalResult, mrNone);
-    desk.click(part<TButton>(f, "OK"));  // Yes
+    desk.click(part<TButton>(f, "OK")); // Yes
   });
   ASSERT_TRUE(dialog.Execute());
   ASSERT_EQ(desk.boxes().size(), 2u);
@@ -85,7 +85,8 @@ TEST(TOpenDialog, AMissingFileIsRefusedAndAListedFileIsChosenByClickingIt)
   });
   ASSERT_TRUE(dialog.Execute());
   ASSERT_EQ(desk.boxes().size(), 1u);
-  EXPECT_EQ(desk.boxes()[0].text, "missing.qwl\nFile not found.\nPlease verify the correct file name was given.");
+  EXPECT_EQ(desk.boxes()[0].text,
+            "missing.qwl\nFile not found.\nPlease verify the correct file name was given.");
   EXPECT_EQ(std::filesystem::path(dialog.FileName), (dir / "a.qwl").lexically_normal());
 }
 
@@ -105,14 +106,14 @@ TEST(TColorDialog, CancelKeepsTheExactColourAndOkGivesTheChosenSwatch)
   TColorDialog dialog(nullptr);
   dialog.Color = clBtnFace;
   desk.answerNextModal([&](TForm& f) {
-    desk.click(part<TControl>(f, "Swatch8"));  // a choice, then Cancel
+    desk.click(part<TControl>(f, "Swatch8")); // a choice, then Cancel
     desk.click(part<TButton>(f, "Cancel"));
   });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.Color, clBtnFace);
 
   desk.answerNextModal([&](TForm& f) {
-    desk.click(part<TControl>(f, "Swatch8"));  // pure red in the classic palette
+    desk.click(part<TControl>(f, "Swatch8")); // pure red in the classic palette
     desk.click(part<TButton>(f, "OK"));
   });
   EXPECT_TRUE(dialog.Execute());
@@ -126,7 +127,7 @@ TEST(MessageBox, TheFormPresenterAnswersWithTheButtonClicked)
   struct Case {
     const char* what;
     int flags;
-    const char* button;  // null: the close box
+    const char* button; // null: the close box
     int answer;
   };
   const Case cases[] = {
@@ -184,4 +185,4 @@ TEST(InputQuery, GivesTheTypedTextOnOkAndKeepsTheValueOnCancel)
   EXPECT_EQ(InputBox("Title", "Prompt", "default"), "default");
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Keys.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/MenuWindow.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +26,29 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
       {"check box click",
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TCheckBox>(10, 10, 100, 20);
-         c->OnClick = [&freed, c](TObject*) { c->Free(); freed = true; };
+         c->OnClick = [&freed, c](TObject*) {
+           c->Free();
+           freed = true;
+         };
          d.click(c);
        }},
       {"radio button click",
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TRadioButton>(10, 10, 100, 20);
-         c->OnClick = [&freed, c](TObject*) { c->Free(); freed = true; };
+         c->OnClick = [&freed, c](TObject*) {
+           c->Free();
+           freed = true;
+         };
          d.click(c);
        }},
       {"list box press",
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TListBox>(10, 10, 100, 60);
          c->Items()->Add("a");
-         c->OnClick = [&freed, c](TObject*) { c->Free(); freed = true; };
+         c->OnClick = [&freed, c](TObject*) {
+           c->Free();
+           freed = true;
+         };
          const TPoint P = c->ClientToScreen(TPoint{10, 5});
          d.click(P.X, P.Y);
        }},
@@ -47,7 +56,10 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TComboBox>(10, 10, 100, 22);
          c->Items()->Add("a");
-         c->OnChange = [&freed, c](TObject*) { c->Free(); freed = true; };
+         c->OnChange = [&freed, c](TObject*) {
+           c->Free();
+           freed = true;
+         };
          d.click(c);
          const TPoint P = c->ClientToScreen(TPoint{10, c->Height() + 6});
          d.click(P.X, P.Y);
@@ -55,7 +67,10 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
       {"edit typing",
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TEdit>(10, 10, 100, 22);
-         c->OnChange = [&freed, c](TObject*) { c->Free(); freed = true; };
+         c->OnChange = [&freed, c](TObject*) {
+           c->Free();
+           freed = true;
+         };
          c->SetFocus();
          d.type("ab");
        }},
@@ -63,7 +78,10 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TRadioGroup>(10, 10, 150, 80);
          c->Items()->Add("one");
-         c->OnClick = [&freed, c](TObject*) { c->Free(); freed = true; };
+         c->OnClick = [&freed, c](TObject*) {
+           c->Free();
+           freed = true;
+         };
          const TRect R = c->itemRect(0);
          const TPoint P = c->ClientToScreen(TPoint{R.Left + 4, R.Top + 4});
          d.click(P.X, P.Y);
@@ -72,7 +90,10 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TListView>(10, 10, 200, 100);
          c->Items()->Add()->SetCaption("a");
-         c->OnSelectItem = [&freed, c](TObject*, TListItem*, bool) { c->Free(); freed = true; };
+         c->OnSelectItem = [&freed, c](TObject*, TListItem*, bool) {
+           c->Free();
+           freed = true;
+         };
          const TRect R = c->Items()->Item(0)->DisplayRect();
          const TPoint P = c->ClientToScreen(TPoint{10, R.Top + 2});
          d.click(P.X, P.Y);
@@ -80,7 +101,10 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
       {"grid press",
        [](lumivox::test::Desk& d, bool& freed) {
          auto* c = d.place<TStringGrid>(10, 10, 300, 200);
-         c->OnSelectCell = [&freed, c](TObject*, int, int, bool&) { c->Free(); freed = true; };
+         c->OnSelectCell = [&freed, c](TObject*, int, int, bool&) {
+           c->Free();
+           freed = true;
+         };
          const TRect R = c->CellRect(2, 2);
          const TPoint P = c->ClientToScreen(TPoint{R.Left + 3, R.Top + 3});
          d.click(P.X, P.Y);
@@ -91,7 +115,10 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
          auto* item = new TMenuItem(m);
          item->Caption = "Go";
          m->Items()->Add(item);
-         item->OnClick = [&freed, m](TObject*) { m->Free(); freed = true; };
+         item->OnClick = [&freed, m](TObject*) {
+           m->Free();
+           freed = true;
+         };
          m->Popup(100, 100);
          d.click(m->window()->row(item));
        }},
@@ -102,8 +129,8 @@ TEST(TStandardControls, AHandlerThatFreesItsControlEndsTheUsersActionCleanly)
     bool freed = false;
     c.run(desk, freed);
     EXPECT_TRUE(freed);
-    desk.click(400, 400);  // the loop goes on
+    desk.click(400, 400); // the loop goes on
   }
 }
 
-}  // namespace
+} // namespace

@@ -93,7 +93,7 @@ TEST(TSpeedButton, OneButtonOfAGroupIsDown)
   EXPECT_TRUE(b->Down());
   EXPECT_FALSE(a->Down());
   EXPECT_EQ(clicks, 1);
-  desk.click(b);  // without AllowAllUp it stays down
+  desk.click(b); // without AllowAllUp it stays down
   EXPECT_TRUE(b->Down());
 }
 
@@ -110,7 +110,7 @@ TEST(TShape, TheBrushFillsTheInsideAndThePenDrawsTheEdge)
   EXPECT_EQ(Screen.at(O.X, O.Y + 15), clBlue);
   EXPECT_EQ(Screen.at(O.X + 39, O.Y + 15), clBlue);
   EXPECT_EQ(Screen.at(O.X + 20, O.Y + 29), clBlue);
-  EXPECT_NE(Screen.at(O.X + 40, O.Y + 15), clBlue);  // nothing outside the box
+  EXPECT_NE(Screen.at(O.X + 40, O.Y + 15), clBlue); // nothing outside the box
   // A new brush colour shows at the next paint.
   shape->changeBrush([](TBrush& B) { B.Color = clLime; });
   desk.round();
@@ -130,7 +130,8 @@ TEST(TPrintDialog, OkSendsThePrinterToTheNamedPdfFile)
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, "layout print.pdf");
   EXPECT_EQ(Printer()->outputPath, "layout print.pdf");
-  desk.answerNextModal([&](TForm& f) { desk.click(dynamic_cast<TControl*>(f.FindComponent("Cancel"))); });
+  desk.answerNextModal(
+      [&](TForm& f) { desk.click(dynamic_cast<TControl*>(f.FindComponent("Cancel"))); });
   EXPECT_FALSE(dialog.Execute());
   Printer()->outputPath = Before;
 }
@@ -143,7 +144,7 @@ TEST(TListBox, ASortedListPlacesAddedItemsAndKeepsTheSelectedItem)
   for (const char* S : {"10", "2", "b", "A"})
     list->Items()->Add(S);
   EXPECT_EQ(list->Items()->Text(), "10\r\n2\r\nA\r\nb\r\n");
-  list->SetItemIndex(2);  // "A"
+  list->SetItemIndex(2); // "A"
   list->Items()->Add("0");
   EXPECT_EQ(list->Items()->Get(list->ItemIndex()), "A");
   list->Items()->Delete(0);
@@ -155,7 +156,7 @@ TEST(TListBox, ASortedListPlacesAddedItemsAndKeepsTheSelectedItem)
   EXPECT_EQ(list->Perform(LB_GETTOPINDEX, 0, 0), 2);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST(TButton, EnterAndEscInAFieldPressTheDialogsDefaultAndCancelButtons)
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -212,4 +213,4 @@ TEST(TMemo, TabTypesATabOnlyWhereTheMemoWantsTabs)
   EXPECT_EQ(memo->Text(), "\t");
 }
 
-}  // namespace
+} // namespace

@@ -41,7 +41,7 @@ TEST(TListView, SelectingFromCodeRaisesOnSelectItemAtOnceForTheOldRowThenTheNew)
   EXPECT_EQ(f.events, (std::vector<std::string>{"file1 on"}));
   f.view->Items()->Item(3)->SetSelected(true);
   EXPECT_EQ(f.events, (std::vector<std::string>{"file1 on", "file1 off", "file3 on"}));
-  f.view->SetItemIndex(3);  // already selected: nothing
+  f.view->SetItemIndex(3); // already selected: nothing
   EXPECT_EQ(f.events.size(), 3u);
   EXPECT_EQ(f.view->Selected(), f.view->Items()->Item(3));
 }
@@ -85,11 +85,11 @@ TEST(TListView, AlphaSortUsesOnCompare)
 {
   Files f(3);
   f.view->OnCompare = [](TObject*, TListItem* A, TListItem* B, int, int& Compare) {
-    Compare = -AnsiCompareText(A->Caption(), B->Caption());  // Z to A
+    Compare = -AnsiCompareText(A->Caption(), B->Caption()); // Z to A
   };
   f.view->AlphaSort();
   EXPECT_EQ(f.view->Items()->Item(0)->Caption(), "file2");
   EXPECT_EQ(f.view->Items()->Item(2)->Caption(), "file0");
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,10 @@
 
 namespace {
 
-bool isInk(TColor C) { return ((C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF)) < 3 * 128; }
+bool isInk(TColor C)
+{
+  return ((C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF)) < 3 * 128;
+}
 
 TEST(TTntLabel, CentredWrappedCaptionInksOnlyInsideItsBoxAroundTheMiddle)
 {
@@ -20,7 +23,10 @@ TEST(TTntLabel, CentredWrappedCaptionInksOnlyInsideItsBoxAroundTheMiddle)
   label->SetAlignment(taCenter);
   label->SetLayout(tlCenter);
   label->SetWordWrap(true);
-  label->changeFont([](TFont& F) { F.Color = clBlack; F.SetSize(12); });
+  label->changeFont([](TFont& F) {
+    F.Color = clBlack;
+    F.SetSize(12);
+  });
   label->SetCaption(u"Open\nPerforms an event");
   desk.round();
   const lumivox::Image Screen = desk.render();
@@ -62,7 +68,7 @@ TEST(TCheckBox, ACheckedBoxLooksDifferentFromAnUncheckedOne)
         ++Changed;
         const TPoint O = box->ClientOrigin();
         if (x < O.X || x >= O.X + 16 || y < O.Y || y >= O.Y + 20)
-          ++Outside;  // only the mark box may change
+          ++Outside; // only the mark box may change
       }
   EXPECT_GT(Changed, 5);
   EXPECT_EQ(Outside, 0);
@@ -84,7 +90,7 @@ TEST(TEdit, FieldsKeepTheirWindowFaceOnAGreyForm)
   const TPoint B = label->ClientOrigin();
   EXPECT_EQ(Screen.at(E.X + 50, E.Y + 11), ColorToRGB(clWindow));
   EXPECT_EQ(Screen.at(L.X + 50, L.Y + 50), ColorToRGB(clWindow));
-  EXPECT_EQ(Screen.at(B.X + 55, B.Y + 2), ColorToRGB(clBtnFace));  // a label shows its parent's face
+  EXPECT_EQ(Screen.at(B.X + 55, B.Y + 2), ColorToRGB(clBtnFace)); // a label shows its parent's face
 }
 
-}  // namespace
+} // namespace

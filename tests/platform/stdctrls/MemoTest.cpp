@@ -26,7 +26,8 @@ TEST(TMemo, LinesEditTheTextTheWayTheLineListOfAMemoDoes)
       {"add to an empty memo", "", [](TStrings& L) { L.Add("x"); }, "x\r\n", 1},
       {"add after a line without a break", "a", [](TStrings& L) { L.Add("x"); }, "a\r\nx", 2},
       {"add after a line with a break", "a\r\n", [](TStrings& L) { L.Add("x"); }, "a\r\nx\r\n", 2},
-      {"insert before the first line", "a\r\nb", [](TStrings& L) { L.Insert(0, "x"); }, "x\r\na\r\nb", 3},
+      {"insert before the first line", "a\r\nb", [](TStrings& L) { L.Insert(0, "x"); },
+       "x\r\na\r\nb", 3},
       {"delete a middle line", "a\r\nb\r\nc", [](TStrings& L) { L.Delete(1); }, "a\r\nc", 2},
       {"delete the last line", "a\r\nb", [](TStrings& L) { L.Delete(1); }, "a\r\n", 1},
       {"replace a line", "a\r\nb", [](TStrings& L) { L.SetStrings(1, "bee"); }, "a\r\nbee", 2},
@@ -57,7 +58,7 @@ TEST(TMemo, TheCaretIsScrolledIntoViewAndReturnStartsALine)
   const int Page = memo->linesPerPage();
   ASSERT_LT(Page, 30);
   memo->SetSelStart(memo->lineStart(25));
-  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);  // code moves no view
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0); // code moves no view
   memo->Perform(EM_SCROLLCARET, 0, 0);
   EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 25 - Page + 1);
   memo->SetFocus();
@@ -172,7 +173,7 @@ TEST(TMemo, TheRowsFollowEveryWayTheTextChanges)
     lumivox::test::Desk desk;
     auto* memo = desk.place<TMemo>(10, 10, 120, 300);
     memo->SetText(Start);
-    ASSERT_FALSE(memo->rows().empty());  // laid out before the change
+    ASSERT_FALSE(memo->rows().empty()); // laid out before the change
     c.edit(*memo, desk);
     ASSERT_NE(memo->Text(), Start);
     auto* fresh = desk.place<TMemo>(10, 320, 120, 300);
@@ -196,10 +197,10 @@ TEST(TCustomEdit, CopyCutAndPasteGoThroughTheClipboardByTheEditsRules)
 
   lumivox::backend::setClipboardText("first\nsecond");
   desk.key('V', TShiftState() << ssCtrl);
-  EXPECT_EQ(edit->Text(), "hello first");  // an edit takes the first line
+  EXPECT_EQ(edit->Text(), "hello first"); // an edit takes the first line
   memo->SetFocus();
   desk.key('V', TShiftState() << ssCtrl);
-  EXPECT_EQ(memo->Text(), "first\r\nsecond");  // a memo keeps the lines, with CR LF
+  EXPECT_EQ(memo->Text(), "first\r\nsecond"); // a memo keeps the lines, with CR LF
 
   edit->SetReadOnly(true);
   edit->SetFocus();
@@ -207,7 +208,7 @@ TEST(TCustomEdit, CopyCutAndPasteGoThroughTheClipboardByTheEditsRules)
   EXPECT_EQ(edit->Text(), "hello first");
   edit->SetReadOnly(false);
   edit->SetMaxLength(12);
-  edit->PasteFromClipboard();  // "first" would pass the limit
+  edit->PasteFromClipboard(); // "first" would pass the limit
   EXPECT_EQ(edit->Text(), "hello first");
   lumivox::backend::setClipboardText("");
 }
@@ -222,4 +223,4 @@ TEST(TTntMemo, WideLinesSurviveWhatTheCodePageCannotHold)
   EXPECT_EQ(memo->Lines()->Get(0), u"\u4f60\u597d");
 }
 
-}  // namespace
+} // namespace

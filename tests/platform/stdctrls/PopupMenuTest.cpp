@@ -62,7 +62,7 @@ TEST(TPopupMenu, OpensAtThePointerAndAnItemOfASubmenuRunsItsHandlerOnce)
   EXPECT_EQ(&Window->submenu()->parentItem(), m.swapWith);
   m.desk.click(Window->submenu()->row(m.swapWith->Items(1)));
   EXPECT_EQ(m.ran, std::vector<std::string>{"&Swap with... A2"});
-  EXPECT_FALSE(m.menuOpenInHandler);  // the menu closed before the command ran
+  EXPECT_FALSE(m.menuOpenInHandler); // the menu closed before the command ran
   EXPECT_EQ(m.menu->window(), nullptr);
 }
 
@@ -100,7 +100,7 @@ TEST(TPopupMenu, ARightClickHandlerOpensTheMenuAndAPlainItemIsChosenWithTheKeys)
   };
   m.desk.rightClick(Cell);
   ASSERT_NE(m.menu->window(), nullptr);
-  EXPECT_TRUE(m.ran.empty());  // the release of the right button chose nothing
+  EXPECT_TRUE(m.ran.empty()); // the release of the right button chose nothing
   m.desk.key(VK_DOWN);
   m.desk.key(VK_DOWN);
   m.desk.key(VK_DOWN);
@@ -112,13 +112,13 @@ TEST(TPopupMenu, AnAcceleratorLetterOpensItsSubmenuAndChoosesItsCommand)
 {
   CellMenu m;
   m.menu->Popup(100, 100);
-  m.desk.key('S');  // "&Swap with..." opens its submenu
+  m.desk.key('S'); // "&Swap with..." opens its submenu
   ASSERT_NE(m.menu->window()->submenu(), nullptr);
-  m.desk.key(VK_ESCAPE);  // closes the submenu only
+  m.desk.key(VK_ESCAPE); // closes the submenu only
   ASSERT_NE(m.menu->window(), nullptr);
-  m.desk.key('L');  // "C&lear button"
+  m.desk.key('L'); // "C&lear button"
   EXPECT_EQ(m.ran, std::vector<std::string>{"clear"});
   EXPECT_EQ(m.menu->window(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -74,8 +74,8 @@ TEST(TStandardControls, SetFromCodeAndUserActionsRaiseTheirEventsOnce)
        2, 0, [](Controls& c) { EXPECT_FALSE(c.check->Checked()); }},
       {"list box selection from code", [](Controls& c) { c.list->SetItemIndex(2); }, 0, 0,
        [](Controls& c) { EXPECT_EQ(c.list->ItemIndex(), 2); }},
-      {"list box selection out of range from code", [](Controls& c) { c.list->SetItemIndex(7); }, 0, 0,
-       [](Controls& c) { EXPECT_EQ(c.list->ItemIndex(), -1); }},
+      {"list box selection out of range from code", [](Controls& c) { c.list->SetItemIndex(7); }, 0,
+       0, [](Controls& c) { EXPECT_EQ(c.list->ItemIndex(), -1); }},
       {"list box item pressed by the user",
        [](Controls& c) {
          const TRect R = c.list->ItemRect(1);
@@ -136,7 +136,8 @@ TEST(TStandardControls, SetFromCodeAndUserActionsRaiseTheirEventsOnce)
          const TPoint Below = c.combo->ClientToScreen(TPoint{10, c.combo->Height()});
          c.desk.click(Below.X, Below.Y + 2 + Row + Row / 2);
        },
-       1, 1, [](Controls& c) {
+       1, 1,
+       [](Controls& c) {
          EXPECT_EQ(c.combo->ItemIndex(), 1);
          EXPECT_FALSE(c.combo->DroppedDown());
        }},
@@ -147,12 +148,14 @@ TEST(TStandardControls, SetFromCodeAndUserActionsRaiseTheirEventsOnce)
        },
        1, 1, [](Controls& c) { EXPECT_EQ(c.combo->ItemIndex(), 0); }},
       {"edit text from code", [](Controls& c) { c.edit->SetText("abc"); }, 0, 1},
-      {"edit text set twice to the same", [](Controls& c) {
+      {"edit text set twice to the same",
+       [](Controls& c) {
          c.edit->SetText("abc");
          c.edit->SetText("abc");
        },
        0, 1},
-      {"edit typed by the user", [](Controls& c) {
+      {"edit typed by the user",
+       [](Controls& c) {
          c.edit->SetFocus();
          c.desk.type("hi");
        },
@@ -172,7 +175,8 @@ TEST(TStandardControls, SetFromCodeAndUserActionsRaiseTheirEventsOnce)
          c.edit->SetSelLength(5);
          c.edit->SetSelText("there");
        },
-       0, 2, [](Controls& c) {
+       0, 2,
+       [](Controls& c) {
          EXPECT_EQ(c.edit->Text(), "hello there");
          EXPECT_EQ(c.edit->SelStart(), 11);
          EXPECT_EQ(c.edit->SelLength(), 0);
@@ -236,8 +240,9 @@ TEST(TEdit, ShiftJisCaretNeverSplitsACharacter)
   const int Saved = lumivox::ansiCodePage();
   lumivox::setAnsiCodePage(lumivox::CP_SHIFTJIS);
   auto* edit = desk.place<TEdit>(10, 10, 100, 22);
-  edit->SetText("a\x82\xa0" "b");  // a, hiragana a (two bytes), b
-  edit->SetSelStart(2);             // inside the pair: snaps to its start
+  edit->SetText("a\x82\xa0"
+                "b");   // a, hiragana a (two bytes), b
+  edit->SetSelStart(2); // inside the pair: snaps to its start
   EXPECT_EQ(edit->SelStart(), 1);
   edit->SetFocus();
   desk.key(VK_RIGHT);
@@ -247,4 +252,4 @@ TEST(TEdit, ShiftJisCaretNeverSplitsACharacter)
   lumivox::setAnsiCodePage(Saved);
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,9 @@ TEST(TStringGrid, APressMovesTheRowBeforeTheMouseDownAndClickHandlersRun)
   grid->SetCells(1, 4, "four");
   int rowAtDown = -1;
   int rowAtClick = -1;
-  grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { rowAtDown = grid->Row(); };
+  grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    rowAtDown = grid->Row();
+  };
   grid->OnClick = [&](TObject*) { rowAtClick = grid->Row(); };
   const TRect R = grid->CellRect(1, 4);
   EXPECT_EQ(R.Width(), 120);
@@ -44,4 +46,4 @@ TEST(TStringGrid, OnSelectCellCanRefuseAMove)
   EXPECT_EQ(Row, -1);
 }
 
-}  // namespace
+} // namespace

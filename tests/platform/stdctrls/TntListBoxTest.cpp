@@ -18,7 +18,8 @@ TEST(TTntListBox, ItemsSaveAsUtf16WithAByteOrderMarkAndLoadBack)
   ASSERT_GE(Bytes.size(), 6u);
   EXPECT_EQ(Bytes.substr(0, 2), std::string("\xFF\xFE", 2));
   EXPECT_EQ(Bytes.substr(Bytes.size() - 4), std::string("\r\0\n\0", 4));
-  EXPECT_EQ(Bytes.size(), 2 + 2 * (std::u16string(u"<html><body>\u4f60\u597d</body></html>").size() + 2));
+  EXPECT_EQ(Bytes.size(),
+            2 + 2 * (std::u16string(u"<html><body>\u4f60\u597d</body></html>").size() + 2));
 
   auto* other = desk.place<TTntListBox>(10, 120, 100, 100);
   other->Items()->LoadFromFile(Path);
@@ -38,4 +39,4 @@ TEST(TTntListBox, LoadingAFileWithoutAMarkReadsTheAnsiCodePage)
   EXPECT_THROW(list->Items()->LoadFromFile((dir / "missing.txt").string()), EFOpenError);
 }
 
-}  // namespace
+} // namespace

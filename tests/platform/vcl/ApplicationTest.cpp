@@ -41,7 +41,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn)
 {
@@ -78,8 +78,8 @@ TEST(TApplication, AFaultThatRecursWhileItsBoxIsOpenOpensNoSecondBox)
   int Open = 0;
   int Deepest = 0;
   std::vector<std::string> Shown;
-  const auto Previous = lumivox::setMessageBoxPresenter(
-      [&](const WideString& Text, const WideString&, int) {
+  const auto Previous =
+      lumivox::setMessageBoxPresenter([&](const WideString& Text, const WideString&, int) {
         Shown.push_back(lumivox::toUtf8(Text));
         Deepest = std::max(Deepest, ++Open);
         desk.advance(1000);
@@ -118,7 +118,7 @@ TEST(TApplication, AFormThatDiesLeavesItsMessagesBehind)
   const HWND Handle = F->Handle();
   PostMessage(Handle, WM_APP + 1, 0, 0);
   F->Free();
-  desk.advance(0);  // nothing delivered to the dead form
+  desk.advance(0); // nothing delivered to the dead form
   EXPECT_FALSE(PostMessage(Handle, WM_APP + 1, 0, 0));
   EXPECT_EQ(FindControl(Handle), nullptr);
 }
@@ -173,13 +173,13 @@ TEST(TApplication, RepaintsWaitForTheWindowUpdateLock)
   desk.advance(0);
   const int Before = desk.app().compositor().paints(desk.form());
   ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
-  EXPECT_FALSE(LockWindowUpdate(GetDesktopWindow()));  // one lock at a time
+  EXPECT_FALSE(LockWindowUpdate(GetDesktopWindow())); // one lock at a time
   Label->SetCaption("new");
   desk.advance(0);
   EXPECT_EQ(desk.app().compositor().paints(desk.form()), Before);
   EXPECT_TRUE(LockWindowUpdate(nullptr));
   desk.advance(0);
-  desk.advance(0);  // one repaint for one change
+  desk.advance(0); // one repaint for one change
   EXPECT_EQ(desk.app().compositor().paints(desk.form()), Before + 1);
 }
 
@@ -240,9 +240,9 @@ TEST(TApplication, APressOnAFormsCaptionActivatesItAndRaisesNoMouseEvent)
   Desk desk;
   desk.form();
   auto* F = new TForm(&desk.app());
-  F->SetBounds(100, 100, 300, 200);  // sizeable: caption 23 high
+  F->SetBounds(100, 100, 300, 200); // sizeable: caption 23 high
   F->Show();
-  desk.app().activate(&desk.form());  // active, but still below
+  desk.app().activate(&desk.form()); // active, but still below
   int Downs = 0;
   F->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Downs; };
   desk.click(200, 110);

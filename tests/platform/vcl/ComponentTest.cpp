@@ -38,7 +38,7 @@ private:
   std::vector<std::string>& FLog;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TComponent, AnOwnerFreesWhatItOwnsLastCreatedFirst)
 {

@@ -55,7 +55,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TControl, LeaveComesBeforeEnterBetweenTwoAdjacentControls)
 {
@@ -64,9 +64,9 @@ TEST(TControl, LeaveComesBeforeEnterBetweenTwoAdjacentControls)
   auto* A = watched(desk.place<TGraphicControl>(0, 0, 100, 50), "a", L);
   auto* B = watched(desk.place<TGraphicControl>(100, 0, 100, 50), "b", L);
   desk.moveTo(A);
-  desk.moveTo(99, 10);  // still a: its right edge is outside it
+  desk.moveTo(99, 10); // still a: its right edge is outside it
   desk.moveTo(100, 10);
-  desk.moveTo(B);  // a move within b says nothing
+  desk.moveTo(B); // a move within b says nothing
   desk.moveTo(500, 500);
   EXPECT_EQ(L, (Log{"enter a", "leave a", "enter b", "leave b"}));
 }
@@ -147,7 +147,7 @@ TEST(TControl, ThePointerFindsTheTopmostVisibleEnabledControl)
 {
   struct Case {
     const char* what;
-    bool winBelow;  // the lower control is windowed, the upper graphic
+    bool winBelow; // the lower control is windowed, the upper graphic
     bool upperEnabled;
     bool upperVisible;
     const char* expected;
@@ -296,7 +296,7 @@ TEST(TControl, ColourAndFontFollowTheParentUntilSetOnTheControl)
   Panel->changeFont([](TFont& F) { F.SetSize(14); });
   EXPECT_EQ(Child->Color(), clRed);
   EXPECT_EQ(Child->Font().Size(), 14);
-  Child->SetColor(clBtnFace);  // a system colour stays as it is
+  Child->SetColor(clBtnFace); // a system colour stays as it is
   Panel->SetColor(clBlue);
   EXPECT_EQ(Child->Color(), clBtnFace);
   EXPECT_FALSE(Child->ParentColor());
@@ -352,10 +352,10 @@ TEST(TControl, SettingTheSizeFromCodeRaisesOnResizeAtOnce)
   auto* C = desk.place<TWinControl>(0, 0, 100, 100);
   std::vector<int> Widths;
   C->OnResize = [&](TObject*) { Widths.push_back(C->Width()); };
-  C->SetLeft(20);  // a move is no resize
+  C->SetLeft(20); // a move is no resize
   C->SetWidth(150);
   EXPECT_EQ(Widths, (std::vector<int>{150}));
-  C->SetBounds(20, 0, 150, 100);  // the same bounds: nothing
+  C->SetBounds(20, 0, 150, 100); // the same bounds: nothing
   C->SetHeight(60);
   EXPECT_EQ(Widths, (std::vector<int>{150, 150}));
 }

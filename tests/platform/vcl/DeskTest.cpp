@@ -23,7 +23,7 @@ TEST(Desk, AModalFormWhoseScriptNeverAnswersFailsOnceItsTimersHaveRunLongEnough)
   TModalResult Result = mrNone;
   EXPECT_NONFATAL_FAILURE(Result = Dialog->ShowModal(), "never comes");
   EXPECT_EQ(Result, mrCancel);
-  EXPECT_GE(Ticks, 599);  // ten minutes of its timer ran first
+  EXPECT_GE(Ticks, 599); // ten minutes of its timer ran first
 }
 
 TEST(Desk, AModalFormWithNothingDueFailsAtOnce)
@@ -58,7 +58,7 @@ TEST(Desk, MessageBoxesAreRecordedAndAnsweredFromTheQueue)
   Desk desk;
   desk.answerNextBox(IDNO);
   EXPECT_EQ(MessageBoxA("Save?", "Tessaplan", MB_YESNO), IDNO);
-  EXPECT_EQ(MessageBoxA("Again?", "Tessaplan", MB_YESNOCANCEL), IDYES);  // the first button
+  EXPECT_EQ(MessageBoxA("Again?", "Tessaplan", MB_YESNOCANCEL), IDYES); // the first button
   EXPECT_EQ(MessageBoxA("Done!", "", MB_OK), IDOK);
   ASSERT_EQ(desk.boxes().size(), 3u);
   EXPECT_EQ(desk.boxes()[0].text, "Save?");

@@ -31,7 +31,7 @@ TForm* loggedForm(TComponent* Owner, const std::string& Name, Log& L)
   return F;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -58,7 +58,7 @@ public:
   TTimer* Timer = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TForm, AFormBeingBuiltRaisesNoOnResizeUntilItIsLoaded)
 {
@@ -216,7 +216,7 @@ TEST(TForm, CloseAsksOnCloseQueryThenActsAsOnCloseSays)
     SCOPED_TRACE(C.what);
     Log L;
     Desk desk;
-    desk.form();  // the main form; the one closed is another
+    desk.form(); // the main form; the one closed is another
     TForm* F = loggedForm(&desk.app(), "f", L);
     F->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = C.canClose; };
     F->OnClose = [&](TObject*, TCloseAction& Action) {
@@ -334,7 +334,7 @@ TEST(TForm, AFormFreedByItsOwnCloseHandlersIsNotTouchedAgain)
   struct Case {
     const char* what;
     bool modal;
-    bool inCloseQuery;  // else in OnClose, which also keeps the form (caNone)
+    bool inCloseQuery; // else in OnClose, which also keeps the form (caNone)
   };
   const Case Cases[] = {
       {"modal, freed asking", true, true},
@@ -363,7 +363,7 @@ TEST(TForm, AFormFreedByItsOwnCloseHandlersIsNotTouchedAgain)
       Dialog->Close();
     }
     EXPECT_TRUE(Life.expired());
-    desk.advance(10);  // the loop goes on without it
+    desk.advance(10); // the loop goes on without it
   }
 }
 
@@ -478,7 +478,7 @@ TEST(TForm, AModalFormOpenedOnEnteringAControlKeepsThePointerStoryStraight)
   Button->OnMouseLeave = [&](TObject*) { L.push_back("leave button"); };
   desk.answerNextModal([&](TForm&) { desk.click(Answer); });
   desk.moveTo(Button);
-  desk.moveTo(Button);  // the pointer never left it, but the dialog came between
+  desk.moveTo(Button); // the pointer never left it, but the dialog came between
   EXPECT_EQ(L, (Log{"enter button", "leave button", "enter answer", "answered", "leave answer",
                     "enter button"}));
 }
@@ -498,7 +498,7 @@ TEST(TForm, AModalFormLiesAboveAStayOnTopForm)
     desk.click(Answer);
   });
   EXPECT_EQ(Dialog->ShowModal(), mrOk);
-  Dialog->Show();  // shown without a modal loop it lies below again
+  Dialog->Show(); // shown without a modal loop it lies below again
   EXPECT_EQ(Screen->formAt(TPoint{150, 150}), &Main);
 }
 
@@ -552,11 +552,7 @@ TEST(TForm, KeysGoToTheActiveControlAfterAPreviewingForm)
        {"form down 13", "control down 13", "form press 13", "control press 13", "form up 13",
         "control up 13"}},
       // A consumed key goes no further; its character still comes.
-      {"the form consumes it",
-       true,
-       true,
-       false,
-       {"form down 13", "form press 13", "form up 13"}},
+      {"the form consumes it", true, true, false, {"form down 13", "form press 13", "form up 13"}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.what);
@@ -652,7 +648,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TForm, TabMovesTheFocusAlongTheTabStopsInTabOrder)
 {
@@ -664,16 +660,16 @@ TEST(TForm, TabMovesTheFocusAlongTheTabStopsInTabOrder)
   auto* Last = desk.place<TWinControl>(0, 170, 100, 20);
   for (TWinControl* W : {First, Panel, Inner, Hidden, Last})
     W->TabStop = true;
-  Panel->TabStop = false;  // a container: its children are stops
+  Panel->TabStop = false; // a container: its children are stops
   Hidden->Hide();
-  Last->TabOrder = -1;  // before everything else on the form
+  Last->TabOrder = -1; // before everything else on the form
   std::string Typed;
   for (TWinControl* W : {First, Inner, Last})
     W->OnKeyPress = [&Typed](TObject*, char& Key) { Typed += Key; };
   First->SetFocus();
   const std::pair<TShiftState, TWinControl*> Steps[] = {
       {TShiftState(), Inner},
-      {TShiftState(), Last},  // wraps round to the lowest tab order
+      {TShiftState(), Last}, // wraps round to the lowest tab order
       {TShiftState(), First},
       {TShiftState() << ssShift, Last},
   };
@@ -681,7 +677,7 @@ TEST(TForm, TabMovesTheFocusAlongTheTabStopsInTabOrder)
     desk.key(VK_TAB, Shift);
     EXPECT_EQ(desk.form().ActiveControl(), Expected);
   }
-  EXPECT_EQ(Typed, "");  // the tab character went nowhere
+  EXPECT_EQ(Typed, ""); // the tab character went nowhere
 }
 
 TEST(TForm, AControlThatWantsTabKeepsIt)
@@ -730,12 +726,12 @@ TEST(TForm, FocusMovesWithOnExitAndOnEnter)
   }
   A->SetFocus();
   EXPECT_TRUE(A->Focused());
-  desk.click(B);  // a tab stop takes the focus on a press
+  desk.click(B); // a tab stop takes the focus on a press
   EXPECT_TRUE(B->Focused());
   B->Hide();
   EXPECT_FALSE(B->CanFocus());
   A->SetEnabled(false);
-  A->SetFocus();  // cannot: nothing changes
+  A->SetFocus(); // cannot: nothing changes
   EXPECT_EQ(desk.form().ActiveControl(), B);
   EXPECT_EQ(L, (Log{"enter a", "exit a", "enter b"}));
 }

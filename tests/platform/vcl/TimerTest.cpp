@@ -23,7 +23,7 @@ TTimer* tickingTimer(Desk& desk, int Interval, std::vector<std::int64_t>& Ticks)
 
 using Ticks = std::vector<std::int64_t>;
 
-}  // namespace
+} // namespace
 
 TEST(TTimer, TicksOnceEveryIntervalWhileEnabled)
 {
@@ -39,10 +39,11 @@ TEST(TTimer, EnablingAndIntervalChangesFollowTheirRules)
   struct Case {
     const char* what;
     void (*change)(TTimer&);
-    Ticks expected;  // ticks in 0..400 ms when the change comes at 50 ms
+    Ticks expected; // ticks in 0..400 ms when the change comes at 50 ms
   };
   const Case Cases[] = {
-      {"enabling a running timer does not restart it", [](TTimer& T) { T.SetEnabled(true); },
+      {"enabling a running timer does not restart it",
+       [](TTimer& T) { T.SetEnabled(true); },
        {100, 200, 300, 400}},
       {"enabling a stopped timer starts a full interval",
        [](TTimer& T) {
@@ -51,8 +52,10 @@ TEST(TTimer, EnablingAndIntervalChangesFollowTheirRules)
        },
        {150, 250, 350}},
       {"changing the interval starts a full one of the new length",
-       [](TTimer& T) { T.SetInterval(120); }, {170, 290}},
-      {"setting the same interval changes nothing", [](TTimer& T) { T.SetInterval(100); },
+       [](TTimer& T) { T.SetInterval(120); },
+       {170, 290}},
+      {"setting the same interval changes nothing",
+       [](TTimer& T) { T.SetInterval(100); },
        {100, 200, 300, 400}},
       {"interval 0 stops it", [](TTimer& T) { T.SetInterval(0); }, {}},
       {"no handler, no tick", [](TTimer& T) { T.OnTimer = nullptr; }, {}},
@@ -74,7 +77,7 @@ TEST(TTimer, ALateTimerTicksOnceAndIsRebased)
   struct Case {
     const char* what;
     int stall;
-    Ticks expected;  // after a stall from 0 and 500 ms of rounds
+    Ticks expected; // after a stall from 0 and 500 ms of rounds
   };
   const Case Cases[] = {
       // Due at 100; the thread is blocked until 130: one tick, next at 200.
@@ -105,7 +108,7 @@ TEST(TTimer, ATimerStoppedByAnEarlierHandlerDeliversNothingPending)
     First.push_back(desk.clock().nowMs());
     B->SetEnabled(false);
   };
-  desk.stall(100);  // both due in the same round
+  desk.stall(100); // both due in the same round
   desk.advance(0);
   EXPECT_EQ(First, (Ticks{100}));
   EXPECT_TRUE(Second.empty());
@@ -167,7 +170,7 @@ TEST(TTimer, TicksGoOnInsideAModalLoopAndNoTickIsCollectedTwice)
   Answer->SetInterval(450);
   Answer->OnTimer = [&](TObject*) { Dialog->ModalResult = mrOk; };
   Dialog->OnShow = [&](TObject*) { Answer->SetEnabled(true); };
-  desk.answerNextModal(nullptr);  // no script: its timers answer it
+  desk.answerNextModal(nullptr); // no script: its timers answer it
   desk.advance(1000);
   // The opener, due at 100 with the background timer, opens the dialog; the
   // background's tick at 100 is fired once, by the nested loop.
