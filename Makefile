@@ -20,8 +20,10 @@ run: build
 tessaplan: build
 	mkdir -p "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && cd "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && exec "$(CURDIR)/$(BUILD)/src/tessaplan/Tessaplan"
 
-# Every fuzz target runs a short while on its corpus first; then every test.
+# The formatting is checked first, then every fuzz target runs a short while
+# on its corpus; then every test.
 test: build
+	scripts/check-format
 	FUZZ_SECONDS=$${FUZZ_SECONDS:-10} scripts/fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
