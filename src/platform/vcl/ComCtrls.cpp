@@ -428,30 +428,9 @@ void TListView::KeyDown(WORD& Key, TShiftState Shift)
   const int N = FItems.Count();
   if (Key == 0 || N == 0)
     return;
-  const int I = ItemIndex();
-  int Next = I;
-  switch (Key) {
-  case VK_UP:
-    Next = std::max(0, I - 1);
-    break;
-  case VK_DOWN:
-    Next = std::min(N - 1, I + 1);
-    break;
-  case VK_HOME:
-    Next = 0;
-    break;
-  case VK_END:
-    Next = N - 1;
-    break;
-  case VK_PRIOR:
-    Next = std::max(0, I - VisibleRowCount());
-    break;
-  case VK_NEXT:
-    Next = std::min(N - 1, std::max(0, I) + VisibleRowCount());
-    break;
-  default:
+  const int Next = lumivox::listKeyTarget(Key, ItemIndex(), N, VisibleRowCount());
+  if (Next < 0)
     return;
-  }
   Key = 0;
   const auto Life = lifeToken();
   SetItemIndex(Next);

@@ -1,6 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/StdCtrlsDraw.h"
 
 #include <algorithm>
@@ -61,6 +62,26 @@ bool takeLeftRelease(TControl& Control, TMessage& Message, bool& Pressed,
   if (!Life.expired() && Up)
     Up(TShiftState::fromBits(static_cast<std::uint32_t>(Message.WParam)), X, Y);
   return true;
+}
+
+int listKeyTarget(WORD Key, int Index, int Count, int Page)
+{
+  switch (Key) {
+  case VK_UP:
+    return std::max(0, Index - 1);
+  case VK_DOWN:
+    return std::min(Count - 1, Index + 1);
+  case VK_HOME:
+    return 0;
+  case VK_END:
+    return Count - 1;
+  case VK_PRIOR:
+    return std::max(0, Index - Page);
+  case VK_NEXT:
+    return std::min(Count - 1, std::max(0, Index) + Page);
+  default:
+    return -1;
+  }
 }
 
 int fontLineHeight(const TFont& Font)

@@ -23,4 +23,8 @@ int scrollBarArrow(const TRect& Bar, bool Horizontal);
 void paintScrollBar(TCanvas& Canvas, const TRect& Bar, bool Horizontal, int Position, int Range,
                     int Page, int Depth);
 
+// The row a list's arrow, Home, End or page key leads to from Index (-1:
+// none chosen) among Count rows, Page rows a page; -1 for any other key.
+int listKeyTarget(WORD Key, int Index, int Count, int Page);
+
 } // namespace lumivox

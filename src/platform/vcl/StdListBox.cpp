@@ -196,29 +196,9 @@ void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
   if (Key == 0 || N == 0)
     return;
   const int I = FItemIndex;
-  int Next = I;
-  switch (Key) {
-  case VK_UP:
-    Next = std::max(0, I - 1);
-    break;
-  case VK_DOWN:
-    Next = std::min(N - 1, I + 1);
-    break;
-  case VK_HOME:
-    Next = 0;
-    break;
-  case VK_END:
-    Next = N - 1;
-    break;
-  case VK_PRIOR:
-    Next = std::max(0, I - visibleItems() + 1);
-    break;
-  case VK_NEXT:
-    Next = std::min(N - 1, std::max(0, I) + visibleItems() - 1);
-    break;
-  default:
+  const int Next = lumivox::listKeyTarget(Key, I, N, visibleItems() - 1);
+  if (Next < 0)
     return;
-  }
   Key = 0;
   if (Next != I)
     userSelect(Next);
