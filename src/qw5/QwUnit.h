@@ -610,6 +610,20 @@ private:
   static AnsiString dateTimeText();
   void pauseScanAfterClick();
   void wireScan();
+  // One button type each; those returning an int give the next state.
+  void pressPredictedLetter(const Tqwbutton& b);
+  void pressSuggestion(const Tqwbutton& b);
+  void pressT9Suggestion(const Tqwbutton& b);
+  void pressLetter(const Tqwbutton& b);
+  int pressStateChange(const Tqwbutton& b);
+  bool openRecentFile(int k); // false: no such recent file
+  int pressEvent(const Tqwbutton& b, int Index);
+  // The input modes: their start and their OK.
+  int endInput(Tevent Pending, int OkState, int Index);
+  void startInputString(const Tqwbutton& b);
+  void startAddressInput(const Tqwbutton& b);
+  void startTextInput(const Tqwbutton& b);
+  int endTextInput(int Index);
   void wireEyeNavigation();
   // The scan goes on, unless scan control has ended or a click pause runs.
   void resumeScan();
