@@ -179,14 +179,27 @@ void TMainForm::ShowMailHeaderFields(bool Show)
 
 void TMainForm::ArrangeLayout()
 {
-  const int W = ClientWidth() / 4;
-  const int H = ClientHeight() / 3;
-
   // The button under a resting pointer now stands for something else: it
   // presses only once the pointer has left it and come back.
   for (TUCLabelComponent* B : UCLabel)
     B->WaitForNewEntry();
+  placeGrid();
+  applyDwellTimes();
+  // The stop label copies a placed button, so it follows the grid.
+  StopLabel->SetFont(UCLabel[0]->Font());
+  StopLabel->SetBoundsRect(UCLabel[7]->BoundsRect());
+  placeWorkingAreas();
+  sizeListColumns();
+  // The mail kinds place their body below the header rows: these come first.
+  const int HeaderBottom = placeMailHeader();
+  showCommonControls();
+  if (CurrentWindowType <= wsCHINESE)
+    showWindowKind(HeaderBottom);
+  placeCandidateLabel();
+}
 
+void TMainForm::placeGrid()
+{
   // One caption size for the grid, measured at the buttons' present bounds;
   // a button whose caption needs less gets its own.
   int S = 1024;
@@ -203,28 +216,33 @@ void TMainForm::ArrangeLayout()
       if (F < S)
         PlaceButton(Column, Row, F, Z);
     }
+}
 
-  if (IsDwellActive()) {
-    const auto State = states.find(CurrentStateId);
-    const int StateFactor = State == states.end() ? 100 : State->second.DwellFactor;
-    for (int k = 0; k < 12; ++k) {
-      TUCLabelComponent* B = ButtonByIndex(k);
-      B->EyePauseToClick = percentOf(StateFactor, CurrentDwell);
-      B->SetAccumulateDwellTime(AccumulateDwellTime->Default != 0);
-      B->SetBarAction(BarAction->Default == 1);
-      if (State == states.end())
-        continue;
-      if (const auto Button = State->second.find(k);
-          Button != State->second.end() && Button->second.DwellFactor != 100)
-        B->EyePauseToClick = percentOf(Button->second.DwellFactor, CurrentDwell);
-    }
-    StopLabel->EyePauseToClick = GlobalEyePauseToClick;
+void TMainForm::applyDwellTimes()
+{
+  if (!IsDwellActive())
+    return;
+  const auto State = states.find(CurrentStateId);
+  const int StateFactor = State == states.end() ? 100 : State->second.DwellFactor;
+  for (int k = 0; k < 12; ++k) {
+    TUCLabelComponent* B = ButtonByIndex(k);
+    B->EyePauseToClick = percentOf(StateFactor, CurrentDwell);
+    B->SetAccumulateDwellTime(AccumulateDwellTime->Default != 0);
+    B->SetBarAction(BarAction->Default == 1);
+    if (State == states.end())
+      continue;
+    if (const auto Button = State->second.find(k);
+        Button != State->second.end() && Button->second.DwellFactor != 100)
+      B->EyePauseToClick = percentOf(Button->second.DwellFactor, CurrentDwell);
   }
+  StopLabel->EyePauseToClick = GlobalEyePauseToClick;
+}
 
-  StopLabel->SetFont(UCLabel[0]->Font());
-  StopLabel->SetBoundsRect(UCLabel[7]->BoundsRect());
-
-  // ---- Where each working area stands unless its kind says otherwise ----
+// Where each working area stands unless its kind says otherwise.
+void TMainForm::placeWorkingAreas()
+{
+  const int W = ClientWidth() / 4;
+  const int H = ClientHeight() / 3;
   Editor->SetBounds(0, 0, W - 1, H - 1);
   PDFBrowser->SetBounds(0, 0, 3 * W - 1, 3 * H - 1);
   PDFBrowser->SetVisible(false);
@@ -249,6 +267,7 @@ void TMainForm::ArrangeLayout()
   MP3InfoWin->SetReadOnly(true);
   ConfigWindow->SetReadOnly(true);
   DasherPanel->SetBounds(0, 0, 2 * W - 2, 3 * H - 1);
+  // Below the caption, so after it.
   Input->SetBounds(0, InputCaption->Top() + InputCaption->Height() + 1, 2 * W - 1, Input->Height());
   FileList->SetBounds(0, 0, 2 * W + 1, 2 * H - 1);
   Browser->SetBounds(0, 0, 2 * W, ClientHeight());
@@ -256,8 +275,13 @@ void TMainForm::ArrangeLayout()
   for (TMailListView* L : {Addressbook, DestinationAddresses})
     L->SetBounds(0, InputCaption->Height() + 1, 2 * W - 1,
                  ClientHeight() - InputCaption->Height() - 1);
+}
 
-  // ---- Columns, each list measuring with its own font ----
+// The columns, each list measuring with its own font; after the lists'
+// bounds, which their widths come from.
+void TMainForm::sizeListColumns()
+{
+  const int W = ClientWidth() / 4;
   {
     const int d = std::min(textWidthIn(FileList, "99-99-999999"), FileList->Width() - 50);
     setColumn(FileList, 1, d);
@@ -281,8 +305,11 @@ void TMainForm::ArrangeLayout()
   }
   for (TMailListView* L : {Addressbook, DestinationAddresses})
     setColumn(L, 0, L->ClientWidth() - 1);
+}
 
-  // ---- Mail header rows: From, To, Subject, CC, BCC ----
+// The mail header rows: From, To, Subject, CC, BCC; the bottom of the last.
+int TMainForm::placeMailHeader()
+{
   int X = 0;
   for (TControl* L :
        std::initializer_list<TControl*>{FromLabel, ToLabel, CCLabel, BCCLabel, SubjectLabel})
@@ -303,8 +330,12 @@ void TMainForm::ArrangeLayout()
   PlaceMailHeaderField(CCLabel, CC, Top, X, Right);
   Top = CC->Top() + CC->Height() + 1;
   PlaceMailHeaderField(BCCLabel, BCC, Top, X, Right);
-  const int HeaderBottom = BCC->Top() + BCC->Height() + 1;
+  return BCC->Top() + BCC->Height() + 1;
+}
 
+// The controls every window kind decides on, also those past wsCHINESE.
+void TMainForm::showCommonControls()
+{
   const Twindowstate Kind = CurrentWindowType;
   WWWScrollTimer->SetEnabled(Kind == wsBROWSER || Kind == wsWEBBROWSER || Kind == wsWEBBROWSER1);
   PrevLinkLabel->SetVisible(false);
@@ -312,202 +343,200 @@ void TMainForm::ArrangeLayout()
   TrackBar1->SetVisible(Kind == wsCONFIGSCROLL);
   Scrollbg->SetVisible(Kind == wsCONFIGSCROLL);
   UCEditor->SetVisible(false);
+}
 
-  if (Kind <= wsCHINESE) {
-    // Kinds that leave a control as it was keep it out of this list.
-    const bool KeepBrowser = Kind == wsSHOWFILELISTWITHOUTDATA || Kind == wsMUSIC;
-    const bool KeepStop = Kind == wsSHOWFILELISTWITHOUTDATA;
-    const bool KeepInput = Kind == wsPDFREADER || Kind == wsLISTEDITOR || Kind == wsMOVIE;
-    const bool EditorShownBefore = Editor->Visible();
-    const bool ConfigShownBefore = ConfigWindow->Visible();
-    const bool InputShownBefore = Input->Visible();
-    for (TControl* C : std::initializer_list<TControl*>{
-             Editor, ConfigWindow, InputCaption, ShowFile, FileList, MailList, Addressbook,
-             DestinationAddresses, PDFBrowser, MusicList, MP3ListWin, MP3InfoWin, VideoPanel,
-             WindowsMediaPlayer1, DasherPanel, RestoreLabel})
-      C->SetVisible(false);
-    ShowMailHeaderFields(false);
-    if (!KeepBrowser)
-      Browser->SetVisible(false);
-    if (!KeepStop)
-      StopLabel->SetVisible(false);
-    if (!KeepInput)
-      Input->SetVisible(false);
+void TMainForm::showWindowKind(int HeaderBottom)
+{
+  // Taken before the hiding: the input method's rules look at what was shown.
+  const ShownBefore Before{Editor->Visible(), ConfigWindow->Visible(), Input->Visible()};
+  hideWorkingAreas();
+  SetButtonsVisible(showWorkingArea(Before, HeaderBottom));
+}
 
-    // While the input method types into a control that is already shown, it
-    // stays bound and its view stays where the user has it.
-    auto editorRule = [&](TWinControl* Control, bool WasShown) {
-      if (ImeInputActive && WasShown) {
-        Control->SetVisible(true);
-        return;
-      }
-      IME->Attach(Control->Handle());
-      Control->Perform(EM_SCROLLCARET, 0, 0);
-      Control->SetVisible(true);
-    };
-    auto inputRule = [&]() {
-      IME->Attach(Input->Handle());
-      Input->SetVisible(true);
-    };
-    auto focus = [this](TWinControl* Control) { SetActiveControl(Control); };
-    auto showEditor = [&](int Cells) {
-      Editor->SetBounds(1, 1, Cells * W - 1, H - 1);
-      editorRule(Editor, EditorShownBefore);
-      focus(Editor);
-    };
-    auto showConfig = [&]() {
-      ConfigWindow->SetBounds(1, 1, 2 * W - 1, H - 1);
-      editorRule(ConfigWindow, ConfigShownBefore);
-      focus(ConfigWindow);
-    };
-    auto showInput = [&]() {
-      InputCaption->SetVisible(true);
-      if (!(ImeInputActive && InputShownBefore))
-        inputRule();
-      Input->SetVisible(true);
-      focus(Input);
-    };
-    auto showList = [&](TListView* List) {
-      List->SetVisible(true);
-      selectFirstItem(List);
-      focus(List);
-    };
-    auto showMailBody = [&]() {
-      ShowFile->SetBounds(0, HeaderBottom + 1, ClientWidth() / 2,
-                          ClientHeight() - HeaderBottom - 1);
-      ShowFile->SetVisible(true);
-    };
-    auto showBrowser = [&](int Width, int Height) {
-      Browser->SetBounds(0, 0, Width, Height);
-      Browser->SetVisible(true);
-      focus(Browser);
-    };
+void TMainForm::hideWorkingAreas()
+{
+  const Twindowstate Kind = CurrentWindowType;
+  // Kinds that leave a control as it was keep it out of this list.
+  const bool KeepBrowser = Kind == wsSHOWFILELISTWITHOUTDATA || Kind == wsMUSIC;
+  const bool KeepStop = Kind == wsSHOWFILELISTWITHOUTDATA;
+  const bool KeepInput = Kind == wsPDFREADER || Kind == wsLISTEDITOR || Kind == wsMOVIE;
+  for (TControl* C : std::initializer_list<TControl*>{
+           Editor, ConfigWindow, InputCaption, ShowFile, FileList, MailList, Addressbook,
+           DestinationAddresses, PDFBrowser, MusicList, MP3ListWin, MP3InfoWin, VideoPanel,
+           WindowsMediaPlayer1, DasherPanel, RestoreLabel})
+    C->SetVisible(false);
+  ShowMailHeaderFields(false);
+  if (!KeepBrowser)
+    Browser->SetVisible(false);
+  if (!KeepStop)
+    StopLabel->SetVisible(false);
+  if (!KeepInput)
+    Input->SetVisible(false);
+}
 
-    Cells Shown;
-    Shown.fill(true);
-    switch (Kind) {
-    case wsEDITOR:
-      showEditor(1);
-      Shown = hiding({0});
-      break;
-    case wsEDITOR2:
-    case wsPROBEDITOR:
-    case wsCHINESE:
-      showEditor(2);
-      Shown = A1B1;
-      break;
-    case wsCONFIG:
-      showConfig();
-      Shown = A1B1;
-      break;
-    case wsINPUT:
-    case wsPROBINPUT:
-      showInput();
-      Shown = A1B1;
-      break;
-    case wsFILELIST:
-      ShowFile->SetBounds(0, 2 * H, ClientWidth() / 2, H - 1);
-      ShowFile->SetVisible(true);
-      showList(FileList);
-      previewSelected(FileList);
-      Shown = ColumnsAB;
-      break;
-    case wsMAILLIST:
-      showList(MailList);
-      Shown = Row1;
-      break;
-    case wsSHOWMAIL:
-      ShowMailHeaderFields(true);
-      showMailBody();
-      Shown = ColumnsAB;
-      break;
-    case wsSHOWOUTGOINGMAIL:
-      ShowMailHeaderFields(true);
-      FromLabel->SetVisible(false);
-      From->SetVisible(false);
-      showMailBody();
-      Shown = ColumnsAB;
-      break;
-    case wsSHOWADDRESSBOOK:
-      InputCaption->SetVisible(true);
-      showList(Addressbook);
-      Shown = ColumnsAB;
-      break;
-    case wsSHOWENTEREDADDRESSES:
-      InputCaption->SetVisible(true);
-      showList(DestinationAddresses);
-      Shown = ColumnsAB;
-      break;
-    case wsALLBUTTONS:
-      break;
-    case wsBROWSER:
-      showBrowser(2 * W, ClientHeight());
-      Shown = ColumnsAB;
-      break;
-    case wsSHOWFILELISTWITHOUTDATA:
-      showList(FileList);
-      Shown = A1B1A2B2;
-      break;
-    case wsPDFREADER:
-      PDFBrowser->SetBounds(0, 0, 3 * W - 1, 3 * H - 1);
-      PDFBrowser->SetVisible(true);
-      focus(PDFBrowser);
-      Shown = ColumnsABC;
-      break;
-    case wsLISTEDITOR:
-      MusicList->SetVisible(true);
-      MP3ListWin->SetVisible(true);
-      focus(MusicList);
-      Shown = Row1;
-      break;
-    case wsMOVIE:
-      VideoPanel->SetVisible(true);
-      WindowsMediaPlayer1->SetVisible(true);
-      Shown = hiding({0, 1, 2, 3, 4, 5, 6, 7});
-      break;
-    case wsMUSICLIST:
-      ShowFile->SetBounds(0, 2 * H, ClientWidth() / 2, H - 1);
-      showList(MusicList);
-      previewSelected(MusicList);
-      Shown = hiding({0, 1, 2});
-      break;
-    case wsMUSIC:
-      MP3InfoWin->SetVisible(true);
-      focus(MP3InfoWin);
-      Shown = A1B1;
-      break;
-    case wsWEBEDITOR:
-      showBrowser(2 * W, 2 * H);
-      Shown = A1B1A2B2;
-      break;
-    case wsMINIMIZE:
-      RestoreLabel->SetBounds(0, 0, Width(), Height());
-      RestoreLabel->BarColor = static_cast<TColor>(0);
-      RestoreLabel->SetColor(clBlack);
-      RestoreLabel->Highlight = false;
-      RestoreLabel->SetVisible(true);
-      Shown.fill(false);
-      break;
-    case wsDASHER:
-      DasherPanel->SetVisible(true);
-      Shown = ColumnsAB;
-      break;
-    case wsCONFIGSCROLL:
-      showConfig();
-      Shown = hiding({0, 1, 9, 10});
-      break;
-    case wsWEBBROWSER:
-      showBrowser(3 * W, 3 * H);
-      Shown = ColumnsABC;
-      break;
-    case wsWEBBROWSER1:
-      showBrowser(3 * W, 2 * H);
-      Shown = hiding({0, 1, 2, 4, 5, 6});
-      break;
-    }
-    SetButtonsVisible(Shown);
+// While the input method types into a control that is already shown, it
+// stays bound and its view stays where the user has it.
+void TMainForm::showEditControl(TWinControl* Control, bool WasShown)
+{
+  if (ImeInputActive && WasShown) {
+    Control->SetVisible(true);
+  } else {
+    IME->Attach(Control->Handle());
+    Control->Perform(EM_SCROLLCARET, 0, 0);
+    Control->SetVisible(true);
   }
+  SetActiveControl(Control);
+}
 
+void TMainForm::showInputLine(bool WasShown)
+{
+  InputCaption->SetVisible(true);
+  if (!(ImeInputActive && WasShown)) {
+    IME->Attach(Input->Handle());
+    Input->SetVisible(true);
+  }
+  Input->SetVisible(true);
+  SetActiveControl(Input);
+}
+
+void TMainForm::showList(TListView* List)
+{
+  List->SetVisible(true);
+  selectFirstItem(List);
+  SetActiveControl(List);
+}
+
+void TMainForm::showMailBody(int HeaderBottom)
+{
+  ShowFile->SetBounds(0, HeaderBottom + 1, ClientWidth() / 2, ClientHeight() - HeaderBottom - 1);
+  ShowFile->SetVisible(true);
+}
+
+void TMainForm::showBrowser(int Width, int Height)
+{
+  Browser->SetBounds(0, 0, Width, Height);
+  Browser->SetVisible(true);
+  SetActiveControl(Browser);
+}
+
+void TMainForm::showMinimized()
+{
+  RestoreLabel->SetBounds(0, 0, Width(), Height());
+  RestoreLabel->BarColor = static_cast<TColor>(0);
+  RestoreLabel->SetColor(clBlack);
+  RestoreLabel->Highlight = false;
+  RestoreLabel->SetVisible(true);
+}
+
+// The working area of the window kind; the grid cells it leaves shown.
+std::array<bool, 12> TMainForm::showWorkingArea(const ShownBefore& Before, int HeaderBottom)
+{
+  const int W = ClientWidth() / 4;
+  const int H = ClientHeight() / 3;
+  switch (CurrentWindowType) {
+  case wsEDITOR:
+    Editor->SetBounds(1, 1, W - 1, H - 1);
+    showEditControl(Editor, Before.Editor);
+    return hiding({0});
+  case wsEDITOR2:
+  case wsPROBEDITOR:
+  case wsCHINESE:
+    Editor->SetBounds(1, 1, 2 * W - 1, H - 1);
+    showEditControl(Editor, Before.Editor);
+    return A1B1;
+  case wsCONFIG:
+    ConfigWindow->SetBounds(1, 1, 2 * W - 1, H - 1);
+    showEditControl(ConfigWindow, Before.Config);
+    return A1B1;
+  case wsCONFIGSCROLL:
+    ConfigWindow->SetBounds(1, 1, 2 * W - 1, H - 1);
+    showEditControl(ConfigWindow, Before.Config);
+    return hiding({0, 1, 9, 10});
+  case wsINPUT:
+  case wsPROBINPUT:
+    showInputLine(Before.Input);
+    return A1B1;
+  case wsFILELIST:
+    ShowFile->SetBounds(0, 2 * H, ClientWidth() / 2, H - 1);
+    ShowFile->SetVisible(true);
+    showList(FileList);
+    previewSelected(FileList);
+    return ColumnsAB;
+  case wsMAILLIST:
+    showList(MailList);
+    return Row1;
+  case wsSHOWMAIL:
+    ShowMailHeaderFields(true);
+    showMailBody(HeaderBottom);
+    return ColumnsAB;
+  case wsSHOWOUTGOINGMAIL:
+    ShowMailHeaderFields(true);
+    FromLabel->SetVisible(false);
+    From->SetVisible(false);
+    showMailBody(HeaderBottom);
+    return ColumnsAB;
+  case wsSHOWADDRESSBOOK:
+    InputCaption->SetVisible(true);
+    showList(Addressbook);
+    return ColumnsAB;
+  case wsSHOWENTEREDADDRESSES:
+    InputCaption->SetVisible(true);
+    showList(DestinationAddresses);
+    return ColumnsAB;
+  case wsALLBUTTONS:
+    return hiding({});
+  case wsBROWSER:
+    showBrowser(2 * W, ClientHeight());
+    return ColumnsAB;
+  case wsSHOWFILELISTWITHOUTDATA:
+    showList(FileList);
+    return A1B1A2B2;
+  case wsPDFREADER:
+    PDFBrowser->SetBounds(0, 0, 3 * W - 1, 3 * H - 1);
+    PDFBrowser->SetVisible(true);
+    SetActiveControl(PDFBrowser);
+    return ColumnsABC;
+  case wsLISTEDITOR:
+    MusicList->SetVisible(true);
+    MP3ListWin->SetVisible(true);
+    SetActiveControl(MusicList);
+    return Row1;
+  case wsMOVIE:
+    VideoPanel->SetVisible(true);
+    WindowsMediaPlayer1->SetVisible(true);
+    return hiding({0, 1, 2, 3, 4, 5, 6, 7});
+  case wsMUSICLIST:
+    ShowFile->SetBounds(0, 2 * H, ClientWidth() / 2, H - 1);
+    showList(MusicList);
+    previewSelected(MusicList);
+    return hiding({0, 1, 2});
+  case wsMUSIC:
+    MP3InfoWin->SetVisible(true);
+    SetActiveControl(MP3InfoWin);
+    return A1B1;
+  case wsWEBEDITOR:
+    showBrowser(2 * W, 2 * H);
+    return A1B1A2B2;
+  case wsMINIMIZE:
+    showMinimized();
+    return Cells{};
+  case wsDASHER:
+    DasherPanel->SetVisible(true);
+    return ColumnsAB;
+  case wsWEBBROWSER:
+    showBrowser(3 * W, 3 * H);
+    return ColumnsABC;
+  case wsWEBBROWSER1:
+    showBrowser(3 * W, 2 * H);
+    return hiding({0, 1, 2, 4, 5, 6});
+  default:
+    return hiding({});
+  }
+}
+
+// The candidate label stands over button C1, its caption a size larger.
+void TMainForm::placeCandidateLabel()
+{
   TFont Candidate = LabelCandidate->Font();
   Candidate.SetSize(lumivox::truncatedProduct(UCLabel[2]->Font().Size(), 1.2));
   LabelCandidate->SetFont(Candidate);

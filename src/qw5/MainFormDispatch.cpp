@@ -188,54 +188,15 @@ void TMainForm::ProcessButton(int State, int Index)
   }
 
   switch (b.Buttontype) {
-  case bMLC: {
-    ++Statistics.Sentence.PredictedCharacters;
-    if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size())) {
-      char c = PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
-      c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
-      InsertLetter(static_cast<unsigned char>(c));
-    }
-    TextChanged = true;
+  case bMLC:
+    pressPredictedLetter(b);
     break;
-  }
-  case bMLW: {
-    const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
-    if (!w.empty()) {
-      countChosenPrediction(Statistics.Sentence, w);
-      InsertWord(w);
-      TextChanged = true;
-    }
+  case bMLW:
+    pressSuggestion(b);
     break;
-  }
-  case bCHAR: {
-    if (b.Parameter.empty())
-      break; // a letter button without its letter enters nothing
-    // The letter through code page 1252, so "€" and the other letters above
-    // 0xFF in UTF-16 keep their 8-bit value.
-    const AnsiString Letter = lumivox::fromWide(b.Parameter.substr(0, 1), lumivox::CP_LATIN1);
-    if (Letter.size() != 1)
-      break;
-    unsigned char c = static_cast<unsigned char>(Letter[0]);
-    if (ImeInputActive) {
-      IME->SendShiftedKey(static_cast<char>(c)); // typed into the input method as a key
-      break;
-    }
-    ++Statistics.Sentence.LayoutCharacters;
-    if (Lang->charset.isletter(static_cast<char>(c))) {
-      if (!Input->Visible() || Input->GetCaseSensitive()) {
-        const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
-        if (Cased.size() == 1)
-          c = static_cast<unsigned char>(Cased[0]);
-      }
-    }
-    if (AccentPending) {
-      c = ApplyAccent(c, PendingAccent);
-      AccentPending = false;
-    }
-    InsertLetter(c);
-    TextChanged = true;
+  case bCHAR:
+    pressLetter(b);
     break;
-  }
   case bWORD:
     InsertWideText(b.Parameter, b.Intparameter == 0);
     TextChanged = true;
@@ -254,34 +215,7 @@ void TMainForm::ProcessButton(int State, int Index)
     TextChanged = true;
     break;
   case bSTATECHANGE:
-    if (b.CaptionGenerator == cgMLW) {
-      if (SuggestionsOnWordButton->Default == 1) {
-        const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
-        if (!w.empty()) {
-          countChosenPrediction(Statistics.Sentence, w);
-          InsertWord(w);
-          TextChanged = true;
-        }
-      } else {
-        Next = b.Intparameter;
-      }
-    } else if (b.CaptionGenerator == cgRECENTFILE) {
-      const int k = b.Intparameter;
-      std::error_code Ec;
-      if (k >= 0 && k < static_cast<int>(RecentFiles.size()) &&
-          std::filesystem::is_regular_file(
-              lumivox::mapPath(lumivox::wideToAnsi(RecentFiles[std::size_t(k)])), Ec)) {
-        const AnsiString File = lumivox::wideToAnsi(RecentFiles[static_cast<std::size_t>(k)]);
-        std::string Bytes;
-        lumivox::readFile(lumivox::mapPath(File), Bytes);
-        Editor->setFileText(Bytes);
-        const std::size_t Slash = File.find_last_of("\\/");
-        Editor->SetFilename(Slash == AnsiString::npos ? File : File.substr(Slash + 1));
-        Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
-      } else {
-        Next = b.NextStateOnEventFail;
-      }
-    }
+    Next = pressStateChange(b);
     break;
   case bJAPCHAR:
     JapaneseCharPressed(b);
@@ -289,65 +223,29 @@ void TMainForm::ProcessButton(int State, int Index)
     break;
   case bDEAD:
     break;
-  case bEVENT: {
-    WideString p = b.Parameter;
-    if (b.CaptionGenerator == cgADDFILENAME)
-      p = CaptionAddFilename(p);
-    else if (b.CaptionGenerator == cgADDDATE)
-      p = CaptionAddDate(p);
-    if (!PerformEvent(b.Event, lumivox::wideToAnsi(p), b.Intparameter, Index))
-      Next = b.NextStateOnEventFail;
+  case bEVENT:
+    Next = pressEvent(b, Index);
     break;
-  }
   case bENDINPUTSTRINGOK:
-    Next = InputOkState;
-    PerformEvent(PendingInputEvent, AnsiString(), 0, Index);
+    Next = endInput(PendingInputEvent, InputOkState, Index);
     break;
   case bENDINPUTSTRINGCANCEL:
     Input->SetText(AnsiString());
     break;
   case bSTARTINPUTSTRING:
-    InputCaption->SetCaption(b.Parameter);
-    InputOkState = b.Intparameter;
-    InputCancelState = b.NextStateOnEventFail;
-    PendingInputEvent = b.Event;
-    if (b.Event == eWWWEDITLINK) {
-      Input->AutoSelect = false;
-      Input->SetSelStart(static_cast<int>(Input->GetText().size()));
-      Input->SetSelLength(0);
-    } else {
-      Input->SelectAll();
-      Input->SetShiftState(ON);
-    }
-    Input->SetCaseSensitive(b.Event == eCHANGEMAILSUBJECT);
+    startInputString(b);
     break;
   case bSTARTADDFROMADDRESSBOOK:
-    InputCaption->SetCaption(b.Parameter);
-    AddressOkState = b.Intparameter;
-    AddressCancelState = b.NextStateOnEventFail;
-    PendingAddressEvent = b.Event;
-    PendingAddressList = b.AddressList;
+    startAddressInput(b);
     break;
   case bENDADDFROMADDRESSBOOK:
-    Next = AddressOkState;
-    PerformEvent(PendingAddressEvent, AnsiString(), 0, Index);
+    Next = endInput(PendingAddressEvent, AddressOkState, Index);
     break;
   case bSTARTINPUTTEXT:
-    TextOkState = b.Intparameter;
-    TextCancelState = b.NextStateOnEventFail;
-    PendingTextEvent = b.Event;
-    SavedEditorText = Editor->GetText();
-    SavedEditorCaret = Editor->SelStart();
-    Editor->SetText(OutgoingMailBody);
-    Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
-    MailTextEditing = true;
+    startTextInput(b);
     break;
   case bENDINPUTTEXTOK:
-    Next = TextOkState;
-    PerformEvent(PendingTextEvent, AnsiString(), 0, Index);
-    Editor->SetText(SavedEditorText);
-    Editor->SetSelStart(SavedEditorCaret);
-    MailTextEditing = false;
+    Next = endTextInput(Index);
     break;
   case bENDINPUTTEXTCANCEL:
     Next = TextCancelState;
@@ -359,15 +257,9 @@ void TMainForm::ProcessButton(int State, int Index)
     TextChanged = true;
     break;
   case bT9MLW:
-  case bT9ANDNORMALMLW: {
-    const AnsiString w =
-        suggestionAt(b.Buttontype == bT9MLW ? T9Suggestions : T9AndNormalSuggestions, b.idx);
-    if (!w.empty()) {
-      InsertWord(w);
-      TextChanged = true;
-    }
+  case bT9ANDNORMALMLW:
+    pressT9Suggestion(b);
     break;
-  }
   case bCHINESE:
     ChineseButtonPressed(State, Index);
     break;
@@ -378,6 +270,167 @@ void TMainForm::ProcessButton(int State, int Index)
   if (b.Event == eLOADSELECTEDLAYOUT)
     Next = CurrentStateId; // a loaded layout has made its start state current
   ChangeState(Next, Index);
+}
+
+// ---- The button types -----------------------------------------------------------------
+
+void TMainForm::pressPredictedLetter(const Tqwbutton& b)
+{
+  ++Statistics.Sentence.PredictedCharacters;
+  if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size())) {
+    char c = PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
+    c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
+    InsertLetter(static_cast<unsigned char>(c));
+  }
+  TextChanged = true;
+}
+
+void TMainForm::pressSuggestion(const Tqwbutton& b)
+{
+  const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
+  if (w.empty())
+    return;
+  countChosenPrediction(Statistics.Sentence, w);
+  InsertWord(w);
+  TextChanged = true;
+}
+
+void TMainForm::pressT9Suggestion(const Tqwbutton& b)
+{
+  const AnsiString w =
+      suggestionAt(b.Buttontype == bT9MLW ? T9Suggestions : T9AndNormalSuggestions, b.idx);
+  if (w.empty())
+    return;
+  InsertWord(w);
+  TextChanged = true;
+}
+
+void TMainForm::pressLetter(const Tqwbutton& b)
+{
+  if (b.Parameter.empty())
+    return; // a letter button without its letter enters nothing
+  // The letter through code page 1252, so "€" and the other letters above
+  // 0xFF in UTF-16 keep their 8-bit value.
+  const AnsiString Letter = lumivox::fromWide(b.Parameter.substr(0, 1), lumivox::CP_LATIN1);
+  if (Letter.size() != 1)
+    return;
+  unsigned char c = static_cast<unsigned char>(Letter[0]);
+  if (ImeInputActive) {
+    IME->SendShiftedKey(static_cast<char>(c)); // typed into the input method as a key
+    return;
+  }
+  ++Statistics.Sentence.LayoutCharacters;
+  if (Lang->charset.isletter(static_cast<char>(c))) {
+    if (!Input->Visible() || Input->GetCaseSensitive()) {
+      const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
+      if (Cased.size() == 1)
+        c = static_cast<unsigned char>(Cased[0]);
+    }
+  }
+  if (AccentPending) {
+    c = ApplyAccent(c, PendingAccent);
+    AccentPending = false;
+  }
+  InsertLetter(c);
+  TextChanged = true;
+}
+
+int TMainForm::pressStateChange(const Tqwbutton& b)
+{
+  if (b.CaptionGenerator == cgMLW) {
+    if (SuggestionsOnWordButton->Default != 1)
+      return b.Intparameter;
+    pressSuggestion(b);
+  } else if (b.CaptionGenerator == cgRECENTFILE) {
+    if (!openRecentFile(b.Intparameter))
+      return b.NextStateOnEventFail;
+  }
+  return b.NextState;
+}
+
+bool TMainForm::openRecentFile(int k)
+{
+  std::error_code Ec;
+  if (k < 0 || k >= static_cast<int>(RecentFiles.size()) ||
+      !std::filesystem::is_regular_file(
+          lumivox::mapPath(lumivox::wideToAnsi(RecentFiles[std::size_t(k)])), Ec))
+    return false;
+  const AnsiString File = lumivox::wideToAnsi(RecentFiles[static_cast<std::size_t>(k)]);
+  std::string Bytes;
+  lumivox::readFile(lumivox::mapPath(File), Bytes);
+  Editor->setFileText(Bytes);
+  const std::size_t Slash = File.find_last_of("\\/");
+  Editor->SetFilename(Slash == AnsiString::npos ? File : File.substr(Slash + 1));
+  Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
+  return true;
+}
+
+int TMainForm::pressEvent(const Tqwbutton& b, int Index)
+{
+  WideString p = b.Parameter;
+  if (b.CaptionGenerator == cgADDFILENAME)
+    p = CaptionAddFilename(p);
+  else if (b.CaptionGenerator == cgADDDATE)
+    p = CaptionAddDate(p);
+  if (!PerformEvent(b.Event, lumivox::wideToAnsi(p), b.Intparameter, Index))
+    return b.NextStateOnEventFail;
+  return b.NextState;
+}
+
+// ---- The input modes ------------------------------------------------------------------
+
+int TMainForm::endInput(Tevent Pending, int OkState, int Index)
+{
+  // OkState is taken before the event runs: the event may start a new input.
+  PerformEvent(Pending, AnsiString(), 0, Index);
+  return OkState;
+}
+
+void TMainForm::startInputString(const Tqwbutton& b)
+{
+  InputCaption->SetCaption(b.Parameter);
+  InputOkState = b.Intparameter;
+  InputCancelState = b.NextStateOnEventFail;
+  PendingInputEvent = b.Event;
+  if (b.Event == eWWWEDITLINK) {
+    Input->AutoSelect = false;
+    Input->SetSelStart(static_cast<int>(Input->GetText().size()));
+    Input->SetSelLength(0);
+  } else {
+    Input->SelectAll();
+    Input->SetShiftState(ON);
+  }
+  Input->SetCaseSensitive(b.Event == eCHANGEMAILSUBJECT);
+}
+
+void TMainForm::startAddressInput(const Tqwbutton& b)
+{
+  InputCaption->SetCaption(b.Parameter);
+  AddressOkState = b.Intparameter;
+  AddressCancelState = b.NextStateOnEventFail;
+  PendingAddressEvent = b.Event;
+  PendingAddressList = b.AddressList;
+}
+
+void TMainForm::startTextInput(const Tqwbutton& b)
+{
+  TextOkState = b.Intparameter;
+  TextCancelState = b.NextStateOnEventFail;
+  PendingTextEvent = b.Event;
+  SavedEditorText = Editor->GetText();
+  SavedEditorCaret = Editor->SelStart();
+  Editor->SetText(OutgoingMailBody);
+  Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
+  MailTextEditing = true;
+}
+
+int TMainForm::endTextInput(int Index)
+{
+  const int Next = endInput(PendingTextEvent, TextOkState, Index);
+  Editor->SetText(SavedEditorText);
+  Editor->SetSelStart(SavedEditorCaret);
+  MailTextEditing = false;
+  return Next;
 }
 
 // ---- The dispatch -----------------------------------------------------------------------

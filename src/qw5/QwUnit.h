@@ -27,6 +27,7 @@ class TKqLabel;
 class TKqLanguage;
 class TKqMenu;
 class TKqRichEdit;
+class TListView;
 class TMailListView;
 class TPanel;
 class TTrackBar;
@@ -609,12 +610,49 @@ private:
   void showLayoutFileList();
   static AnsiString dateTimeText();
   void pauseScanAfterClick();
+  // One button type each; those returning an int give the next state.
+  void pressPredictedLetter(const Tqwbutton& b);
+  void pressSuggestion(const Tqwbutton& b);
+  void pressT9Suggestion(const Tqwbutton& b);
+  void pressLetter(const Tqwbutton& b);
+  int pressStateChange(const Tqwbutton& b);
+  bool openRecentFile(int k); // false: no such recent file
+  int pressEvent(const Tqwbutton& b, int Index);
+  // The input modes: their start and their OK.
+  int endInput(Tevent Pending, int OkState, int Index);
+  void startInputString(const Tqwbutton& b);
+  void startAddressInput(const Tqwbutton& b);
+  void startTextInput(const Tqwbutton& b);
+  int endTextInput(int Index);
   void wireScan();
   void wireEyeNavigation();
   // The scan goes on, unless scan control has ended or a click pause runs.
   void resumeScan();
   bool m_eyeNaviSending = false; // an eye-navigation action is sending its keys
   void decreaseDwellAfterClick();
+  // The steps of ArrangeLayout, in its order.
+  void placeGrid();
+  void applyDwellTimes();
+  void placeWorkingAreas();
+  void sizeListColumns();
+  int placeMailHeader();
+  void showCommonControls();
+  void showWindowKind(int HeaderBottom);
+  void placeCandidateLabel();
+  // The window kind's working area and what it is made of.
+  struct ShownBefore {
+    bool Editor = false;
+    bool Config = false;
+    bool Input = false;
+  };
+  void hideWorkingAreas();
+  std::array<bool, 12> showWorkingArea(const ShownBefore& Before, int HeaderBottom);
+  void showEditControl(TWinControl* Control, bool WasShown);
+  void showInputLine(bool WasShown);
+  void showList(TListView* List);
+  void showMailBody(int HeaderBottom);
+  void showBrowser(int Width, int Height);
+  void showMinimized();
   void switchDwellOn(int Ms);
   void setPreviewFont(TUCLabelComponent* Button);
   // The operations of each owner: the program's own, made once with the
