@@ -68,6 +68,25 @@ protected:
   }
 };
 
+// A white 300 x 200 main form at (50, 60) with a red swatch at (10, 10),
+// shown and painted.
+TForm* showMainWithSwatch(TApplication& app)
+{
+  TForm* main = nullptr;
+  app.CreateForm(main);
+  main->SetBorderStyle(bsNone);
+  main->SetBounds(50, 60, 300, 200);
+  main->SetColor(clWhite);
+  main->Loaded();
+  auto* swatch = new Painted(main);
+  swatch->SetParent(main);
+  swatch->SetBounds(10, 10, 20, 20);
+  swatch->SetColor(clRed);
+  main->Show();
+  app.runRound();
+  return main;
+}
+
 } // namespace
 
 TEST_F(SdlBackendTest, KeysBecomeVirtualKeyCodes)
@@ -159,18 +178,7 @@ TEST_F(SdlBackendTest, TheWindowShowsTheMainFormWithDialogsAboveAndMapsThePointe
 {
   lumivox::ManualClock clock;
   TApplication app(clock, backend);
-  TForm* main = nullptr;
-  app.CreateForm(main);
-  main->SetBorderStyle(bsNone);
-  main->SetBounds(50, 60, 300, 200);
-  main->SetColor(clWhite);
-  main->Loaded();
-  auto* swatch = new Painted(main);
-  swatch->SetParent(main);
-  swatch->SetBounds(10, 10, 20, 20);
-  swatch->SetColor(clRed);
-  main->Show();
-  app.runRound();
+  TForm* main = showMainWithSwatch(app);
 
   ASSERT_EQ(backend.windowWidth(), 300);
   ASSERT_EQ(backend.windowHeight(), 200);
@@ -262,18 +270,7 @@ TEST_F(SdlBackendTest, ADialogOutsideTheMainFormIsShownWholeOnTheScreenWideWindo
 {
   lumivox::ManualClock clock;
   TApplication app(clock, backend);
-  TForm* main = nullptr;
-  app.CreateForm(main);
-  main->SetBorderStyle(bsNone);
-  main->SetBounds(50, 60, 300, 200);
-  main->SetColor(clWhite);
-  main->Loaded();
-  auto* swatch = new Painted(main);
-  swatch->SetParent(main);
-  swatch->SetBounds(10, 10, 20, 20);
-  swatch->SetColor(clRed);
-  main->Show();
-  app.runRound();
+  showMainWithSwatch(app);
   ASSERT_EQ(backend.windowWidth(), 300);
 
   TForm* dialog = new TForm(&app);
