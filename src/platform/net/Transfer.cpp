@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace lumivox::net {
 
@@ -68,51 +71,69 @@ size_t onHeader(char* Data, size_t Size, size_t Count, void* User)
   return N;
 }
 
-// Handlers run here; they may cancel the transfer.
-void pump(Transfer::Impl& I)
-{
-  I.lastPumpMs = I.clock->nowMs();
-  if (::Application)
-    ::Application->ProcessMessages();
-}
-
-// Called by libcurl also while it waits inside a call of its own (an SMTP
-// server's answer to the end of a message, a goodbye): the loop keeps turning
-// there as well, and the deadline and cancel() hold.
+// libcurl's thread: says stop once stop() was called, also while libcurl
+// waits inside a call of its own (an SMTP server's answer to the end of a
+// message, a goodbye).
 int onProgress(void* User, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-  auto& I = *static_cast<Transfer::Impl*>(User);
-  if (!I.clock)
-    return 0;
-  try {
-    if (I.clock->nowMs() - I.lastPumpMs >= kRoundMs)
-      pump(I);
-  } catch (...) {
+  return static_cast<Transfer::Impl*>(User)->stopped.load() == ErrorKind::None ? 0 : 1;
+}
+
+// Runs Work on a thread of its own while this thread keeps the message loop
+// turning, at least fifty rounds a second. Check is asked after each round
+// whether to end the work early (ErrorKind::None: go on); handlers run in the
+// loop may call cancel(). libcurl never waits on this thread, so the timers,
+// the dwell and the scan go on however long a server takes.
+template <class W, class C> void runAside(Transfer::Impl& I, W Work, C Check)
+{
+  std::mutex Lock;
+  std::condition_variable Done;
+  bool Finished = false;
+  std::thread Worker([&] {
+    try {
+      Work();
+    } catch (...) {
+      I.callbackFailed = true;
+    }
+    std::lock_guard<std::mutex> G(Lock);
+    Finished = true;
+    Done.notify_one();
+  });
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> G(Lock);
+      if (Done.wait_for(G, std::chrono::milliseconds(kRoundMs), [&] { return Finished; }))
+        break;
+    }
+    ErrorKind Why = ErrorKind::None;
+    try {
+      if (::Application)
+        ::Application->ProcessMessages();
+      Why = Check();
+    } catch (...) {
+      Why = ErrorKind::Failed;
+    }
+    if (Why != ErrorKind::None)
+      I.stop(Why);
   }
-  if (*I.cancelRequested)
-    I.stopped = ErrorKind::Cancelled;
-  else if (I.clock->nowMs() >= I.deadlineMs)
-    I.stopped = ErrorKind::TimedOut;
-  if (I.stopped == ErrorKind::None)
-    return 0;
-  // libcurl would say goodbye to a server that is not answering and wait for
-  // its reply: the cut connection ends that at once.
-  if (I.socket != CURL_SOCKET_BAD)
-    ::shutdown(I.socket, SHUT_RDWR);
-  return 1;
+  Worker.join();
 }
 
 // The connection's socket, known from its opening to its closing.
 int onSocketOpened(void* User, curl_socket_t Socket, curlsocktype Purpose)
 {
-  if (Purpose == CURLSOCKTYPE_IPCXN)
-    static_cast<Transfer::Impl*>(User)->socket = Socket;
+  if (Purpose == CURLSOCKTYPE_IPCXN) {
+    auto& I = *static_cast<Transfer::Impl*>(User);
+    std::lock_guard<std::mutex> G(I.socketLock);
+    I.socket = Socket;
+  }
   return CURL_SOCKOPT_OK;
 }
 
 int onSocketClosing(void* User, curl_socket_t Socket)
 {
   auto& I = *static_cast<Transfer::Impl*>(User);
+  std::lock_guard<std::mutex> G(I.socketLock);
   if (I.socket == Socket)
     I.socket = CURL_SOCKET_BAD;
   return ::close(Socket);
@@ -209,16 +230,39 @@ curl_socket_t Transfer::Impl::liveSocket() const
   return socket;
 }
 
-Transfer::Impl::~Impl()
+void Transfer::Impl::stop(ErrorKind Why)
 {
-  for (curl_slist* L : lists)
-    curl_slist_free_all(L);
+  ErrorKind None = ErrorKind::None;
+  if (!stopped.compare_exchange_strong(None, Why))
+    return;
+  {
+    // libcurl would say goodbye to a server that is not answering and wait
+    // for its reply: the cut connection ends that at once.
+    std::lock_guard<std::mutex> G(socketLock);
+    if (socket != CURL_SOCKET_BAD)
+      ::shutdown(socket, SHUT_RDWR);
+  }
+  if (multi)
+    curl_multi_wakeup(multi);
+}
+
+void Transfer::Impl::close()
+{
   // The cleanup closes the connections the transfers left open (a mail
   // session says goodbye there when it has not yet).
   if (easy)
     curl_easy_cleanup(easy);
+  easy = nullptr;
   if (multi)
     curl_multi_cleanup(multi);
+  multi = nullptr;
+}
+
+Transfer::Impl::~Impl()
+{
+  close();
+  for (curl_slist* L : lists)
+    curl_slist_free_all(L);
 }
 
 void Transfer::Impl::reset(const Limits& limits)
@@ -292,7 +336,19 @@ Transfer::Transfer(Limits limits, Clock& clock)
 {
 }
 
-Transfer::~Transfer() = default;
+Transfer::~Transfer()
+{
+  // A goodbye takes its answer from the server; the loop turns meanwhile, and
+  // a server that does not answer is cut off at the deadline.
+  Impl& I = *m_impl;
+  if (!I.multi && !I.easy)
+    return;
+  I.stopped = ErrorKind::None;
+  const std::int64_t Deadline = m_clock.nowMs() + std::max(1, m_limits.timeoutMs);
+  runAside(
+      I, [&] { I.close(); },
+      [&] { return m_clock.nowMs() >= Deadline ? ErrorKind::TimedOut : ErrorKind::None; });
+}
 
 Error Transfer::run(std::string& Body)
 {
@@ -313,10 +369,6 @@ Error Transfer::run(std::string& Body)
   I.lastReply.clear();
   I.refused = false;
   I.errorText[0] = '\0';
-  I.clock = &m_clock;
-  I.deadlineMs = m_clock.nowMs() + std::max(1, m_limits.timeoutMs);
-  I.cancelRequested = &m_cancelRequested;
-  I.lastPumpMs = m_clock.nowMs();
   I.stopped = ErrorKind::None;
   I.openSocket = CURL_SOCKET_BAD;
 
@@ -325,45 +377,38 @@ Error Transfer::run(std::string& Body)
   if (curl_multi_add_handle(I.multi, I.easy) != CURLM_OK) {
     Own = ErrorKind::Failed;
   } else {
-    const std::int64_t Deadline = I.deadlineMs;
-    try {
-      for (;;) {
-        int Running = 0;
-        curl_multi_perform(I.multi, &Running);
-        bool Done = false;
-        int Queued = 0;
-        while (CURLMsg* M = curl_multi_info_read(I.multi, &Queued)) {
-          if (M->msg == CURLMSG_DONE && M->easy_handle == I.easy) {
-            Code = M->data.result;
-            Done = true;
+    const std::int64_t Deadline = m_clock.nowMs() + std::max(1, m_limits.timeoutMs);
+    bool Done = false;
+    runAside(
+        I,
+        [&] {
+          while (!Done && I.stopped.load() == ErrorKind::None) {
+            int Running = 0;
+            curl_multi_perform(I.multi, &Running);
+            int Queued = 0;
+            while (CURLMsg* M = curl_multi_info_read(I.multi, &Queued)) {
+              if (M->msg == CURLMSG_DONE && M->easy_handle == I.easy) {
+                Code = M->data.result;
+                Done = true;
+              }
+            }
+            if (!Done)
+              curl_multi_poll(I.multi, nullptr, 0, kRoundMs, nullptr);
           }
-        }
-        if (Done)
-          break;
-        if (m_cancelRequested) {
-          Own = ErrorKind::Cancelled;
-          break;
-        }
-        const std::int64_t Left = Deadline - m_clock.nowMs();
-        if (Left <= 0) {
-          Own = ErrorKind::TimedOut;
-          break;
-        }
-        curl_multi_poll(I.multi, nullptr, 0,
-                        static_cast<int>(std::min<std::int64_t>(kRoundMs, Left)), nullptr);
-        pump(I);
-      }
-    } catch (...) {
-      Own = ErrorKind::Failed;
-    }
+        },
+        [&] {
+          if (m_cancelRequested)
+            return ErrorKind::Cancelled;
+          return m_clock.nowMs() >= Deadline ? ErrorKind::TimedOut : ErrorKind::None;
+        });
+    if (!Done || Code == CURLE_ABORTED_BY_CALLBACK)
+      Own = I.stopped.load() != ErrorKind::None ? I.stopped.load() : ErrorKind::Failed;
     // Whether the server still holds the connection as the transfer ends.
     I.openSocket = I.liveSocket();
     curl_multi_remove_handle(I.multi, I.easy);
   }
   I.body = nullptr;
   m_running = false;
-  if (Own == ErrorKind::None && Code == CURLE_ABORTED_BY_CALLBACK)
-    Own = I.stopped;
 
   switch (Own) {
   case ErrorKind::None:

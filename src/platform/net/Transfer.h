@@ -58,14 +58,15 @@ struct HttpResponse {
   std::string body;
 };
 
-// One transfer at a time on the GUI thread. A running transfer keeps the
-// message loop turning (timers, dwell, the scan go on) and waits on its
-// sockets at most 20 ms per round. A handler run from the loop meanwhile may
-// call cancel(), but must not free the Transfer. Two waits happen inside
-// libcurl, where the loop turns about once a second: an SMTP server's answer
-// to the end of a message, and the goodbye to a mail server when the object
-// goes. The connections it opened stay open for the next transfer on the same
-// object (a mail session uses that), and close with it.
+// One transfer at a time, started from the GUI thread. libcurl works on a
+// thread of its own while the calling thread keeps the message loop turning
+// (timers, dwell, the scan go on) at least fifty rounds a second, also while
+// a server takes its time over the end of a message or a goodbye; nothing of
+// the GUI is touched off that thread. A handler run from the loop meanwhile
+// may call cancel(), but must not free the Transfer. The connections it
+// opened stay open for the next transfer on the same object (a mail session
+// uses that), and close with it: the goodbye to a mail server is said there,
+// within the limits' time.
 class Transfer {
 public:
   explicit Transfer(Limits limits = {});

@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace lumivox::net {
@@ -24,6 +26,11 @@ struct Transfer::Impl {
   // The connection of the running transfer, or CURL_SOCKET_BAD when the
   // server has closed it.
   curl_socket_t liveSocket() const;
+  // Ends the running work at once: libcurl's callbacks say stop, the
+  // connection is cut and the wait on it woken. Any thread may call it.
+  void stop(ErrorKind why);
+  // Closes the connections (a mail session's goodbye is said here).
+  void close();
 
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
@@ -37,13 +44,10 @@ struct Transfer::Impl {
   bool callbackFailed = false;
   std::string lastReply; // the server's refusal or last line (mail), status line (HTTP)
   bool refused = false;
-  Clock* clock = nullptr;
-  std::int64_t deadlineMs = 0;
-  const bool* cancelRequested = nullptr;
-  std::int64_t lastPumpMs = 0;
-  ErrorKind stopped = ErrorKind::None;        // why the progress callback stopped it
-  curl_socket_t socket = CURL_SOCKET_BAD;     // the connection's, while it is open
-  curl_socket_t openSocket = CURL_SOCKET_BAD; // what liveSocket() said as the run ended
+  std::atomic<ErrorKind> stopped{ErrorKind::None}; // why the work was ended early
+  std::mutex socketLock;                           // socket changes on libcurl's thread
+  curl_socket_t socket = CURL_SOCKET_BAD;          // the connection's, while it is open
+  curl_socket_t openSocket = CURL_SOCKET_BAD;      // what liveSocket() said as the run ended
   const std::string* sending = nullptr;
   std::size_t sent = 0;
   char errorText[CURL_ERROR_SIZE] = {};

@@ -306,8 +306,49 @@ TEST_F(Smtp, EveryFailureIsReportedAndNoneAsSuccess)
   }
 }
 
-// libcurl waits for the answer to the end of a message inside a call of its
-// own, where the deadline is seen about once a second; it holds there too.
+// libcurl waits for these answers inside calls of its own; the loop must not
+// wait with it.
+TEST_F(Smtp, TheTimersTickWhileTheServerTakesItsTimeOverTheMessageAndTheGoodbye)
+{
+  struct Case {
+    const char* option;
+  };
+  for (const Case C : {Case{"--data-delay"}, Case{"--quit-delay"}}) {
+    SCOPED_TRACE(C.option);
+    const net::SmtpSend M = mail({C.option, "1.5"});
+    auto Last = std::chrono::steady_clock::now();
+    std::int64_t LongestGap = 0;
+    onTick = [&] {
+      LongestGap = std::max(LongestGap, msSince(Last));
+      Last = std::chrono::steady_clock::now();
+    };
+    const auto Start = std::chrono::steady_clock::now();
+    {
+      net::Transfer T({.timeoutMs = 5000});
+      const net::Error E = net::send(T, M);
+      EXPECT_TRUE(E.ok()) << E.message;
+    } // the goodbye is said here
+    EXPECT_GE(msSince(Start), 1400);
+    EXPECT_LT(LongestGap, 500);
+    EXPECT_EQ(delivered().size(), 1u);
+    onTick = nullptr;
+    std::filesystem::remove_all(folder / "sink");
+  }
+}
+
+TEST_F(Smtp, AGoodbyeThatIsNeverAnsweredEndsAtTheDeadline)
+{
+  const net::SmtpSend M = mail({"--quit-delay", "60"});
+  const auto Start = std::chrono::steady_clock::now();
+  {
+    net::Transfer T({.timeoutMs = 1500});
+    const net::Error E = net::send(T, M);
+    EXPECT_TRUE(E.ok()) << E.message;
+  }
+  EXPECT_LT(msSince(Start), 3000);
+  EXPECT_EQ(delivered().size(), 1u);
+}
+
 TEST_F(Smtp, AnAnswerToTheMessageThatNeverComesEndsAtTheDeadline)
 {
   const net::SmtpSend M = mail({"--fault", "slow-data"});
