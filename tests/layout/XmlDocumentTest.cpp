@@ -142,6 +142,33 @@ TEST(XmlDocument, AMissingFileIsAnInputError)
   EXPECT_THROW(Document::loadFromFile((dir / "none.xml").string()), EInOutError);
 }
 
+// A few thousand references to one large entity in attribute values once
+// took half a minute and half a gigabyte before failing.
+TEST(XmlDocument, ADocumentThatDeclaresEntitiesIsRefusedBeforeAnyIsExpanded)
+{
+  const std::string big(50000, 'x');
+  std::string refs;
+  for (int i = 0; i < 4000; ++i)
+    refs += "&big;";
+  const std::string cases[] = {
+      "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY big \"" + big + "\">]><a v=\"" + refs + "\"/>",
+      "<!DOCTYPE a [<!ENTITY small \"y\">]><a>&small;</a>",
+      "<!DOCTYPE a [<!ENTITY % p \"z\">]><a/>",
+  };
+  for (const std::string& xml : cases) {
+    SCOPED_TRACE(xml.substr(0, 40));
+    try {
+      Document::loadFromBytes(xml, "hostile.xml");
+      ADD_FAILURE() << "loaded";
+    } catch (const XmlError& e) {
+      EXPECT_NE(e.Message.find("hostile.xml: the document declares entities"), std::string::npos)
+          << e.Message;
+    }
+  }
+  // A document type without declarations is still read.
+  EXPECT_EQ(Document::loadFromBytes("<!DOCTYPE a><a>1 &amp; 2</a>").root().text(), u"1 & 2");
+}
+
 TEST(XmlDocument, NestedEntitiesAreNotExpanded)
 {
   std::string dtd = "<!DOCTYPE a [<!ENTITY e0 \"xxxxxxxxxx\">";

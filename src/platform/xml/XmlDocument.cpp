@@ -57,6 +57,17 @@ void initLibrary()
   });
 }
 
+// No file the program reads needs an entity of its own, and an internal one
+// can be expanded without bound inside an attribute value: a document that
+// declares one is refused before anything is expanded.
+void refuseEntityDeclaration(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*,
+                             xmlChar*)
+{
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
+}
+
 xmlNodePtr asNode(void* p)
 {
   return static_cast<xmlNodePtr>(p);
@@ -569,11 +580,21 @@ Document Document::loadFromBytes(std::string_view bytes, std::string_view source
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt)
     throw XmlError(source + ": out of memory");
+  bool declaresEntity = false;
+  ctxt->_private = &declaresEntity;
+  if (ctxt->sax)
+    ctxt->sax->entityDecl = refuseEntityDeclaration;
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   if (eightBitLabelledUtf16(bytes))
     options |= XML_PARSE_IGNORE_ENC;
   xmlDocPtr d = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                   nullptr, options);
+  if (declaresEntity) {
+    if (d)
+      xmlFreeDoc(d);
+    xmlFreeParserCtxt(ctxt);
+    throw XmlError(source + ": the document declares entities, which are not read");
+  }
   if (!d || !ctxt->wellFormed) {
     std::string reason = "not well-formed XML";
     int line = 0;
