@@ -176,7 +176,12 @@ void save(const fs::path& path, const IniLines& lines, bool ownerOnly)
       ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
     fail(); // a read-only file stays as it is, even for a user who could replace it
   try {
-    lumivox::replaceFileKeepingMode(path, bytes, ownerOnly);
+    // A file that holds passwords is the owner's alone after every write,
+    // whatever mode it had (a copied one may be world-readable).
+    if (ownerOnly)
+      lumivox::writeFileAtomic(path, bytes, true);
+    else
+      lumivox::replaceFileKeepingMode(path, bytes);
   } catch (const EInOutError&) {
     fail();
   }

@@ -36,8 +36,8 @@ public:
   virtual ~TIniFile() = default;
 
   AnsiString FileName() const { return FFileName; }
-  // A file created by a write is made 0600 (for files holding passwords); an
-  // existing file keeps its permissions either way.
+  // Every write leaves the file 0600, whatever mode it had (for files holding
+  // passwords). Without it an existing file keeps its permissions.
   void SetOwnerOnly(bool Value) { FOwnerOnly = Value; }
   bool OwnerOnly() const { return FOwnerOnly; }
 

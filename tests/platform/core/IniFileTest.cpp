@@ -281,7 +281,7 @@ TEST(TIniFile, AFileThatCannotBeReadIsNotOverwritten)
   EXPECT_EQ(dir.read("Qw5.ini"), "[Sound]\r\nVolume=4\r\n[Mail]\r\nUser=ole\r\n");
 }
 
-TEST(TIniFile, OwnerOnlyFilesAreBornAndStayPrivate)
+TEST(TIniFile, OwnerOnlyFilesArePrivateAfterEveryWrite)
 {
   TempDir dir;
   TIniFile secret((dir / "Qw5.ini").string());
@@ -298,7 +298,13 @@ TEST(TIniFile, OwnerOnlyFilesAreBornAndStayPrivate)
   TIniFile stats(shared.string());
   stats.SetOwnerOnly(true);
   stats.WriteString("Main", "Count", "1");
-  EXPECT_EQ(modeOf(shared), 0644u); // an existing file keeps its mode
+  EXPECT_EQ(modeOf(shared), 0600u); // a copied, world-readable one is made private
+
+  auto other = dir.write("Other.ini", "[Main]\r\n");
+  chmod(other.c_str(), 0640);
+  TIniFile ordinary(other.string());
+  ordinary.WriteString("Main", "Count", "1");
+  EXPECT_EQ(modeOf(other), 0640u); // without the option a file keeps its mode
 }
 
 TEST(TIniFile, WindowsNamesAndMixedCaseFindTheFile)
