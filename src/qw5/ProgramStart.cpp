@@ -3,6 +3,7 @@
 #include "controls/MessageForm.h"
 #include "controls/YNform.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
 #include "platform/os/RuntimeDir.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/MessageBox.h"
@@ -53,6 +54,8 @@ bool startProgram(TApplication& App, RunningProgram& Running)
     return false;
   }
 
+  // What a save killed mid-way left beside its file (one program runs now).
+  removeStaleTemporaries(programDir());
   unitFiles().openAtStart();
 
   App.Title = "Lumivox 5";

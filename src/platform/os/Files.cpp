@@ -124,6 +124,8 @@ bool readFile(const fs::path& path, std::string& bytes)
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
 // keepMode: the permission bits the finished file gets (the temporary starts
 // at 0600 so that it is never wider than that); else createMode under the umask.
 void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode,
@@ -131,7 +133,8 @@ void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode
 {
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::random_device rd;
-  fs::path tmp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd()));
+  fs::path tmp =
+      dir / ("." + path.filename().string() + std::string(kTemporaryMark) + std::to_string(rd()));
   int fd =
       ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : createMode);
   if (fd < 0)
@@ -163,6 +166,46 @@ void writeAtomic(const fs::path& path, std::string_view bytes, mode_t createMode
     fail(errnoText());
   if (::rename(tmp.c_str(), path.c_str()) != 0)
     fail(errnoText());
+  // The rename lives in the folder: flushed too, a power cut cannot undo it.
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+// "." name ".tmp" digits: what writeAtomic names its temporaries.
+bool isOurTemporary(const std::string& name)
+{
+  if (name.size() < 6 || name[0] != '.')
+    return false;
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark < 2 || mark + kTemporaryMark.size() == name.size())
+    return false;
+  for (std::size_t i = mark + kTemporaryMark.size(); i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9')
+      return false;
+  return true;
+}
+
+std::size_t removeTemporaries(const fs::path& folder, int depth, fs::file_time_type before)
+{
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& e = *it;
+    std::error_code ignored;
+    if (e.is_symlink(ignored))
+      continue;
+    if (e.is_directory(ignored)) {
+      if (depth > 0)
+        removed += removeTemporaries(e.path(), depth - 1, before);
+    } else if (e.is_regular_file(ignored) && isOurTemporary(e.path().filename().string()) &&
+               e.last_write_time(ignored) < before && fs::remove(e.path(), ignored)) {
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 } // namespace
@@ -179,6 +222,11 @@ std::optional<mode_t> existingMode(const fs::path& path)
 }
 
 } // namespace
+
+std::size_t removeStaleTemporaries(const fs::path& folder, int depth, std::chrono::seconds minAge)
+{
+  return removeTemporaries(folder, depth, fs::file_time_type::clock::now() - minAge);
+}
 
 void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +38,13 @@ bool readFile(const std::filesystem::path& path, std::string& bytes);
 // the file 0600 either way (secrets).
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      bool ownerOnly = false);
+
+// Removes the temporaries a write killed mid-way left beside its target, in
+// folder and up to depth levels below it; only files of the writer's own
+// naming that are older than minAge (a write in progress is left alone).
+// Returns how many went.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder, int depth = 3,
+                                   std::chrono::seconds minAge = std::chrono::seconds(60));
 
 // writeFileAtomic for a file that may exist: an existing file keeps its
 // permission bits (a settings file made owner-only stays so); a new one is

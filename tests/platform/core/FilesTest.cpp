@@ -128,3 +128,36 @@ TEST(Files, ReadingAFolderOrAMissingFileFailsQuietly)
   EXPECT_FALSE(readFile(dir / "missing", bytes));
   EXPECT_EQ(bytes, "kept");
 }
+
+TEST(Files, StaleTemporariesOfAKilledWriteGoAndNothingElse)
+{
+  TempDir dir;
+  namespace fs = std::filesystem;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  struct Case {
+    const char* name;
+    bool old;
+    bool goes;
+  };
+  const Case cases[] = {
+      {"english/.data6.kq.tmp3141592653", true, true},
+      {".Qw5.ini.tmp1", true, true},
+      {"a/b/c/.deep.txt.tmp7", true, true},  // three levels down
+      {"a/b/c/d/.deeper.tmp7", true, false}, // further than that
+      {".Qw5.ini.tmp42", false, false},      // a write still in progress
+      {"data6.kq.tmp123", true, false},      // not of our naming
+      {".data6.kq.tmp12x", true, false},
+      {".notes.tmp", true, false},
+      {"english/data6.kq", true, false},
+  };
+  for (const Case& c : cases) {
+    auto p = dir.write(c.name, "x");
+    if (c.old)
+      fs::last_write_time(p, old);
+  }
+  EXPECT_EQ(removeStaleTemporaries(dir.path()), 3u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(dir / c.name), !c.goes);
+  }
+}
