@@ -13,6 +13,7 @@
 #include "language/BigCharPred.h"
 #include "language/BigWordPred.h"
 #include "language/KqLanguage.h"
+#include "language/LanguageChecks.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
@@ -24,6 +25,7 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/EyeTrackerLink.h"
+#include "qw5/GazeMessageBoxes.h"
 #include "qw5/IMEControl.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
@@ -31,6 +33,7 @@
 #include "speech/Voice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -657,6 +660,14 @@ void TMainForm::parkPointer()
     Mouse->SetCursorPos(*UserPlace);
 }
 
+namespace {
+
+// A failure while closing is told by a message that goes by itself: the user
+// asked to end, and closing goes on whatever they do.
+constexpr int ClosingProblemShownMs = 6000;
+
+} // namespace
+
 void TMainForm::FormClose(TObject*, TCloseAction&)
 {
   for (TTimer* T : {WWWLinkScanTimer, WWWScrollTimer, EyeNavigateTimer, EyeNaviDwellTimer,
@@ -668,22 +679,31 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
     return;
   LumivoxTop->SetValue(Top());
   LumivoxLeft->SetValue(Left());
-  LumivoxTop->Save();
-  LumivoxLeft->Save();
+  try {
+    LumivoxTop->Save();
+    LumivoxLeft->Save();
+  } catch (const std::exception& E) {
+    // Closing finishes all the same: the destroy steps still save what the
+    // user taught, wherever it can be written.
+    const WideString Text = lumivox::ansiToWide(E.what()) + u".";
+    lumivox::qw5::closingByItself(ClosingProblemShownMs, IDOK,
+                                  [this, &Text] { ShowDwellMessageButton(Text, u"OK"); });
+  }
 }
 
 void TMainForm::FormDestroy(TObject*)
 {
   // Each save runs even when one before it failed: a settings file that can't
-  // be written must not cost the user the words learned in this run. The
-  // first failure is reported once all have run.
-  std::exception_ptr First;
-  auto attempt = [&First](auto&& Step) {
+  // be written must not cost the user the words learned in this run. Nothing
+  // can be shown any more: failures go to the error log and standard error.
+  auto attempt = [this](auto&& Step) {
     try {
       Step();
+    } catch (const std::exception& E) {
+      lumivox::language::appendToErrorLog(AnsiString("Closing: ") + E.what());
+      std::fprintf(stderr, "Lumivox: %s\n", E.what());
     } catch (...) {
-      if (!First)
-        First = std::current_exception();
+      std::fprintf(stderr, "Lumivox: a step of closing failed\n");
     }
   };
   attempt([this] { Volume->Save(); });
@@ -694,8 +714,6 @@ void TMainForm::FormDestroy(TObject*)
   lumivox::qw5::unitFiles().MoreStats.close();
   if (MailStats->Default)
     attempt([this] { SendStatisticsMail(); });
-  if (First)
-    std::rethrow_exception(First);
 }
 
 void TMainForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)

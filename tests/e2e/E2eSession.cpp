@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -445,6 +446,36 @@ void E2eSession::click(int Button)
   XSync(m_display, False);
   std::this_thread::sleep_for(40ms); // a press as long as a finger's
   XTestFakeButtonEvent(m_display, static_cast<unsigned>(Button), False, CurrentTime);
+  XSync(m_display, False);
+}
+
+void E2eSession::closeRequest()
+{
+  const Atom Delete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+  const Atom Protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+  Window Root = 0, Parent = 0, *Children = nullptr;
+  unsigned Count = 0;
+  if (!XQueryTree(m_display, DefaultRootWindow(m_display), &Root, &Parent, &Children, &Count))
+    return;
+  for (unsigned I = 0; I < Count; ++I) {
+    Atom* Taken = nullptr;
+    int N = 0;
+    if (!XGetWMProtocols(m_display, Children[I], &Taken, &N))
+      continue;
+    if (std::find(Taken, Taken + N, Delete) != Taken + N) {
+      XEvent E{};
+      E.xclient.type = ClientMessage;
+      E.xclient.window = Children[I];
+      E.xclient.message_type = Protocols;
+      E.xclient.format = 32;
+      E.xclient.data.l[0] = static_cast<long>(Delete);
+      E.xclient.data.l[1] = CurrentTime;
+      XSendEvent(m_display, Children[I], False, NoEventMask, &E);
+    }
+    XFree(Taken);
+  }
+  if (Children)
+    XFree(Children);
   XSync(m_display, False);
 }
 

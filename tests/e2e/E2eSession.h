@@ -112,6 +112,9 @@ public:
   std::pair<int, int> pointer();
   void click(int Button = 1);
   void key(const char* KeySymName);
+  // What a window manager's close button sends: WM_DELETE_WINDOW to every
+  // top-level window that takes it.
+  void closeRequest();
   void keyChord(const char* Modifier, const char* KeySymName);
 
   Screen grab();

@@ -3,6 +3,8 @@
 // a dead display, the highlight, and Tessaplan's Open dialog.
 #include "Qw5E2e.h"
 
+#include <filesystem>
+
 #include <signal.h>
 
 #include <fstream>
@@ -247,6 +249,27 @@ TEST(Qw5Start, SigtermWhileTheExitQuestionIsOpenEndsPromptly)
   ASSERT_EQ(::kill(S.pid(), SIGTERM), 0);
   const std::optional<int> Code = S.waitExit(5s);
   EXPECT_TRUE(Code.has_value()) << "SIGTERM did not end the program with the question open";
+}
+
+// Before, the failed save raised out of the close: its box was answered and
+// the program stayed open.
+TEST(Qw5Close, ASettingsFileThatCannotBeWrittenIsToldAndTheCloseFinishes)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  // A folder where the file was: no write can succeed, whoever runs it.
+  std::filesystem::remove(S.data() / "Qw5.ini");
+  std::filesystem::create_directory(S.data() / "Qw5.ini");
+  S.movePointer(Q.client().right() + 100, Q.client().midY());
+  S.closeRequest();
+  EXPECT_TRUE(S.waitScreen([&](const Screen& Now) { return Q.dialogUp(Now); }, 5s))
+      << "the failure was not told: " << S.shot("not-told");
+  const std::optional<int> Code = S.waitExit(15s);
+  ASSERT_TRUE(Code.has_value()) << "the close did not finish: " << S.shot("still-open");
+  EXPECT_EQ(*Code, 0) << S.programOutput();
 }
 
 TEST(Qw5Highlight, InClickControlTheButtonUnderThePointerIsHighlighted)

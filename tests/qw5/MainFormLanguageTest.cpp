@@ -86,6 +86,37 @@ TEST(LanguageSetUp, WhatTheUserTaughtIsSavedBeforeALayoutChangeLetsItGo)
   }
 }
 
+// Before, the failed save of the window's place raised out of the close: the
+// program stayed open, and the destroy steps never saved what was learned.
+TEST(LanguageSetUp, ClosingWithASettingsFileThatCannotBeWrittenFinishesAndSavesTheLearnedWords)
+{
+  Desk desk;
+  Pressing p(desk, Settings);
+  p.form->SaveUserLanguage->Load();
+  writeWordList(p, "english");
+  saveLayout(p, English, "en.qwl");
+  ASSERT_TRUE(p.form->LoadLayout("en.qwl"));
+  teach(*p.form);
+  // The settings file turns into a folder: no write to it can succeed,
+  // whoever runs the test.
+  std::filesystem::remove(p.folders.program() / "Qw5.ini");
+  std::filesystem::create_directory(p.folders.program() / "Qw5.ini");
+  p.form->SetLeft(p.form->Left() + 10);
+  WideString Said;
+  desk.answerNextModal([&Said](TForm& f) {
+    if (auto* M = dynamic_cast<TMessageForm*>(&f))
+      Said = M->MessageText;
+    f.ModalResult = mrOk;
+  });
+  EXPECT_NO_THROW(p.form->Close());
+  EXPECT_TRUE(desk.app().Terminated());
+  EXPECT_NE(Said.find(u"Unable to write"), WideString::npos) << lumivox::wideToAnsi(Said);
+  EXPECT_NO_THROW(p.form->Free());
+  MainForm = nullptr;
+  EXPECT_TRUE(holds(p, "data6.kq", "zebra"));
+  EXPECT_TRUE(holds(p, "english/1gram.user", "zebra"));
+}
+
 TEST(LanguageSetUpDeathTest, TheExitButtonSavesWhatTheUserTaughtBeforeTheProcessEnds)
 {
   // The shipped layouts end the program with this button alone: it must not
