@@ -205,6 +205,34 @@ TEST(loadWave, ReadsWaveFilesOfOtherSampleFormatsAsSixteenBits)
   EXPECT_FALSE(error.empty());
 }
 
+// A damaged length once had the reader ask for 4 GB before reading a byte.
+TEST(loadWave, AChunkLongerThanTheFileIsCutToWhatTheFileHolds)
+{
+  lumivox::test::TempDir dir;
+  std::string bytes = "RIFF";
+  const auto le = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i)
+      bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  le(0xFFFFFFF0u, 4);
+  bytes += "WAVEfmt ";
+  le(16, 4);
+  le(1, 2);
+  le(1, 2);
+  le(8000, 4);
+  le(16000, 4);
+  le(2, 2);
+  le(16, 2);
+  bytes += "data";
+  le(0xFFFF0080u, 4);
+  for (int i = 0; i < 6; ++i)
+    le(0x1000, 2);
+  std::string error;
+  const auto wave = lumivox::loadWave(dir.write("cut.wav", bytes), error);
+  ASSERT_TRUE(wave) << error;
+  EXPECT_EQ(wave->samples.size(), 6u);
+}
+
 // The programs' driver, on SDL's dummy output here: it has a device and opens.
 TEST(audioDriver, TheSdlDriverOpensAnOutput)
 {

@@ -1,6 +1,7 @@
 #include "platform/os/Audio.h"
 
 #include "platform/os/Clock.h"
+#include "platform/os/Files.h"
 
 #include <SDL.h>
 
@@ -48,12 +49,65 @@ double audioGainRight()
 
 // ---- Wave files -------------------------------------------------------------
 
+namespace {
+
+// No sound the program plays comes near this; a larger file is not a sound.
+constexpr std::size_t kMaxWaveBytes = 256u * 1024 * 1024;
+
+std::uint32_t getLe32(const std::string& b, std::size_t at)
+{
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+void setLe32(std::string& b, std::size_t at, std::uint32_t v)
+{
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A chunk that says it is longer than the file (a damaged or cut-off
+// recording) is cut to what the file holds: the reader sizes its buffer by
+// the length it is told, and a damaged one must not ask for gigabytes.
+void boundChunks(std::string& b)
+{
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0)
+    return;
+  if (getLe32(b, 4) > b.size() - 8)
+    setLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::size_t room = b.size() - at - 8;
+    std::size_t length = getLe32(b, at + 4);
+    if (length > room) {
+      length = room;
+      setLe32(b, at + 4, static_cast<std::uint32_t>(length));
+    }
+    at += 8 + length + (length & 1);
+  }
+}
+
+} // namespace
+
 std::optional<WaveData> loadWave(const std::filesystem::path& file, std::string& error)
 {
+  std::string fileBytes;
+  if (!readFile(file, fileBytes)) {
+    error = "the file cannot be read";
+    return std::nullopt;
+  }
+  if (fileBytes.size() > kMaxWaveBytes) {
+    error = "the file is too large for a sound";
+    return std::nullopt;
+  }
+  boundChunks(fileBytes);
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size())), 1,
+                      &spec, &buffer, &length)) {
     error = SDL_GetError();
     return std::nullopt;
   }
