@@ -133,6 +133,57 @@ void refuseLineBreaks(const AnsiString& what, const AnsiString& text)
 
 } // namespace
 
+// What identifies one state of the file: a write by anyone (ours replace
+// the file), a change of its permissions, and its size change one of these.
+struct TIniFile::Cache {
+  bool valid = false;
+  fs::path path;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+  IniLines lines;
+
+  bool same(const fs::path& p, const struct stat& st) const
+  {
+    return valid && p == path && st.st_dev == dev && st.st_ino == ino && st.st_size == size &&
+           st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
+           st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
+  }
+};
+
+const TIniFile::Cache& TIniFile::lines() const
+{
+  if (!FCache)
+    FCache = std::make_shared<Cache>();
+  Cache& c = *FCache;
+  const fs::path path = currentPath();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    c.valid = false;
+    c.lines = readLines(path); // missing, a folder: reads as empty
+    return c;
+  }
+  if (c.same(path, st))
+    return c;
+  c.lines = readLines(path);
+  c.valid = true;
+  c.path = path;
+  c.dev = st.st_dev;
+  c.ino = st.st_ino;
+  c.size = st.st_size;
+  c.mtime = st.st_mtim;
+  c.ctime = st.st_ctim;
+  return c;
+}
+
+void TIniFile::forget() const
+{
+  if (FCache)
+    FCache->valid = false;
+}
+
 TIniFile::TIniFile(const AnsiString& FileName) : FFileName(FileName)
 {
   FPath = lumivox::mapPath(FileName);
@@ -154,7 +205,7 @@ fs::path TIniFile::currentPath() const
 AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
                                 const AnsiString& Default) const
 {
-  IniLines lines = readLines(currentPath());
+  const IniLines& lines = this->lines().lines;
   auto at = findKey(lines, Section, Ident);
   if (!at)
     return Default;
@@ -227,6 +278,7 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
   refuseLineBreaks("section", Section);
   refuseLineBreaks("key", Ident);
   refuseLineBreaks("value", Value);
+  forget();
   fs::path path = currentPath();
   IniLines lines = readLinesForWrite(path);
   const AnsiString stored = quotedForWrite(Value);
@@ -286,7 +338,7 @@ void TIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, boo
 void TIniFile::ReadSection(const AnsiString& Section, TStrings& Strings) const
 {
   Strings.Clear();
-  for (const AnsiString& k : keysOf(readLines(currentPath()), Section))
+  for (const AnsiString& k : keysOf(lines().lines, Section))
     Strings.Add(k);
 }
 
@@ -294,7 +346,7 @@ void TIniFile::ReadSections(TStrings& Strings) const
 {
   Strings.Clear();
   std::vector<AnsiString> names;
-  for (const IniLine& l : readLines(currentPath()))
+  for (const IniLine& l : lines().lines)
     if (l.kind == IniLine::section && addOnce(names, l.name))
       Strings.Add(l.name);
 }
@@ -302,7 +354,7 @@ void TIniFile::ReadSections(TStrings& Strings) const
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings& Strings) const
 {
   Strings.Clear();
-  IniLines lines = readLines(currentPath());
+  const IniLines& lines = this->lines().lines;
   for (const AnsiString& k : keysOf(lines, Section)) {
     auto at = findKey(lines, Section, k);
     Strings.Add(k + "=" + unquote(lines[*at].value).substr(0, kMaxReadLength));
@@ -311,12 +363,12 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings& Strings) c
 
 bool TIniFile::SectionExists(const AnsiString& Section) const
 {
-  return !keysOf(readLines(currentPath()), Section).empty();
+  return !keysOf(lines().lines, Section).empty();
 }
 
 bool TIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) const
 {
-  return findKey(readLines(currentPath()), Section, Ident).has_value();
+  return findKey(lines().lines, Section, Ident).has_value();
 }
 
 AnsiString TIniFile::Damage() const
@@ -351,11 +403,13 @@ AnsiString TIniFile::Damage() const
 
 void TIniFile::EraseSection(const AnsiString& Section)
 {
+  forget();
   removeLines(currentPath(), Section, FOwnerOnly, [](const IniLine&) { return true; });
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
 {
+  forget();
   removeLines(currentPath(), Section, FOwnerOnly,
               [&](const IniLine& l) { return l.kind == IniLine::key && SameText(l.name, Ident); });
 }

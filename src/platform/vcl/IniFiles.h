@@ -3,6 +3,7 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <filesystem>
+#include <memory>
 
 class TStrings;
 
@@ -72,9 +73,15 @@ public:
   // Writes are already on disk; kept for callers that flush.
   void UpdateFile() {}
 
+  struct Cache;
+
 private:
   std::filesystem::path currentPath() const;
+  // The file's lines as last read, read again only when the file changed.
+  const Cache& lines() const;
+  void forget() const;
   AnsiString FFileName;
   std::filesystem::path FPath;
   bool FOwnerOnly = false;
+  mutable std::shared_ptr<Cache> FCache;
 };

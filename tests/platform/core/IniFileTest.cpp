@@ -5,6 +5,9 @@
 #include "platform/vcl/Classes.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,4 +323,46 @@ TEST(TIniFile, WindowsNamesAndMixedCaseFindTheFile)
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir / "conf"))
     ++files;
   EXPECT_EQ(files, 1); // no second file beside it in other letter case
+}
+
+// The file is read once and kept; every change made to it meanwhile, by
+// another program or another object, is seen by the next read.
+TEST(TIniFile, ReadsSeeEveryChangeMadeToTheFileSinceTheLastRead)
+{
+  TempDir dir;
+  const auto path = dir.write("Qw5.ini", "[General]\r\nDwellTime=800\r\n");
+  TIniFile ini(path.string());
+  EXPECT_EQ(ini.ReadInteger("General", "DwellTime", 0), 800);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int expected;
+  };
+  const Step steps[] = {
+      {"rewritten in place, same size, a moment later",
+       [&] {
+         const auto before = std::filesystem::last_write_time(path);
+         std::ofstream(path, std::ios::binary | std::ios::trunc)
+             << "[General]\r\nDwellTime=900\r\n";
+         // The clock of file times may tick coarser than this test runs.
+         std::filesystem::last_write_time(path, before + std::chrono::milliseconds(20));
+       },
+       900},
+      {"replaced by another writer",
+       [&] {
+         TIniFile other(path.string());
+         other.WriteInteger("General", "DwellTime", 1000);
+       },
+       1000},
+      {"written through this object", [&] { ini.WriteInteger("General", "DwellTime", 650); }, 650},
+      {"removed", [&] { std::filesystem::remove(path); }, -1},
+      {"a folder in its place", [&] { std::filesystem::create_directory(path); }, -1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(ini.ReadInteger("General", "DwellTime", -1), s.expected);
+    EXPECT_EQ(ini.ValueExists("General", "DwellTime"), s.expected != -1);
+  }
 }
