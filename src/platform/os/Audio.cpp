@@ -73,11 +73,16 @@ void setLe32(std::string& b, std::size_t at, std::uint32_t v)
 // the length it is told, and a damaged one must not ask for gigabytes.
 void boundChunks(std::string& b)
 {
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0)
+  std::size_t at = 0;
+  if (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0) {
+    if (getLe32(b, 4) > b.size() - 8)
+      setLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+    at = 12;
+  } else if (b.size() >= 4 && b.compare(0, 4, "WAVE") == 0) {
+    at = 4; // the reader takes a file that lacks its RIFF header too
+  } else {
     return;
-  if (getLe32(b, 4) > b.size() - 8)
-    setLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
-  std::size_t at = 12;
+  }
   while (at + 8 <= b.size()) {
     const std::size_t room = b.size() - at - 8;
     std::size_t length = getLe32(b, at + 4);
@@ -136,7 +141,8 @@ std::optional<WaveData> loadWave(const std::filesystem::path& file, std::string&
   const std::size_t bytes = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
   const std::size_t frameBytes = 2 * static_cast<std::size_t>(wave.format.channels);
   wave.samples.resize(bytes / frameBytes * static_cast<std::size_t>(wave.format.channels));
-  std::memcpy(wave.samples.data(), work.data(), wave.samples.size() * 2);
+  if (!wave.samples.empty())
+    std::memcpy(wave.samples.data(), work.data(), wave.samples.size() * 2);
   return wave;
 }
 
