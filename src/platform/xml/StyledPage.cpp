@@ -40,9 +40,9 @@ xsltSecurityPrefsPtr lockedDown()
 {
   static xsltSecurityPrefsPtr Prefs = [] {
     xsltSecurityPrefsPtr P = xsltNewSecurityPrefs();
-    for (xsltSecurityOption O : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE,
-                                 XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
-                                 XSLT_SECPREF_WRITE_NETWORK})
+    for (xsltSecurityOption O :
+         {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+          XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
       xsltSetSecurityPrefs(P, O, xsltSecurityForbid);
     return P;
   }();

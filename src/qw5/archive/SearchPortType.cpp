@@ -124,8 +124,7 @@ std::string buildArchiveRequest(ArchiveOperation Operation, const std::vector<Ar
       if (const long Bad = xml::firstUnwritableChar(*Text); Bad >= 0) {
         char Code[24];
         std::snprintf(Code, sizeof Code, "U+%04lX", Bad);
-        badRequest("the text holds the character " + std::string(Code) +
-                   ", which cannot be sent");
+        badRequest("the text holds the character " + std::string(Code) + ", which cannot be sent");
       }
       Out += " xsi:type=\"xsd:string\">" + escaped(toUtf8(*Text));
     }
@@ -133,6 +132,14 @@ std::string buildArchiveRequest(ArchiveOperation Operation, const std::vector<Ar
   }
   Out += "</NS1:" + std::string(Info.name) + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
   return Out;
+}
+
+std::string archiveImageFolder(const std::string& EndpointAddress)
+{
+  const auto Host = EndpointAddress.find("://");
+  const auto Path =
+      Host == std::string::npos ? std::string::npos : EndpointAddress.find('/', Host + 3);
+  return EndpointAddress.substr(0, Path) + "/rur_pub/images/ff_foto/";
 }
 
 net::Limits archiveCallLimits()
@@ -163,16 +170,15 @@ std::string SearchPortType::exchange(const std::string& Request)
   if (Answer.error.kind == net::ErrorKind::HttpStatus) {
     // SOAP 1.1 sends a fault with status 500: the service's own reason.
     throwIfSoapFault(Answer.body);
-    throw ArchiveError(ArchiveErrorKind::Transport,
-                       "The archive answered with an error (HTTP " +
-                           std::to_string(Answer.status) + ").");
+    throw ArchiveError(ArchiveErrorKind::Transport, "The archive answered with an error (HTTP " +
+                                                        std::to_string(Answer.status) + ").");
   }
   if (!Answer.error.ok())
     throw ArchiveError(ArchiveErrorKind::Transport,
                        "The archive cannot be reached: " + Answer.error.message);
   if (Answer.status != 200)
-    throw ArchiveError(ArchiveErrorKind::Transport, "The archive gave no answer (HTTP " +
-                                                        std::to_string(Answer.status) + ").");
+    throw ArchiveError(ArchiveErrorKind::Transport,
+                       "The archive gave no answer (HTTP " + std::to_string(Answer.status) + ").");
   return std::move(Answer.body);
 }
 

@@ -15,8 +15,10 @@ namespace lumivox::qw5 {
 // own host is not known to us: the address must be set (section "Library",
 // key "ServiceAddress"), and until it is, every call fails at once with
 // "name not found" instead of reaching some stranger's machine.
-inline constexpr const char* ArchiveEndpointAddress = "http://archive.lumivox.invalid/xws/RurLumivox";
-inline constexpr const char* ArchiveWsdlAddress = "http://archive.lumivox.invalid/xws/RurLumivox?WSDL";
+inline constexpr const char* ArchiveEndpointAddress =
+    "http://archive.lumivox.invalid/xws/RurLumivox";
+inline constexpr const char* ArchiveWsdlAddress =
+    "http://archive.lumivox.invalid/xws/RurLumivox?WSDL";
 // The namespace of the operations, and the one the service's types live in.
 inline constexpr const char* ArchiveOperationNamespace = "RurLumivox";
 inline constexpr const char* ArchiveTypeNamespace = "urn:RurLumivox-types";
@@ -112,6 +114,9 @@ private:
   std::string m_endpoint;
   net::Transfer m_transfer;
 };
+
+// The folder of the authors' portrait images, on the service's own host.
+std::string archiveImageFolder(const std::string& EndpointAddress);
 
 // The bounds of one call.
 net::Limits archiveCallLimits();

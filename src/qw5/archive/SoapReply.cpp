@@ -71,8 +71,8 @@ template <> struct Record<arcsvc_rurLumivox_Author> {
   static constexpr const char* typeName = "arcsvc_rurLumivox_Author";
   static std::map<std::string, Field<R>> fields()
   {
-    return {{"img", &R::img},           {"authorID", &R::authorID},   {"name", &R::name},
-            {"facts", &R::facts},       {"birthYear", &R::birthYear}, {"deathYear", &R::deathYear},
+    return {{"img", &R::img},          {"authorID", &R::authorID},   {"name", &R::name},
+            {"facts", &R::facts},      {"birthYear", &R::birthYear}, {"deathYear", &R::deathYear},
             {"periodID", &R::periodID}};
   }
 };
@@ -107,9 +107,12 @@ template <> struct Record<arcsvc_rurLumivox_Page> {
   static constexpr const char* typeName = "arcsvc_rurLumivox_Page";
   static std::map<std::string, Field<R>> fields()
   {
-    return {{"workID", &R::workID},         {"nextPageNumber", &R::nextPageNumber},
-            {"prevPageNumber", &R::prevPageNumber}, {"pageNumber", &R::pageNumber},
-            {"pdf", &R::pdf},               {"text", &R::text}};
+    return {{"workID", &R::workID},
+            {"nextPageNumber", &R::nextPageNumber},
+            {"prevPageNumber", &R::prevPageNumber},
+            {"pageNumber", &R::pageNumber},
+            {"pdf", &R::pdf},
+            {"text", &R::text}};
   }
 };
 
@@ -118,9 +121,7 @@ template <> struct Record<arcsvc_rurLumivox_Portrait> {
   static constexpr const char* typeName = "arcsvc_rurLumivox_Portrait";
   static std::map<std::string, Field<R>> fields()
   {
-    return {{"portraitID", &R::portraitID},
-            {"portraitType", &R::portraitType},
-            {"text", &R::text}};
+    return {{"portraitID", &R::portraitID}, {"portraitType", &R::portraitType}, {"text", &R::text}};
   }
 };
 
@@ -271,8 +272,8 @@ private:
     if (Type.rfind("arcsvc_rurLumivox_", 0) == 0)
       badReply("it holds " + Type + " where a list of " + Item + " was expected");
     const std::string ArrayType = localName(toUtf8(N.attribute("arrayType")));
-    if (!ArrayType.empty() && ArrayType.rfind(Item, 0) != 0 &&
-        ArrayType.rfind("anyType", 0) != 0 && ArrayType.rfind("ur-type", 0) != 0)
+    if (!ArrayType.empty() && ArrayType.rfind(Item, 0) != 0 && ArrayType.rfind("anyType", 0) != 0 &&
+        ArrayType.rfind("ur-type", 0) != 0)
       badReply("it holds a list of " + ArrayType + " where a list of " + Item + " was expected");
   }
 

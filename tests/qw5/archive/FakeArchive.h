@@ -19,7 +19,8 @@ public:
     const auto PortFile = Folder / "archive.port";
     m_server = std::make_unique<ServerProcess>(
         std::vector<std::string>{systemPython(), "-B",
-                                 std::string(LUMIVOX_SOURCE_DIR) + "/tests/support/archiveservice.py",
+                                 std::string(LUMIVOX_SOURCE_DIR) +
+                                     "/tests/support/archiveservice.py",
                                  "--port-file", PortFile.string()},
         PortFile, Folder / "archive.log");
     EXPECT_TRUE(m_server->started()) << m_server->failure();

@@ -1,6 +1,6 @@
+#include "qw5/archive/SearchPortType.h"
 #include "FakeArchive.h"
 #include "qw5/archive/ArchiveError.h"
-#include "qw5/archive/SearchPortType.h"
 #include "qw5/archive/SoapReply.h"
 
 #include <gtest/gtest.h>
@@ -74,13 +74,13 @@ TEST_F(SearchPort, EveryOperationAsksWithItsArgumentsAndReadsItsAnswer)
 
   // Each call went out once, named and ordered as the service takes it.
   const std::string Log = archive.log();
-  for (const char* Line : {"getAuthor\tauthorId=1\n",
-                           "getAuthorsStartFrom\tmaxNumberOfAuthors=3\tstartFrom=2\n",
-                           "getAuthorsByNameStartFrom\tnameStart=Forfatter\tmaxNumberOfAuthors=20"
-                           "\tstartFrom=20\n",
-                           "getWorksByTitleStartFrom\ttitleStart=Digt\tmaxNumberOfWorks=20"
-                           "\tstartFrom=40\n",
-                           "getPage\tworkId=101\tpageNumber=3\n", "getPeriodPortrait\tperiodId=1\n"}) {
+  for (const char* Line :
+       {"getAuthor\tauthorId=1\n", "getAuthorsStartFrom\tmaxNumberOfAuthors=3\tstartFrom=2\n",
+        "getAuthorsByNameStartFrom\tnameStart=Forfatter\tmaxNumberOfAuthors=20"
+        "\tstartFrom=20\n",
+        "getWorksByTitleStartFrom\ttitleStart=Digt\tmaxNumberOfWorks=20"
+        "\tstartFrom=40\n",
+        "getPage\tworkId=101\tpageNumber=3\n", "getPeriodPortrait\tperiodId=1\n"}) {
     SCOPED_TRACE(Line);
     EXPECT_NE(Log.find(Line), std::string::npos) << Log;
   }
@@ -113,7 +113,8 @@ TEST_F(SearchPort, EachFailureOfTheServiceRaisesItsOwnMessage)
       {"fault", ArchiveErrorKind::Fault,
        "The archive reported an error: The archive is closed for maintenance"},
       {"http500", ArchiveErrorKind::Transport, "The archive answered with an error (HTTP 500)."},
-      {"truncated", ArchiveErrorKind::BadReply, "The archive's reply cannot be read: reply, line 1: "},
+      {"truncated", ArchiveErrorKind::BadReply,
+       "The archive's reply cannot be read: reply, line 1: "},
       {"cutoff", ArchiveErrorKind::Transport, "The archive cannot be reached: "},
       {"wrongtypes", ArchiveErrorKind::BadReply,
        "The archive's reply cannot be read: \"seventeen\" in <authorID> is not a number"},
