@@ -120,7 +120,8 @@ void TMainForm::buildSettings()
 
   DasherPath = S("Path", "DasherPath", "");
   DefaultLayout = S("Path", "DefaultLayout", "");
-  LibraryServiceAddress = S("Library", "ServiceAddress", lumivox::qw5::ArchiveEndpointAddress);
+  LibraryServiceAddress =
+      S("Library", "LibraryServiceAddress", lumivox::qw5::ArchiveEndpointAddress);
 
   SMTPusername = S("Mail", "SMTPusername", "");
   SMTPpassword = S("Mail", "SMTPpassword", "");

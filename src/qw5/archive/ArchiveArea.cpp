@@ -354,8 +354,9 @@ bool ArchiveArea::connect()
   const AnsiString Address = m_context.ServiceAddress ? m_context.ServiceAddress() : AnsiString();
   auto Service = GetSearchPortType(false, Address);
   if (!Service)
-    throw Exception("The library's service address \"" + Address +
-                    "\" is not an http or https address (Qw5.ini, [Library] ServiceAddress).");
+    throw Exception(
+        "The library's service address \"" + Address +
+        "\" is not an http or https address (Qw5.ini, [Library] LibraryServiceAddress).");
   ArchiveService = std::move(Service);
   markPageLoad();
   ShowLibraryStartPage();

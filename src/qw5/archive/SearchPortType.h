@@ -13,7 +13,7 @@ namespace lumivox::qw5 {
 
 // Where the service lives unless the settings say otherwise. The service's
 // own host is not known to us: the address must be set (section "Library",
-// key "ServiceAddress"), and until it is, every call fails at once with
+// key "LibraryServiceAddress"), and until it is, every call fails at once with
 // "name not found" instead of reaching some stranger's machine.
 inline constexpr const char* ArchiveEndpointAddress =
     "http://archive.lumivox.invalid/xws/RurLumivox";

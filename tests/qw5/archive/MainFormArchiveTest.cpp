@@ -29,7 +29,7 @@ TEST(TMainForm, TheArchiveAsksTheServiceTheSettingNamesAndWritesItsPagesInTheWor
   ASSERT_TRUE(service.started());
   Desk desk;
   Pressing p(desk, "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n[Library]\r\n"
-                   "ServiceAddress=" +
+                   "LibraryServiceAddress=" +
                        service.endpoint() + "\r\n");
   ASSERT_TRUE(p.form->PerformEvent(eCONNECTLIBRARY, "", 0, -1));
   EXPECT_EQ(shown(p), "<html><body>Welcome to the online Library.</body></html>\r\n");
