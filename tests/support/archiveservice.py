@@ -16,6 +16,7 @@ GET /mode/NAME sets how the following calls are answered, until changed:
   wrongtypes  a number field holds a word
   wrongrecord a record of another type where one is asked for
   slow        the answer comes after 5 s
+  pause       the answer comes after 0.5 s
 GET /log gives the calls received, one a line: the operation and its
 arguments as name=value, separated by tabs.
 """
@@ -293,6 +294,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if mode == "slow":
             time.sleep(5)
+        if mode == "pause":
+            time.sleep(0.5)
         try:
             result, style = SERVICE.answer(op, args)
         except (KeyError, ValueError) as e:

@@ -4,6 +4,7 @@
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <algorithm>
 
@@ -366,6 +367,18 @@ bool ArchiveArea::connect()
 bool ArchiveArea::perform(Tevent Event, const AnsiString& /*Parameter*/, int /*IntParameter*/,
                           int /*Action*/)
 {
+  if (m_running)
+    return false; // the press came while the archive was still answering the last one
+  m_running = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } Guard{m_running};
+  return performEvent(Event);
+}
+
+bool ArchiveArea::performEvent(Tevent Event)
+{
   if (Event == eCONNECTLIBRARY)
     return connect();
   if (Event == eSETPAGECONTENT) {
@@ -384,8 +397,13 @@ bool ArchiveArea::perform(Tevent Event, const AnsiString& /*Parameter*/, int /*I
   if (Event == eBOOKMARK) {
     if (!CurrentPage)
       return false; // no work page to keep
-    const AnsiString Title = m_context.InputText ? m_context.InputText() : AnsiString();
-    BookMarkList.push_back({ansiToWide(Title), dec(CurrentPage->workID), CurrentPage->pageNumber});
+    const WideString Title = ansiToWide(m_context.InputText ? m_context.InputText() : AnsiString());
+    // Refused before it joins the list: a title the file cannot carry would
+    // make every later save fail.
+    if (xml::firstUnwritableChar(Title) >= 0 ||
+        xml::firstUnwritableChar(CurrentPage->pageNumber) >= 0)
+      throw Exception("The bookmark's title holds a character that cannot be saved.");
+    BookMarkList.push_back({Title, dec(CurrentPage->workID), CurrentPage->pageNumber});
     SaveBookMarkFile("BookMark.xml");
     return true;
   }

@@ -125,7 +125,13 @@ private:
   // names one, else opened as it is.
   void ShowXmlBytes(const std::string& Bytes, const std::filesystem::path& File);
 
+  bool performEvent(Tevent Event);
+
   ArchiveContext m_context;
+  // An event is running: a call of the service keeps the message loop
+  // turning, and a press meanwhile must not pull the state (or the service
+  // itself) from under it.
+  bool m_running = false;
   // A bookmark file that could not be read is never written over: the
   // bookmarks it still holds would be lost.
   bool m_bookmarkFileUnreadable = false;

@@ -63,7 +63,9 @@ void ArchiveArea::SaveBookMarkFile(const std::string& FileName)
     Item.addChild("WorkId").setText(B.WorkId);
     Item.addChild("Page").setText(B.Page);
   }
-  Doc.saveToFile(m_context.ProgramFolder / FileName);
+  // The file as it is spelt on disk, if it is there (data made on Windows).
+  const auto Existing = findExisting(m_context.ProgramFolder / FileName);
+  Doc.saveToFile(Existing ? *Existing : m_context.ProgramFolder / FileName);
 }
 
 void ArchiveArea::ShowBookMarkList()

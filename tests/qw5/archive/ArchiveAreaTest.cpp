@@ -1,7 +1,11 @@
 #include "qw5/archive/ArchiveArea.h"
 #include "FakeArchive.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Timer.h"
 #include "platform/xml/XmlDocument.h"
 #include "qw5/archive/ArchiveError.h"
 
@@ -251,6 +255,30 @@ TEST_F(Archive, EventsWithoutAConnectionOrAPageFailCleanly)
   EXPECT_EQ(area->ArchiveQuery.PageIndex, 0);
 }
 
+TEST_F(Archive, APressWhileTheArchiveIsAnsweringIsRefusedAndPullsNothingAway)
+{
+  // The call keeps the loop turning: a timer's handler stands for a press.
+  SteadyClock Clock;
+  backend::HeadlessBackend Screen(320, 240);
+  auto App = std::make_unique<TApplication>(Clock, Screen);
+  ASSERT_TRUE(press(eCONNECTLIBRARY));
+  std::vector<bool> Nested;
+  auto* Timer = new TTimer(App.get());
+  Timer->SetInterval(50);
+  Timer->OnTimer = [&](TObject*) {
+    if (Nested.empty())
+      Nested.push_back(press(eCONNECTLIBRARY)); // would replace the service mid-call
+  };
+  service.setMode("pause");
+  window.input = "Bang";
+  ASSERT_TRUE(press(eGETAUTHORLIST));
+  EXPECT_EQ(Nested, std::vector<bool>{false});
+  EXPECT_TRUE(has(window.html, "Herman Bang")) << window.html;
+  // Once the answer is in, presses are taken again.
+  service.setMode("normal");
+  EXPECT_TRUE(press(eGOTOCURRENTLIST));
+}
+
 TEST_F(Archive, TextsFromTheServiceAndTheUserAreEscapedAndItsMarkupStaysMarkup)
 {
   ASSERT_TRUE(press(eCONNECTLIBRARY));
@@ -373,6 +401,10 @@ TEST_F(Archive, BookmarksAreKeptWholeInTheirFile)
   ASSERT_TRUE(pressOnLink(eDELETEBOOKMARK, u"-1"));
   EXPECT_THROW(pressOnLink(eDELETEBOOKMARK, u"one"), EConvertError);
   EXPECT_THROW(pressOnLink(eLOADBOOKMARK, u"2"), Exception);
+  // A title the file cannot carry is refused before it joins the list.
+  window.input = "bad\x01";
+  EXPECT_THROW(press(eBOOKMARK), Exception);
+  EXPECT_EQ(area->BookMarkList.size(), 2u);
   area = makeArea();
   ASSERT_TRUE(press(eCONNECTLIBRARY));
   ASSERT_EQ(area->BookMarkList.size(), 2u);
