@@ -456,7 +456,7 @@ void TMainForm::makeEventOperations()
   set(EventOwner::Web, std::make_unique<q::WebArea>());
   set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());
   set(EventOwner::Media, std::make_unique<q::MediaArea>());
-  set(EventOwner::Archive, std::make_unique<q::ArchiveArea>());
+  set(EventOwner::Archive, makeArchiveArea());
   set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());
   set(EventOwner::Dasher, std::make_unique<q::DasherArea>());
   set(EventOwner::Experiment, std::make_unique<q::ExperimentArea>());

@@ -4,6 +4,7 @@
 #include "controls/IntIniFileItem.h"
 #include "controls/KqIniFile.h"
 #include "controls/StringIniFileItem.h"
+#include "qw5/archive/SearchPortType.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ void TMainForm::buildSettings()
 
   DasherPath = S("Path", "DasherPath", "");
   DefaultLayout = S("Path", "DefaultLayout", "");
+  LibraryServiceAddress =
+      S("Library", "LibraryServiceAddress", lumivox::qw5::ArchiveEndpointAddress);
 
   SMTPusername = S("Mail", "SMTPusername", "");
   SMTPpassword = S("Mail", "SMTPpassword", "");

@@ -272,6 +272,8 @@ public:
   TBoolIniFileItem* MailStats = nullptr;
   TStringIniFileItem* MailStatsFrom = nullptr;
   TStringIniFileItem* MailStatsRecipient = nullptr;
+  // Qw5.ini, section Library: the archive service's endpoint address
+  TStringIniFileItem* LibraryServiceAddress = nullptr;
 
   // Every settings item, in the order they were made.
   const std::vector<TIniFileItem*>& settingsItems() const { return m_settings; }
@@ -664,6 +666,8 @@ private:
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
+  // The archive's events (MainFormArchive.cpp).
+  std::unique_ptr<lumivox::qw5::EventOperations> makeArchiveArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);

@@ -260,7 +260,7 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
       {eWWWTOURL, IDOK, true},
       {eSAVE, IDCANCEL, false},
       {eMUSICPLAY, IDOK, true},
-      {eCONNECTLIBRARY, IDCANCEL, false},
+      {eDASHERFASTER, IDCANCEL, false},
       {eLOADDASHER, IDOK, true},
       {eEXPERIENCE, IDCANCEL, false},
   };

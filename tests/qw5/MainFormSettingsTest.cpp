@@ -92,6 +92,8 @@ const Setting AllSettings[] = {
     {"Qw5.ini", "Experiment", "DecreaseDwell", false},
     {"Qw5.ini", "Path", "DasherPath", ""},
     {"Qw5.ini", "Path", "DefaultLayout", ""},
+    {"Qw5.ini", "Library", "LibraryServiceAddress",
+     "http://archive.lumivox.invalid/xws/RurLumivox"},
     {"Qw5.ini", "Mail", "SMTPusername", ""},
     {"Qw5.ini", "Mail", "SMTPpassword", ""},
     {"Qw5.ini", "Mail", "SMTPservername", ""},

@@ -291,7 +291,9 @@ void Transfer::Impl::reset(const Limits& limits)
   // The deadline is ours, on our clock; libcurl's own stays a second behind
   // as a guard in real time.
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Timeout + 1000);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Timeout);
+  const long Connect =
+      limits.connectTimeoutMs > 0 ? std::min<long>(limits.connectTimeoutMs, Timeout) : Timeout;
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Connect);
   curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, (Timeout + 999) / 1000);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   cap = limits.maxBytes;

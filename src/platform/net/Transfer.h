@@ -39,6 +39,9 @@ struct Error {
 struct Limits {
   int timeoutMs = 30000;
   std::int64_t maxBytes = 32 * 1024 * 1024;
+  // How long the connection may take to open; 0 or more than timeoutMs:
+  // timeoutMs. A server that is down is found out sooner than a slow one.
+  int connectTimeoutMs = 0;
 };
 
 struct HttpRequest {

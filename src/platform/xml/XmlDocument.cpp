@@ -628,6 +628,11 @@ Node Document::root() const
   return Node(m_shared, xmlDocGetRootElement(m_shared->doc), "root");
 }
 
+bool Document::hasDocumentType() const
+{
+  return m_shared->doc->intSubset != nullptr || m_shared->doc->extSubset != nullptr;
+}
+
 Node Document::createRoot(std::string_view rootName)
 {
   xmlNodePtr r = xmlNewDocNode(m_shared->doc, nullptr, xstr(std::string(rootName)), nullptr);

@@ -116,6 +116,10 @@ public:
 
   // The root element; absent when the document has none.
   Node root() const;
+  // Whether the text declared a document type (<!DOCTYPE ...>). Its
+  // declarations are never acted on; a reader that must not see one at all
+  // (a SOAP message) refuses the document.
+  bool hasDocumentType() const;
   // Makes a root element of that name, replacing any root there was.
   Node createRoot(std::string_view rootName);
 
