@@ -237,9 +237,12 @@ TEST(SoapReply, WhatIsNotAnAnswerOfTheExpectedFormIsRefused)
       {"a record inside a text", envelope("<R><return><text><b>x</b></text></return></R>"),
        "The element <text> holds elements, not a value"},
       {"a document type",
+       "<!DOCTYPE e><Envelope><Body><R><return><text>x</text></return></R></Body></Envelope>",
+       "it declares a document type"},
+      {"an entity",
        "<!DOCTYPE e [<!ENTITY x 'y'>]><Envelope><Body><R><return><text>&x;</text></return></R>"
        "</Body></Envelope>",
-       "it declares a document type"},
+       "reply: the document declares entities"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.what);
