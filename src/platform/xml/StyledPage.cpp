@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSafety.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -92,11 +93,19 @@ xmlDocPtr parse(std::string_view Bytes, const char* Encoding, const std::string&
   xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
   if (!Ctxt)
     throw XmlError(Source + ": out of memory");
+  bool DeclaresEntity = false;
+  refuseEntityDeclarations(Ctxt, &DeclaresEntity);
   int Options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   if (Encoding)
     Options |= XML_PARSE_IGNORE_ENC;
   xmlDocPtr D = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), nullptr,
                                   Encoding, Options);
+  if (DeclaresEntity) {
+    if (D)
+      xmlFreeDoc(D);
+    xmlFreeParserCtxt(Ctxt);
+    throw XmlError(Source + ": declares a document type, which is not read");
+  }
   if (!D || !Ctxt->wellFormed) {
     std::string Reason = "not well-formed XML";
     int Line = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
+#include "platform/xml/XmlSafety.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -55,17 +56,6 @@ void initLibrary()
     xmlInitParser();
     xmlSetExternalEntityLoader(refuseExternal);
   });
-}
-
-// No file the program reads needs an entity of its own, and an internal one
-// can be expanded without bound inside an attribute value: a document that
-// declares one is refused before anything is expanded.
-void refuseEntityDeclaration(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*,
-                             xmlChar*)
-{
-  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-  *static_cast<bool*>(ctxt->_private) = true;
-  xmlStopParser(ctxt);
 }
 
 xmlNodePtr asNode(void* p)
@@ -581,9 +571,7 @@ Document Document::loadFromBytes(std::string_view bytes, std::string_view source
   if (!ctxt)
     throw XmlError(source + ": out of memory");
   bool declaresEntity = false;
-  ctxt->_private = &declaresEntity;
-  if (ctxt->sax)
-    ctxt->sax->entityDecl = refuseEntityDeclaration;
+  refuseEntityDeclarations(ctxt, &declaresEntity);
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   if (eightBitLabelledUtf16(bytes))
     options |= XML_PARSE_IGNORE_ENC;

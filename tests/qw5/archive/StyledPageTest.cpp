@@ -44,8 +44,18 @@ TEST(StyledPage, LoadsNothingBeyondItsBytes)
   for (const std::string& Text :
        {"<!DOCTYPE p [<!ENTITY x SYSTEM 'file://" + Secret + "'>]><p>&x;</p>",
         std::string("<!DOCTYPE p SYSTEM 'http://127.0.0.1:9/p.dtd'><p/>"),
-        std::string("<p>&nbsp;</p>"), std::string("<p>")}) {
-    SCOPED_TRACE(Text);
+        std::string("<p>&nbsp;</p>"), std::string("<p>"),
+        // Thousands of references to a large entity in an attribute: refused
+        // before one is expanded.
+        "<!DOCTYPE p [<!ENTITY b '" + std::string(50000, 'x') + "'>]><p a='" +
+            [] {
+              std::string R;
+              for (int I = 0; I < 4000; ++I)
+                R += "&b;";
+              return R;
+            }() +
+            "'/>"}) {
+    SCOPED_TRACE(Text.substr(0, 60));
     EXPECT_THROW(StyledPage::fromText(Text), XmlError);
   }
 }
