@@ -56,6 +56,8 @@ void ComponentLog(const AnsiString& Text)
     const AnsiString Line = timePrefix(S) + ": " + Text;
     if (!S.opened) {
       S.opened = true;
+      // The log of all runs starts again past its limit, the last one kept.
+      lumivox::rotateIfLarger(lumivox::mapPath("c:\\kqlog.txt"), 8u << 20);
       S.all.emplace(lumivox::mapPath("c:\\kqlog.txt"), lumivox::LogFile::Start::Append);
       S.run.emplace(lumivox::mapPath("c:\\kqcomplog.txt"), lumivox::LogFile::Start::Empty);
     }

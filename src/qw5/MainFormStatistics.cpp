@@ -68,6 +68,7 @@ AnsiString eventOrTypeName(const Tqwbutton& b)
 
 namespace {
 constexpr int ReportNamePromptMs = 20000;
+constexpr std::uintmax_t StatsLimit = 16u << 20;
 } // namespace
 
 void TMainForm::OpenStatisticsFiles()
@@ -88,9 +89,14 @@ void TMainForm::OpenStatisticsFiles()
   const std::ios::openmode Mode =
       std::ios::out | std::ios::binary | (AppendStats->Default ? std::ios::app : std::ios::trunc);
   lumivox::qw5::UnitFiles& Files = lumivox::qw5::unitFiles();
-  auto reopen = [Mode](std::ofstream& F, const AnsiString& Name) {
+  const bool Appending = AppendStats->Default;
+  auto reopen = [Mode, Appending](std::ofstream& F, const AnsiString& Name) {
     F.close();
     F.clear();
+    // Reports appended run after run start again past their limit, the last
+    // one kept beside them.
+    if (Appending)
+      lumivox::rotateIfLarger(lumivox::mapPath(Name), StatsLimit);
     F.open(lumivox::mapPath(Name), Mode);
   };
   reopen(Files.MainLog, StatMainLogName);
@@ -427,8 +433,9 @@ bool TMainForm::StartUserDataCollection()
 void TMainForm::SendStatisticsMail()
 {
   // FIXME: mail is sent by the mail area, which cannot send yet; until it
-  // can, "_morestats.txt" is kept, as after any failed send, and its lines go
-  // out with the first mail that does.
+  // can, "_morestats.txt" (and its previous file "_morestats.txt.1", which
+  // the start never replaces while it is there) is kept, as after any failed
+  // send, and its lines go out with the first mail that does.
 }
 
 void TMainForm::bindStatisticsEvents()

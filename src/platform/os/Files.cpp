@@ -228,6 +228,23 @@ std::size_t removeStaleTemporaries(const fs::path& folder, int depth, std::chron
   return removeTemporaries(folder, depth, fs::file_time_type::clock::now() - minAge);
 }
 
+fs::path previousOf(const fs::path& path)
+{
+  return fs::path(path.string() + ".1");
+}
+
+bool rotateIfLarger(const fs::path& path, std::uintmax_t limit, bool keepPrevious)
+{
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size <= limit)
+    return false;
+  const fs::path previous = previousOf(path);
+  if (keepPrevious && fs::exists(previous, ec))
+    return false;
+  return ::rename(path.c_str(), previous.c_str()) == 0;
+}
+
 void writeFileAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly)
 {
   if (ownerOnly)

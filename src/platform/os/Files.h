@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +46,16 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
 // Returns how many went.
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder, int depth = 3,
                                    std::chrono::seconds minAge = std::chrono::seconds(60));
+
+// For a file that is only ever appended to: when it has grown past limit,
+// it becomes the one previous file (path with ".1" added), which replaces an
+// older one; the next append starts a new file. keepPrevious: a previous file
+// still there is not replaced (someone has yet to take it), and the file goes
+// on growing meanwhile. True when the file was moved.
+bool rotateIfLarger(const std::filesystem::path& path, std::uintmax_t limit,
+                    bool keepPrevious = false);
+// The previous file rotateIfLarger makes of path.
+std::filesystem::path previousOf(const std::filesystem::path& path);
 
 // writeFileAtomic for a file that may exist: an existing file keeps its
 // permission bits (a settings file made owner-only stays so); a new one is

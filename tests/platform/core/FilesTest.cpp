@@ -161,3 +161,34 @@ TEST(Files, StaleTemporariesOfAKilledWriteGoAndNothingElse)
     EXPECT_EQ(fs::exists(dir / c.name), !c.goes);
   }
 }
+
+TEST(Files, AnAppendedFilePastItsLimitBecomesThePreviousOne)
+{
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::size_t size;
+    bool previousThere;
+    bool keepPrevious;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"under the limit", 100, false, false, false},
+      {"past it", 101, false, false, true},
+      {"past it, an older previous replaced", 101, true, false, true},
+      {"past it, the previous not yet taken", 101, true, true, false},
+      {"past it, nothing waiting", 101, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = dir.write("log.txt", std::string(c.size, 'n'));
+    std::filesystem::remove(previousOf(file));
+    if (c.previousThere)
+      dir.write("log.txt.1", "old");
+    EXPECT_EQ(rotateIfLarger(file, 100, c.keepPrevious), c.moves);
+    EXPECT_EQ(std::filesystem::exists(file), !c.moves);
+    EXPECT_EQ(dir.read("log.txt.1"),
+              c.moves ? std::string(c.size, 'n') : (c.previousThere ? "old" : ""));
+  }
+  EXPECT_FALSE(rotateIfLarger(dir / "none.txt", 0));
+}
