@@ -47,6 +47,7 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
+class DocumentsArea;
 }
 
 // Messages exchanged with the outside eye-tracker program.
@@ -578,7 +579,8 @@ private:
   void buildSettings();
   bool loadLayout(const AnsiString& FileName, bool AtStart);
   void useLayout(const Tprogram& Program, bool AtStart);
-  void loadStartLayout();
+  // False when no layout file could be loaded (the built-in one is shown).
+  bool loadStartLayout();
   void setUpExperiment();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
@@ -664,6 +666,10 @@ private:
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
+  // The documents' area (texts, file lists, recent files, PDF), owned among
+  // m_ownOperations.
+  lumivox::qw5::DocumentsArea* m_documents = nullptr;
+  std::unique_ptr<lumivox::qw5::DocumentsArea> makeDocumentsArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);
