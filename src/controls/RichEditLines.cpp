@@ -54,8 +54,8 @@ void TKqRichEdit::Print(const AnsiString& Title)
     if (R.Right <= R.Left || R.Bottom <= R.Top)
       R = TRect(0, 0, P->PageWidth(), P->PageHeight());
     int Y = R.Top;
-    for (const lumivox::TextLine& Line : C.breakLines(lumivox::ansiToWide(GetText()),
-                                                      R.Right - R.Left, DT_WORDBREAK | DT_NOPREFIX)) {
+    for (const lumivox::TextLine& Line : C.breakLines(
+             lumivox::ansiToWide(GetText()), R.Right - R.Left, DT_WORDBREAK | DT_NOPREFIX)) {
       const int H = Line.height > 0 ? Line.height : C.TextHeight(WideString(u" "));
       if (Y > R.Top && Y + H > R.Bottom) {
         P->NewPage();

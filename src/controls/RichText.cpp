@@ -48,16 +48,28 @@ int hexValue(char c)
 // The destinations whose text is not the document's.
 bool skippedDestination(const std::string& w)
 {
-  static const char* const Names[] = {
-      "fonttbl",   "colortbl",    "stylesheet", "info",       "pict",         "object",
-      "header",    "headerl",     "headerr",    "headerf",    "footer",       "footerl",
-      "footerr",   "footerf",     "footnote",   "fldinst",    "themedata",    "colorschememapping",
-      "datastore", "latentstyles", "listtable", "listoverridetable", "rsidtbl", "xmlnstbl",
-      "generator", "pgdsctbl",    "filetbl",    "revtbl",     "pntext",       "pntxta",
-      "pntxtb",    "nonshppict",  "shppict",    "bkmkstart",  "bkmkend",      "xe",
-      "tc",        "template",    "userprops",  "docvar",     "mmathPr",      "listtext"};
-  return std::any_of(std::begin(Names), std::end(Names),
-                     [&](const char* n) { return w == n; });
+  static const char* const Names[] = {"fonttbl",    "colortbl",
+                                      "stylesheet", "info",
+                                      "pict",       "object",
+                                      "header",     "headerl",
+                                      "headerr",    "headerf",
+                                      "footer",     "footerl",
+                                      "footerr",    "footerf",
+                                      "footnote",   "fldinst",
+                                      "themedata",  "colorschememapping",
+                                      "datastore",  "latentstyles",
+                                      "listtable",  "listoverridetable",
+                                      "rsidtbl",    "xmlnstbl",
+                                      "generator",  "pgdsctbl",
+                                      "filetbl",    "revtbl",
+                                      "pntext",     "pntxta",
+                                      "pntxtb",     "nonshppict",
+                                      "shppict",    "bkmkstart",
+                                      "bkmkend",    "xe",
+                                      "tc",         "template",
+                                      "userprops",  "docvar",
+                                      "mmathPr",    "listtext"};
+  return std::any_of(std::begin(Names), std::end(Names), [&](const char* n) { return w == n; });
 }
 
 char16_t namedCharacter(const std::string& w)
@@ -186,14 +198,15 @@ private:
     ++m_pos;
     switch (c) {
     case '\'': {
-      if (m_pos + 2 > m_in.size())
-        return;
-      const int hi = hexValue(m_in[m_pos]);
-      const int lo = hexValue(m_in[m_pos + 1]);
-      if (hi < 0 || lo < 0)
-        return;
-      m_pos += 2;
-      textByte(static_cast<unsigned char>(hi * 16 + lo));
+      // Two hex digits; a cut or broken escape is dropped with what it has.
+      int Value = 0;
+      int Digits = 0;
+      while (Digits < 2 && m_pos < m_in.size() && hexValue(m_in[m_pos]) >= 0) {
+        Value = Value * 16 + hexValue(m_in[m_pos++]);
+        ++Digits;
+      }
+      if (Digits == 2)
+        textByte(static_cast<unsigned char>(Value));
       return;
     }
     case '\\':
@@ -336,8 +349,8 @@ bool isRichText(std::string_view Bytes)
   std::size_t p = 0;
   if (Bytes.substr(0, 3) == "\xEF\xBB\xBF")
     p = 3;
-  while (p < Bytes.size() && (Bytes[p] == ' ' || Bytes[p] == '\t' || Bytes[p] == '\r' ||
-                              Bytes[p] == '\n'))
+  while (p < Bytes.size() &&
+         (Bytes[p] == ' ' || Bytes[p] == '\t' || Bytes[p] == '\r' || Bytes[p] == '\n'))
     ++p;
   return Bytes.substr(p, 5) == "{\\rtf";
 }

@@ -14,10 +14,10 @@
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
+#include "platform/ime/Imm.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/os/Mmsystem.h"
-#include "platform/ime/Imm.h"
 #include "platform/pdf/PdfView.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -99,13 +99,26 @@ std::unique_ptr<lumivox::qw5::DocumentsArea> TMainForm::makeDocumentsArea()
   auto* Pdf = dynamic_cast<TPdfView*>(PDFBrowser);
   MyAssert(Pdf != nullptr, "TMainForm::makeDocumentsArea - the PDF view is missing");
   auto Area = std::make_unique<lumivox::qw5::DocumentsArea>(lumivox::qw5::DocumentsContext{
-      *Editor, *Input, *InputCaption, *FileList, *ShowFile, *Pdf, *EyeNavigateTimer,
-      *EyeNaviDwellTimer, s, *PrinterLeft, *PrinterRight, *PrinterTop, *PrinterBottom, RecentFiles,
+      *Editor,
+      *Input,
+      *InputCaption,
+      *FileList,
+      *ShowFile,
+      *Pdf,
+      *EyeNavigateTimer,
+      *EyeNaviDwellTimer,
+      s,
+      *PrinterLeft,
+      *PrinterRight,
+      *PrinterTop,
+      *PrinterBottom,
+      RecentFiles,
       [] { return CurrentWindowType; },
       [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
       [this](const WideString& Question) { return AskYesNo(Question); },
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
-      [](const AnsiString& Line) { NaviLog(Line); }, [] { TextChanged = true; },
+      [](const AnsiString& Line) { NaviLog(Line); },
+      [] { TextChanged = true; },
       [this](unsigned short Key) { SendKeyToEdit(Editor, Key); },
       [](unsigned short Key) {
         INPUT In{};

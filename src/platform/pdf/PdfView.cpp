@@ -116,7 +116,8 @@ double TPdfView::scale() const
     return kScreenPixelsPerPoint * FZoom / 100.0;
   double W = 0, H = 0;
   FDocument->size(FPage, W, H);
-  const double Fit = std::min((ClientWidth() - 2 * kMargin) / W, (ClientHeight() - 2 * kMargin) / H);
+  const double Fit =
+      std::min((ClientWidth() - 2 * kMargin) / W, (ClientHeight() - 2 * kMargin) / H);
   return Fit > 0.01 ? Fit : 0.01;
 }
 
@@ -176,6 +177,7 @@ void TPdfView::gotoPreviousPage()
 
 void TPdfView::KeyDown(WORD& Key, TShiftState Shift)
 {
+  TPanel::KeyDown(Key, Shift); // OnKeyDown first; a key it takes goes no further
   const int Step = std::max(20, ClientHeight() / 8);
   const int Screen = std::max(20, ClientHeight() - Step);
   const int Most = std::max(0, pageHeightPixels() - ClientHeight());
@@ -211,7 +213,6 @@ void TPdfView::KeyDown(WORD& Key, TShiftState Shift)
     gotoLastPage();
     break;
   default:
-    TPanel::KeyDown(Key, Shift);
     return;
   }
   Key = 0;

@@ -133,9 +133,9 @@ double entryDate(const fs::directory_entry& Entry, bool DateOnly)
   const std::time_t T = std::chrono::system_clock::to_time_t(System);
   std::tm Local{};
   localtime_r(&T, &Local);
-  const double Day = static_cast<double>(daysFromCivil(Local.tm_year + 1900, Local.tm_mon + 1,
-                                                       Local.tm_mday) -
-                                         daysFromCivil(1899, 12, 30));
+  const double Day =
+      static_cast<double>(daysFromCivil(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday) -
+                          daysFromCivil(1899, 12, 30));
   if (DateOnly)
     return Day;
   const int Seconds = Local.tm_hour * 3600 + Local.tm_min * 60 + (Local.tm_sec & ~1);
@@ -372,8 +372,8 @@ bool DocumentsArea::checkTextChangedBeforeLoad()
 {
   const TKqEdit& Editor = m_context.Editor;
   if (Editor.Modified && !trimmed(Editor.GetText()).empty() &&
-      !m_context.AskYesNo(text(
-          68, u"File has been changed - do you want to load another file without saving?")))
+      !m_context.AskYesNo(
+          text(68, u"File has been changed - do you want to load another file without saving?")))
     return false;
   CurrentFolder = DefaultFolder;
   CurrentExtension = "rtf";
@@ -418,8 +418,8 @@ bool DocumentsArea::loadSelectedText()
 bool DocumentsArea::checkTextChangedBeforeNew()
 {
   if (m_context.Editor.Modified &&
-      !m_context.AskYesNo(text(
-          70, u"File has been changed - do you want to create a new file without saving?")))
+      !m_context.AskYesNo(
+          text(70, u"File has been changed - do you want to create a new file without saving?")))
     return false;
   m_context.Editor.NewText();
   if (m_context.TextChanged)
@@ -587,8 +587,7 @@ WideString DocumentsArea::selectedName() const
 
 void DocumentsArea::FileListSelectItem(TListItem* Item)
 {
-  if (!Item || m_context.WindowKind() == wsSHOWFILELISTWITHOUTDATA ||
-      !m_context.ShowFile.Visible())
+  if (!Item || m_context.WindowKind() == wsSHOWFILELISTWITHOUTDATA || !m_context.ShowFile.Visible())
     return;
   if (CurrentFolder == "MUSIC")
     return;
@@ -601,8 +600,9 @@ void DocumentsArea::FileListSelectItem(TListItem* Item)
       Name = Entry.first;
   try {
     m_context.ShowFile.Lines()->LoadFromFile(wideToAnsi(ansiToWide(CurrentFolder) + u"\\" + Name));
-  } catch (const Exception& E) {
-    tell(ansiToWide(E.Message)); // deleted since the scan: the pane stays empty
+  } catch (const Exception&) {
+    // A preview is only a look: a file gone since the scan (or a row of the
+    // layout list) leaves the pane empty, with no dialog at each step.
   }
 }
 
@@ -715,8 +715,8 @@ void DocumentsArea::AddRecentFile(const WideString& Path)
   try {
     writeListFile(kRecentFileList, List);
   } catch (const Exception& E) {
-    tell(u"The recent files could not be written to " + fromUtf8(quoted(kRecentFileList)) +
-         u" (" + ansiToWide(E.Message) + u"); the file keeps what it held.");
+    tell(u"The recent files could not be written to " + fromUtf8(quoted(kRecentFileList)) + u" (" +
+         ansiToWide(E.Message) + u"); the file keeps what it held.");
   }
 }
 
