@@ -116,8 +116,8 @@ double TPdfView::scale() const
     return kScreenPixelsPerPoint * FZoom / 100.0;
   double W = 0, H = 0;
   FDocument->size(FPage, W, H);
-  const double Fit =
-      std::min((ClientWidth() - 2 * kMargin) / W, (ClientHeight() - 2 * kMargin) / H);
+  const double Wide = (ClientWidth() - 2 * kMargin) / W;
+  const double Fit = FZoom == kFitWidth ? Wide : std::min(Wide, (ClientHeight() - 2 * kMargin) / H);
   return Fit > 0.01 ? Fit : 0.01;
 }
 
@@ -132,9 +132,12 @@ int TPdfView::pageHeightPixels() const
 
 void TPdfView::setZoom(int Percent)
 {
+  // The part of the page in view stays in view: the scroll grows with the page.
+  const int OldHeight = pageHeightPixels();
   FZoom = Percent <= 0 ? 0 : std::clamp(Percent, kMinZoom, kMaxZoom);
-  scrollBy(0); // keeps the scroll inside the page
-  Invalidate();
+  if (OldHeight > 0)
+    FScrollY = static_cast<int>(static_cast<long long>(FScrollY) * pageHeightPixels() / OldHeight);
+  scrollBy(0); // and inside the page
 }
 
 void TPdfView::scrollBy(int Pixels)

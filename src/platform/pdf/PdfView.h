@@ -7,10 +7,10 @@
 // The PDF reader control of the main window (poppler): one document, one page
 // on screen at a time, drawn white on a grey ground. Zoom is a percentage of
 // the page's real size at the screen's 96 pixels per inch; 0 or less fits the
-// whole page into the control. The keys a reader takes: Up and Down scroll a
-// zoomed page, Page Up and Page Down scroll by a screen and then turn the page,
-// Left and Right (with or without Shift) turn it, Home and End go to the first
-// and the last page.
+// whole page into the control. Until a zoom is set the page fills the
+// control's width, so no line is cut off and the arrows scroll it. The keys a reader takes: Up and
+// Down scroll a zoomed page, Page Up and Page Down scroll by a screen and then turn the page, Left
+// and Right (with or without Shift) turn it, Home and End go to the first and the last page.
 //
 // A file that cannot be shown (missing, not a PDF, damaged beyond repair,
 // password-protected, without pages, or larger than kMaxFileBytes) is refused
@@ -33,7 +33,9 @@ public:
   const std::string& lastError() const { return FError; }
 
   void setZoom(int Percent);
+  // The percentage set; 0 for the whole page, kFitWidth before any is set.
   int zoom() const { return FZoom; }
+  static constexpr int kFitWidth = -1;
   void gotoFirstPage();
   void gotoLastPage();
   void gotoNextPage();
@@ -61,7 +63,7 @@ private:
   AnsiString FSrc;
   std::string FError;
   bool FShowToolbar = true;
-  int FZoom = 100;
+  int FZoom = kFitWidth;
   int FPage = 0;
   int FScrollY = 0;
 };

@@ -78,6 +78,8 @@ TEST(TPdfView, ShowsThePagesAndTurnsThemByCallAndByKey)
   ASSERT_TRUE(v.view->LoadFile("three.pdf")) << v.view->lastError();
   EXPECT_EQ(v.view->src(), "three.pdf");
   EXPECT_EQ(v.view->pageCount(), 3);
+  EXPECT_EQ(v.view->zoom(), TPdfView::kFitWidth);
+  EXPECT_EQ(v.at(5, 150), clRed) << "at first the page fills the view's width";
   v.view->setZoom(0); // the whole page in the view
   EXPECT_EQ(v.middle(), clRed);
   EXPECT_EQ(v.at(5, 150), clGray) << "an A4 page fitted to a wide view leaves the sides";
