@@ -292,3 +292,18 @@ TEST(Documents, PrintingWritesTheTextOnPagesWithTheNameAsTitle)
   EXPECT_NEAR(Left, 42.5, 2.0);
   EXPECT_EQ(desk.modalsShown(), 0);
 }
+
+TEST(Documents, AChineseLayoutSavesUnderThePendingNameAndKeepsTheEditorsName)
+{
+  Desk desk;
+  Documents d(desk);
+  d.form->Editor->LanguageCode = static_cast<TLanguageCode>(ChineseNew);
+  d.form->Editor->SetFilename("letter.rtf");
+  d.type("words");
+  d.form->Input->SetText("memo");
+  EXPECT_TRUE(d.event(eSETFILENAMEFROMINPUTANDSAVE));
+  EXPECT_TRUE(d.exists("text/memo.rtf"));
+  EXPECT_EQ(d.form->Editor->Filename(), "letter.rtf");
+  EXPECT_EQ(RecentFiles, std::vector<WideString>{u"text\\memo.rtf"});
+  EXPECT_EQ(d.form->Input->GetText(), "");
+}
