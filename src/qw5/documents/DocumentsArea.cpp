@@ -21,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace lumivox::qw5 {
 
@@ -88,6 +89,15 @@ bool confinedFolder(const AnsiString& Folder)
     if (Part == "..")
       return false;
   return true;
+}
+
+// A path of a list names an existing file; a list made on Windows may
+// differ from the disk in letter case.
+bool namesAFile(const WideString& Path)
+{
+  std::error_code Ec;
+  const std::optional<fs::path> Found = findExisting(diskPath(Path));
+  return Found && fs::is_regular_file(*Found, Ec);
 }
 
 bool validUtf8(const std::string& Name)
@@ -270,28 +280,27 @@ void DocumentsArea::SaveEditorText()
   const AnsiString& Name = m_context.Editor.Filename();
   if (blank(Name))
     return;
-  saveUnder(ansiToWide(trimmed(fileNamePart(Name))) +
-            (hasNoExtension(Name) ? WideString(u".rtf") : WideString()));
+  saveUnder(ansiToWide(trimmed(fileNamePart(Name))), hasNoExtension(Name));
 }
 
 void DocumentsArea::SaveEditorTextWide()
 {
   if (trimmed(PendingFileName).empty())
     return;
-  saveUnder(trimmed(fileNamePart(PendingFileName)) +
-            (hasNoExtension(PendingFileName) ? WideString(u".rtf") : WideString()));
+  saveUnder(trimmed(fileNamePart(PendingFileName)), hasNoExtension(PendingFileName));
 }
 
-void DocumentsArea::saveUnder(const WideString& Name)
+void DocumentsArea::saveUnder(const WideString& Part, bool AddExtension)
 {
-  if (Name.empty() || Name == u".rtf")
-    return; // the name was blank
+  if (Part.empty())
+    return; // nothing after the last separator
   // A typed name stays in the folder: the separators are cut above, and the
   // folder itself or its parent is no name.
-  if (Name == u"." || Name == u"..") {
+  if (Part == u"." || Part == u"..") {
     tell(text(49, u"File NOT saved - pick another name, and try again"));
     return;
   }
+  const WideString Name = AddExtension ? Part + u".rtf" : Part;
   const fs::path Folder = diskPath(CurrentFolder);
   std::error_code Ec;
   if (!fs::is_directory(Folder, Ec)) {
@@ -662,7 +671,7 @@ void DocumentsArea::LoadFileListXml(const WideString& Name, std::vector<WideStri
     } catch (const Exception&) {
       continue; // not a text element
     }
-    if (Entry.size() > 1 && fs::is_regular_file(diskPath(Entry), Ec))
+    if (Entry.size() > 1 && namesAFile(Entry))
       List.push_back(Entry);
   }
 }
@@ -725,7 +734,7 @@ bool DocumentsArea::OpenRecentFile(int k)
   std::vector<WideString>& Recent = m_context.RecentFiles;
   std::error_code Ec;
   if (k < 0 || k >= static_cast<int>(Recent.size()) ||
-      !fs::is_regular_file(diskPath(Recent[static_cast<std::size_t>(k)]), Ec))
+      !namesAFile(Recent[static_cast<std::size_t>(k)]))
     return false;
   const WideString Path = Recent[static_cast<std::size_t>(k)];
   TKqEdit& Editor = m_context.Editor;

@@ -118,8 +118,9 @@ private:
   void sortFileList(std::uint8_t Order);
   void pageKey(unsigned short Key);
   void searchFileList();
-  // Saves the text under Name into CurrentFolder (the steps both saves share).
-  void saveUnder(const WideString& Name);
+  // Saves the text under the file-name part Part (".rtf" added when asked)
+  // into CurrentFolder: the steps both saves share.
+  void saveUnder(const WideString& Part, bool AddExtension);
   // The selected row's file name as the scan found it (empty when none).
   WideString selectedName() const;
   // Scans Folder (relative, inside the working folder) for Extension ("*":

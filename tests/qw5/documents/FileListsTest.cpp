@@ -207,14 +207,15 @@ TEST(FileLists, ReadingAListKeepsTheEntriesThatNameFiles)
   EXPECT_EQ(RecentFiles.size(), 10u);
   EXPECT_EQ(fileElements(d.file("recentFile.xml")), 10);
 
-  // Other elements under FILES count; texts with elements inside do not.
+  // Other elements under FILES count; texts with elements inside do not; a
+  // name in other letter case is the file.
   d.folders.writeWorkFile(
       "musiclist.xml",
-      lumivox::test::utf16Table("<?xml version=\"1.0\" encoding=\"utf-16\"?><FILES><SONG>text\\r1."
-                                "rtf</SONG><FILE><B>text\\r2.rtf</B></FILE></FILES>"));
+      lumivox::test::utf16Table("<?xml version=\"1.0\" encoding=\"utf-16\"?><FILES><SONG>Text\\R1."
+                                "RTF</SONG><FILE><B>text\\r2.rtf</B></FILE></FILES>"));
   std::vector<WideString> Music;
   d.form->LoadFileListXml("musiclist.xml", Music);
-  EXPECT_EQ(Music, std::vector<WideString>{u"text\\r1.rtf"});
+  EXPECT_EQ(Music, std::vector<WideString>{u"Text\\R1.RTF"}) << "a list from Windows";
 }
 
 TEST(FileLists, ADamagedListIsToldKeptBesideAndWrittenAnewWhole)

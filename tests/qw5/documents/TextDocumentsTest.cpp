@@ -43,6 +43,12 @@ TEST(Documents, ATypedNameStaysInTheTextFolder)
       {"/tmp/escape", "text/escape.rtf"},
       {"c:escape", "text/escape.rtf"},
       {"sub\\dir/name.txt", "text/name.txt"},
+      {"\xC6"
+       "blegr\xF8"
+       "d",
+       "text/\xC3\x86"
+       "blegr\xC3\xB8"
+       "d.rtf"},
       {"..", ""},
       {".", ""},
       {"text\\..", ""},
