@@ -732,7 +732,6 @@ void DocumentsArea::AddRecentFile(const WideString& Path)
 bool DocumentsArea::OpenRecentFile(int k)
 {
   std::vector<WideString>& Recent = m_context.RecentFiles;
-  std::error_code Ec;
   if (k < 0 || k >= static_cast<int>(Recent.size()) ||
       !namesAFile(Recent[static_cast<std::size_t>(k)]))
     return false;
