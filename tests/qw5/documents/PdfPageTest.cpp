@@ -92,6 +92,9 @@ TEST(PdfPage, APdfIsChosenShownPagedAndZoomedByDwell)
   EXPECT_TRUE(p.form->EyeNavigateTimer->Enabled()) << "the eye navigation is on";
   EXPECT_EQ(p.view().src(), "PDF\\book.pdf");
   EXPECT_FALSE(p.view().showToolbar());
+  EXPECT_NE(p.file("navi_log.txt").find("PDF\\book.pdf\r\nGaze Navigate function on\r\n"),
+            std::string::npos)
+      << p.file("navi_log.txt");
 
   const int W = p.form->PDFBrowser->ClientWidth();
   const int H = p.form->PDFBrowser->ClientHeight();
