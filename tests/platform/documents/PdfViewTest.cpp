@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,35 @@ void writePdf(const std::filesystem::path& File, const std::vector<std::pair<Rgb
   }
   cairo_destroy(Cr);
   cairo_surface_destroy(S);
+}
+
+// A one-page PDF locked by a user password (the standard security handler,
+// with keys no empty password opens).
+std::string passwordPdf()
+{
+  const std::vector<std::string> Objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+      "<< /Filter /Standard /V 1 /R 2 /O <" + std::string(64, '1') + "> /U <" +
+          std::string(64, '2') + "> /P -4 >>"};
+  std::string Out = "%PDF-1.4\n";
+  std::vector<std::size_t> Offsets;
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    Offsets.push_back(Out.size());
+    Out += std::to_string(i + 1) + " 0 obj\n" + Objects[i] + "\nendobj\n";
+  }
+  const std::size_t Xref = Out.size();
+  Out += "xref\n0 " + std::to_string(Objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t Offset : Offsets) {
+    char Line[32];
+    std::snprintf(Line, sizeof Line, "%010zu 00000 n \n", Offset);
+    Out += Line;
+  }
+  const std::string Id = "<00112233445566778899aabbccddeeff>";
+  Out += "trailer\n<< /Size " + std::to_string(Objects.size() + 1) +
+         " /Root 1 0 R /Encrypt 4 0 R /ID [" + Id + Id + "] >>\nstartxref\n" +
+         std::to_string(Xref) + "\n%%EOF\n";
+  return Out;
 }
 
 constexpr Rgb Red{1, 0, 0};
@@ -164,6 +194,9 @@ TEST(TPdfView, AFileThatCannotBeShownIsRefusedWithAReasonAndTheShownOneStays)
                              "2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
                              "trailer<</Root 1 0 R/Size 3>>\n%%EOF\n");
   std::filesystem::create_directory(v.dir / "folder.pdf");
+  v.dir.write("locked.pdf", passwordPdf());
+  EXPECT_FALSE(v.view->LoadFile("locked.pdf"));
+  EXPECT_EQ(v.view->lastError(), "The PDF file is protected by a password.");
   for (const char* Name :
        {"cut.pdf", "words.pdf", "empty.pdf", "nopages.pdf", "folder.pdf", "missing.pdf"}) {
     SCOPED_TRACE(Name);
