@@ -24,6 +24,14 @@ constexpr int kMargin = 4; // grey ground around a page that fits
 
 struct TPdfView::Document {
   PopplerDocument* doc = nullptr;
+  // The part of a page drawn last, and where and how: painting again (a
+  // dwell bar moving elsewhere on the form) costs no new rendering.
+  lumivox::Image picture;
+  struct Drawn {
+    int page = -1, left = 0, top = 0, width = 0, height = 0;
+    double scale = 0;
+    bool operator==(const Drawn&) const = default;
+  } drawn;
   ~Document()
   {
     if (doc)
@@ -243,6 +251,11 @@ void TPdfView::Paint(TCanvas& Canvas)
   const int Y1 = std::min(ClientHeight(), Top + PageH);
   if (X1 <= X0 || Y1 <= Y0)
     return;
+  const Document::Drawn Wanted{FPage, Left - X0, Top - Y0, X1 - X0, Y1 - Y0, S};
+  if (FDocument->drawn == Wanted) {
+    Canvas.Draw(X0, Y0, FDocument->picture);
+    return;
+  }
   lumivox::Image Picture(X1 - X0, Y1 - Y0, clWhite);
   cairo_surface_t* Surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(Picture.data()), CAIRO_FORMAT_ARGB32, Picture.width(),
@@ -258,4 +271,6 @@ void TPdfView::Paint(TCanvas& Canvas)
   cairo_surface_flush(Surface);
   cairo_surface_destroy(Surface);
   Canvas.Draw(X0, Y0, Picture);
+  FDocument->picture = std::move(Picture);
+  FDocument->drawn = Wanted;
 }
