@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/RichEditLines.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
@@ -135,6 +136,16 @@ public:
   // (0 <= p <= length of S, s not empty; otherwise the program stops).
   static AnsiString replacestring(AnsiString S, int p, unsigned n, AnsiString s);
 
+  // ---- Document files and printing (RichEditLines.cpp) ---------------------------
+  // The text as a rich-text file: Clear, LoadFromFile, SaveToFile.
+  TRichEditLines* Lines() { return &FLines; }
+  // The printed area in printer pixels; an empty rectangle is the whole page.
+  TRect PageRect;
+  // The whole text on the printer as one job with that title, wrapped into
+  // PageRect, page after page. Throws what the printer throws; a failed job
+  // writes nothing.
+  void Print(const AnsiString& Title);
+
   // ---- Events -----------------------------------------------------------------
   TNotifyEvent OnAfterPaint; // once per paint of the control
   TNotifyEvent OnAfterChar;  // not with LC_JAP
@@ -170,6 +181,7 @@ protected:
   void replaceText(const AnsiString& Value, int Caret);
 
 private:
+  TRichEditLines FLines{*this};
   Tshift FShiftState = OFF;
   bool FTyped = false; // set by a key press, consumed by the next change
 };

@@ -350,19 +350,7 @@ int TMainForm::pressStateChange(const Tqwbutton& b)
 
 bool TMainForm::openRecentFile(int k)
 {
-  std::error_code Ec;
-  if (k < 0 || k >= static_cast<int>(RecentFiles.size()) ||
-      !std::filesystem::is_regular_file(
-          lumivox::mapPath(lumivox::wideToAnsi(RecentFiles[std::size_t(k)])), Ec))
-    return false;
-  const AnsiString File = lumivox::wideToAnsi(RecentFiles[static_cast<std::size_t>(k)]);
-  std::string Bytes;
-  lumivox::readFile(lumivox::mapPath(File), Bytes);
-  Editor->setFileText(Bytes);
-  const std::size_t Slash = File.find_last_of("\\/");
-  Editor->SetFilename(Slash == AnsiString::npos ? File : File.substr(Slash + 1));
-  Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
-  return true;
+  return m_documents->OpenRecentFile(k);
 }
 
 int TMainForm::pressEvent(const Tqwbutton& b, int Index)
@@ -454,7 +442,9 @@ void TMainForm::makeEventOperations()
   set(EventOwner::Speech, std::move(Speech));
   set(EventOwner::Mail, std::make_unique<q::MailArea>());
   set(EventOwner::Web, std::make_unique<q::WebArea>());
-  set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());
+  auto Documents = makeDocumentsArea();
+  m_documents = Documents.get();
+  set(EventOwner::Documents, std::move(Documents));
   set(EventOwner::Media, std::make_unique<q::MediaArea>());
   set(EventOwner::Archive, makeArchiveArea());
   set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());

@@ -10,6 +10,7 @@
 #include "controls/UCLabelComponent.h"
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
+#include "platform/pdf/PdfView.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Screen.h"
@@ -139,7 +140,8 @@ bool TMainForm::performOwnEvent(Tevent Event, const AnsiString&, int IntParamete
   case eEYECONTROLSTART:
     EyeNavigateTimer->SetEnabled(true);
     EyeNaviDwellTimer->SetEnabled(false);
-    NaviLog(AnsiString()); // the PDF view names no file until it can show one
+    if (const auto* Pdf = dynamic_cast<const TPdfView*>(PDFBrowser))
+      NaviLog(Pdf->src());
     NaviLog("Gaze Navigate function on");
     NaviLog(dateTimeText());
     NaviLog("-----------------------");

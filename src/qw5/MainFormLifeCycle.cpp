@@ -17,6 +17,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
+#include "platform/pdf/PdfView.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -184,7 +185,7 @@ void TMainForm::buildControls()
   Addressbook = place<TMailListView>(this, "Addressbook");
   DestinationAddresses = place<TMailListView>(this, "DestinationAddresses");
   Browser = place<TPanel>(this, "Browser");
-  PDFBrowser = place<TPanel>(this, "PDFBrowser");
+  PDFBrowser = place<TPdfView>(this, "PDFBrowser");
   VideoPanel = place<TPanel>(this, "VideoPanel");
   WindowsMediaPlayer1 = place<TPanel>(this, "WindowsMediaPlayer1");
   DasherPanel = place<TPanel>(this, "DasherPanel");
@@ -522,17 +523,20 @@ void TMainForm::Startup()
   StartState = 0;
 
   SetCaption(lumivox::wideToAnsi(TheTranslation.Get(88, u"Lumivox 5")));
-  loadStartLayout();
+  const bool LayoutLoaded = loadStartLayout();
   if (!SettingsProblem.empty())
     ShowDwellMessageButton(SettingsProblem, TheTranslation.Get(94, u"OK"));
   reportSoundDevice();
   ShowSettingsSummary();
-  LoadRecentFiles();
-  std::vector<WideString> MusicFiles;
-  LoadFileListXml("musiclist.xml", MusicFiles);
+  // The lists name the user's files; without the user's layout they are left alone.
+  if (LayoutLoaded) {
+    LoadRecentFiles();
+    std::vector<WideString> MusicFiles;
+    LoadFileListXml("musiclist.xml", MusicFiles);
+  }
 }
 
-void TMainForm::loadStartLayout()
+bool TMainForm::loadStartLayout()
 {
   // Tries one layout file; on failure says why in Problem.
   auto tryLoad = [this](const AnsiString& Name, WideString& Problem) {
@@ -566,7 +570,7 @@ void TMainForm::loadStartLayout()
     if (tryLoad(LayoutName, Problem)) {
       SetForegroundWindow(Handle());
       DefaultLayout->SetValue(LayoutName);
-      return;
+      return true;
     }
   }
 
@@ -575,8 +579,10 @@ void TMainForm::loadStartLayout()
   WideString Message = Problem;
   WideString Fallback;
   const bool TryShipped = !SameText(LayoutName, ShippedLayout);
+  bool Loaded = false;
   if (TryShipped && tryLoad(ShippedLayout, Fallback)) {
     Message += u"\nLumivox uses the layout " + quoted(ShippedLayout) + u" instead.";
+    Loaded = true;
   } else {
     if (TryShipped)
       Message += u"\n" + Fallback;
@@ -585,6 +591,7 @@ void TMainForm::loadStartLayout()
   }
   SetForegroundWindow(Handle());
   ShowDwellMessageButton(Message, TheTranslation.Get(94, u"OK"));
+  return Loaded;
 }
 
 void TMainForm::FormActivate(TObject*)

@@ -14,9 +14,11 @@
 #include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "controls/YNform.h"
+#include "platform/ime/Imm.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
 #include "platform/os/Mmsystem.h"
+#include "platform/pdf/PdfView.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timer.h"
@@ -25,7 +27,9 @@
 #include "qw5/ChineseInput.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
+#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/documents/DocumentsArea.h"
 
 #include <filesystem>
 
@@ -80,11 +84,58 @@ void TMainForm::ClearOutgoingMail()
   DestinationAddresses->updatefields();
 }
 
-void TMainForm::LoadRecentFiles() {}
-
-void TMainForm::LoadFileListXml(const AnsiString&, std::vector<WideString>& List)
+void TMainForm::LoadRecentFiles()
 {
-  List.clear();
+  m_documents->LoadRecentFiles();
+}
+
+void TMainForm::LoadFileListXml(const AnsiString& FileName, std::vector<WideString>& List)
+{
+  m_documents->LoadFileListXml(lumivox::ansiToWide(FileName), List);
+}
+
+std::unique_ptr<lumivox::qw5::DocumentsArea> TMainForm::makeDocumentsArea()
+{
+  auto* Pdf = dynamic_cast<TPdfView*>(PDFBrowser);
+  MyAssert(Pdf != nullptr, "TMainForm::makeDocumentsArea - the PDF view is missing");
+  auto Area = std::make_unique<lumivox::qw5::DocumentsArea>(lumivox::qw5::DocumentsContext{
+      *Editor,
+      *Input,
+      *InputCaption,
+      *FileList,
+      *ShowFile,
+      *Pdf,
+      *EyeNavigateTimer,
+      *EyeNaviDwellTimer,
+      s,
+      *PrinterLeft,
+      *PrinterRight,
+      *PrinterTop,
+      *PrinterBottom,
+      RecentFiles,
+      [] { return CurrentWindowType; },
+      [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
+      [this](const WideString& Question) { return AskYesNo(Question); },
+      [this](const WideString& Message) { ShowDwellMessageW(Message); },
+      [](const AnsiString& Line) { NaviLog(Line); },
+      [] { TextChanged = true; },
+      [this](unsigned short Key) { SendKeyToEdit(Editor, Key); },
+      [](unsigned short Key) {
+        INPUT In{};
+        In.type = INPUT_KEYBOARD;
+        In.ki.wVk = Key;
+        In.ki.wScan = 1;
+        SendInput(1, &In, sizeof In);
+        WaitMs(50);
+        In.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &In, sizeof In);
+      },
+      [](Tevent, const AnsiString&) { return lumivox::qw5::askNotImplemented(); }});
+  lumivox::qw5::DocumentsArea* Documents = Area.get();
+  FileList->OnSelectItem = [Documents](TObject*, TListItem* Item, bool) {
+    Documents->FileListSelectItem(Item);
+  };
+  return Area;
 }
 
 // ---- Experiments ----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/vcl/Timer.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/documents/DocumentsArea.h"
 
 #include <ctime>
 
@@ -227,12 +228,5 @@ WideString TMainForm::CaptionAddDate(const WideString& Text) const
 
 WideString TMainForm::GetUserSentence(int n) const
 {
-  if (n < 1 || n > static_cast<int>(s.size()))
-    return WideString(); // no such sentence: an empty button
-  const AnsiString& Text = s[static_cast<std::size_t>(n - 1)]->Default;
-  const std::size_t First = Text.find_first_not_of(" \t\r\n");
-  if (First == AnsiString::npos)
-    return WideString();
-  const std::size_t Last = Text.find_last_not_of(" \t\r\n");
-  return lumivox::ansiToWide(Text.substr(First, Last - First + 1));
+  return lumivox::ansiToWide(m_documents->GetUserSentence(n)); // empty for no such sentence
 }

@@ -47,7 +47,8 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
-}
+class DocumentsArea;
+} // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
 constexpr UINT WM_TRACKER_HELLO = WM_APP + 223; // wParam: the tracker
@@ -580,7 +581,8 @@ private:
   void buildSettings();
   bool loadLayout(const AnsiString& FileName, bool AtStart);
   void useLayout(const Tprogram& Program, bool AtStart);
-  void loadStartLayout();
+  // False when no layout file could be loaded (the built-in one is shown).
+  bool loadStartLayout();
   void setUpExperiment();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
@@ -668,6 +670,10 @@ private:
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
   // The archive's events (MainFormArchive.cpp).
   std::unique_ptr<lumivox::qw5::EventOperations> makeArchiveArea();
+  // The documents' area (texts, file lists, recent files, PDF), owned among
+  // m_ownOperations.
+  lumivox::qw5::DocumentsArea* m_documents = nullptr;
+  std::unique_ptr<lumivox::qw5::DocumentsArea> makeDocumentsArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);
