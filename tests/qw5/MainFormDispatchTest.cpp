@@ -95,7 +95,7 @@ TEST(TMainForm, AnEventThatFailsShowsTheButtonsFailureState)
   Desk desk;
   Pressing p(desk);
   states[0][4] = eventButton(eINVALID, 1, 2, 0, u"Broken");
-  states[0][6] = eventButton(eCONNECTLIBRARY, 1, 2, 0, u"Library");
+  states[0][6] = eventButton(eEXPERIENCE, 1, 2, 0, u"Experiment");
   states[0][3] = eventButton(eINVALID, 1, -1, 0, u"Stays");
   states[1][4] = stateButton(0, u"Succeeded");
   states[2][4] = stateButton(0, u"Failed");
@@ -109,7 +109,7 @@ TEST(TMainForm, AnEventThatFailsShowsTheButtonsFailureState)
   EXPECT_EQ(CurrentStateId, 2);
   EXPECT_EQ(p.form->UCLabel[4]->Caption(), u"Failed");
 
-  // The archive belongs to an area not built yet: the user's Cancel is a failure.
+  // Experiment mode is not built yet: the user's Cancel is a failure.
   CurrentStateId = 0;
   p.form->ChangeState(0, -1);
   desk.answerNextBox(IDCANCEL);
@@ -251,18 +251,12 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
     int answer;
     bool result;
   } cases[] = {
-      {eWWWSTOPLOADING, IDOK, true},
-      {eWWWSTOPLOADING, IDCANCEL, false},
+      // Numbers no event has: whatever areas are built, these have no
+      // operation.
       {224, IDOK, true},
+      {230, IDCANCEL, false},
+      {240, IDOK, true},
       {255, IDCANCEL, false},
-      {eAPPLAUNCH, IDOK, true},
-      {eFETCHMAILS, IDCANCEL, false},
-      {eWWWTOURL, IDOK, true},
-      {eGETWORKLIST, IDCANCEL, false},
-      {eMUSICPLAY, IDOK, true},
-      {eDASHERFASTER, IDCANCEL, false},
-      {eLOADDASHER, IDOK, true},
-      {eEXPERIENCE, IDCANCEL, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
