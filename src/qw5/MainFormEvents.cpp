@@ -15,7 +15,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
-#include "qw5/MailListView.h"
+#include "qw5/mail/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"

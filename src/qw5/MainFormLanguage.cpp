@@ -20,7 +20,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/ChineseInput.h"
-#include "qw5/MailListView.h"
+#include "qw5/mail/MailListView.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 

@@ -23,7 +23,7 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CharPredictTable.h"
 #include "qw5/ChineseInput.h"
-#include "qw5/MailListView.h"
+#include "qw5/mail/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
 
@@ -73,12 +73,6 @@ void TMainForm::ApplyVolume()
 }
 
 // ---- Mail, favourites and lists ------------------------------------------------------
-
-void TMainForm::ClearOutgoingMail()
-{
-  DestinationAddresses->Addresses.clear();
-  DestinationAddresses->updatefields();
-}
 
 void TMainForm::LoadRecentFiles() {}
 

@@ -47,6 +47,7 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
+class MailArea;
 }
 
 // Messages exchanged with the outside eye-tracker program.
@@ -521,6 +522,8 @@ public:
   // ---- Mail, favourites and lists ---------------------------------------------------
 
   void ClearOutgoingMail();
+  // The mail area (qw5/mail): the outgoing mail and the one shown live there.
+  lumivox::qw5::MailArea& mailArea() const { return *m_mail; }
   void LoadRecentFiles();
   void LoadFileListXml(const AnsiString& FileName, std::vector<WideString>& List);
 
@@ -664,6 +667,9 @@ private:
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
+  // The mail events' area, owned among m_ownOperations; made after Lang.
+  lumivox::qw5::MailArea* m_mail = nullptr;
+  std::unique_ptr<lumivox::qw5::MailArea> makeMailArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);
