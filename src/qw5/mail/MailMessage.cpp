@@ -67,11 +67,101 @@ AnsiString fromUtf8(const char* Text)
   return lumivox::utf8ToAnsi(Valid, lumivox::ansiCodePage());
 }
 
+// A header's text on one line, without blanks at its ends: a folded header
+// may keep its line break and the tab after it.
+AnsiString headerText(const char* Text)
+{
+  AnsiString Line;
+  for (char C : fromUtf8(Text)) {
+    if (C == '\r' || C == '\n')
+      continue;
+    Line += C == '\t' ? ' ' : C;
+  }
+  // Blanks at either end do not survive writing: they are not kept at all.
+  const std::size_t First = Line.find_first_not_of(' ');
+  if (First == AnsiString::npos)
+    return AnsiString();
+  return Line.substr(First, Line.find_last_not_of(' ') - First + 1);
+}
+
+// A display name: blanks in a row are one, as the header's folding makes them.
+AnsiString nameText(const char* Text)
+{
+  AnsiString Name;
+  for (char C : headerText(Text))
+    if (C != ' ' || Name.empty() || Name.back() != ' ')
+      Name += C;
+  return Name;
+}
+
 std::string streamBytes(GMimeStream* Stream)
 {
   GByteArray* Bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(Stream));
   return Bytes ? std::string(reinterpret_cast<const char*>(Bytes->data), Bytes->len)
                : std::string();
+}
+
+// GMime joins the payloads of neighbouring base64 words before decoding them,
+// and stops at the first one's padding: a long subject lost its end. Each
+// padded base64 word of the message's own headers goes to GMime as the same
+// bytes in a Q word, which joins safely.
+std::string qWord(std::string_view Charset, std::string_view Bytes)
+{
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string Word = "=?" + std::string(Charset) + "?Q?";
+  for (unsigned char C : Bytes) {
+    if ((C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z')) {
+      Word += static_cast<char>(C);
+    } else {
+      Word += '=';
+      Word += Hex[C >> 4];
+      Word += Hex[C & 15];
+    }
+  }
+  return Word + "?=";
+}
+
+std::string withoutPaddedWords(std::string_view Message)
+{
+  std::size_t HeaderEnd = Message.find("\n\n");
+  if (const std::size_t CrLf = Message.find("\r\n\r\n"); CrLf < HeaderEnd)
+    HeaderEnd = CrLf;
+  if (HeaderEnd == std::string_view::npos)
+    HeaderEnd = Message.size();
+  std::string Out;
+  std::size_t At = 0;
+  while (At < HeaderEnd) {
+    const std::size_t Start = Message.find("=?", At);
+    if (Start == std::string_view::npos || Start >= HeaderEnd)
+      break;
+    const std::size_t Q1 = Message.find('?', Start + 2);
+    const std::size_t End = Q1 == std::string_view::npos ? Q1 : Message.find("?=", Q1 + 3);
+    const bool Base64 = Q1 != std::string_view::npos && Q1 + 2 < HeaderEnd &&
+                        (Message[Q1 + 1] | 0x20) == 'b' && Message[Q1 + 2] == '?';
+    // A word holds no blank: a "=?" that opens none is text.
+    const bool Word =
+        End != std::string_view::npos && End <= HeaderEnd && Base64 &&
+        Message.substr(Start, End - Start).find_first_of(" \t\r\n") == std::string_view::npos;
+    if (!Word) {
+      Out.append(Message.substr(At, Start + 2 - At));
+      At = Start + 2;
+      continue;
+    }
+    const std::string Payload(Message.substr(Q1 + 3, End - Q1 - 3));
+    Out.append(Message.substr(At, Start - At));
+    if (Payload.find('=') != std::string::npos && Payload.find('?') == std::string::npos) {
+      gsize Length = 0;
+      guchar* Decoded = g_base64_decode(Payload.c_str(), &Length);
+      Out += qWord(Message.substr(Start + 2, Q1 - Start - 2),
+                   std::string_view(reinterpret_cast<const char*>(Decoded), Length));
+      g_free(Decoded);
+    } else {
+      Out.append(Message.substr(Start, End + 2 - Start));
+    }
+    At = End + 2;
+  }
+  Out.append(Message.substr(At));
+  return Out;
 }
 
 // ---- Addresses -----------------------------------------------------------------------
@@ -86,8 +176,8 @@ void collectMailboxes(InternetAddressList* List, std::vector<TIdEMailAddressItem
     if (INTERNET_ADDRESS_IS_GROUP(A)) {
       collectMailboxes(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(A)), Out);
     } else if (INTERNET_ADDRESS_IS_MAILBOX(A)) {
-      Out.emplace_back(fromUtf8(internet_address_get_name(A)),
-                       fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(A))));
+      Out.emplace_back(nameText(internet_address_get_name(A)),
+                       headerText(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(A))));
     }
   }
 }
@@ -385,7 +475,8 @@ void TIdMessage::fromInternetMessage(std::string_view Bytes)
   if (Bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
     throw EIdMessageError("The message is empty");
   GMimeParserOptions* Options = parserOptions();
-  Ref<GMimeStream> In(g_mime_stream_mem_new_with_buffer(Bytes.data(), Bytes.size()));
+  const std::string Text = withoutPaddedWords(Bytes);
+  Ref<GMimeStream> In(g_mime_stream_mem_new_with_buffer(Text.data(), Text.size()));
   Ref<GMimeParser> Parser(g_mime_parser_new_with_stream(In.get()));
   g_mime_parser_set_format(Parser.get(), GMIME_FORMAT_MESSAGE);
   Ref<GMimeMessage> M(g_mime_parser_construct_message(Parser.get(), Options));
@@ -400,7 +491,7 @@ void TIdMessage::fromInternetMessage(std::string_view Bytes)
   readList(M.get(), GMIME_ADDRESS_TYPE_TO, Read.Recipients);
   readList(M.get(), GMIME_ADDRESS_TYPE_CC, Read.CCList);
   readList(M.get(), GMIME_ADDRESS_TYPE_REPLY_TO, Read.ReplyTo);
-  Read.Subject = fromUtf8(g_mime_message_get_subject(M.get()));
+  Read.Subject = headerText(g_mime_message_get_subject(M.get()));
   if (GDateTime* When = g_mime_message_get_date(M.get()))
     Read.Date = static_cast<std::time_t>(g_date_time_to_unix(When));
 

@@ -212,3 +212,21 @@ TEST(MailMessage, ClearEmptiesEverything)
   EXPECT_EQ(M.Body.Count(), 0);
   EXPECT_TRUE(M.MessageParts.empty());
 }
+
+TEST(MailMessage, ALongSubjectOfDanishLettersKeepsItsEnd)
+{
+  // Written as two base64 words, the first padded: its end once went.
+  for (int Length : {10, 40, 80, 300}) {
+    SCOPED_TRACE(Length);
+    TIdMessage M;
+    M.Subject = "gr" + std::string(static_cast<std::size_t>(Length), '\xE6') + "\xF8n slut";
+    M.From = {std::string(static_cast<std::size_t>(Length), '\xC5'), "a@example.org"};
+    const TIdMessage Back = readBack(M);
+    EXPECT_EQ(Back.Subject, M.Subject);
+    EXPECT_EQ(Back.From, M.From);
+  }
+  // The same from another program's words, next to a Q word.
+  TIdMessage Foreign;
+  Foreign.loadFromBytes("Subject: =?UTF-8?B?w6bDpg==?= =?UTF-8?B?w7g=?= =?utf-8?q?_ok?=\r\n\r\n");
+  EXPECT_EQ(Foreign.Subject, "\xE6\xE6\xF8 ok");
+}
