@@ -328,11 +328,12 @@ AnsiString TIdEMailAddressItem::Text() const
 {
   if (Name.empty())
     return Address;
-  // An atom: what RFC 822 allows outside quotes, no blank among it.
-  static constexpr std::string_view Specials = "()<>@,;:\\\".[] ";
+  // A phrase of atoms, blanks between them, goes as it is; a special or a
+  // control character needs the quotes.
+  static constexpr std::string_view Specials = "()<>@,;:\\\".[]";
   bool Quote = false;
   for (unsigned char C : Name)
-    if (C < 32 || C >= 127 || Specials.find(static_cast<char>(C)) != std::string_view::npos)
+    if (C < 32 || C == 127 || Specials.find(static_cast<char>(C)) != std::string_view::npos)
       Quote = true;
   AnsiString Shown;
   if (Quote) {

@@ -34,8 +34,8 @@ public:
   AnsiString Address;
 
   // The mailbox as written in a header: the bare address without a name,
-  // else the name (quoted when it holds more than atom characters), a blank
-  // and the address in angle brackets.
+  // else the name (quoted when it holds a special or a control character:
+  // more than atoms and blanks), a blank and the address in angle brackets.
   AnsiString Text() const;
   // Takes the first mailbox of the text; a text without one leaves the
   // name empty and keeps the text, blanks trimmed, as the address.

@@ -26,7 +26,7 @@ TEST(AddressBook, LoadsEveryLineSortedByNameAndSavesItBackInThatOrder)
                     "noname@example.org",
                     "Bob <bob@example.org>",
                     "Bob <bob2@example.org>",
-                    "\"Bob Smith\" <smith@example.org>",
+                    "Bob Smith <smith@example.org>",
                     "alice <alice@example.org>"};
   EXPECT_EQ(d.rows(*d.book), Sorted);
   ASSERT_EQ(d.book->Addresses.Count(), 6);
@@ -41,7 +41,7 @@ TEST(AddressBook, LoadsEveryLineSortedByNameAndSavesItBackInThatOrder)
                                              "zed@example.org\r\n"
                                              "Bob <bob@example.org>\r\n"
                                              "Bob <bob2@example.org>\r\n"
-                                             "\"Bob Smith\" <smith@example.org>\r\n"
+                                             "Bob Smith <smith@example.org>\r\n"
                                              "alice <alice@example.org>\r\n");
   for (const auto& E : std::filesystem::directory_iterator(d.store.dir.path()))
     EXPECT_TRUE(E.path().filename() == "Addressbook.txt" || E.is_directory())
@@ -58,7 +58,7 @@ TEST(AddressBook, AMissingFileIsAnEmptyBookAndAUtf16FileReads)
   d.store.write("Addressbook.txt", lumivox::encodeUtf16LeWithBom(
                                        u"S\u00f8ren <s@example.dk>\r\nA <a@example.org>\r\n"));
   d.book->Load(lumivox::qw5::AddressBookFile);
-  EXPECT_EQ(d.rows(*d.book), (Rows{"A <a@example.org>", "\"S\xF8ren\" <s@example.dk>"}));
+  EXPECT_EQ(d.rows(*d.book), (Rows{"A <a@example.org>", "S\xF8ren <s@example.dk>"}));
 }
 
 TEST(AddressBook, SelectedAddressIsTheEntryOfTheSelectedRow)

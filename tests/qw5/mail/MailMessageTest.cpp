@@ -35,10 +35,11 @@ TEST(MailAddress, TextFormsAreTheMailboxesOfAHeader)
   } Rows[] = {
       {"", "bob@example.org", "bob@example.org"},
       {"Bob", "bob@example.org", "Bob <bob@example.org>"},
-      {"Bob Smith", "bob@example.org", "\"Bob Smith\" <bob@example.org>"},
+      {"Bob Smith", "bob@example.org", "Bob Smith <bob@example.org>"},
       {"Smith, Bob", "bob@example.org", "\"Smith, Bob\" <bob@example.org>"},
       {"Say \"hi\"", "hi@example.org", "\"Say \\\"hi\\\"\" <hi@example.org>"},
-      {"S\xF8ren", "s@example.dk", "\"S\xF8ren\" <s@example.dk>"},
+      {"S\xF8ren", "s@example.dk", "S\xF8ren <s@example.dk>"},
+      {"a.b", "ab@example.org", "\"a.b\" <ab@example.org>"},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.text);
@@ -57,7 +58,7 @@ TEST(MailAddress, ListsParseAndJoin)
   ASSERT_EQ(L.Count(), 4);
   EXPECT_EQ(L[1].Name, "B b");
   EXPECT_EQ(L[3].Address, "d@z.org"); // a group gives its members
-  EXPECT_EQ(L.EMailAddresses(), "a@x.org, \"B b\" <b@y.org>, c@z.org, d@z.org");
+  EXPECT_EQ(L.EMailAddresses(), "a@x.org, B b <b@y.org>, c@z.org, d@z.org");
   L.SetEMailAddresses("");
   EXPECT_EQ(L.Count(), 0);
 }
