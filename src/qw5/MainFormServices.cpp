@@ -23,9 +23,9 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CharPredictTable.h"
 #include "qw5/ChineseInput.h"
-#include "qw5/mail/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/MailListView.h"
 
 #include <filesystem>
 
