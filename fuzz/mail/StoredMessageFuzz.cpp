@@ -17,10 +17,20 @@ bool plain(const AnsiString& text)
   return text.find_first_of("=?") == std::string::npos;
 }
 
-// a as read first, b as read again.
+bool ascii(const AnsiString& text)
+{
+  for (unsigned char c : text)
+    if (c >= 0x80)
+      return false;
+  return true;
+}
+
+// a as read first, b as read again. An address beyond ASCII aside: its
+// domain goes out in its international (normalised, lower-cased) form.
 bool same(const TIdEMailAddressItem& a, const TIdEMailAddressItem& b)
 {
-  return !plain(a.Name) || !plain(a.Address) || (a.Address == b.Address && a.Name == b.Name);
+  return !plain(a.Name) || !plain(a.Address) || !ascii(a.Address) ||
+         (a.Address == b.Address && a.Name == b.Name);
 }
 
 // Lists with an address without "@" aside: GMime's lenient parser may take

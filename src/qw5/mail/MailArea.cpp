@@ -258,7 +258,7 @@ TIdEMailAddressList& MailArea::outgoingList(Taddresslist List)
   case alRECIPIENTS:
     return OutMsg.Recipients;
   default:
-    MyAssert(false, "false");
+    MyAssert(false, "AddressList!=alNONE");
     return OutMsg.Recipients;
   }
 }
