@@ -22,10 +22,10 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CaptionFitting.h"
 #include "qw5/IMEControl.h"
-#include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/MailListView.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -238,9 +238,13 @@ void TMainForm::ProcessButton(int State, int Index)
   case bSTARTADDFROMADDRESSBOOK:
     startAddressInput(b);
     break;
-  case bENDADDFROMADDRESSBOOK:
+  case bENDADDFROMADDRESSBOOK: {
+    // The list the start button named: the event may start another edit.
+    const Taddresslist Edited = PendingAddressList;
     Next = endInput(PendingAddressEvent, AddressOkState, Index);
+    m_mail->endAddressEdit(Edited);
     break;
+  }
   case bSTARTINPUTTEXT:
     startTextInput(b);
     break;
@@ -398,6 +402,7 @@ void TMainForm::startAddressInput(const Tqwbutton& b)
   AddressCancelState = b.NextStateOnEventFail;
   PendingAddressEvent = b.Event;
   PendingAddressList = b.AddressList;
+  m_mail->startAddressEdit(b.AddressList);
 }
 
 void TMainForm::startTextInput(const Tqwbutton& b)
@@ -440,7 +445,9 @@ void TMainForm::makeEventOperations()
   auto Speech = makeSpeechArea();
   m_speech = Speech.get();
   set(EventOwner::Speech, std::move(Speech));
-  set(EventOwner::Mail, std::make_unique<q::MailArea>());
+  auto Mail = makeMailArea();
+  m_mail = Mail.get();
+  set(EventOwner::Mail, std::move(Mail));
   set(EventOwner::Web, std::make_unique<q::WebArea>());
   auto Documents = makeDocumentsArea();
   m_documents = Documents.get();

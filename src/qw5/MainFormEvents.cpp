@@ -16,10 +16,10 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
-#include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/MailListView.h"
 
 #include <algorithm>
 #include <cctype>

@@ -20,9 +20,9 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/ChineseInput.h"
-#include "qw5/MailListView.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/MailListView.h"
 
 #include <cstdlib>
 #include <exception>

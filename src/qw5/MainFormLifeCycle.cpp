@@ -28,9 +28,9 @@
 #include "qw5/EyeTrackerLink.h"
 #include "qw5/GazeMessageBoxes.h"
 #include "qw5/IMEControl.h"
-#include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/MailListView.h"
 #include "speech/Voice.h"
 
 #include <algorithm>

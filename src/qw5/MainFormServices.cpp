@@ -25,11 +25,11 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CharPredictTable.h"
 #include "qw5/ChineseInput.h"
-#include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/documents/DocumentsArea.h"
+#include "qw5/mail/MailListView.h"
 
 #include <filesystem>
 
@@ -77,12 +77,6 @@ void TMainForm::ApplyVolume()
 }
 
 // ---- Mail, favourites and lists ------------------------------------------------------
-
-void TMainForm::ClearOutgoingMail()
-{
-  DestinationAddresses->Addresses.clear();
-  DestinationAddresses->updatefields();
-}
 
 void TMainForm::LoadRecentFiles()
 {

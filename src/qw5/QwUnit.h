@@ -48,6 +48,7 @@ class EyeTrackerLink;
 namespace lumivox::qw5 {
 class SpeechArea;
 class DocumentsArea;
+class MailArea;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -524,6 +525,8 @@ public:
   // ---- Mail, favourites and lists ---------------------------------------------------
 
   void ClearOutgoingMail();
+  // The mail area (qw5/mail): the outgoing mail and the one shown live there.
+  lumivox::qw5::MailArea& mailArea() const { return *m_mail; }
   void LoadRecentFiles();
   void LoadFileListXml(const AnsiString& FileName, std::vector<WideString>& List);
 
@@ -674,6 +677,9 @@ private:
   // m_ownOperations.
   lumivox::qw5::DocumentsArea* m_documents = nullptr;
   std::unique_ptr<lumivox::qw5::DocumentsArea> makeDocumentsArea();
+  // The mail events' area, owned among m_ownOperations; made after Lang.
+  lumivox::qw5::MailArea* m_mail = nullptr;
+  std::unique_ptr<lumivox::qw5::MailArea> makeMailArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);

@@ -10,7 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CaptionFitting.h"
-#include "qw5/MailListView.h"
+#include "qw5/mail/MailListView.h"
 
 #include <functional>
 #include <vector>

@@ -15,8 +15,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TntStdCtrls.h"
-#include "qw5/MailListView.h"
 #include "qw5/TextEntryValues.h"
+#include "qw5/mail/MailListView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+// The main window's side of mail: what it hands the mail area.
+#include "qw5/QwUnit.h"
+
+#include "controls/KqEditField.h"
+#include "language/KqLanguage.h"
+#include "qw5/Translation.h"
+#include "qw5/mail/MailArea.h"
+#include "qw5/mail/MailListView.h"
+
+std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
+{
+  return std::make_unique<lumivox::qw5::MailArea>(lumivox::qw5::MailContext{
+      *MailList, *Addressbook, *DestinationAddresses, *Input,
+      [this](const AnsiString& Key) { return Lang->charset.lower(Key); },
+      [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
+      [this](const WideString& Message) { ShowDwellMessageW(Message); },
+      [this](const AnsiString& Message) { ShowDwellMessage(Message); },
+      [this](const WideString& Question) { return AskYesNo(Question); }});
+}
+
+void TMainForm::ClearOutgoingMail()
+{
+  m_mail->ClearOutgoingMail();
+}
