@@ -119,6 +119,12 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
       }
       typed += target;
       done = w.start + w.length;
+      // A chosen suggestion enters the word and the blank after it: that
+      // blank costs the counts that chose nothing.
+      if (done < unit.size() && Bigwordpred::isblank(unit[done]))
+        for (std::size_t k = 0; k < suggestions.size(); ++k)
+          if (taken[k])
+            ++r[k].covered;
     }
     typeUpTo(unit.size());
     if (!typed.empty() && !Bigwordpred::isblank(typed.back())) {
@@ -128,7 +134,7 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
   }
   for (SavingsResult& one : r) {
     one.characters = characters;
-    one.keystrokes += keystrokes;
+    one.keystrokes += keystrokes - one.covered;
     one.predictions = predictions;
     one.seconds = seconds;
   }
