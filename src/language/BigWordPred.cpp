@@ -76,16 +76,15 @@ void TBigWordPred::merge(std::vector<AnsiString>& result, std::size_t n,
 {
   if (result.size() >= n)
     return;
-  const std::size_t need = n - result.size();
   const AnsiString key = pattern.empty() ? AnsiString() : mdict.transduce(pattern);
   user = completing(user, key);
   shipped = completing(shipped, key);
   std::unordered_set<AnsiString> present;
   for (const AnsiString& w : result)
     present.insert(lowerstring(w));
-  auto wanted = [&](const AnsiString& w) {
-    return !(minlength > 0 && w.size() < minlength) && present.count(lowerstring(w)) == 0;
-  };
+  // Each table's n best are chosen before the listed words are passed over:
+  // no word of a large table is lower-cased on the way.
+  auto longenough = [&](const AnsiString& w) { return !(minlength > 0 && w.size() < minlength); };
 
   struct Candidate {
     std::uint64_t count;
@@ -93,24 +92,26 @@ void TBigWordPred::merge(std::vector<AnsiString>& result, std::size_t n,
   };
   std::vector<Candidate> candidates;
   std::unordered_set<AnsiString> listed;
-  lumivox::detail::Selection<ShippedLeaf> best(need);
+  lumivox::detail::Selection<ShippedLeaf> best(n);
   for (const ShippedLeaf& l : shipped)
-    if (wanted(l.word()))
+    if (longenough(l.word()))
       best.offer(l);
   best.visit([&](const ShippedLeaf& l) {
     AnsiString low = lowerstring(l.word());
+    if (present.count(low) != 0)
+      return;
     const UserLeaf* u = findword(user, l.key(), low);
     candidates.push_back({std::uint64_t(l.freq) + (u ? u->freq : 0), l.word()});
     listed.insert(std::move(low));
   });
   if (!user.empty()) {
-    lumivox::detail::Selection<UserLeaf> mine(need);
+    lumivox::detail::Selection<UserLeaf> mine(n);
     for (const UserLeaf& l : user)
-      if (wanted(l.word()))
+      if (longenough(l.word()))
         mine.offer(l);
     mine.visit([&](const UserLeaf& l) {
       AnsiString low = lowerstring(l.word());
-      if (!listed.insert(low).second)
+      if (present.count(low) != 0 || !listed.insert(low).second)
         return;
       const ShippedLeaf* f = findword(shipped, l.key(), low);
       const Tunileaf* spelling = f ? nullptr : findword(all(F1gfactory.leaves), l.key(), low);

@@ -113,6 +113,22 @@ TEST(PredictionQuality, AChosenSuggestionEntersTheBlankAfterItAndNothingElse)
   }
 }
 
+TEST(PredictionQuality, AWordNotOfferedIsTypedHoweverShortTheList)
+{
+  const lumivox::WordSource nothing = [](const AnsiString&, std::vector<AnsiString>&) {};
+  const lumivox::WordSource other = [](const AnsiString&, std::vector<AnsiString>& r) {
+    r = {"other"};
+  };
+  for (const lumivox::WordSource* source : {&nothing, &other}) {
+    const std::vector<lumivox::SavingsResult> r =
+        lumivox::simulateSavings({"we all go"}, {1, 4, 8}, *source, {});
+    for (const lumivox::SavingsResult& one : r) {
+      EXPECT_EQ(one.keystrokes, 9u);
+      EXPECT_DOUBLE_EQ(one.rate(), 0.0);
+    }
+  }
+}
+
 TEST(PredictionQuality, TextWithoutWordsCostsOneKeystrokeACharacter)
 {
   HeldOut data("english.txt");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace lumivox {
 
@@ -103,10 +104,14 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
         predict(text, result);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++predictions;
-        const std::size_t place = static_cast<std::size_t>(
-            std::find_if(result.begin(), result.end(),
-                         [&](const AnsiString& s) { return lowerstring(s) == wanted; }) -
-            result.begin());
+        // A word that is not offered has no place: a short or empty list is
+        // no hit.
+        const auto found = std::find_if(result.begin(), result.end(), [&](const AnsiString& s) {
+          return lowerstring(s) == wanted;
+        });
+        const std::size_t place = found == result.end()
+                                      ? std::numeric_limits<std::size_t>::max()
+                                      : static_cast<std::size_t>(found - result.begin());
         for (std::size_t k = 0; k < suggestions.size(); ++k) {
           if (taken[k])
             continue;
