@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <span>
+#include <unordered_set>
 
 namespace {
 
@@ -36,7 +37,94 @@ template <class Leaf> std::span<const Leaf> all(const std::vector<Leaf>& v)
   return {v.data(), v.size()};
 }
 
+// The leaf of a word (any case) in a key-ordered list, or none.
+template <class Leaf>
+const Leaf* findword(std::span<const Leaf> leaves, const AnsiString& key, const AnsiString& low)
+{
+  for (auto i = lumivox::detail::firstwithkey(leaves, key); i != leaves.end() && i->key() == key;
+       ++i)
+    if (lowerstring(i->word()) == low)
+      return &*i;
+  return nullptr;
+}
+
+// The leaves of a list that complete the pattern's key (all without one).
+template <class Leaf>
+std::span<const Leaf> completing(std::span<const Leaf> leaves, const AnsiString& key)
+{
+  if (key.empty())
+    return leaves;
+  auto from = lumivox::detail::firstwithkey(leaves, key);
+  auto to = from;
+  while (to != leaves.end() && startswith(to->key(), key))
+    ++to;
+  return {from, to};
+}
+
 } // namespace
+
+// One level of the back-off: the user's counts of a context added to the
+// shipped counts of the same context, so that a word the user wrote once does
+// not push a frequent shipped word aside, and what the user writes often
+// rises. The candidates are the most frequent words of either table that the
+// result lacks; each is ranked by its two counts summed and offered in the
+// shipped spelling (I, not the learned i).
+template <class UserLeaf, class ShippedLeaf>
+void TBigWordPred::merge(std::vector<AnsiString>& result, std::size_t n,
+                         std::span<const UserLeaf> user, std::span<const ShippedLeaf> shipped,
+                         const AnsiString& pattern, unsigned minlength) const
+{
+  if (result.size() >= n)
+    return;
+  const AnsiString key = pattern.empty() ? AnsiString() : mdict.transduce(pattern);
+  user = completing(user, key);
+  shipped = completing(shipped, key);
+  std::unordered_set<AnsiString> present;
+  for (const AnsiString& w : result)
+    present.insert(lowerstring(w));
+  // Each table's n best are chosen before the listed words are passed over:
+  // no word of a large table is lower-cased on the way.
+  auto longenough = [&](const AnsiString& w) { return !(minlength > 0 && w.size() < minlength); };
+
+  struct Candidate {
+    std::uint64_t count;
+    AnsiString word;
+  };
+  std::vector<Candidate> candidates;
+  std::unordered_set<AnsiString> listed;
+  lumivox::detail::Selection<ShippedLeaf> best(n);
+  for (const ShippedLeaf& l : shipped)
+    if (longenough(l.word()))
+      best.offer(l);
+  best.visit([&](const ShippedLeaf& l) {
+    AnsiString low = lowerstring(l.word());
+    if (present.count(low) != 0)
+      return;
+    const UserLeaf* u = findword(user, l.key(), low);
+    candidates.push_back({std::uint64_t(l.freq) + (u ? u->freq : 0), l.word()});
+    listed.insert(std::move(low));
+  });
+  if (!user.empty()) {
+    lumivox::detail::Selection<UserLeaf> mine(n);
+    for (const UserLeaf& l : user)
+      if (longenough(l.word()))
+        mine.offer(l);
+    mine.visit([&](const UserLeaf& l) {
+      AnsiString low = lowerstring(l.word());
+      if (present.count(low) != 0 || !listed.insert(low).second)
+        return;
+      const ShippedLeaf* f = findword(shipped, l.key(), low);
+      const Tunileaf* spelling = f ? nullptr : findword(all(F1gfactory.leaves), l.key(), low);
+      const AnsiString& word = f ? f->word() : spelling ? spelling->word() : l.word();
+      if (present.count(lowerstring(word)) == 0)
+        candidates.push_back({std::uint64_t(l.freq) + (f ? f->freq : 0), word});
+    });
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.count > b.count; });
+  for (std::size_t i = 0; i < candidates.size() && result.size() < n; ++i)
+    result.push_back(candidates[i].word);
+}
 
 TBigWordPred::TBigWordPred(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -200,6 +288,29 @@ void TBigWordPred::buildfrequent(unsigned minlength)
   topleaves(FFrequent, 100, all(F1gfactory.leaves), minlength);
 }
 
+void TBigWordPred::mergecontexts(const std::vector<AnsiString>& keys, const AnsiString& pattern,
+                                 std::vector<AnsiString>& result, unsigned n,
+                                 unsigned minlength) const
+{
+  static const T3gmarkov::Tatom noatom3;
+  static const T2gmarkov::Tatom noatom2;
+  const AnsiString newest = keys.empty() ? AnsiString() : keys.back();
+  if (!keys.empty()) {
+    const AnsiString older = keys.size() == 2 ? keys[0] : AnsiString(".");
+    const T3gmarkov::Tatom* a = F3guser.findatom(older, newest);
+    const Tstaticbranch3* b = F3gfactory.findatom(older, newest);
+    if (a || b)
+      merge(result, n, all((a ? a : &noatom3)->leaves),
+            b ? F3gfactory.leavesof(*b) : std::span<const Tshortleaf>(), pattern, minlength);
+  }
+  const AnsiString context = keys.empty() ? AnsiString(".") : newest;
+  const T2gmarkov::Tatom* a = F2guser.findatom(context);
+  const Tstaticbranch* b = F2gfactory.findatom(context);
+  if (a || b)
+    merge(result, n, all((a ? a : &noatom2)->leaves),
+          b ? F2gfactory.leavesof(*b) : std::span<const Tleaf16>(), pattern, minlength);
+}
+
 template <class Visit>
 void TBigWordPred::visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const
 {
@@ -228,35 +339,23 @@ void TBigWordPred::getpreds(const std::vector<AnsiString>& keys, const AnsiStrin
     return;
   }
 
-  // Each source adds only words not listed yet: longer contexts first, and at
-  // every level the user's own table before the shipped one.
-  auto take = [&](auto leaves) {
-    if (pattern.empty())
-      topleaves(result, n, leaves, minlength);
-    else
-      topleaves(result, n, leaves, pattern, minlength);
-  };
-  visitcontexts(keys, take);
-  take(all(F1guser.leaves));
-
-  if (!pattern.empty()) {
-    topleaves(result, n, all(F1gfactory.leaves), pattern, minlength);
+  // Each level adds only words not listed yet, longer contexts first; at
+  // every level the user's counts add to the shipped ones.
+  mergecontexts(keys, pattern, result, n, minlength);
+  if (!pattern.empty() || result.size() + n > FFrequent.size()) {
+    merge(result, n, all(F1guser.leaves), all(F1gfactory.leaves), pattern, minlength);
     return;
   }
-  if (result.size() + n > FFrequent.size()) {
-    topleaves(result, n, all(F1gfactory.leaves), minlength);
-    return;
-  }
-  lumivox::detail::ResultWords present(result);
-  std::vector<const AnsiString*> missing;
-  for (const AnsiString& w : FFrequent) {
-    if (result.size() + missing.size() >= n)
-      break;
-    if (present.add(w))
-      missing.push_back(&w);
-  }
-  for (const AnsiString* w : missing)
-    result.push_back(*w);
+  // The most frequent shipped words are at hand: only the user's words can
+  // join them.
+  std::vector<Tunileaf> frequent;
+  frequent.reserve(FFrequent.size());
+  for (const AnsiString& w : FFrequent)
+    if (const Tunileaf* l = findword(all(F1gfactory.leaves), mdict.transduce(w), lowerstring(w)))
+      frequent.push_back(*l);
+  std::sort(frequent.begin(), frequent.end(),
+            [](const Tunileaf& x, const Tunileaf& y) { return x.key() < y.key(); });
+  merge(result, n, all(F1guser.leaves), all(frequent), pattern, minlength);
 }
 
 void TBigWordPred::PredictLetters(const AnsiString& text, unsigned pos, AnsiString& letters)

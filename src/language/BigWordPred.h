@@ -9,6 +9,7 @@
 #include "platform/vcl/Strings.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 // The word n-gram model of one language folder: the shipped 1-, 2- and 3-gram
@@ -43,8 +44,8 @@ public:
   // words before it.
   void Train(const AnsiString& text, unsigned pos);
   // Appends likely words until result holds n: after the two words before the
-  // caret, then after one, then single words; the user's tables before the
-  // shipped ones. A word being typed at pos limits them to its completions,
+  // caret, then after one, then single words; at each level the user's counts
+  // add to the shipped ones. A word being typed at pos limits them to its completions,
   // and a capital first letter capitalises every entry of result.
   void Predict(const AnsiString& text, unsigned pos, std::vector<AnsiString>& result, unsigned n,
                unsigned minlength);
@@ -73,6 +74,14 @@ private:
   // shipped). No word before counts as a sentence start (".").
   template <class Visit>
   void visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const;
+  // The word back-off over the same contexts, each level the user's and the
+  // shipped table merged.
+  void mergecontexts(const std::vector<AnsiString>& keys, const AnsiString& pattern,
+                     std::vector<AnsiString>& result, unsigned n, unsigned minlength) const;
+  template <class UserLeaf, class ShippedLeaf>
+  void merge(std::vector<AnsiString>& result, std::size_t n, std::span<const UserLeaf> user,
+             std::span<const ShippedLeaf> shipped, const AnsiString& pattern,
+             unsigned minlength) const;
 
   T1gmarkov F1gfactory;
   T1gmarkov F1guser;

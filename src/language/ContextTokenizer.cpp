@@ -20,7 +20,55 @@ char at(const AnsiString& s, unsigned pos)
 {
   return s[pos - 1];
 }
+// A byte of a word that needs no neighbour to be one.
+bool wordbyte(const AnsiString& s, unsigned pos)
+{
+  return !chars().isseparator(at(s, pos));
+}
+// A joiner with word bytes on both sides.
+bool innerjoiner(const AnsiString& s, unsigned pos)
+{
+  return isjoiner(at(s, pos)) && pos > 1 && pos < s.size() && wordbyte(s, pos - 1) &&
+         wordbyte(s, pos + 1);
+}
 } // namespace
+
+bool isjoiner(char c)
+{
+  return c == '\'' || c == '-';
+}
+
+bool inword(const AnsiString& S, unsigned pos)
+{
+  return pos >= 1 && pos <= S.size() && (wordbyte(S, pos) || innerjoiner(S, pos));
+}
+
+void wordatcaret(const AnsiString& S, unsigned pos, unsigned& start, unsigned& end)
+{
+  if (pos > S.size())
+    pos = static_cast<unsigned>(S.size());
+  start = pos + 1;
+  end = pos;
+  if (pos == 0)
+    return;
+  unsigned a = pos;
+  while (a > 0 && (wordbyte(S, a) || innerjoiner(S, a) || (a == pos && isjoiner(at(S, a)))))
+    --a;
+  start = a + 1;
+  while (start <= pos && isjoiner(at(S, start)))
+    ++start;
+  if (start > pos)
+    return;
+  while (end < S.size() && (wordbyte(S, end + 1) || innerjoiner(S, end + 1)))
+    ++end;
+}
+
+AnsiString patternatcaret(const AnsiString& S, unsigned pos)
+{
+  unsigned start = 0, end = 0;
+  wordatcaret(S, pos, start, end);
+  return start > end ? AnsiString() : S.substr(start - 1, end - start + 1);
+}
 
 char last(const AnsiString& s)
 {
@@ -82,13 +130,13 @@ bool parse_back(const AnsiString& S, unsigned& pos, AnsiString& token)
     --pos;
   if (pos == 0)
     return false;
-  if (chars().isseparator(at(S, pos))) {
+  if (!wordbyte(S, pos) && !innerjoiner(S, pos)) {
     token = at(S, pos);
     --pos;
     return true;
   }
   unsigned end = pos;
-  while (pos > 0 && !chars().isseparator(at(S, pos)))
+  while (pos > 0 && (wordbyte(S, pos) || innerjoiner(S, pos)))
     --pos;
   token = S.substr(pos, end - pos);
   return true;
@@ -107,9 +155,10 @@ void getkeys(const AnsiString& text, unsigned pos, std::vector<AnsiString>& keys
   if (pos > text.size())
     pos = static_cast<unsigned>(text.size());
   // The word being typed is never a key.
-  while (pos > 0 && !isblank(at(text, pos)) && !chars().isdelimiter(at(text, pos)) &&
-         !chars().issentenceend(at(text, pos)))
-    --pos;
+  unsigned start = 0, end = 0;
+  wordatcaret(text, pos, start, end);
+  if (start <= pos)
+    pos = start - 1;
   AnsiString token;
   while (parse_back(text, pos, token)) {
     if (!isword(token))
@@ -128,10 +177,8 @@ void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>
 {
   keys.clear();
   pattern.clear();
-  if (isonword(text, static_cast<int>(std::min<std::size_t>(pos, INT32_MAX)))) {
-    unsigned p = pos;
-    pattern = getwordatpos(text, p);
-  }
+  if (isonword(text, static_cast<int>(std::min<std::size_t>(pos, INT32_MAX))))
+    pattern = patternatcaret(text, pos);
   getkeys(text, pos, keys, 2);
 }
 

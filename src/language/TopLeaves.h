@@ -69,6 +69,13 @@ public:
     m_kept.insert(at, &leaf);
   }
 
+  // The kept leaves, highest frequency first; of equal ones the later first.
+  template <class Visit> void visit(Visit&& v) const
+  {
+    for (auto i = m_kept.rbegin(); i != m_kept.rend(); ++i)
+      v(**i);
+  }
+
   // Highest frequency first; of equal ones the later leaf first.
   void appendto(std::vector<AnsiString>& res, std::size_t maxsize)
   {

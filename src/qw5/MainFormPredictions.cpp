@@ -8,6 +8,7 @@
 #include "controls/MyAssert.h"
 #include "language/BigCharPred.h"
 #include "language/BigWordPred.h"
+#include "language/ContextTokenizer.h"
 #include "language/KqLanguage.h"
 #include "language/mdict.h"
 #include "qw5/TextEntryValues.h"
@@ -72,24 +73,29 @@ void TMainForm::Getpredictions(AnsiString text, unsigned caret, std::vector<Ansi
   }
   bool capitalize = C.shift == ON;
   AnsiString pattern;
-  if (Lang->isonword(text, static_cast<int>(caret))) {
-    unsigned p = caret;
-    pattern = Lang->getwordatpos(text, p);
-    MyAssert(!pattern.empty(), "Getpredictions: empty pattern");
+  // The word being typed starts after the punctuation typed before it (an
+  // opening quote or bracket, a dash), as the predictor reads it.
+  if (Lang->isonword(text, static_cast<int>(caret)))
+    pattern = Bigwordpred::patternatcaret(text, caret);
+  if (!pattern.empty())
     capitalize = C.shift != OFF || Lang->charset.isupper(pattern[0]);
-  }
   MyAssert(maxres <= MaxCandidates, "Getpredictions: Maxres too high!");
 
   // Before a language is loaded there is nothing to predict from.
   std::vector<AnsiString> candidates;
   if (mdict.TransducerBroker != nullptr)
     WordPred->Predict(text, caret, candidates, MaxCandidates, 0);
+  std::set<AnsiString> shown; // lower-cased: a word is shown once
+  for (const AnsiString& w : list)
+    shown.insert(Lang->charset.lower(w));
   for (const AnsiString& w : candidates) {
     if (list.size() >= maxres)
       break;
     if (sameLength && w.size() != pattern.size())
       continue;
     if (notapproved.count(Lang->charset.lower(w)) != 0)
+      continue;
+    if (!shown.insert(Lang->charset.lower(w)).second)
       continue;
     list.push_back(w);
   }
@@ -115,10 +121,13 @@ void TMainForm::addfromdictionary(const AnsiString& pattern, bool capitalize,
     return;
   std::vector<AnsiString> words;
   Lang->getpartialmatchingbykey(pattern, words, static_cast<int>(MaxCandidates));
+  // The dictionary holds a word in more than one case (hale, Hale): each is
+  // shown once, and the place a repeat would take goes to the next word.
+  std::set<AnsiString> shown = already;
   for (const AnsiString& s : words) {
     if (static_cast<int>(list.size()) >= maxres)
       break;
-    if (already.count(s) != 0)
+    if (!shown.insert(Lang->charset.lower(s)).second)
       continue;
     if (sameLength && s.size() != pattern.size())
       continue;

@@ -84,16 +84,64 @@ protected:
   ::TBigWordPred pred;
 };
 
-TEST_F(TBigWordPred, LongerContextsComeFirstAndTheUserBeforeTheShippedModel)
+TEST_F(TBigWordPred, LongerContextsComeFirstAndTheUsersCountsAddToTheShippedOnes)
 {
   train("the cat sat ", 2);
   train("the cat ran ");
-  // user (the, cat): sat 2, ran 1; shipped (the, cat): on 5, sat 4; user cat: sat,
-  // ran; shipped cat: mat 9, dog 3, sat 1; user single words: sat, ran; then the
-  // shipped single words by count.
-  EXPECT_EQ(predict("the cat "), (Words{"sat", "ran", "on", "mat", "dog", "the", "a", "cat", "i",
+  // (the, cat): sat 4 + 2, on 5, ran 0 + 1; cat: mat 9, dog 3 (sat, ran are
+  // listed); then the single words by count.
+  EXPECT_EQ(predict("the cat "), (Words{"sat", "on", "ran", "mat", "dog", "the", "a", "cat", "i",
                                         "love", "this", "that", "there", "thing", "think"}));
-  EXPECT_EQ(predict("the cat ", 4), (Words{"sat", "ran", "on", "mat"}));
+  EXPECT_EQ(predict("the cat ", 4), (Words{"sat", "on", "ran", "mat"}));
+}
+
+TEST_F(TBigWordPred, AWordTheUserWroteOnceDoesNotPushAFrequentShippedWordAside)
+{
+  train("the cat ran ");
+  EXPECT_EQ(predict("the cat ", 2), (Words{"on", "sat"}));
+  EXPECT_EQ(predict("I love th", 1), (Words{"th"}));
+  train("I love that ");
+  EXPECT_EQ(predict("I love th", 1), (Words{"th"}));
+  // What the user writes often rises above it.
+  train("the cat ran ", 5);
+  EXPECT_EQ(predict("the cat ", 2), (Words{"ran", "on"}));
+  train("I love that ", 5);
+  EXPECT_EQ(predict("I love th", 2), (Words{"that", "th"}));
+  // A word only the user wrote is offered too, each word once.
+  train("the cat flew ");
+  EXPECT_EQ(predict("the cat ", 5), (Words{"ran", "on", "sat", "flew", "mat"}));
+}
+
+TEST_F(TBigWordPred, PunctuationTypedBeforeAWordLeavesItsCompletions)
+{
+  const Words plain = predict("I love th", 3);
+  ASSERT_EQ(plain, (Words{"th", "thing", "there"}));
+  for (const char* text : {"I love \"th", "I love (th", "I love 'th", "I love -th"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(predict(text, 3), plain);
+  }
+  // Right after the punctuation the next word is predicted.
+  EXPECT_EQ(predict("the cat \"", 2), predict("the cat ", 2));
+}
+
+TEST_F(TBigWordPred, LearningTakesAWordWithAnApostropheOrAHyphenWhole)
+{
+  train("I don't know ");
+  train("a mid-air stop ");
+  ASSERT_NE(pred.userbigrams().findatom("don't"), nullptr);
+  EXPECT_EQ(wordsAndCounts(pred.userbigrams().findatom("don't")->leaves),
+            (WordCounts{{"know", 1}}));
+  ASSERT_NE(pred.usertrigrams().findatom("i", "don't"), nullptr);
+  ASSERT_NE(pred.userbigrams().findatom("mid-air"), nullptr);
+  for (const AnsiString fragment : {"don", "t", "mid", "air"}) {
+    SCOPED_TRACE(fragment);
+    EXPECT_EQ(pred.userbigrams().findatom(fragment), nullptr);
+    for (const auto& l : pred.userunigrams().leaves)
+      EXPECT_NE(mdict.getword(l.id), fragment);
+  }
+  // The learned word completes after its apostrophe.
+  train("you don't ");
+  EXPECT_EQ(predict("we don'", 1), (Words{"don't"}));
 }
 
 TEST_F(TBigWordPred, OnEqualCountsTheEarlierLeafKeepsItsPlaceAndTheLaterIsListedFirst)

@@ -29,7 +29,20 @@ TEST(ContextTokenizer, SplitsTheTextBeforeTheCaretIntoKeysAndPattern)
       {"I have 3 ca", 0, "ca", {"i", "have"}},
       {"well, yes no", 0, "no", {"well", "yes"}},
       {"first words", 0, "words", {"first"}},
-      {"Hello.wor", 0, "Hello.wor", {"."}},
+      {"Hello.wor", 0, "wor", {"."}},
+      // The word being typed starts after the punctuation typed before it.
+      {"He said \"Hel", 0, "Hel", {"he", "said"}},
+      {"a note (bra", 0, "bra", {"a", "note"}},
+      {"so -wor", 0, "wor", {"so"}},
+      {"'Tis", 0, "Tis", {}},
+      {"He said \"", 0, "", {"he", "said"}},
+      {"so - ", 0, "", {"so"}},
+      // An apostrophe or a hyphen inside a word is part of it, and one right
+      // at the caret too.
+      {"I don'", 0, "don'", {"i"}},
+      {"I don't kn", 0, "kn", {"i", "don't"}},
+      {"in mid-", 0, "mid-", {"in"}},
+      {"the dogs' bo", 0, "bo", {"the", "dogs"}},
       {"we use prediction now", 10, "prediction", {"we", "use"}},
       {"", 0, "", {}},
       {"   ", 0, "", {}},
@@ -62,6 +75,9 @@ TEST(ContextTokenizer, CollectsUpToMaxkeysWordsAndStopsAtASentenceEnd)
       {"Ok. the cat sat on", 2, {"cat", "sat"}},
       {"Ok. hi there", 3, {".", "hi"}},
       {"a 2nd (go) ", 3, {"a", "go"}},
+      {"I don't know ", 3, {"i", "don't", "know"}},
+      {"a mid-air 'stop' ", 3, {"a", "mid-air", "stop"}},
+      {"well -- no ", 3, {"well", "no"}},
       {"the cat sat ", 0, {}},
       {"Hello", 3, {}},
   };

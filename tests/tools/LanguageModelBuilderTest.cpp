@@ -163,6 +163,23 @@ TEST_F(LanguageFolder, ContextsAreLowerCaseWithTheSentenceEndAsAWordOfItsOwn)
     EXPECT_NE(words[l.id], ".");
 }
 
+TEST_F(LanguageFolder, TheModelTheLearningAndThePredictionReadAWordWithAnApostropheAlike)
+{
+  build({"I don't know.", "I don't care.", "We don't know the mid-air rules.", "They don't know."});
+  load();
+  // The shipped contexts hold the whole word, as learning does.
+  ASSERT_NE(wp.factorybigrams().findatom("don't"), nullptr);
+  EXPECT_EQ(wp.factorybigrams().findatom("t"), nullptr);
+  EXPECT_NE(wp.factorytrigrams().findatom("i", "don't"), nullptr);
+  EXPECT_NE(wp.factorybigrams().findatom("mid-air"), nullptr);
+  EXPECT_EQ(predict(wp, "You don't ").front(), "know");
+  EXPECT_EQ(predict(wp, "You don'").front(), "don't");
+  // Learning adds to the same contexts, never a fragment.
+  wp.Train("You don't care ", 15);
+  ASSERT_NE(wp.userbigrams().findatom("don't"), nullptr);
+  EXPECT_EQ(wp.userbigrams().findatom("t"), nullptr);
+}
+
 TEST_F(LanguageFolder, WordsAreOfferedInTheCaseTheyHaveInsideASentence)
 {
   build({"The dog and I met Anna in Leeds.", "Anna said the dog was mine.",
@@ -326,7 +343,9 @@ TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndHoldOnlyLetters)
       {"Hello, world!", {"Hello", "world"}},
       {"(don't) e-mail 'quoted'", {"don't", "e-mail", "quoted"}},
       {"3rd 10:15 2-1 -- ?!", {}},
-      {"e.g. U.S. and/or end.", {"end"}},
+      // As the predictor reads them: a full stop or a slash ends a word.
+      {"e.g. U.S. and/or end.", {"e", "g", "U", "S", "and", "or", "end"}},
+      {"rock-'n'-roll x-ray -dash- don't'", {"rock", "n", "roll", "x-ray", "dash", "don't"}},
       {"snake_case #tag [x] a|b $HOME \xA9 na\xEFve \xC5rhus", {"na\xEFve", "\xC5rhus"}},
       {"  caf\xE9   \xE6"
        "ble\t\xF8l  ",
@@ -361,15 +380,22 @@ TEST(CorpusText, TypographicPunctuationBecomesTheKeyboardsAndLettersCodePage1252
   EXPECT_EQ(lumivox::corpusToAnsi(
                 "It\u2019s \u201Cfine\u201D \u2013 \u00E6\u00F8\u00E5 \u00C5rhus\u2026"),
             "It's \"fine\" - \xE6\xF8\xE5 \xC5rhus...");
-  EXPECT_EQ(lumivox::textLines("# comment\r\nfirst\r\n\r\n   \nsecond"),
-            (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(CorpusText, EveryLineOfATextIsTextAndOnlyListsHaveComments)
+{
+  // A fortune or a sentence may begin with "#".
+  const std::string text = "# 1 on the list\r\nfirst\r\n\r\n   \n#second";
+  EXPECT_EQ(lumivox::textLines(text),
+            (std::vector<std::string>{"# 1 on the list", "first", "#second"}));
+  EXPECT_EQ(lumivox::listLines(text), (std::vector<std::string>{"first"}));
 }
 
 TEST(CorpusText, TextUnitsTakeTheFirstLinesInCodePage1252OrAllWhenNoLimit)
 {
-  const std::string file = "# comment\n\u00C5rhus\nsecond\nthird\n";
-  EXPECT_EQ(lumivox::textUnits(file, 2), (std::vector<AnsiString>{"\xC5rhus", "second"}));
-  EXPECT_EQ(lumivox::textUnits(file, 0).size(), 3u);
+  const std::string file = "#hashtag\n\u00C5rhus\nsecond\nthird\n";
+  EXPECT_EQ(lumivox::textUnits(file, 2), (std::vector<AnsiString>{"#hashtag", "\xC5rhus"}));
+  EXPECT_EQ(lumivox::textUnits(file, 0).size(), 4u);
 }
 
 } // namespace

@@ -86,6 +86,49 @@ TEST(PredictionQuality, TheFirstLetterOfferedIsRightLessOftenThanOneOfTheFirstSi
   EXPECT_LE(r.hitAt6(), 1.0);
 }
 
+TEST(PredictionQuality, AChosenSuggestionEntersTheBlankAfterItAndNothingElse)
+{
+  // A predictor that knows every word: each word is one selection; the blank
+  // after it comes with it, punctuation is typed.
+  const std::vector<AnsiString> words{"we", "all", "go", "home"};
+  const lumivox::WordSource knowsAll = [&](const AnsiString&, std::vector<AnsiString>& r) {
+    r = {"home", "go", "all", "we"};
+  };
+  struct Case {
+    AnsiString text;
+    unsigned suggestions;
+    std::size_t keystrokes;
+  } cases[] = {
+      {"we all go home", 4, 4},   // four selections, three blanks with them
+      {"we all go home", 1, 11},  // only home is first: 9 typed + 1 + the blank before it
+      {"we, all. go home", 4, 8}, // the comma, the full stop and the blanks after them typed
+      {"we  all", 4, 3},          // one of two blanks comes with the word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " with " + std::to_string(c.suggestions));
+    const lumivox::SavingsResult r =
+        lumivox::simulateSavings({c.text}, {c.suggestions}, knowsAll, {}).front();
+    EXPECT_EQ(r.characters, c.text.size());
+    EXPECT_EQ(r.keystrokes, c.keystrokes);
+  }
+}
+
+TEST(PredictionQuality, AWordNotOfferedIsTypedHoweverShortTheList)
+{
+  const lumivox::WordSource nothing = [](const AnsiString&, std::vector<AnsiString>&) {};
+  const lumivox::WordSource other = [](const AnsiString&, std::vector<AnsiString>& r) {
+    r = {"other"};
+  };
+  for (const lumivox::WordSource* source : {&nothing, &other}) {
+    const std::vector<lumivox::SavingsResult> r =
+        lumivox::simulateSavings({"we all go"}, {1, 4, 8}, *source, {});
+    for (const lumivox::SavingsResult& one : r) {
+      EXPECT_EQ(one.keystrokes, 9u);
+      EXPECT_DOUBLE_EQ(one.rate(), 0.0);
+    }
+  }
+}
+
 TEST(PredictionQuality, TextWithoutWordsCostsOneKeystrokeACharacter)
 {
   HeldOut data("english.txt");

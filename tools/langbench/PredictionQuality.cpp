@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace lumivox {
 
@@ -103,10 +104,14 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
         predict(text, result);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++predictions;
-        const std::size_t place = static_cast<std::size_t>(
-            std::find_if(result.begin(), result.end(),
-                         [&](const AnsiString& s) { return lowerstring(s) == wanted; }) -
-            result.begin());
+        // A word that is not offered has no place: a short or empty list is
+        // no hit.
+        const auto found = std::find_if(result.begin(), result.end(), [&](const AnsiString& s) {
+          return lowerstring(s) == wanted;
+        });
+        const std::size_t place = found == result.end()
+                                      ? std::numeric_limits<std::size_t>::max()
+                                      : static_cast<std::size_t>(found - result.begin());
         for (std::size_t k = 0; k < suggestions.size(); ++k) {
           if (taken[k])
             continue;
@@ -119,6 +124,12 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
       }
       typed += target;
       done = w.start + w.length;
+      // A chosen suggestion enters the word and the blank after it: that
+      // blank costs the counts that chose nothing.
+      if (done < unit.size() && Bigwordpred::isblank(unit[done]))
+        for (std::size_t k = 0; k < suggestions.size(); ++k)
+          if (taken[k])
+            ++r[k].covered;
     }
     typeUpTo(unit.size());
     if (!typed.empty() && !Bigwordpred::isblank(typed.back())) {
@@ -128,7 +139,7 @@ std::vector<SavingsResult> simulateSavings(const std::vector<AnsiString>& units,
   }
   for (SavingsResult& one : r) {
     one.characters = characters;
-    one.keystrokes += keystrokes;
+    one.keystrokes += keystrokes - one.covered;
     one.predictions = predictions;
     one.seconds = seconds;
   }

@@ -12,14 +12,16 @@
 // user types each unit of text a character at a time; before every
 // keystroke inside a word the word predictor is asked as the program asks it
 // (100 words), and when the word sought is among the first `suggestions`
-// (letter case aside) one selection finishes it. Blanks and punctuation are
-// always typed. With learning the predictor trains on every finished word,
-// as the editor's end-of-word event does.
+// (letter case aside) one selection finishes it and enters the blank after
+// it, as presage's own rule counts; punctuation, and a blank no suggestion
+// entered, are typed. With learning the predictor trains on every finished
+// word, as the editor's end-of-word event does.
 namespace lumivox {
 
 struct SavingsResult {
   std::size_t characters = 0;  // of the text
   std::size_t keystrokes = 0;  // typed characters plus selections
+  std::size_t covered = 0;     // blanks entered by a chosen suggestion
   std::size_t predictions = 0; // made while typing
   double seconds = 0;          // spent predicting
   // The keystroke savings rate: 1 - keystrokes / characters.

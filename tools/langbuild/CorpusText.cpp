@@ -1,5 +1,6 @@
 #include "tools/langbuild/CorpusText.h"
 
+#include "language/ContextTokenizer.h"
 #include "language/charset.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Files.h"
@@ -47,22 +48,21 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
 
 std::vector<CorpusWord> corpusWords(const AnsiString& text)
 {
+  // The predictor's own words: runs of word bytes, joined by the apostrophes
+  // and hyphens inside them.
   std::vector<CorpusWord> out;
-  std::size_t i = 0;
   const std::size_t n = text.size();
+  std::size_t i = 0;
   while (i < n) {
-    while (i < n && chars.isspace(text[i]))
+    if (!Bigwordpred::inword(text, static_cast<unsigned>(i + 1))) {
       ++i;
-    std::size_t end = i;
-    while (end < n && !chars.isspace(text[end]))
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < n && Bigwordpred::inword(text, static_cast<unsigned>(end + 1)))
       ++end;
-    std::size_t a = i, b = end;
-    while (a < b && chars.isseparator(text[a]))
-      ++a;
-    while (b > a && chars.isseparator(text[b - 1]))
-      --b;
-    if (acceptable(std::string_view(text).substr(a, b - a)))
-      out.push_back({a, b - a});
+    if (acceptable(std::string_view(text).substr(i, end - i)))
+      out.push_back({i, end - i});
     i = end;
   }
   return out;
@@ -124,11 +124,19 @@ std::vector<std::string> textLines(std::string_view bytes)
 {
   std::vector<std::string> out;
   lumivox::forEachLine(bytes, [&](std::string_view line) {
-    if (line.empty() || line.front() == '#' ||
-        line.find_first_not_of(" \t") == std::string_view::npos)
+    if (line.find_first_not_of(" \t") == std::string_view::npos)
       return;
     out.emplace_back(line);
   });
+  return out;
+}
+
+std::vector<std::string> listLines(std::string_view bytes)
+{
+  std::vector<std::string> out;
+  for (std::string& l : textLines(bytes))
+    if (l.front() != '#')
+      out.push_back(std::move(l));
   return out;
 }
 

@@ -11,10 +11,10 @@
 // the words in them that the predictor can offer.
 namespace lumivox {
 
-// A word the predictor can offer: a blank-delimited word without the
-// punctuation around it, made of letters (the engine's and the other
-// letters of code page 1252, é, ü, ß) with perhaps an apostrophe or a hyphen
-// inside (don't, e-mail); digits and symbols (#, _, [, $) make no word.
+// A word the predictor can offer: a word as the predictor reads it (a run of
+// bytes that are no separators, joined by an apostrophe or a hyphen inside:
+// don't, e-mail), made of letters (the engine's and the other letters of
+// code page 1252, é, ü, ß); digits and symbols (#, _, [, $) make no word.
 // Byte offsets.
 struct CorpusWord {
   std::size_t start = 0;
@@ -35,9 +35,13 @@ AnsiString corpusToAnsi(std::string_view utf8);
 // overstriking of old terminals (x, backspace, x) removed and line breaks
 // made blanks. Empty records are left out.
 std::vector<std::string> fortuneRecords(std::string_view bytes);
-// The non-empty lines of a text file, without the CR of CR LF; lines that
-// begin with "#" are comments.
+// The non-empty lines of a text file, without the CR of CR LF. A text
+// corpus has no comments: a line that begins with "#" is text too.
 std::vector<std::string> textLines(std::string_view bytes);
+// The entries of a list file (word list, corrections, words never to
+// suggest): its non-empty lines except those that begin with "#", which are
+// comments.
+std::vector<std::string> listLines(std::string_view bytes);
 // The first `most` of those lines (all of them when most is 0) in code page
 // 1252: the units a measurement types.
 std::vector<AnsiString> textUnits(std::string_view bytes, std::size_t most);

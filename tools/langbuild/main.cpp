@@ -4,9 +4,11 @@
 //             [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]
 //             [--trained-out FILE]
 //
-// Every file is UTF-8. --text files hold one unit of text a line, --fortunes
-// files records between "%" lines; --corrections holds "typo correction"
-// pairs a line and --not-approved one word a line. With --hold-out every
+// Every file is UTF-8. --text files hold one unit of text a line, every
+// line (one that begins with "#" too), --fortunes files records between "%"
+// lines. The list files --words (one word a line), --corrections ("typo
+// correction" pairs a line) and --not-approved (one word a line) may hold
+// comment lines, which begin with "#". With --hold-out every
 // N-th unit is left out of the model and written to FILE, one a line, as
 // text the model never saw. --trained-out writes the units the model was made
 // from, one a line, for another predictor to be trained on the same text.
@@ -102,19 +104,19 @@ int main(int argc, char** argv)
   }
   std::size_t listed = 0;
   for (const std::string& f : wordFiles)
-    for (const std::string& w : lumivox::textLines(readOrDie(f))) {
+    for (const std::string& w : lumivox::listLines(readOrDie(f))) {
       builder.addWord(lumivox::corpusToAnsi(w));
       ++listed;
     }
   for (const std::string& f : correctionFiles)
-    for (const std::string& l : lumivox::textLines(readOrDie(f))) {
+    for (const std::string& l : lumivox::listLines(readOrDie(f))) {
       std::istringstream pair(lumivox::corpusToAnsi(l));
       std::string typo, correction;
       if (pair >> typo >> correction)
         builder.addCorrection(typo, correction);
     }
   for (const std::string& f : bannedFiles)
-    for (const std::string& l : lumivox::textLines(readOrDie(f)))
+    for (const std::string& l : lumivox::listLines(readOrDie(f)))
       builder.addNotApproved(lumivox::corpusToAnsi(l));
 
   try {

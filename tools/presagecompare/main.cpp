@@ -34,12 +34,15 @@ public:
   std::string past; // UTF-8
 };
 
-// presage's own configuration with only its n-gram predictor on our
-// database (and, learning, a second one on an empty database that learns),
-// so that no profile of the user's and no shipped database takes part.
-// Without the word list: presage's dictionary predictor takes milliseconds
-// a prediction and fills the terminal while it learns.
-std::string presageConfig(const std::string& db, const std::string& userDb, bool learn)
+// presage's configuration as it ships (its selector's settings, the
+// repetition filter on: a word offered once is not offered again while the
+// same word is typed), with only its n-gram predictor on our database (and,
+// learning, a second one on an empty database that learns), so that no
+// profile of the user's and no shipped database takes part. Without the word
+// list: presage's dictionary predictor takes milliseconds a prediction and
+// fills the terminal while it learns.
+std::string presageConfig(const std::string& db, const std::string& userDb, bool learn,
+                          unsigned suggestions)
 {
   std::string predictors = "DefaultSmoothedNgramPredictor";
   if (learn)
@@ -52,7 +55,8 @@ std::string presageConfig(const std::string& db, const std::string& userDb, bool
   <ContextTracker><LOGGER>ERROR</LOGGER><SLIDING_WINDOW_SIZE>80</SLIDING_WINDOW_SIZE>
     <LOWERCASE_MODE>yes</LOWERCASE_MODE><ONLINE_LEARNING>)" +
          yes + R"(</ONLINE_LEARNING></ContextTracker>
-  <Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>8</SUGGESTIONS><REPEAT_SUGGESTIONS>yes</REPEAT_SUGGESTIONS>
+  <Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>)" +
+         std::to_string(suggestions) + R"(</SUGGESTIONS><REPEAT_SUGGESTIONS>no</REPEAT_SUGGESTIONS>
     <GREEDY_SUGGESTION_THRESHOLD>0</GREEDY_SUGGESTION_THRESHOLD></Selector>
   <PredictorActivator><LOGGER>ERROR</LOGGER><PREDICT_TIME>1000</PREDICT_TIME>
     <MAX_PARTIAL_PREDICTION_SIZE>60</MAX_PARTIAL_PREDICTION_SIZE>
@@ -103,18 +107,27 @@ int main(int argc, char** argv)
   lumivox::PredictionQuality ours(model);
   const std::vector<unsigned> counts{1, 4, 8};
   PastStream past;
+  // The repetition filter makes what presage offers depend on what it showed
+  // before, so each number of suggestions is a run of its own, on a fresh
+  // learning database.
   auto measurePresage = [&](bool learn) {
-    const std::filesystem::path config = scratch / "presage.xml";
-    lumivox::writeFileAtomic(config, presageConfig(db, (scratch / "user.db").string(), learn));
-    Presage presage(&past, config.string());
-    return lumivox::simulateSavings(units, counts,
-                                    [&](const AnsiString& typed, std::vector<AnsiString>& result) {
-                                      past.past = lumivox::ansiToUtf8(typed, lumivox::CP_LATIN1);
-                                      for (const std::string& s : presage.predict())
-                                        result.push_back(
-                                            lumivox::utf8ToAnsi(s, lumivox::CP_LATIN1));
-                                    },
-                                    {});
+    std::vector<lumivox::SavingsResult> r;
+    for (unsigned n : counts) {
+      const std::filesystem::path config = scratch / "presage.xml";
+      const std::filesystem::path userDb = scratch / ("user-" + std::to_string(n) + ".db");
+      lumivox::writeFileAtomic(config, presageConfig(db, userDb.string(), learn, n));
+      Presage presage(&past, config.string());
+      r.push_back(
+          lumivox::simulateSavings(units, {n},
+                                   [&](const AnsiString& typed, std::vector<AnsiString>& result) {
+                                     past.past = lumivox::ansiToUtf8(typed, lumivox::CP_LATIN1);
+                                     for (const std::string& s : presage.predict())
+                                       result.push_back(lumivox::utf8ToAnsi(s, lumivox::CP_LATIN1));
+                                   },
+                                   {})
+              .front());
+    }
+    return r;
   };
 
   std::vector<lumivox::SavingsResult> table[4];
