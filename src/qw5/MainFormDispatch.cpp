@@ -454,8 +454,10 @@ void TMainForm::makeEventOperations()
   set(EventOwner::Speech, std::move(Speech));
   set(EventOwner::Mail, std::make_unique<q::MailArea>());
   set(EventOwner::Web, std::make_unique<q::WebArea>());
-  set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());
-  set(EventOwner::Media, std::make_unique<q::MediaArea>());
+  auto Media = makeMediaArea();
+  m_media = Media.get();
+  set(EventOwner::Documents, withMediaFolders(std::make_unique<q::DocumentsArea>()));
+  set(EventOwner::Media, std::move(Media));
   set(EventOwner::Archive, std::make_unique<q::ArchiveArea>());
   set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());
   set(EventOwner::Dasher, std::make_unique<q::DasherArea>());

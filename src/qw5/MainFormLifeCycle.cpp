@@ -525,8 +525,7 @@ void TMainForm::Startup()
   reportSoundDevice();
   ShowSettingsSummary();
   LoadRecentFiles();
-  std::vector<WideString> MusicFiles;
-  LoadFileListXml("musiclist.xml", MusicFiles);
+  loadMusicFiles();
 }
 
 void TMainForm::loadStartLayout()

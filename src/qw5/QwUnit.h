@@ -47,6 +47,7 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
+class MediaArea;
 }
 
 // Messages exchanged with the outside eye-tracker program.
@@ -523,6 +524,9 @@ public:
   void ClearOutgoingMail();
   void LoadRecentFiles();
   void LoadFileListXml(const AnsiString& FileName, std::vector<WideString>& List);
+  // The media area, and the user's music list it reads at start.
+  lumivox::qw5::MediaArea& media() const { return *m_media; }
+  void loadMusicFiles();
 
   // ---- Statistics -----------------------------------------------------------------------
 
@@ -664,6 +668,13 @@ private:
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
+  // The music and video area, owned among m_ownOperations (MainFormMedia.cpp).
+  lumivox::qw5::MediaArea* m_media = nullptr;
+  std::unique_ptr<lumivox::qw5::MediaArea> makeMediaArea();
+  // The documents' events, with the music and movie branches of the folder
+  // events handed to the media area.
+  std::unique_ptr<lumivox::qw5::EventOperations>
+  withMediaFolders(std::unique_ptr<lumivox::qw5::EventOperations> Documents);
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);

@@ -35,6 +35,12 @@ struct UnitState {
   TPoint BoundsBeforeMinimize;
   // The setting the two step events change ("DWELL", "VOICE", ...).
   AnsiString CurrentSetting;
+  // The folder the file and music lists show last (relative to the working
+  // folder), its extension ("*" for all files), and the order of the list
+  // (0 to 3 the file list, 6 to 9 the music list).
+  AnsiString CurrentFolder = "text";
+  AnsiString CurrentExtension = "rtf";
+  int ListOrder = 0;
 
   // The input modes, kept from the press that opens a mode to the one that
   // closes it: the closing button runs the event its opening button named.
@@ -74,3 +80,6 @@ inline int& StateBeforeMinimize = Unit.StateBeforeMinimize;
 inline int& ControlTypeBeforeMinimize = Unit.ControlTypeBeforeMinimize;
 inline TPoint& BoundsBeforeMinimize = Unit.BoundsBeforeMinimize;
 inline AnsiString& CurrentSetting = Unit.CurrentSetting;
+inline AnsiString& CurrentFolder = Unit.CurrentFolder;
+inline AnsiString& CurrentExtension = Unit.CurrentExtension;
+inline int& ListOrder = Unit.ListOrder;

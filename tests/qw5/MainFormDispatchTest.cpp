@@ -259,7 +259,6 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
       {eFETCHMAILS, IDCANCEL, false},
       {eWWWTOURL, IDOK, true},
       {eSAVE, IDCANCEL, false},
-      {eMUSICPLAY, IDOK, true},
       {eCONNECTLIBRARY, IDCANCEL, false},
       {eLOADDASHER, IDOK, true},
       {eEXPERIENCE, IDCANCEL, false},

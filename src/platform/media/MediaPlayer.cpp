@@ -391,6 +391,8 @@ void TMediaPlayer::SetURL(const WideString& File)
   halt(PlayState::Undefined);
   m_playlist.clear();
   m_playlist.appendItem(m_collection.add(toUtf8(File)));
+  if (AutoStart)
+    startCurrent();
 }
 
 void TMediaPlayer::makeCurrent(int Index)
@@ -410,8 +412,6 @@ void TMediaPlayer::playlistChanged(bool Cleared)
   if (m_current < 0) {
     m_state = PlayState::Ready;
     makeCurrent(0);
-    if (AutoStart)
-      startCurrent();
   }
 }
 

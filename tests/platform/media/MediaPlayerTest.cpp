@@ -87,7 +87,8 @@ TEST(MediaPlayer, AnMp3PlaysIntoTheAudioStreamAtTheLevelInForce)
     Bench B;
     lumivox::setAudioGain(C.gain, C.gain);
     B.append(makeMp3(B.dir / "tone.mp3", 1.0, {"Tone", "", "", ""}, 0.5));
-    EXPECT_EQ(B.player->playState(), PlayState::Playing); // AutoStart
+    EXPECT_EQ(B.player->playState(), PlayState::Ready);
+    B.player->play();
     B.desk.advance(600);
     EXPECT_EQ(B.player->playState(), PlayState::Playing);
     // The sound has played for the time that passed, at the level in force.
@@ -103,7 +104,8 @@ TEST(MediaPlayer, AnMp3PlaysIntoTheAudioStreamAtTheLevelInForce)
 TEST(MediaPlayer, PauseHoldsTheSoundAndPlayGoesOnWhereItWas)
 {
   Bench B;
-  B.append(makeMp3(B.dir / "tone.mp3", 1.0));
+  B.player->setCurrentItem(B.append(makeMp3(B.dir / "tone.mp3", 1.0))); // AutoStart
+  EXPECT_EQ(B.player->playState(), PlayState::Playing);
   B.desk.advance(300);
   B.player->pause();
   const std::size_t AtPause = B.framesPlayed();
@@ -120,7 +122,6 @@ TEST(MediaPlayer, PauseHoldsTheSoundAndPlayGoesOnWhereItWas)
 TEST(MediaPlayer, NextPreviousAndStopMoveThroughThePlaylistAndTellTheChangeLater)
 {
   Bench B;
-  B.player->AutoStart = false;
   for (const char* Name : {"one", "two", "three"})
     B.append(makeMp3(B.dir / (std::string(Name) + ".mp3"), 3.0, {Name, "", "", ""}));
   EXPECT_EQ(B.player->playState(), PlayState::Ready);
@@ -213,6 +214,7 @@ TEST(MediaPlayer, WithoutASoundDevicePlayingIsReported)
   Bench B;
   B.audio.opens = false;
   B.append(makeMp3(B.dir / "tone.mp3", 0.5));
+  B.player->play();
   B.desk.advance(100);
   EXPECT_EQ(B.player->playState(), PlayState::Stopped);
   ASSERT_EQ(B.errors.size(), 1u);
