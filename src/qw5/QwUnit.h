@@ -47,6 +47,8 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
+}
+namespace lumivox::qw5 {
 class MediaArea;
 }
 

@@ -132,7 +132,8 @@ struct TMediaPlayer::Engine {
   GstElement* audioSink = nullptr;
   GstElement* videoSink = nullptr;
   GstBus* bus = nullptr;
-  std::string error; // why there is no pipeline
+  std::string error;      // why there is no pipeline
+  std::string startError; // why the item did not start
 
   bool prerolled = false;
   bool hasAudio = false;
@@ -205,6 +206,7 @@ struct TMediaPlayer::Engine {
       gst_bus_set_flushing(bus, FALSE);
     }
     prerolled = hasAudio = hasVideo = ended = false;
+    startError.clear();
     closeStream();
     recent.clear();
     held.clear();
@@ -227,6 +229,7 @@ struct TMediaPlayer::Engine {
   bool start(const std::filesystem::path& File, std::string& Why)
   {
     reset();
+    Why.clear();
     if (!pipeline) {
       Why = error;
       return false;
@@ -435,12 +438,10 @@ void TMediaPlayer::startCurrent()
   const MediaItemPtr Item = currentMedia();
   if (!Item)
     return;
-  std::string Why;
-  if (!m_engine->start(Item->file(), Why)) {
-    halt(PlayState::Stopped);
-    fail(fromUtf8(Why));
-    return;
-  }
+  // A start that fails is told from the loop, as every other failure is:
+  // a player stopped at once never tells it.
+  if (!m_engine->start(Item->file(), m_engine->startError) && m_engine->startError.empty())
+    m_engine->startError = "the file cannot be played";
   m_state = PlayState::Playing;
   m_timer->SetEnabled(true);
 }
@@ -551,8 +552,8 @@ void TMediaPlayer::tick()
     return;
   m_inTick = true;
   Engine& E = *m_engine;
-  std::string Why;
-  if (!E.awaitPreroll(Why) || E.drainBus(Why)) {
+  std::string Why = E.startError;
+  if (!Why.empty() || !E.awaitPreroll(Why) || E.drainBus(Why)) {
     halt(PlayState::Stopped);
     fail(fromUtf8(Why));
     m_inTick = false;
