@@ -71,6 +71,25 @@ inline std::filesystem::path makeVideo(const std::filesystem::path& File, int Fr
   return File;
 }
 
+// The same with a stereo 1 kHz tone at half of full scale beside it, as
+// long as the picture (Theora and Vorbis in Ogg).
+inline std::filesystem::path makeVideoWithSound(const std::filesystem::path& File, int Frames,
+                                                unsigned Rgb)
+{
+  char Colour[16];
+  std::snprintf(Colour, sizeof Colour, "0xff%06x", Rgb & 0xFFFFFFu);
+  const int Buffers = Frames * 4410 / 1024; // 1024 samples a buffer, 10 frames a second
+  runQuietly("gst-launch-1.0 -q videotestsrc num-buffers=" + std::to_string(Frames) +
+             " pattern=solid-color foreground-color=" + Colour +
+             " ! video/x-raw,width=160,height=120,framerate=10/1 ! videoconvert ! theoraenc ! "
+             "queue ! mux. audiotestsrc num-buffers=" +
+             std::to_string(Buffers) +
+             " freq=1000 volume=0.5 ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+             "vorbisenc ! queue ! mux. oggmux name=mux ! filesink location=" +
+             quotedArg(File.string()));
+  return File;
+}
+
 inline std::filesystem::path writeBytes(const std::filesystem::path& File, const std::string& Bytes)
 {
   std::ofstream Out(File, std::ios::binary);

@@ -668,15 +668,23 @@ void TMediaPlayer::Paint(TCanvas& Canvas)
   Canvas.Brush.Color = clBlack;
   Canvas.Brush.Style = bsSolid;
   Canvas.FillRect(Client);
-  if (m_frame.empty() || Client.Width() <= 0 || Client.Height() <= 0)
+  // The picture goes where it is seen: a host may hang the control lower than
+  // its own host shows (room for a control bar this player does not have).
+  TRect Seen = Client;
+  for (const TWinControl* P = Parent(); P; P = P->Parent()) {
+    const TPoint Origin = ScreenToClient(P->ClientToScreen(TPoint(0, 0)));
+    Seen = IntersectRect(
+        Seen, TRect(Origin.X, Origin.Y, Origin.X + P->ClientWidth(), Origin.Y + P->ClientHeight()));
+  }
+  if (m_frame.empty() || Seen.Width() <= 0 || Seen.Height() <= 0)
     return;
   // Stretched to fit, its shape kept.
-  const double Scale = std::min(static_cast<double>(Client.Width()) / m_frame.width(),
-                                static_cast<double>(Client.Height()) / m_frame.height());
+  const double Scale = std::min(static_cast<double>(Seen.Width()) / m_frame.width(),
+                                static_cast<double>(Seen.Height()) / m_frame.height());
   const int W = std::max(1, static_cast<int>(m_frame.width() * Scale));
   const int H = std::max(1, static_cast<int>(m_frame.height() * Scale));
-  const int X = Client.Left + (Client.Width() - W) / 2;
-  const int Y = Client.Top + (Client.Height() - H) / 2;
+  const int X = Seen.Left + (Seen.Width() - W) / 2;
+  const int Y = Seen.Top + (Seen.Height() - H) / 2;
   Canvas.StretchDraw(TRect(X, Y, X + W, Y + H), m_frame);
 }
 

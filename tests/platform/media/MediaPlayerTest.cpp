@@ -175,6 +175,25 @@ TEST(MediaPlayer, AVideoFrameShowsInThePanelAndStopMakesItBlack)
   EXPECT_TRUE(B.errors.empty());
 }
 
+// Sound and picture of one file: the picture keeps to the sound, and both
+// run to the end.
+TEST(MediaPlayer, AVideoWithSoundPlaysBothToTheEnd)
+{
+  Bench B;
+  B.player->SetURL(
+      lumivox::fromUtf8(makeVideoWithSound(B.dir / "green.ogv", 20, 0x00FF00).string()));
+  B.desk.advance(500);
+  EXPECT_NEAR(static_cast<double>(B.framesPlayed()), 0.5 * 44100, 0.05 * 44100);
+  EXPECT_NEAR(B.peak(4410), 16384, 16384 * 0.1);
+  const TColor Middle = B.desk.render().at(160, 120);
+  EXPECT_GT(green(Middle), 200) << std::hex << Middle;
+  EXPECT_LT(red(Middle), 60);
+  B.desk.advance(2000);
+  EXPECT_EQ(B.player->playState(), PlayState::Stopped);
+  EXPECT_NEAR(static_cast<double>(B.framesPlayed()), 2 * 44100, 0.1 * 44100);
+  EXPECT_TRUE(B.errors.empty());
+}
+
 // What cannot be played stops the player and says so once; the player
 // takes the next file as if nothing had happened.
 TEST(MediaPlayer, FilesThatCannotBePlayedAreReportedAndThePlayerGoesOn)

@@ -42,11 +42,17 @@ void listMovies(MediaBench& B, const std::vector<std::string>& Names)
     List->Items()->Add()->SetCaption(Name);
 }
 
-// The colour in the middle of the video panel, as the user sees the screen.
-TColor panelMiddle(MediaBench& B)
+// Colours of the video panel as the user sees the screen, at a fraction of
+// its height down its middle.
+TColor panelAt(MediaBench& B, double Down)
 {
   const TRect R = B.p.form->VideoPanel->BoundsRect();
-  return B.desk.render().at((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  return B.desk.render().at((R.Left + R.Right) / 2,
+                            R.Top + static_cast<int>((R.Bottom - R.Top - 1) * Down));
+}
+TColor panelMiddle(MediaBench& B)
+{
+  return panelAt(B, 0.5);
 }
 
 TEST(VideoArea, AListedMovieWaitsForPlayAndItsPictureShowsInTheWholePanel)
@@ -68,6 +74,16 @@ TEST(VideoArea, AListedMovieWaitsForPlayAndItsPictureShowsInTheWholePanel)
   const TColor Shown = panelMiddle(B);
   EXPECT_GT(red(Shown), 200) << std::hex << Shown;
   EXPECT_LT(green(Shown), 60) << std::hex << Shown;
+  // The whole picture is in the panel, its shape kept: as high as the panel,
+  // four thirds as wide.
+  EXPECT_GT(red(panelAt(B, 0.01)), 200);
+  EXPECT_GT(red(panelAt(B, 0.99)), 200);
+  const TRect R = B.p.form->VideoPanel->BoundsRect();
+  const auto Screen = B.desk.render();
+  int Wide = 0;
+  for (int x = R.Left; x < R.Right; ++x)
+    Wide += red(Screen.at(x, (R.Top + R.Bottom) / 2)) > 200 ? 1 : 0;
+  EXPECT_NEAR(Wide, (R.Bottom - R.Top) * 4 / 3, 3);
   B.p.dwellOn(Pause);
   EXPECT_EQ(B.player().playState(), PlayState::Paused);
   B.p.dwellOn(NextVideo); // does nothing
