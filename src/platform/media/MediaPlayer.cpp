@@ -137,6 +137,7 @@ struct TMediaPlayer::Engine {
 
   bool prerolled = false;
   bool hasAudio = false;
+  bool silent = false; // no sound device for a film: its sound is dropped
   bool hasVideo = false;
   bool ended = false; // the pipeline reached its end of stream
 
@@ -205,7 +206,7 @@ struct TMediaPlayer::Engine {
       gst_bus_set_flushing(bus, TRUE);
       gst_bus_set_flushing(bus, FALSE);
     }
-    prerolled = hasAudio = hasVideo = ended = false;
+    prerolled = hasAudio = hasVideo = ended = silent = false;
     startError.clear();
     closeStream();
     recent.clear();
@@ -565,13 +566,24 @@ void TMediaPlayer::tick()
     if (!E.stream) {
       std::string OpenError;
       E.stream = audioDriver().open(AudioFormat{AudioRate, AudioChannels}, OpenError);
-      if (!E.stream) {
+      if (!E.stream && E.hasVideo) {
+        // A film is still worth seeing: its picture runs on the clock.
+        E.hasAudio = false;
+        E.silent = true;
+      } else if (!E.stream) {
         halt(PlayState::Stopped);
         fail(u"no sound device: " + fromUtf8(OpenError));
         m_inTick = false;
         return;
       }
     }
+  }
+  if (E.silent) {
+    // The sound nobody hears is taken away, so the picture is not held up.
+    while (GstSample* S = gst_app_sink_try_pull_sample(GST_APP_SINK(E.audioSink), 0))
+      gst_sample_unref(S);
+  }
+  if (E.hasAudio) {
     const std::size_t Lead = static_cast<std::size_t>(AudioRate) * AudioLeadMs / 1000;
     while (E.stream->pendingFrames() < Lead && !gst_app_sink_is_eos(GST_APP_SINK(E.audioSink))) {
       // A decoder that fell behind is waited for, briefly, rather than

@@ -228,8 +228,21 @@ TEST(MediaPlayer, FilesThatCannotBePlayedAreReportedAndThePlayerGoesOn)
   EXPECT_TRUE(B.errors.empty());
 }
 
-TEST(MediaPlayer, WithoutASoundDevicePlayingIsReported)
+TEST(MediaPlayer, WithoutASoundDeviceAFilmPlaysItsPictureAndSongsAreReported)
 {
+  {
+    Bench B;
+    B.audio.opens = false;
+    B.player->SetURL(
+        lumivox::fromUtf8(makeVideoWithSound(B.dir / "green.ogv", 10, 0x00FF00).string()));
+    B.desk.advance(300);
+    EXPECT_EQ(B.player->playState(), PlayState::Playing);
+    EXPECT_GT(green(B.desk.render().at(160, 120)), 200);
+    B.desk.advance(1500);
+    EXPECT_EQ(B.player->playState(), PlayState::Stopped);
+    EXPECT_TRUE(B.errors.empty());
+  }
+
   Bench B;
   B.audio.opens = false;
   B.append(makeMp3(B.dir / "tone.mp3", 0.5));
