@@ -9,6 +9,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <system_error>
 
@@ -55,10 +56,9 @@ MediaArea::MediaArea(MediaContext Context) : m_context(std::move(Context))
 
 MediaArea::~MediaArea()
 {
-  // The host may go first (it frees its children); a player still there
-  // goes with the area.
-  if (m_context.PlayerHost.ContainsControl(m_player))
-    m_player->Free();
+  // The window's controls outlive its areas: the player goes with the area,
+  // before its host.
+  m_player->Free();
 }
 
 bool MediaArea::perform(Tevent Event, const AnsiString&, int, int)
