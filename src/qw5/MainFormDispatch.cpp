@@ -451,8 +451,10 @@ void TMainForm::makeEventOperations()
   set(EventOwner::Web, std::make_unique<q::WebArea>());
   auto Documents = makeDocumentsArea();
   m_documents = Documents.get();
+  auto Media = makeMediaArea(); // works on the documents' folder and list order
+  m_media = Media.get();
   set(EventOwner::Documents, std::move(Documents));
-  set(EventOwner::Media, std::make_unique<q::MediaArea>());
+  set(EventOwner::Media, std::move(Media));
   set(EventOwner::Archive, makeArchiveArea());
   set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());
   set(EventOwner::Dasher, std::make_unique<q::DasherArea>());

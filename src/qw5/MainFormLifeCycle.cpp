@@ -531,8 +531,7 @@ void TMainForm::Startup()
   // The lists name the user's files; without the user's layout they are left alone.
   if (LayoutLoaded) {
     LoadRecentFiles();
-    std::vector<WideString> MusicFiles;
-    LoadFileListXml("musiclist.xml", MusicFiles);
+    loadMusicFiles();
   }
 }
 

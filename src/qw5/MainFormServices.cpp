@@ -124,7 +124,7 @@ std::unique_ptr<lumivox::qw5::DocumentsArea> TMainForm::makeDocumentsArea()
         In.ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(1, &In, sizeof In);
       },
-      [](Tevent, const AnsiString&) { return lumivox::qw5::askNotImplemented(); }});
+      [this](Tevent Event, const AnsiString& Folder) { return mediaBranch(Event, Folder); }});
   lumivox::qw5::DocumentsArea* Documents = Area.get();
   FileList->OnSelectItem = [Documents](TObject*, TListItem* Item, bool) {
     Documents->FileListSelectItem(Item);

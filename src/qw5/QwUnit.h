@@ -49,6 +49,7 @@ namespace lumivox::qw5 {
 class SpeechArea;
 class DocumentsArea;
 class MailArea;
+class MediaArea;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -529,6 +530,10 @@ public:
   lumivox::qw5::MailArea& mailArea() const { return *m_mail; }
   void LoadRecentFiles();
   void LoadFileListXml(const AnsiString& FileName, std::vector<WideString>& List);
+  // The media area, and the user's music list it reads at start.
+  lumivox::qw5::MediaArea& media() const { return *m_media; }
+  lumivox::qw5::DocumentsArea& documents() const { return *m_documents; }
+  void loadMusicFiles();
 
   // ---- Statistics -----------------------------------------------------------------------
 
@@ -680,6 +685,12 @@ private:
   // The mail events' area, owned among m_ownOperations; made after Lang.
   lumivox::qw5::MailArea* m_mail = nullptr;
   std::unique_ptr<lumivox::qw5::MailArea> makeMailArea();
+  // The music and video area, owned among m_ownOperations (MainFormMedia.cpp).
+  lumivox::qw5::MediaArea* m_media = nullptr;
+  std::unique_ptr<lumivox::qw5::MediaArea> makeMediaArea();
+  // The music and movie branches of the documents' folder events, which the
+  // media area runs.
+  bool mediaBranch(Tevent Event, const AnsiString& Folder);
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);

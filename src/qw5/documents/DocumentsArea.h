@@ -79,7 +79,7 @@ public:
   AnsiString CurrentFolder = "text";
   AnsiString CurrentExtension = "rtf";
   static constexpr const char* DefaultFolder = "text";
-  std::uint8_t ListOrder = 0;
+  int ListOrder = 0;
   // The name a Chinese layout saves under.
   WideString PendingFileName;
 
