@@ -4,7 +4,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TntClasses.h"
 #include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <algorithm>
 #include <map>
@@ -169,7 +169,7 @@ void SpreadChineseGroup(int State, const WideString& Text)
   for (std::size_t k = 0; k < Letters.size() && k < Text.size(); ++k)
     Letters[k] = WideString(1, Text[k]);
   ShowChineseCandidates(State, Letters);
-  if (ChineseEnglishMode)
+  if (MainForm && MainForm->TextEntry.ChineseEnglishMode)
     return;
   forChineseButtons(State, [](Tqwbutton& B) {
     if (B.Caption == u".")

@@ -7,7 +7,7 @@
 #include "controls/KqEditField.h"
 #include "platform/os/CodePage.h"
 #include "qw5/ChineseInput.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void TMainForm::ChineseButtonPressed(int State, int ButtonIndex)
     return;
   }
 
-  if (ChineseEnglishMode) {
+  if (TextEntry.ChineseEnglishMode) {
     if (ChineseInputState == 0) {
       SpreadChineseGroup(State, Text);
       ChineseInputState = 1;
@@ -171,7 +171,7 @@ bool TMainForm::PerformChineseEvent(Tevent Event, int ButtonIndex)
     ChineseInputState = 2;
     return true;
   case eINPUTCHINESEORENGLISH:
-    ChineseEnglishMode = !ChineseEnglishMode;
+    TextEntry.ChineseEnglishMode = !TextEntry.ChineseEnglishMode;
     ResetChineseInput(ChineseStateId);
     return true;
   default:

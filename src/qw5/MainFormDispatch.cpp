@@ -16,9 +16,7 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/EventTable.h"
-#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/apps/ApplicationsArea.h"
 #include "qw5/archive/ArchiveArea.h"
 #include "qw5/dasher/DasherArea.h"
@@ -27,6 +25,8 @@
 #include "qw5/mail/MailArea.h"
 #include "qw5/media/MediaArea.h"
 #include "qw5/speech/SpeechArea.h"
+#include "qw5/textentry/IMEControl.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "qw5/web/WebArea.h"
 #include "speech/Voice.h"
 
@@ -178,7 +178,7 @@ void TMainForm::ProcessButton(int State, int Index)
   MyAssert(Index >= 0 && Index < 12, "TMainForm::ProcessButton - index out of range");
   const Tqwbutton b = cellOf(State, Index);
   int Next = b.NextState;
-  TextChanged = false;
+  TextEntry.TextChanged = false;
   Scan.IdleTicks = 0;
 
   if (MinimizedWindow) {
@@ -199,27 +199,27 @@ void TMainForm::ProcessButton(int State, int Index)
     break;
   case bWORD:
     InsertWideText(b.Parameter, b.Intparameter == 0);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bJAPACCENT:
     JapaneseAccentPressed(b);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bSPACE:
     ++Statistics.Sentence.Spaces;
     InsertSpace();
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bBACKSPACE:
     DoBackspace();
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bSTATECHANGE:
     Next = pressStateChange(b);
     break;
   case bJAPCHAR:
     JapaneseCharPressed(b);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bDEAD:
     break;
@@ -254,7 +254,7 @@ void TMainForm::ProcessButton(int State, int Index)
   case bNEWLINE:
     if (Editor->Visible())
       InsertLetter(10);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bT9MLW:
   case bT9ANDNORMALMLW:
@@ -277,32 +277,32 @@ void TMainForm::ProcessButton(int State, int Index)
 void TMainForm::pressPredictedLetter(const Tqwbutton& b)
 {
   ++Statistics.Sentence.PredictedCharacters;
-  if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size())) {
-    char c = PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
+  if (b.idx >= 1 && b.idx <= static_cast<int>(TextEntry.PredictedLetters.size())) {
+    char c = TextEntry.PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
     c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
     InsertLetter(static_cast<unsigned char>(c));
   }
-  TextChanged = true;
+  TextEntry.TextChanged = true;
 }
 
 void TMainForm::pressSuggestion(const Tqwbutton& b)
 {
-  const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
+  const AnsiString w = suggestionAt(TextEntry.MLWSuggestions, b.idx);
   if (w.empty())
     return;
   countChosenPrediction(Statistics.Sentence, w);
   InsertWord(w);
-  TextChanged = true;
+  TextEntry.TextChanged = true;
 }
 
 void TMainForm::pressT9Suggestion(const Tqwbutton& b)
 {
-  const AnsiString w =
-      suggestionAt(b.Buttontype == bT9MLW ? T9Suggestions : T9AndNormalSuggestions, b.idx);
+  const AnsiString w = suggestionAt(
+      b.Buttontype == bT9MLW ? TextEntry.T9Suggestions : TextEntry.T9AndNormalSuggestions, b.idx);
   if (w.empty())
     return;
   InsertWord(w);
-  TextChanged = true;
+  TextEntry.TextChanged = true;
 }
 
 void TMainForm::pressLetter(const Tqwbutton& b)
@@ -315,7 +315,7 @@ void TMainForm::pressLetter(const Tqwbutton& b)
   if (Letter.size() != 1)
     return;
   unsigned char c = static_cast<unsigned char>(Letter[0]);
-  if (ImeInputActive) {
+  if (TextEntry.ImeInputActive) {
     IME->SendShiftedKey(static_cast<char>(c)); // typed into the input method as a key
     return;
   }
@@ -327,12 +327,12 @@ void TMainForm::pressLetter(const Tqwbutton& b)
         c = static_cast<unsigned char>(Cased[0]);
     }
   }
-  if (AccentPending) {
-    c = ApplyAccent(c, PendingAccent);
-    AccentPending = false;
+  if (TextEntry.AccentPending) {
+    c = ApplyAccent(c, TextEntry.PendingAccent);
+    TextEntry.AccentPending = false;
   }
   InsertLetter(c);
-  TextChanged = true;
+  TextEntry.TextChanged = true;
 }
 
 int TMainForm::pressStateChange(const Tqwbutton& b)
@@ -445,10 +445,15 @@ void TMainForm::makeEventOperations()
         });
   };
   auto set = [this](EventOwner Owner, std::unique_ptr<EventOperations> Operations) {
-    m_ownOperations[static_cast<std::size_t>(Owner)] = std::move(Operations);
+    m_ownOperations[static_cast<std::size_t>(Owner)] = Operations.get();
+    m_madeOperations.push_back(std::move(Operations));
+  };
+  // An area the window holds as a member.
+  auto lend = [this](EventOwner Owner, EventOperations& Operations) {
+    m_ownOperations[static_cast<std::size_t>(Owner)] = &Operations;
   };
   set(EventOwner::MainWindow, own(&TMainForm::performOwnEvent));
-  set(EventOwner::TextEntry, own(&TMainForm::performTextEvent));
+  lend(EventOwner::TextEntry, m_textEntry);
   auto Speech = makeSpeechArea();
   m_speech = Speech.get();
   set(EventOwner::Speech, std::move(Speech));
@@ -475,8 +480,7 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
 {
   Scan.IdleTicks = 0; // any event is the user at work, also one that fails
   const auto Owner = static_cast<std::size_t>(lumivox::qw5::eventEntry(Event).owner);
-  EventOperations* Operations =
-      m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner].get();
+  EventOperations* Operations = m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner];
   MyAssert(Operations != nullptr, "TMainForm::PerformEvent - an owner without operations");
   return Operations->perform(Event, Parameter, IntParameter, ButtonIndex);
 }

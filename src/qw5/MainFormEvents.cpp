@@ -17,8 +17,8 @@
 #include "qw5/EventTable.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -249,7 +249,7 @@ void TMainForm::TypeTestFile()
     SetCaption(IntToStr(++Line));
     for (std::size_t i = From; i < End; ++i)
       InsertLetter(static_cast<unsigned char>(Bytes[i]));
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     From = To + 1;
   }
 }

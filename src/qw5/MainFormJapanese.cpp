@@ -8,9 +8,9 @@
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/TntStdCtrls.h"
-#include "qw5/IMEControl.h"
 #include "qw5/JapaneseText.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/IMEControl.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/Voice.h"
 
 // ---- Kana ----------------------------------------------------------------------------
@@ -46,7 +46,7 @@ void TMainForm::JapEndOfSentence()
   if (Editor->LanguageCode == LC_JAP) {
     AnsiString Sentence;
     if (sentenceBeforeCaret(Editor->GetText(), Editor->SelStart(), Sentence) &&
-        Voice->Output == sayAllExternal && VoiceOn)
+        Voice->Output == sayAllExternal && TextEntry.VoiceOn)
       Voice->say(Sentence, false);
   }
   NextManuscriptSentence();
@@ -76,13 +76,13 @@ bool TMainForm::PerformInputMethodEvent(Tevent Event, int IntParameter)
     const bool Layout = ChineseImeLanguage ? ActivateChineseKeyboard() : ActivateJapaneseKeyboard();
     if (!Layout || !IME->Open(true))
       return false;
-    ImeInputActive = true;
+    TextEntry.ImeInputActive = true;
     return true;
   }
   case eIMEINPUTEND:
     if (!IME->Open(false))
       return false;
-    ImeInputActive = false;
+    TextEntry.ImeInputActive = false;
     return true;
   case eIMECONVSTART:
     return IME->Convert();

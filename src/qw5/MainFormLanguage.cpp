@@ -3,6 +3,8 @@
 // the language, and the words never to suggest.
 #include "qw5/QwUnit.h"
 
+#include "qw5/CharPredictTable.h"
+
 #include "controls/BoolIniFileItem.h"
 #include "controls/KqAutoCorrect.h"
 #include "controls/KqEdit.h"
@@ -21,8 +23,8 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/ChineseInput.h"
 #include "qw5/MailListView.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <cstdlib>
 #include <exception>

@@ -7,7 +7,7 @@
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "language/BigWordPred.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/Voice.h"
 
 void TMainForm::bindEditorEvents()
@@ -32,13 +32,13 @@ void TMainForm::speakLetter(unsigned char c)
 
 void TMainForm::SpeakText(const AnsiString& Text)
 {
-  if (VoiceOn)
+  if (TextEntry.VoiceOn)
     speak(Text);
 }
 
 void TMainForm::speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)())
 {
-  if (!VoiceOn)
+  if (!TextEntry.VoiceOn)
     return;
   const int Caret = Editor->SelStart();
   (Editor->*Forward)();
@@ -75,14 +75,14 @@ void TMainForm::SpeakCurrentParagraph()
 
 void TMainForm::SpeakAllText()
 {
-  if (!VoiceOn)
+  if (!TextEntry.VoiceOn)
     return;
   const AnsiString T = Editor->GetText();
   if (!T.empty()) {
-    LastSpokenText = T;
+    TextEntry.LastSpokenText = T;
     speak(T);
-  } else if (!LastSpokenText.empty()) {
-    speak(LastSpokenText);
+  } else if (!TextEntry.LastSpokenText.empty()) {
+    speak(TextEntry.LastSpokenText);
   }
 }
 
@@ -120,7 +120,7 @@ void TMainForm::EditorMouseUp(TObject*, TMouseButton, TShiftState, int, int)
   // A click must not move the caret during an experiment; before the
   // sentence's first character it selects the whole text instead.
   if (ExperimentActive) {
-    Editor->SetSelStart(EditorCaretPos);
+    Editor->SetSelStart(TextEntry.EditorCaretPos);
     if (!Statistics.Sentence.Started)
       Editor->SelectAll();
   }

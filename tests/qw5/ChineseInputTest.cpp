@@ -6,7 +6,7 @@
 #include "controls/MessageForm.h"
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,6 @@ void resetChinese()
   ChineseCandidates.fill(WideString());
   ChinesePredicted.fill(WideString());
   ChineseStateId = 0;
-  ChineseEnglishMode = false;
 }
 
 // The main window on a state of six candidate buttons (cells 4..9), the
@@ -276,7 +275,7 @@ TEST(ChineseInput, InEnglishModeTheLettersGoInAsTheyAre)
   table({"中zhong"});
   g.show();
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eINPUTCHINESEORENGLISH, -1));
-  EXPECT_TRUE(ChineseEnglishMode);
+  EXPECT_TRUE(MainForm->TextEntry.ChineseEnglishMode);
   g.p.form->ChangeState(0, -1);
   g.pick("yz.,!\"");
   EXPECT_EQ(captions(0)[2], ".");
@@ -285,7 +284,7 @@ TEST(ChineseInput, InEnglishModeTheLettersGoInAsTheyAre)
   g.pick("b");
   EXPECT_EQ(g.text(), ".b");
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eINPUTCHINESEORENGLISH, -1));
-  EXPECT_FALSE(ChineseEnglishMode);
+  EXPECT_FALSE(MainForm->TextEntry.ChineseEnglishMode);
 }
 
 TEST(ChineseInput, DeleteStepsBackThroughThePinyinThenDeletesWholeCharacters)

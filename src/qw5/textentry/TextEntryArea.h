@@ -1,0 +1,135 @@
+#pragma once
+#include "layout/LayoutRecords.h"
+#include "platform/vcl/Strings.h"
+#include "platform/vcl/Windows.h"
+#include "qw5/area/EventOperations.h"
+#include "qw5/textentry/TextEntryValues.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+class TBigCharPred;
+class TBigWordPred;
+class TBoolIniFileItem;
+class TIMEControl;
+class TIntIniFileItem;
+class TKqEdit;
+class TKqEditField;
+class TKqLanguage;
+class TKqRichEdit;
+class TTntMemo;
+class TWinControl;
+
+namespace lumivox::qw5 {
+
+// The user's sentences, s1 ... s11 of the settings.
+constexpr int UserSentenceCount = 11;
+
+// What text entry works on, handed by the main window: its text controls,
+// the language components, the settings it reads and what only the main
+// window can do.
+struct TextEntryContext {
+  TKqEdit*& Editor;
+  TKqEditField*& Input;
+  TTntMemo*& ConfigWindow;
+  std::unique_ptr<TIMEControl>& IME;
+  TKqLanguage*& Lang;
+  TBigWordPred*& WordPred;
+  TBigCharPred*& CharPred;
+  TBoolIniFileItem*& ReadEachLetter;
+  TIntIniFileItem*& ReadWhen;
+  TIntIniFileItem*& SuggestionsOnWordButton;
+  // The loaded layout and what is on screen.
+  const Tstates& States;
+  const int& CurrentStateId;
+  const Twindowstate& CurrentWindowType;
+  // Words the suggestions never offer, lower case.
+  const std::set<AnsiString>& NotApproved;
+  // Shift or AltGr on the text control on screen.
+  std::function<bool()> IsShiftOn;
+  // The user's sentence n (1 ...), as its button shows it.
+  std::function<WideString(int n)> UserSentence;
+  // Reading aloud, by the main window's voice.
+  std::function<void(unsigned char c)> SpeakLetter;
+  std::function<void(const AnsiString& Text)> SpeakText;
+  std::function<void()> SpeakCurrentWord;
+  std::function<void()> SpeakCurrentSentence;
+  std::function<void()> SpeakCurrentParagraph;
+  std::function<void()> SpeakAllText;
+  // The typing statistics' counters of the sentence.
+  std::function<void()> CountLayoutCharacter;
+  std::function<void()> CountBackspace;
+  // The Japanese sentence end, the input method and the Chinese input.
+  std::function<void()> JapEndOfSentence;
+  std::function<bool(Tevent Event, int IntParameter)> InputMethodEvent;
+  std::function<bool(Tevent Event, int ButtonIndex)> ChineseEvent;
+};
+
+// Text entry: letters, words, texts and spaces into the text control the
+// window kind names, the word suggestions and predicted letters, deletion
+// and its undo, the caret moves and the events of all of these. It owns the
+// values it keeps for the run (TextEntryState).
+class TextEntryArea : public EventOperations {
+public:
+  explicit TextEntryArea(TextEntryContext Context) : m_context(std::move(Context)) {}
+
+  TextEntryState& state() { return m_state; }
+
+  bool perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action) override;
+
+  // ---- Insertion (TextInsertion.cpp)
+  void insertLetter(unsigned char c);
+  void insertSpace();
+  // The word and one space in place of the word at the caret.
+  void insertWord(const AnsiString& Word);
+  void insertText(const AnsiString& Text, bool AddSpace);
+  void insertWideText(const WideString& Text, bool AddSpace);
+  AnsiString applyShiftToFirstLetter(const AnsiString& Text) const;
+  // The letter with the accent ("GRAVE", "ACUTE", "CIRCUMFLEX", "TILDE",
+  // "UMLAUT") in code page 1252; any other letter or accent unchanged.
+  static unsigned char applyAccent(unsigned char c, const WideString& Accent);
+  static AnsiString wideToShiftJis(const WideString& Text);
+  static AnsiString wideToGb2312(const WideString& Text);
+
+  // ---- Deletion, undo and caret moves (TextDeletion.cpp)
+  void doBackspace();
+  // A key-down and a key-up of Key, each handled before this returns.
+  static void sendKeyToEdit(TWinControl* Control, WORD Key);
+  void deleteCurrentWord();
+  void deleteCurrentSentence();
+  void deleteCurrentParagraph();
+  // Puts the newest deletion back into the control it came from.
+  void operationUndo();
+  void moveCaret(Tevent Event);
+
+  // ---- Suggestions and predicted letters (TextPredictions.cpp)
+  // The lists are computed anew only while TextChanged is set.
+  void updatePredictions();
+  // Shift ON at a sentence start, OFF inside a sentence.
+  void updateAutoShift();
+  // Appends at most maxres suggestions for the text at the caret to list.
+  void getPredictions(AnsiString text, unsigned caret, std::vector<AnsiString>& list,
+                      unsigned maxres, bool sameLength);
+  // Tops list up to maxres with dictionary words that start like pattern.
+  void addFromDictionary(const AnsiString& pattern, bool capitalize, std::vector<AnsiString>& list,
+                         const std::set<AnsiString>& already, bool sameLength, int maxres);
+
+private:
+  bool editorKind() const;
+  bool inputKind() const;
+  void recordSelection();
+  void removeSelection();
+  void recordRemoved(const AnsiString& Before, const AnsiString& After, int Hint, int Caret,
+                     UndoControl Control);
+  void deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*Forward)());
+  bool userSentence(int n);
+  void enterWordFromInputAndAdd();
+
+  TextEntryContext m_context;
+  TextEntryState m_state;
+};
+
+} // namespace lumivox::qw5
