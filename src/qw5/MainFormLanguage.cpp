@@ -21,7 +21,6 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TntStdCtrls.h"
-#include "qw5/ChineseInput.h"
 #include "qw5/MailListView.h"
 #include "qw5/Translation.h"
 #include "qw5/textentry/TextEntryValues.h"
@@ -241,7 +240,7 @@ void TMainForm::SetupItalian()
 void TMainForm::SetupChinese()
 {
   changeFont([](TFont& F) { F.Charset = Gb2312Charset; });
-  LoadPinyinTable();
+  m_textEntry.loadPinyinTable();
   setUp(*this, Chinese, nullptr);
 }
 

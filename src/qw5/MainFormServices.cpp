@@ -22,7 +22,6 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CharPredictTable.h"
-#include "qw5/ChineseInput.h"
 #include "qw5/MailListView.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"

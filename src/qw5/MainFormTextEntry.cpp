@@ -3,6 +3,7 @@
 #include "qw5/QwUnit.h"
 
 #include "controls/StringIniFileItem.h"
+#include "controls/UCLabelComponent.h"
 #include "qw5/statistics/StatisticsArea.h"
 
 lumivox::qw5::TextEntryContext TMainForm::textEntryContext()
@@ -10,18 +11,24 @@ lumivox::qw5::TextEntryContext TMainForm::textEntryContext()
   return {
       .Editor = Editor,
       .Input = Input,
+      .Subject = Subject,
       .ConfigWindow = ConfigWindow,
+      .LabelCandidate = LabelCandidate,
       .IME = IME,
       .Lang = Lang,
       .WordPred = WordPred,
       .CharPred = CharPred,
+      .Voice = Voice,
       .ReadEachLetter = ReadEachLetter,
       .ReadWhen = ReadWhen,
       .SuggestionsOnWordButton = SuggestionsOnWordButton,
       .States = states,
       .CurrentStateId = CurrentStateId,
       .CurrentWindowType = CurrentWindowType,
+      .ChineseImeLanguage = ChineseImeLanguage,
       .NotApproved = notapproved,
+      .ActiveControl = [this] { return ActiveControl(); },
+      .CandidateCell = [this] { return UCLabel[2]->BoundsRect(); },
       .IsShiftOn = [this] { return IsShiftOn(); },
       .UserSentence = [this](int n) { return GetUserSentence(n); },
       .SpeakLetter = [this](unsigned char c) { speakLetter(c); },
@@ -32,13 +39,9 @@ lumivox::qw5::TextEntryContext TMainForm::textEntryContext()
       .SpeakAllText = [this] { SpeakAllText(); },
       .CountLayoutCharacter = [this] { ++Statistics.Sentence.LayoutCharacters; },
       .CountBackspace = [this] { ++Statistics.Sentence.Backspaces; },
-      .JapEndOfSentence = [this] { JapEndOfSentence(); },
-      .InputMethodEvent =
-          [this](Tevent Event, int IntParameter) {
-            return PerformInputMethodEvent(Event, IntParameter);
-          },
-      .ChineseEvent = [this](Tevent Event,
-                             int ButtonIndex) { return PerformChineseEvent(Event, ButtonIndex); },
+      .WriteSentenceSummary = [this] { WriteSentenceSummary(); },
+      .NextManuscriptSentence = [this] { NextManuscriptSentence(); },
+      .ShowMessage = [this](const AnsiString& Text) { ShowDwellMessage(Text); },
   };
 }
 
@@ -144,4 +147,53 @@ void TMainForm::addfromdictionary(const AnsiString& pattern, bool capitalize,
                                   const std::set<AnsiString>& already, bool sameLength, int maxres)
 {
   m_textEntry.addFromDictionary(pattern, capitalize, list, already, sameLength, maxres);
+}
+
+// ---- Japanese and the input method -------------------------------------------------------
+
+void TMainForm::JapaneseCharPressed(const Tqwbutton& b)
+{
+  m_textEntry.japaneseCharPressed(b);
+}
+
+void TMainForm::JapaneseAccentPressed(const Tqwbutton& b)
+{
+  m_textEntry.japaneseAccentPressed(b);
+}
+
+void TMainForm::JapEndOfSentence()
+{
+  m_textEntry.japEndOfSentence();
+}
+
+bool TMainForm::PerformInputMethodEvent(Tevent Event, int IntParameter)
+{
+  return m_textEntry.performInputMethodEvent(Event, IntParameter);
+}
+
+// ---- Chinese -------------------------------------------------------------------------------
+
+void TMainForm::ResetChineseInput(int State)
+{
+  m_textEntry.resetChineseInput(State);
+}
+
+void TMainForm::ChineseButtonPressed(int State, int ButtonIndex)
+{
+  m_textEntry.chineseButtonPressed(State, ButtonIndex);
+}
+
+void TMainForm::InsertChineseText(const WideString& Text)
+{
+  m_textEntry.insertChineseText(Text);
+}
+
+void TMainForm::DeleteChinese(int State)
+{
+  m_textEntry.deleteChinese(State);
+}
+
+bool TMainForm::PerformChineseEvent(Tevent Event, int ButtonIndex)
+{
+  return m_textEntry.performChineseEvent(Event, ButtonIndex);
 }

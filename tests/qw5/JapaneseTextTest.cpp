@@ -1,4 +1,4 @@
-#include "qw5/JapaneseText.h"
+#include "qw5/textentry/JapaneseText.h"
 
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"

@@ -13,6 +13,15 @@
 
 namespace lumivox::qw5 {
 
+Tqwbutton TextEntryArea::cellOf(int State, int Index) const
+{
+  const auto S = m_context.States.find(State);
+  if (S == m_context.States.end())
+    return Tqwbutton();
+  const auto B = S->second.find(Index);
+  return B == S->second.end() ? Tqwbutton() : B->second;
+}
+
 bool TextEntryArea::perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action)
 {
   switch (Event) {
@@ -83,7 +92,7 @@ bool TextEntryArea::perform(Tevent Event, const AnsiString& Parameter, int IntPa
     return true;
 
   case eJAPENDOFSENTENCE:
-    m_context.JapEndOfSentence();
+    japEndOfSentence();
     return true;
   case eIMEINPUTSTART:
   case eIMEINPUTEND:
@@ -102,12 +111,12 @@ bool TextEntryArea::perform(Tevent Event, const AnsiString& Parameter, int IntPa
   case eIMECURSORUP:
   case eIMECURSORDOWN:
   case eIMESENDESC:
-    return m_context.InputMethodEvent(Event, IntParameter); // these may fail
+    return performInputMethodEvent(Event, IntParameter); // these may fail
   case eINITCHINESE:
   case eDELETECHINESE:
   case eSHOW6PREDICTCHINESE:
   case eINPUTCHINESEORENGLISH:
-    return m_context.ChineseEvent(Event, Action);
+    return performChineseEvent(Event, Action);
 
   default:
     return askNotImplemented(); // not an event of text entry

@@ -1,8 +1,10 @@
 #pragma once
 #include "layout/LayoutRecords.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Strings.h"
 #include "platform/vcl/Windows.h"
 #include "qw5/area/EventOperations.h"
+#include "qw5/textentry/ChineseInput.h"
 #include "qw5/textentry/TextEntryValues.h"
 
 #include <functional>
@@ -20,7 +22,9 @@ class TKqEdit;
 class TKqEditField;
 class TKqLanguage;
 class TKqRichEdit;
+class TTntLabel;
 class TTntMemo;
+class TVoice;
 class TWinControl;
 
 namespace lumivox::qw5 {
@@ -34,20 +38,31 @@ constexpr int UserSentenceCount = 11;
 struct TextEntryContext {
   TKqEdit*& Editor;
   TKqEditField*& Input;
+  TKqEditField*& Subject; // takes Chinese characters when it has the focus
   TTntMemo*& ConfigWindow;
+  // The page of input-method candidates, over CandidateCell.
+  TTntLabel*& LabelCandidate;
   std::unique_ptr<TIMEControl>& IME;
   TKqLanguage*& Lang;
   TBigWordPred*& WordPred;
   TBigCharPred*& CharPred;
+  TVoice*& Voice;
   TBoolIniFileItem*& ReadEachLetter;
   TIntIniFileItem*& ReadWhen;
   TIntIniFileItem*& SuggestionsOnWordButton;
-  // The loaded layout and what is on screen.
-  const Tstates& States;
+  // The loaded layout, whose Chinese candidate captions text entry writes,
+  // and what is on screen.
+  Tstates& States;
   const int& CurrentStateId;
   const Twindowstate& CurrentWindowType;
+  // The input method of the layout language is Chinese (else Japanese).
+  const bool& ChineseImeLanguage;
   // Words the suggestions never offer, lower case.
   const std::set<AnsiString>& NotApproved;
+  // The control with the focus.
+  std::function<TWinControl*()> ActiveControl;
+  // The bounds of grid cell C1, where the candidate page goes.
+  std::function<TRect()> CandidateCell;
   // Shift or AltGr on the text control on screen.
   std::function<bool()> IsShiftOn;
   // The user's sentence n (1 ...), as its button shows it.
@@ -62,10 +77,11 @@ struct TextEntryContext {
   // The typing statistics' counters of the sentence.
   std::function<void()> CountLayoutCharacter;
   std::function<void()> CountBackspace;
-  // The Japanese sentence end, the input method and the Chinese input.
-  std::function<void()> JapEndOfSentence;
-  std::function<bool(Tevent Event, int IntParameter)> InputMethodEvent;
-  std::function<bool(Tevent Event, int ButtonIndex)> ChineseEvent;
+  // The sentence's summary line, and the next sentence of a manuscript.
+  std::function<void()> WriteSentenceSummary;
+  std::function<void()> NextManuscriptSentence;
+  // A message the user dwells away.
+  std::function<void(const AnsiString& Text)> ShowMessage;
 };
 
 // Text entry: letters, words, texts and spaces into the text control the
@@ -74,9 +90,14 @@ struct TextEntryContext {
 // values it keeps for the run (TextEntryState).
 class TextEntryArea : public EventOperations {
 public:
-  explicit TextEntryArea(TextEntryContext Context) : m_context(std::move(Context)) {}
+  explicit TextEntryArea(TextEntryContext Context)
+      : m_context(std::move(Context)),
+        m_chinese(m_context.States, m_context.CurrentStateId, m_state.ChineseEnglishMode)
+  {
+  }
 
   TextEntryState& state() { return m_state; }
+  ChineseInput& chinese() { return m_chinese; }
 
   bool perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action) override;
 
@@ -117,7 +138,29 @@ public:
   void addFromDictionary(const AnsiString& pattern, bool capitalize, std::vector<AnsiString>& list,
                          const std::set<AnsiString>& already, bool sameLength, int maxres);
 
+  // ---- Japanese and the input method (JapaneseEntry.cpp)
+  // A kana button: opens the input method on the Editor and enters the kana.
+  void japaneseCharPressed(const Tqwbutton& b);
+  // A voicing-mark button: the kana before the caret becomes its partner.
+  void japaneseAccentPressed(const Tqwbutton& b);
+  void japEndOfSentence();
+  // The events eIMEINPUTSTART ... eIMESENDESC; IntParameter is the button's.
+  bool performInputMethodEvent(Tevent Event, int IntParameter);
+
+  // ---- Chinese (ChineseEntry.cpp)
+  // Reads the pinyin table; a missing file is told and leaves it empty.
+  void loadPinyinTable();
+  void resetChineseInput(int State);
+  void chineseButtonPressed(int State, int ButtonIndex);
+  void insertChineseText(const WideString& Text);
+  void deleteChinese(int State);
+  // The events eINITCHINESE, eDELETECHINESE, eSHOW6PREDICTCHINESE and
+  // eINPUTCHINESEORENGLISH; ButtonIndex is the pressed button (-1: none).
+  bool performChineseEvent(Tevent Event, int ButtonIndex);
+
 private:
+  // The button as pressed; a cell the layout does not define is a fresh, dead one.
+  Tqwbutton cellOf(int State, int Index) const;
   bool editorKind() const;
   bool inputKind() const;
   void recordSelection();
@@ -130,6 +173,7 @@ private:
 
   TextEntryContext m_context;
   TextEntryState m_state;
+  ChineseInput m_chinese;
 };
 
 } // namespace lumivox::qw5
