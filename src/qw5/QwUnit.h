@@ -660,7 +660,6 @@ private:
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
-  void speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)());
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();
@@ -676,9 +675,6 @@ private:
   void logButtonEnterStatistics(int ButtonIndex);
   void writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes);
   int editorTextLength() const;
-  // Every word of speech goes out through these two.
-  void speak(const AnsiString& Text);
-  void speakLetter(unsigned char c);
   TTimer* m_clickPauseTimer = nullptr;
   void postToTracker(UINT Msg);
 

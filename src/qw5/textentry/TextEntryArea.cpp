@@ -50,18 +50,18 @@ bool TextEntryArea::perform(Tevent Event, const AnsiString& Parameter, int IntPa
     return userSentence(IntParameter);
 
   case eSAYWORD:
-    m_context.SpeakCurrentWord();
+    speakCurrentWord();
     return true;
   case eSAYSENTENCE:
-    m_context.SpeakCurrentSentence();
+    speakCurrentSentence();
     return true;
   case eSAYPARA:
-    m_context.SpeakCurrentParagraph();
+    speakCurrentParagraph();
     return true;
   case eSAYTEXT:
     // Read without selecting: a selection left here would be replaced, and
     // the whole text lost, by the next letter.
-    m_context.SpeakAllText();
+    speakAllText();
     return true;
 
   case eDELWORD:
@@ -160,7 +160,7 @@ bool TextEntryArea::userSentence(int n)
     insertText(Sentence, true);
   }
   if (m_context.ReadWhen->Default == 0)
-    m_context.SpeakText(Sentence);
+    speakText(Sentence);
   return true;
 }
 

@@ -67,13 +67,6 @@ struct TextEntryContext {
   std::function<bool()> IsShiftOn;
   // The user's sentence n (1 ...), as its button shows it.
   std::function<WideString(int n)> UserSentence;
-  // Reading aloud, by the main window's voice.
-  std::function<void(unsigned char c)> SpeakLetter;
-  std::function<void(const AnsiString& Text)> SpeakText;
-  std::function<void()> SpeakCurrentWord;
-  std::function<void()> SpeakCurrentSentence;
-  std::function<void()> SpeakCurrentParagraph;
-  std::function<void()> SpeakAllText;
   // The typing statistics' counters of the sentence.
   std::function<void()> CountLayoutCharacter;
   std::function<void()> CountBackspace;
@@ -138,6 +131,14 @@ public:
   void addFromDictionary(const AnsiString& pattern, bool capitalize, std::vector<AnsiString>& list,
                          const std::set<AnsiString>& already, bool sameLength, int maxres);
 
+  // ---- Reading aloud (TextReading.cpp), while VoiceOn
+  void speakText(const AnsiString& Text);
+  // The word, sentence or paragraph at the Editor's caret; the caret stays.
+  void speakCurrentWord();
+  void speakCurrentSentence();
+  void speakCurrentParagraph();
+  void speakAllText();
+
   // ---- Japanese and the input method (JapaneseEntry.cpp)
   // A kana button: opens the input method on the Editor and enters the kana.
   void japaneseCharPressed(const Tqwbutton& b);
@@ -168,6 +169,10 @@ private:
   void recordRemoved(const AnsiString& Before, const AnsiString& After, int Hint, int Caret,
                      UndoControl Control);
   void deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*Forward)());
+  // Every word of speech goes out through these two.
+  void speak(const AnsiString& Text);
+  void speakLetter(unsigned char c);
+  void speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)());
   bool userSentence(int n);
   void enterWordFromInputAndAdd();
 

@@ -71,9 +71,9 @@ void TextEntryArea::insertLetter(unsigned char c)
     m_context.Editor->SetShiftState(OFF);
     m_context.Editor->AddChar(c);
     if (m_context.ReadEachLetter->Default)
-      m_context.SpeakLetter(c);
+      speakLetter(c);
     if ((c == '\n' || c == '\r') && m_context.ReadWhen->Default == 2)
-      m_context.SpeakCurrentParagraph();
+      speakCurrentParagraph();
     m_state.EditorCaretPos = m_context.Editor->SelStart();
     m_context.Editor->Modified = true;
   } else if (inputKind()) {
