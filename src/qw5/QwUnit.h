@@ -528,9 +528,11 @@ public:
   // The statistics area (qw5/statistics), handed the unit's files; the
   // handlers below call it.
   static lumivox::qw5::StatisticsFiles statisticsFiles();
-  lumivox::qw5::StatisticsArea m_statistics{statisticsFiles()};
+  lumivox::qw5::StatisticsContext statisticsContext();
+  lumivox::qw5::StatisticsArea m_statistics{statisticsFiles(), statisticsContext()};
   lumivox::qw5::StatisticsState& Statistics = m_statistics.state();
-  static constexpr int TextFieldRecord = -1; // RecordKeyEvent's index for the editor
+  static constexpr int TextFieldRecord =
+      lumivox::qw5::StatisticsArea::TextFieldRecord; // RecordKeyEvent's index for the editor
   void OpenStatisticsFiles();
   void LogTimerResolution();
   void NextManuscriptSentence();
@@ -663,18 +665,11 @@ private:
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();
-  void writeMainLog(const AnsiString& Text);
   AnsiString mousePositionText() const;
-  AnsiString secondsSince(std::int64_t From) const;
-  double sentenceSeconds() const;
-  AnsiString sentenceTimeText() const;
-  void startSentence(int Clicks);
   // The Editor took a character: it starts the sentence when no press did.
   void sentenceCharacter();
   void markButtonEnterTime();
   void logButtonEnterStatistics(int ButtonIndex);
-  void writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes);
-  int editorTextLength() const;
   TTimer* m_clickPauseTimer = nullptr;
   void postToTracker(UINT Msg);
 
