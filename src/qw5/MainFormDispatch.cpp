@@ -69,14 +69,6 @@ private:
   Run m_run;
 };
 
-// A suggestion entered: a predicted word of the sentence. An empty suggestion
-// enters nothing and is no prediction chosen.
-void countChosenPrediction(lumivox::qw5::SentenceCounters& Sentence, const AnsiString& Word)
-{
-  ++Sentence.PredictedWords;
-  Sentence.ChosenPredictions.push_back(Word);
-}
-
 } // namespace
 
 Tqwbutton cellOf(int State, int Index)
@@ -276,63 +268,22 @@ void TMainForm::ProcessButton(int State, int Index)
 
 void TMainForm::pressPredictedLetter(const Tqwbutton& b)
 {
-  ++Statistics.Sentence.PredictedCharacters;
-  if (b.idx >= 1 && b.idx <= static_cast<int>(TextEntry.PredictedLetters.size())) {
-    char c = TextEntry.PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
-    c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
-    InsertLetter(static_cast<unsigned char>(c));
-  }
-  TextEntry.TextChanged = true;
+  m_textEntry.pressPredictedLetter(b);
 }
 
 void TMainForm::pressSuggestion(const Tqwbutton& b)
 {
-  const AnsiString w = suggestionAt(TextEntry.MLWSuggestions, b.idx);
-  if (w.empty())
-    return;
-  countChosenPrediction(Statistics.Sentence, w);
-  InsertWord(w);
-  TextEntry.TextChanged = true;
+  m_textEntry.pressSuggestion(b);
 }
 
 void TMainForm::pressT9Suggestion(const Tqwbutton& b)
 {
-  const AnsiString w = suggestionAt(
-      b.Buttontype == bT9MLW ? TextEntry.T9Suggestions : TextEntry.T9AndNormalSuggestions, b.idx);
-  if (w.empty())
-    return;
-  InsertWord(w);
-  TextEntry.TextChanged = true;
+  m_textEntry.pressT9Suggestion(b);
 }
 
 void TMainForm::pressLetter(const Tqwbutton& b)
 {
-  if (b.Parameter.empty())
-    return; // a letter button without its letter enters nothing
-  // The letter through code page 1252, so "€" and the other letters above
-  // 0xFF in UTF-16 keep their 8-bit value.
-  const AnsiString Letter = lumivox::fromWide(b.Parameter.substr(0, 1), lumivox::CP_LATIN1);
-  if (Letter.size() != 1)
-    return;
-  unsigned char c = static_cast<unsigned char>(Letter[0]);
-  if (TextEntry.ImeInputActive) {
-    IME->SendShiftedKey(static_cast<char>(c)); // typed into the input method as a key
-    return;
-  }
-  ++Statistics.Sentence.LayoutCharacters;
-  if (Lang->charset.isletter(static_cast<char>(c))) {
-    if (!Input->Visible() || Input->GetCaseSensitive()) {
-      const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
-      if (Cased.size() == 1)
-        c = static_cast<unsigned char>(Cased[0]);
-    }
-  }
-  if (TextEntry.AccentPending) {
-    c = ApplyAccent(c, TextEntry.PendingAccent);
-    TextEntry.AccentPending = false;
-  }
-  InsertLetter(c);
-  TextEntry.TextChanged = true;
+  m_textEntry.pressLetter(b);
 }
 
 int TMainForm::pressStateChange(const Tqwbutton& b)

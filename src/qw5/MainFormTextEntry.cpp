@@ -30,8 +30,15 @@ lumivox::qw5::TextEntryContext TMainForm::textEntryContext()
       .ActiveControl = [this] { return ActiveControl(); },
       .CandidateCell = [this] { return UCLabel[2]->BoundsRect(); },
       .IsShiftOn = [this] { return IsShiftOn(); },
+      .ApplyShiftCase = [this](const AnsiString& Text) { return ApplyShiftCase(Text); },
       .UserSentence = [this](int n) { return GetUserSentence(n); },
       .CountLayoutCharacter = [this] { ++Statistics.Sentence.LayoutCharacters; },
+      .CountPredictedCharacter = [this] { ++Statistics.Sentence.PredictedCharacters; },
+      .CountChosenPrediction =
+          [this](const AnsiString& Word) {
+            ++Statistics.Sentence.PredictedWords;
+            Statistics.Sentence.ChosenPredictions.push_back(Word);
+          },
       .CountBackspace = [this] { ++Statistics.Sentence.Backspaces; },
       .WriteSentenceSummary = [this] { WriteSentenceSummary(); },
       .NextManuscriptSentence = [this] { NextManuscriptSentence(); },

@@ -63,12 +63,16 @@ struct TextEntryContext {
   std::function<TWinControl*()> ActiveControl;
   // The bounds of grid cell C1, where the candidate page goes.
   std::function<TRect()> CandidateCell;
-  // Shift or AltGr on the text control on screen.
+  // Shift or AltGr on the text control on screen, and the text in its case.
   std::function<bool()> IsShiftOn;
+  std::function<AnsiString(const AnsiString& Text)> ApplyShiftCase;
   // The user's sentence n (1 ...), as its button shows it.
   std::function<WideString(int n)> UserSentence;
   // The typing statistics' counters of the sentence.
   std::function<void()> CountLayoutCharacter;
+  std::function<void()> CountPredictedCharacter;
+  // A suggestion entered: a predicted word of the sentence.
+  std::function<void(const AnsiString& Word)> CountChosenPrediction;
   std::function<void()> CountBackspace;
   // The sentence's summary line, and the next sentence of a manuscript.
   std::function<void()> WriteSentenceSummary;
@@ -93,6 +97,13 @@ public:
   ChineseInput& chinese() { return m_chinese; }
 
   bool perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action) override;
+
+  // ---- The text-entry buttons (TextButtons.cpp)
+  void pressPredictedLetter(const Tqwbutton& b);
+  // An empty suggestion enters nothing and is no prediction chosen.
+  void pressSuggestion(const Tqwbutton& b);
+  void pressT9Suggestion(const Tqwbutton& b);
+  void pressLetter(const Tqwbutton& b);
 
   // ---- Insertion (TextInsertion.cpp)
   void insertLetter(unsigned char c);
