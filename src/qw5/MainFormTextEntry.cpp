@@ -6,6 +6,11 @@
 #include "controls/UCLabelComponent.h"
 #include "qw5/statistics/StatisticsArea.h"
 
+#include <tuple>
+
+static_assert(std::tuple_size_v<decltype(TMainForm::s)> == lumivox::qw5::UserSentenceCount,
+              "text entry enters the user's sentences s1 ... s11");
+
 lumivox::qw5::TextEntryContext TMainForm::textEntryContext()
 {
   return {

@@ -83,8 +83,9 @@ struct TextEntryContext {
 
 // Text entry: letters, words, texts and spaces into the text control the
 // window kind names, the word suggestions and predicted letters, deletion
-// and its undo, the caret moves and the events of all of these. It owns the
-// values it keeps for the run (TextEntryState).
+// and its undo, the caret moves, reading the text aloud, the Japanese and
+// Chinese input, and the events of all of these. It owns the values it keeps
+// for the run (TextEntryState) and the Chinese input's table and state.
 class TextEntryArea : public EventOperations {
 public:
   explicit TextEntryArea(TextEntryContext Context)
