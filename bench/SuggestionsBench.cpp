@@ -16,7 +16,7 @@
 #include "platform/os/Files.h"
 #include "platform/vcl/Application.h"
 #include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,9 +169,9 @@ void BM_UpdatePredictionsPerPress(benchmark::State& state)
   }
 
   Timings Update = pressing(state, F, [&F] {
-    TextChanged = true;
+    MainForm->TextEntry.TextChanged = true;
     F.UpdatePredictions();
-    benchmark::DoNotOptimize(MLWSuggestions.size());
+    benchmark::DoNotOptimize(MainForm->TextEntry.MLWSuggestions.size());
   });
   const double p50 = Update.at(0.50), p99 = Update.at(0.99);
   state.counters["p50_us"] = p50;

@@ -21,11 +21,11 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CaptionFitting.h"
-#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/textentry/IMEControl.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -378,7 +378,7 @@ void TMainForm::hideWorkingAreas()
 // stays bound and its view stays where the user has it.
 void TMainForm::showEditControl(TWinControl* Control, bool WasShown)
 {
-  if (ImeInputActive && WasShown) {
+  if (TextEntry.ImeInputActive && WasShown) {
     Control->SetVisible(true);
   } else {
     IME->Attach(Control->Handle());
@@ -391,7 +391,7 @@ void TMainForm::showEditControl(TWinControl* Control, bool WasShown)
 void TMainForm::showInputLine(bool WasShown)
 {
   InputCaption->SetVisible(true);
-  if (!(ImeInputActive && WasShown)) {
+  if (!(TextEntry.ImeInputActive && WasShown)) {
     IME->Attach(Input->Handle());
     Input->SetVisible(true);
   }

@@ -16,9 +16,7 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/EventTable.h"
-#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/apps/ApplicationsArea.h"
 #include "qw5/archive/ArchiveArea.h"
 #include "qw5/dasher/DasherArea.h"
@@ -27,6 +25,8 @@
 #include "qw5/mail/MailArea.h"
 #include "qw5/media/MediaArea.h"
 #include "qw5/speech/SpeechArea.h"
+#include "qw5/textentry/IMEControl.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "qw5/web/WebArea.h"
 #include "speech/Voice.h"
 
@@ -68,14 +68,6 @@ public:
 private:
   Run m_run;
 };
-
-// A suggestion entered: a predicted word of the sentence. An empty suggestion
-// enters nothing and is no prediction chosen.
-void countChosenPrediction(lumivox::qw5::SentenceCounters& Sentence, const AnsiString& Word)
-{
-  ++Sentence.PredictedWords;
-  Sentence.ChosenPredictions.push_back(Word);
-}
 
 } // namespace
 
@@ -178,7 +170,7 @@ void TMainForm::ProcessButton(int State, int Index)
   MyAssert(Index >= 0 && Index < 12, "TMainForm::ProcessButton - index out of range");
   const Tqwbutton b = cellOf(State, Index);
   int Next = b.NextState;
-  TextChanged = false;
+  TextEntry.TextChanged = false;
   Scan.IdleTicks = 0;
 
   if (MinimizedWindow) {
@@ -199,27 +191,27 @@ void TMainForm::ProcessButton(int State, int Index)
     break;
   case bWORD:
     InsertWideText(b.Parameter, b.Intparameter == 0);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bJAPACCENT:
     JapaneseAccentPressed(b);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bSPACE:
     ++Statistics.Sentence.Spaces;
     InsertSpace();
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bBACKSPACE:
     DoBackspace();
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bSTATECHANGE:
     Next = pressStateChange(b);
     break;
   case bJAPCHAR:
     JapaneseCharPressed(b);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bDEAD:
     break;
@@ -258,7 +250,7 @@ void TMainForm::ProcessButton(int State, int Index)
   case bNEWLINE:
     if (Editor->Visible())
       InsertLetter(10);
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     break;
   case bT9MLW:
   case bT9ANDNORMALMLW:
@@ -280,63 +272,22 @@ void TMainForm::ProcessButton(int State, int Index)
 
 void TMainForm::pressPredictedLetter(const Tqwbutton& b)
 {
-  ++Statistics.Sentence.PredictedCharacters;
-  if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size())) {
-    char c = PredictedLetters[static_cast<std::size_t>(b.idx - 1)];
-    c = IsShiftOn() ? Lang->charset.toupper(c) : Lang->charset.tolower(c);
-    InsertLetter(static_cast<unsigned char>(c));
-  }
-  TextChanged = true;
+  m_textEntry.pressPredictedLetter(b);
 }
 
 void TMainForm::pressSuggestion(const Tqwbutton& b)
 {
-  const AnsiString w = suggestionAt(MLWSuggestions, b.idx);
-  if (w.empty())
-    return;
-  countChosenPrediction(Statistics.Sentence, w);
-  InsertWord(w);
-  TextChanged = true;
+  m_textEntry.pressSuggestion(b);
 }
 
 void TMainForm::pressT9Suggestion(const Tqwbutton& b)
 {
-  const AnsiString w =
-      suggestionAt(b.Buttontype == bT9MLW ? T9Suggestions : T9AndNormalSuggestions, b.idx);
-  if (w.empty())
-    return;
-  InsertWord(w);
-  TextChanged = true;
+  m_textEntry.pressT9Suggestion(b);
 }
 
 void TMainForm::pressLetter(const Tqwbutton& b)
 {
-  if (b.Parameter.empty())
-    return; // a letter button without its letter enters nothing
-  // The letter through code page 1252, so "€" and the other letters above
-  // 0xFF in UTF-16 keep their 8-bit value.
-  const AnsiString Letter = lumivox::fromWide(b.Parameter.substr(0, 1), lumivox::CP_LATIN1);
-  if (Letter.size() != 1)
-    return;
-  unsigned char c = static_cast<unsigned char>(Letter[0]);
-  if (ImeInputActive) {
-    IME->SendShiftedKey(static_cast<char>(c)); // typed into the input method as a key
-    return;
-  }
-  ++Statistics.Sentence.LayoutCharacters;
-  if (Lang->charset.isletter(static_cast<char>(c))) {
-    if (!Input->Visible() || Input->GetCaseSensitive()) {
-      const AnsiString Cased = ApplyShiftCase(AnsiString(1, static_cast<char>(c)));
-      if (Cased.size() == 1)
-        c = static_cast<unsigned char>(Cased[0]);
-    }
-  }
-  if (AccentPending) {
-    c = ApplyAccent(c, PendingAccent);
-    AccentPending = false;
-  }
-  InsertLetter(c);
-  TextChanged = true;
+  m_textEntry.pressLetter(b);
 }
 
 int TMainForm::pressStateChange(const Tqwbutton& b)
@@ -438,10 +389,15 @@ void TMainForm::makeEventOperations()
         });
   };
   auto set = [this](EventOwner Owner, std::unique_ptr<EventOperations> Operations) {
-    m_ownOperations[static_cast<std::size_t>(Owner)] = std::move(Operations);
+    m_ownOperations[static_cast<std::size_t>(Owner)] = Operations.get();
+    m_madeOperations.push_back(std::move(Operations));
+  };
+  // An area the window holds as a member.
+  auto lend = [this](EventOwner Owner, EventOperations& Operations) {
+    m_ownOperations[static_cast<std::size_t>(Owner)] = &Operations;
   };
   set(EventOwner::MainWindow, own(&TMainForm::performOwnEvent));
-  set(EventOwner::TextEntry, own(&TMainForm::performTextEvent));
+  lend(EventOwner::TextEntry, m_textEntry);
   auto Speech = makeSpeechArea();
   m_speech = Speech.get();
   set(EventOwner::Speech, std::move(Speech));
@@ -474,8 +430,7 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
 {
   Scan.IdleTicks = 0; // any event is the user at work, also one that fails
   const auto Owner = static_cast<std::size_t>(lumivox::qw5::eventEntry(Event).owner);
-  EventOperations* Operations =
-      m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner].get();
+  EventOperations* Operations = m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner];
   MyAssert(Operations != nullptr, "TMainForm::PerformEvent - an owner without operations");
   return Operations->perform(Event, Parameter, IntParameter, ButtonIndex);
 }

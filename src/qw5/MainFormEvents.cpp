@@ -17,9 +17,9 @@
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -251,7 +251,7 @@ void TMainForm::TypeTestFile()
     SetCaption(IntToStr(++Line));
     for (std::size_t i = From; i < End; ++i)
       InsertLetter(static_cast<unsigned char>(Bytes[i]));
-    TextChanged = true;
+    TextEntry.TextChanged = true;
     From = To + 1;
   }
 }

@@ -3,6 +3,8 @@
 // the language, and the words never to suggest.
 #include "qw5/QwUnit.h"
 
+#include "qw5/CharPredictTable.h"
+
 #include "controls/BoolIniFileItem.h"
 #include "controls/KqAutoCorrect.h"
 #include "controls/KqEdit.h"
@@ -19,10 +21,10 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TntStdCtrls.h"
-#include "qw5/ChineseInput.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/textentry/ChineseInput.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <cstdlib>
 #include <exception>
@@ -239,7 +241,7 @@ void TMainForm::SetupItalian()
 void TMainForm::SetupChinese()
 {
   changeFont([](TFont& F) { F.Charset = Gb2312Charset; });
-  LoadPinyinTable();
+  m_textEntry.loadPinyinTable();
   setUp(*this, Chinese, nullptr);
 }
 

@@ -11,10 +11,10 @@
 #include "language/BigWordPred.h"
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
-#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
+#include "qw5/textentry/IMEControl.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <fstream>
 
@@ -136,9 +136,9 @@ void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
   // typing ends with it: letters must not go into an input method that is
   // closed.
   IME->Open(false);
-  IME = std::make_unique<TIMEControl>(Editor->Handle());
+  IME = std::make_unique<TIMEControl>(Editor->Handle(), &TextEntry.ImeInputActive);
   IME->Open(false);
-  ImeInputActive = false;
+  TextEntry.ImeInputActive = false;
   // FIXME: the controllers of outside applications ("./AppInfo.ini") are made
   // here once they exist; those of the previous layout are freed first.
   ZoomOnEnter->Load();

@@ -27,10 +27,10 @@
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/EyeTrackerLink.h"
 #include "qw5/GazeMessageBoxes.h"
-#include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/textentry/IMEControl.h"
 #include "speech/Voice.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner)
   buildTimers();
   wireScan();
   wireEyeNavigation();
-  IME = std::make_unique<TIMEControl>(Editor->Handle());
+  IME = std::make_unique<TIMEControl>(Editor->Handle(), &TextEntry.ImeInputActive);
 
   Lang = new TKqLanguage(this);
   Lang->Name = "Lang";

@@ -16,7 +16,7 @@
 #include "qw5/CharPredictTable.h"
 #include "qw5/LetterPosMap.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +48,7 @@ void TMainForm::FillSixLetterKeys(int State, int Previous, int ButtonIndex)
 {
   Tletterposmap Map;
   if (CharPrevMethod->Default != 0) {
-    const AnsiString Letters = SixDistinctLetters(PredictedLetters);
+    const AnsiString Letters = SixDistinctLetters(TextEntry.PredictedLetters);
     LUMIVOX_ASSERT(Letters.length() == 6);
     PlaceLettersOnKeys(Letters, DwellControlActive ? ButtonToSlot(ButtonIndex) : -1, Map);
   } else {

@@ -24,12 +24,12 @@
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/CharPredictTable.h"
-#include "qw5/ChineseInput.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/documents/DocumentsArea.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/textentry/ChineseInput.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <filesystem>
 
@@ -112,7 +112,7 @@ std::unique_ptr<lumivox::qw5::DocumentsArea> TMainForm::makeDocumentsArea()
       [this](const WideString& Question) { return AskYesNo(Question); },
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [](const AnsiString& Line) { NaviLog(Line); },
-      [] { TextChanged = true; },
+      [this] { TextEntry.TextChanged = true; },
       [this](unsigned short Key) { SendKeyToEdit(Editor, Key); },
       [](unsigned short Key) {
         INPUT In{};

@@ -1,13 +1,13 @@
-// Reading the text back: on request (the word, sentence or paragraph at the
-// caret, or the whole text) and by itself as the Editor finishes words and
-// sentences, which also teach the word model.
+// Reading the text back: on request (text entry's, qw5/textentry) and by
+// itself as the Editor finishes words and sentences, which also teach the
+// word model.
 #include "qw5/QwUnit.h"
 
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "language/BigWordPred.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/Voice.h"
 
 void TMainForm::bindEditorEvents()
@@ -20,70 +20,29 @@ void TMainForm::bindEditorEvents()
   };
 }
 
-void TMainForm::speak(const AnsiString& Text)
-{
-  Voice->say(Text, false);
-}
-
-void TMainForm::speakLetter(unsigned char c)
-{
-  Voice->say(c);
-}
-
 void TMainForm::SpeakText(const AnsiString& Text)
 {
-  if (VoiceOn)
-    speak(Text);
-}
-
-void TMainForm::speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)())
-{
-  if (!VoiceOn)
-    return;
-  const int Caret = Editor->SelStart();
-  (Editor->*Forward)();
-  const int e = Editor->SelStart();
-  (Editor->*Back)();
-  const int s = Editor->SelStart();
-  Editor->SetSelStart(Caret); // before the voice pumps the queue: a press may come
-  const AnsiString T = Editor->GetText();
-  if (e < s || static_cast<std::size_t>(s) > T.size())
-    return;
-  // From the character before the stretch; at the start of the text the
-  // stretch alone, not the first letter of what follows it.
-  const AnsiString Said =
-      s > 0 ? T.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s + 1))
-            : T.substr(0, static_cast<std::size_t>(e));
-  if (!Said.empty())
-    speak(Said);
+  m_textEntry.speakText(Text);
 }
 
 void TMainForm::SpeakCurrentWord()
 {
-  speakCurrent(&TKqRichEdit::ForwardWord, &TKqRichEdit::BackWord);
+  m_textEntry.speakCurrentWord();
 }
 
 void TMainForm::SpeakCurrentSentence()
 {
-  speakCurrent(&TKqRichEdit::ForwardSentence, &TKqRichEdit::BackSentence);
+  m_textEntry.speakCurrentSentence();
 }
 
 void TMainForm::SpeakCurrentParagraph()
 {
-  speakCurrent(&TKqRichEdit::ForwardParagraph, &TKqRichEdit::BackParagraph);
+  m_textEntry.speakCurrentParagraph();
 }
 
 void TMainForm::SpeakAllText()
 {
-  if (!VoiceOn)
-    return;
-  const AnsiString T = Editor->GetText();
-  if (!T.empty()) {
-    LastSpokenText = T;
-    speak(T);
-  } else if (!LastSpokenText.empty()) {
-    speak(LastSpokenText);
-  }
+  m_textEntry.speakAllText();
 }
 
 // ---- The Editor's notifications ---------------------------------------------------
@@ -120,7 +79,7 @@ void TMainForm::EditorMouseUp(TObject*, TMouseButton, TShiftState, int, int)
   // A click must not move the caret during an experiment; before the
   // sentence's first character it selects the whole text instead.
   if (ExperimentActive) {
-    Editor->SetSelStart(EditorCaretPos);
+    Editor->SetSelStart(TextEntry.EditorCaretPos);
     if (!Statistics.Sentence.Started)
       Editor->SelectAll();
   }

@@ -5,9 +5,9 @@
 
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/speech/SpeechArea.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/CopyVoiceLogic.h"
 #include "speech/Voice.h"
 
@@ -52,7 +52,7 @@ void TMainForm::SetupVoice()
 std::unique_ptr<lumivox::qw5::SpeechArea> TMainForm::makeSpeechArea()
 {
   return std::make_unique<lumivox::qw5::SpeechArea>(lumivox::qw5::SpeechContext{
-      *Voice, VoiceOn, *Volume, *OutputDevice,
+      *Voice, TextEntry.VoiceOn, *Volume, *OutputDevice,
       [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [this](const WideString& Message) {

@@ -10,9 +10,9 @@
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Timer.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 #include "qw5/documents/DocumentsArea.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <ctime>
 
@@ -83,7 +83,7 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
     Own = ShowOrHideCursor->Default != 0 ? TheTranslation.Get(96, u"Hide cursor")
                                          : TheTranslation.Get(95, u"Show cursor");
   else if (b.Event == eINPUTCHINESEORENGLISH)
-    Own = ChineseEnglishMode ? u"Chinese" : u"English";
+    Own = TextEntry.ChineseEnglishMode ? u"Chinese" : u"English";
   if (Own != b.Caption) {
     if (auto S = states.find(CurrentStateId); S != states.end())
       if (auto B = S->second.find(k); B != S->second.end())
@@ -109,12 +109,13 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
   switch (b.Buttontype) {
   case bMLC:
     // Characters are numbered from 1; a rank beyond the letters shows nothing.
-    if (b.idx >= 1 && b.idx <= static_cast<int>(PredictedLetters.size()))
-      c = lumivox::ansiToWide(PredictedLetters.substr(static_cast<std::size_t>(b.idx - 1), 1));
+    if (b.idx >= 1 && b.idx <= static_cast<int>(TextEntry.PredictedLetters.size()))
+      c = lumivox::ansiToWide(
+          TextEntry.PredictedLetters.substr(static_cast<std::size_t>(b.idx - 1), 1));
     break;
   case bMLW:
     if (b.idx < SuggestionsOnWordButton->Default)
-      c = lumivox::ansiToWide(suggestionAt(MLWSuggestions, b.idx));
+      c = lumivox::ansiToWide(suggestionAt(TextEntry.MLWSuggestions, b.idx));
     break;
   case bCHAR:
     c = b.Parameter.empty() ? WideString(u"NEEDS PARAMETER") : !Own.empty() ? Own : b.Parameter;
@@ -145,10 +146,10 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
       c = lumivox::ansiToWide(AnsiString(1, static_cast<char>(0xDE)));
     break;
   case bT9MLW:
-    c = lumivox::ansiToWide(suggestionAt(T9Suggestions, b.idx));
+    c = lumivox::ansiToWide(suggestionAt(TextEntry.T9Suggestions, b.idx));
     break;
   case bT9ANDNORMALMLW:
-    c = lumivox::ansiToWide(suggestionAt(T9AndNormalSuggestions, b.idx));
+    c = lumivox::ansiToWide(suggestionAt(TextEntry.T9AndNormalSuggestions, b.idx));
     break;
   default:
     if (b.Buttontype == bEVENT && b.Event == eUSERSENTENCE) {
@@ -160,7 +161,8 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
       c = lumivox::ansiToWide(ApplyShiftCase(lumivox::wideToAnsi(Own)));
       break;
     case cgMLW:
-      c = lumivox::ansiToWide(SuggestionListText(SuggestionsOnWordButton->Default));
+      c = lumivox::ansiToWide(
+          SuggestionListText(TextEntry.MLWSuggestions, SuggestionsOnWordButton->Default));
       break;
     case cgADDFILENAME:
       c = CaptionAddFilename(Own);

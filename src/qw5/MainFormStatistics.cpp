@@ -1,7 +1,7 @@
-// The typing statistics of the main window: the files they go to, the lines
-// of the main log, the key-event records and the rows computed from them.
-// Nothing in the program reads them back, so a file that cannot be written
-// only loses its lines: no statistics write may stop a press or the text.
+// The typing statistics of the main window: the files they go to, and the
+// handlers of the buttons, the Editor and StatisticTimer, which forward to
+// the statistics area (qw5/statistics). Nothing in the program reads the
+// files back, so a file that cannot be written only loses its lines.
 #include "qw5/QwUnit.h"
 
 #include "controls/BoolIniFileItem.h"
@@ -28,38 +28,9 @@ using lumivox::qw5::StatEol;
 
 namespace {
 
-std::int64_t counterNow()
-{
-  return lumivox::qw5::StatisticsArea::now();
-}
-
 void put(std::ofstream& File, const AnsiString& Text)
 {
   lumivox::qw5::StatisticsArea::put(File, Text);
-}
-
-TUCLabelComponent* gridButton(const TMainForm& Form, int ButtonIndex)
-{
-  return ButtonIndex >= 0 && ButtonIndex < static_cast<int>(Form.UCLabel.size())
-             ? Form.UCLabel[static_cast<std::size_t>(ButtonIndex)]
-             : nullptr;
-}
-
-const Tqwbutton* cellOnScreen(int ButtonIndex)
-{
-  const auto S = states.find(CurrentStateId);
-  if (S == states.end())
-    return nullptr;
-  const auto B = S->second.find(ButtonIndex);
-  return B == S->second.end() ? nullptr : &B->second;
-}
-
-AnsiString eventOrTypeName(const Tqwbutton& b)
-{
-  const AnsiString Event = lumivox::wideToAnsi(EventToString(b.Event));
-  if (Event == "eINVALID" || Event == "eNONE")
-    return lumivox::wideToAnsi(ButtonTypeToString(b.Buttontype));
-  return Event;
 }
 
 } // namespace
@@ -113,9 +84,26 @@ lumivox::qw5::StatisticsFiles TMainForm::statisticsFiles()
   return {Files.MainLog, Files.SummaryLog, Files.MoreStats, Files.Numbered};
 }
 
-void TMainForm::writeMainLog(const AnsiString& Text)
+lumivox::qw5::StatisticsContext TMainForm::statisticsContext()
 {
-  m_statistics.writeMainLog(Text);
+  return {
+      .Editor = Editor,
+      .Lang = Lang,
+      .AskForStat = AskForStat,
+      .LongStats = LongStats,
+      .StatisticTime = StatisticTime,
+      .StatisticTimer = StatisticTimer,
+      .NearActivations = NearActivations,
+      .States = states,
+      .CurrentStateId = CurrentStateId,
+      .CurrentWindowType = CurrentWindowType,
+      .ExperimentActive = ExperimentActive,
+      .MailTextEditing = MailTextEditing,
+      .GlobalClockStart = GlobalClockStart,
+      .Button = [this](int k) { return k >= 0 && k < 12 ? UCLabel[std::size_t(k)] : nullptr; },
+      .MousePosition = [this] { return mousePositionText(); },
+      .DateTime = [] { return dateTimeText(); },
+  };
 }
 
 // ---- Clocks and the pieces of the log lines --------------------------------------------------
@@ -132,31 +120,11 @@ AnsiString TMainForm::mousePositionText() const
          " (X,Y relative to upper left of window)";
 }
 
-AnsiString TMainForm::secondsSince(std::int64_t From) const
-{
-  return m_statistics.secondsSince(From);
-}
-
-double TMainForm::sentenceSeconds() const
-{
-  return m_statistics.sentenceSeconds();
-}
-
-AnsiString TMainForm::sentenceTimeText() const
-{
-  return m_statistics.sentenceTimeText();
-}
-
 // ---- The sentence ---------------------------------------------------------------------------
 
 void TMainForm::ResetSentenceStatistics()
 {
   Statistics.Sentence.reset();
-}
-
-void TMainForm::startSentence(int Clicks)
-{
-  m_statistics.startSentence(Clicks);
 }
 
 void TMainForm::sentenceCharacter()
@@ -168,50 +136,23 @@ void TMainForm::sentenceCharacter()
 
 AnsiString TMainForm::LogButtonActivation(int ButtonIndex) const
 {
-  Tqwbutton Fresh;
-  const Tqwbutton* Cell = cellOnScreen(ButtonIndex);
-  const Tqwbutton& b = Cell ? *Cell : Fresh;
-  AnsiString Line = "Button " + std::to_string(ButtonIndex) + " in state/menu " +
-                    std::to_string(CurrentStateId) + " " + mousePositionText() +
-                    " at global time " + secondsSince(GlobalClockStart) +
-                    " (time since sentence start is " + sentenceTimeText() + " ) button type is " +
-                    lumivox::wideToAnsi(ButtonTypeToString(b.Buttontype));
-  if (b.Buttontype == bCHAR || b.Buttontype == bWORD || b.Buttontype == bJAPCHAR)
-    Line += " (String/char parameter is " + lumivox::wideToAnsi(b.Parameter) + ")";
-  else if (b.Buttontype == bSTATECHANGE)
-    Line += " (destination state is " + std::to_string(b.NextState) + ")";
-  else if (b.Buttontype == bEVENT)
-    Line += " performing event " + lumivox::wideToAnsi(EventToString(b.Event));
-  return Line + StatEol;
+  return m_statistics.logButtonActivation(ButtonIndex);
 }
 
 void TMainForm::LogClick(int ButtonIndex)
 {
-  const std::int64_t Now = counterNow();
-  if (!Statistics.Sentence.Started)
-    startSentence(0);
-  ++Statistics.Sentence.Clicks;
-  if (LongStats->Default) {
-    const TUCLabelComponent* B = gridButton(*this, ButtonIndex);
-    writeMainLog(AnsiString("CLICK: ") + (B && B->ClickWasDwell ? "BY DWELL: " : "BY MOUSE: ") +
-                 LogButtonActivation(ButtonIndex));
-  }
-  if (AskForStat->Default)
-    RecordKeyEvent(ButtonIndex, true, Now);
+  m_statistics.logClick(ButtonIndex);
 }
 
 void TMainForm::Label1Study(TObject* Sender)
 {
-  ++Statistics.Sentence.StudiedButtons;
-  NearActivations->SetCaption(std::to_string(Statistics.Sentence.StudiedButtons));
   if (const auto* Button = dynamic_cast<const TComponent*>(Sender))
-    LogStudy(Button->Tag);
+    m_statistics.study(Button->Tag);
 }
 
 void TMainForm::LogStudy(int ButtonIndex)
 {
-  if (LongStats->Default)
-    writeMainLog("STUDY: " + LogButtonActivation(ButtonIndex));
+  m_statistics.logStudy(ButtonIndex);
 }
 
 void TMainForm::markButtonEnterTime()
@@ -224,23 +165,12 @@ void TMainForm::markButtonEnterTime()
 
 void TMainForm::logButtonEnterStatistics(int ButtonIndex)
 {
-  if (LongStats->Default)
-    writeMainLog("ENTER: Button " + std::to_string(ButtonIndex) + " " + mousePositionText() +
-                 " at global time " + secondsSince(GlobalClockStart) + StatEol);
+  m_statistics.logButtonEnter(ButtonIndex);
 }
 
 void TMainForm::LogButtonLeave(int ButtonIndex)
 {
-  if (LongStats->Default) {
-    const AnsiString n = std::to_string(ButtonIndex);
-    writeMainLog("LEAVE: Button " + n + " " + mousePositionText() + " at global time " +
-                 secondsSince(GlobalClockStart) + StatEol + "STAYED: Button " + n + " " +
-                 mousePositionText() + " total time " + secondsSince(Statistics.ButtonEnterTime) +
-                 StatEol);
-  }
-  const std::int64_t Now = counterNow();
-  if (AskForStat->Default)
-    RecordKeyEvent(ButtonIndex, false, Now);
+  m_statistics.logButtonLeave(ButtonIndex);
 }
 
 void TMainForm::EditorMouseEnter(TObject*)
@@ -250,53 +180,12 @@ void TMainForm::EditorMouseEnter(TObject*)
 
 void TMainForm::EditorMouseLeave(TObject*)
 {
-  const std::int64_t Now = counterNow();
-  Statistics.EditorLooks.push_back(lumivox::qw5::formatSeconds(
-      lumivox::qw5::ticksToSeconds(Now - Statistics.EditorEnterTime, Statistics.Frequency)));
-  if (AskForStat->Default)
-    RecordKeyEvent(TextFieldRecord, false, Now);
+  m_statistics.editorLeave();
 }
 
 void TMainForm::RecordKeyEvent(int ButtonIndex, bool Selected, std::int64_t Leave)
 {
-  ExpKeyInfo R;
-  if (ButtonIndex == TextFieldRecord) {
-    R.KeyName = "TextField";
-    R.InputRelated = false;
-    R.Event = "bDEAD";
-  } else {
-    Tqwbutton Fresh;
-    const Tqwbutton* Cell = cellOnScreen(ButtonIndex);
-    const Tqwbutton& b = Cell ? *Cell : Fresh;
-    if (Statistics.NotInputRelated.count(lumivox::wideToAnsi(EventToString(b.Event))))
-      R.InputRelated = false;
-    const TUCLabelComponent* Shown = gridButton(*this, ButtonIndex);
-    const AnsiString OnScreen = Shown ? lumivox::wideToAnsi(Shown->Caption()) : AnsiString();
-    if (b.Buttontype == bBACKSPACE)
-      R.KeyName = "Backspace";
-    else if (!OnScreen.empty())
-      R.KeyName = OnScreen;
-    else if (!b.Caption.empty())
-      R.KeyName = lumivox::wideToAnsi(b.Caption);
-    else if (!b.Parameter.empty())
-      R.KeyName = lumivox::wideToAnsi(b.Parameter);
-    else
-      R.KeyName = "Other";
-    // A caption of several lines (a list of suggestions) keeps the table's
-    // one row per record.
-    R.KeyName = lumivox::qw5::escapeLineFeeds(R.KeyName);
-    R.Event = eventOrTypeName(b);
-  }
-  R.Text = lumivox::qw5::escapeLineFeeds(Editor->GetText());
-  // A look at the editor lasts from the gaze entering it, not from the
-  // button entered before: the button's stay would count as time off input.
-  R.Enter =
-      ButtonIndex == TextFieldRecord ? Statistics.EditorEnterTime : Statistics.ButtonEnterTime;
-  R.Leave = Leave;
-  R.Duration = Leave - R.Enter;
-  R.Selected = Selected;
-  R.AKNS = !Selected;
-  Statistics.KeyEvents.push_back(std::move(R));
+  m_statistics.recordKeyEvent(ButtonIndex, Selected, Leave);
 }
 
 void TMainForm::LoadNotInputRelated()
@@ -308,126 +197,46 @@ void TMainForm::LoadNotInputRelated()
 
 void TMainForm::WriteSentenceSummary()
 {
-  const AnsiString Text = Editor->GetText();
-  int Start = 0; // 1-based
-  int End = 0;
-  if (ExperimentActive) {
-    Start = 1;
-    End = static_cast<int>(Text.size());
-  } else {
-    const int Caret = Editor->SelStart();
-    End = Caret;
-    Editor->BackSentence();
-    Start = Editor->SelStart() + 1;
-    Editor->SetSelStart(Caret);
-  }
-  End = std::min(End, static_cast<int>(Text.size()));
-  if (Start < 1 || Start >= End)
-    return;
-  const AnsiString Sentence = Trim(
-      Text.substr(static_cast<std::size_t>(Start - 1), static_cast<std::size_t>(End - Start + 1)));
-  const lumivox::qw5::SentenceCounters& C = Statistics.Sentence;
-  const double s = sentenceSeconds();
-  const double m = s / 60;
-  const double L = static_cast<double>(Sentence.size());
-  writeMainLog(lumivox::qw5::sentenceSummary(Sentence, C.Started, s, C));
-
-  const Tsentencedata Words = lumivox::qw5::CountLongWords(*Lang, Sentence);
-  if (!Statistics.Lix)
-    Statistics.Lix.emplace();
-  Statistics.Lix->add(Words);
-
-  using lumivox::qw5::formatGeneral;
-  const bool EditorKind = CurrentWindowType == wsEDITOR || CurrentWindowType == wsEDITOR2 ||
-                          CurrentWindowType == wsINPUT || CurrentWindowType == wsPROBEDITOR ||
-                          CurrentWindowType == wsPROBINPUT;
-  const char* Kind = !EditorKind ? "other" : (MailTextEditing ? "email" : "editor");
-  AnsiString Line;
-  for (const AnsiString& Field :
-       {dateTimeText(), AnsiString(Kind), formatGeneral(s), std::to_string(Sentence.size()),
-        std::to_string(C.Clicks), std::to_string(C.StudiedButtons), std::to_string(C.Backspaces),
-        std::to_string(C.PredictedWords), formatGeneral(lumivox::qw5::ratio(Words.Words, m)),
-        formatGeneral(L * 0.2), formatGeneral(lumivox::qw5::sentenceReadability(Words)),
-        formatGeneral(Statistics.Lix->value())})
-    Line += Field + "\t";
-  put(m_statistics.files().MoreStats, Line + StatEol);
-
-  AnsiString Looks = "Look at the editor box " + std::to_string(Statistics.EditorLooks.size()) +
-                     " times " + StatEol;
-  for (const AnsiString& Look : Statistics.EditorLooks)
-    Looks += Look + StatEol;
-  Statistics.EditorLooks.clear();
-  put(m_statistics.files().SummaryLog, Looks);
-}
-
-void TMainForm::writeRow(std::size_t File, std::size_t First, int Chars,
-                         lumivox::qw5::DeleteKeys Deletes)
-{
-  m_statistics.writeRow(File, First, Chars, Deletes);
-}
-
-int TMainForm::editorTextLength() const
-{
-  return static_cast<int>(Editor->GetText().size());
+  m_statistics.writeSentenceSummary();
 }
 
 void TMainForm::WriteTextStatistics()
 {
-  writeRow(3, 0, editorTextLength(), lumivox::qw5::DeleteKeys::All);
+  m_statistics.writeTextStatistics();
 }
 
 void TMainForm::WriteSentenceStatistics()
 {
-  writeRow(4, lumivox::qw5::sentenceFirstRecord(Statistics.KeyEvents),
-           editorTextLength() - Statistics.RememberedTextLength, lumivox::qw5::DeleteKeys::All);
+  m_statistics.writeSentenceStatistics();
 }
 
 // ---- The timer rows ---------------------------------------------------------------------------
 
 void TMainForm::StatisticTimerTimer(TObject*)
 {
-  ++Statistics.MinuteCounter;
-  WriteMinuteStatistics();
-  WriteIntervalStatistics(Statistics.MinuteCounter);
-  Statistics.RememberedTextLength = editorTextLength();
+  m_statistics.minuteTick();
 }
 
 void TMainForm::WriteMinuteStatistics()
 {
-  writeRow(1, 0, editorTextLength(), lumivox::qw5::DeleteKeys::SelectedOnly);
+  m_statistics.writeMinuteStatistics();
 }
 
 void TMainForm::WriteIntervalStatistics(int Minute)
 {
-  writeRow(2,
-           lumivox::qw5::intervalFirstRecord(Statistics.KeyEvents, Minute, StatisticTime->Default,
-                                             Statistics.Frequency),
-           editorTextLength() - Statistics.RememberedTextLength, lumivox::qw5::DeleteKeys::All);
+  m_statistics.writeIntervalStatistics(Minute);
 }
 
 // ---- Collection and the end of the run -------------------------------------------------------
 
 void TMainForm::WriteKeyEventTable()
 {
-  if (AskForStat->Default)
-    m_statistics.writeKeyEventTable();
+  m_statistics.writeKeyEventTableAsked();
 }
 
 bool TMainForm::StartUserDataCollection()
 {
-  Statistics.KeyEvents.clear();
-  Editor->SetText(AnsiString());
-  Statistics.RememberedTextLength = 0;
-  Statistics.MinuteCounter = 0;
-  LoadNotInputRelated();
-  if (AskForStat->Default) {
-    // An interval below a second would tick the statistics in a tight loop.
-    const int Seconds = std::max(1, StatisticTime->Default);
-    StatisticTimer->SetEnabled(false);
-    StatisticTimer->SetInterval(std::min(Seconds, 24 * 3600) * 1000);
-    StatisticTimer->SetEnabled(true);
-  }
-  return true;
+  return m_statistics.startUserDataCollection();
 }
 
 void TMainForm::SendStatisticsMail()

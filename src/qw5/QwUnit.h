@@ -5,6 +5,7 @@
 #include "qw5/area/EventOperations.h"
 #include "qw5/scan/ScanArea.h"
 #include "qw5/statistics/StatisticsArea.h"
+#include "qw5/textentry/TextEntryArea.h"
 
 #include <array>
 #include <cstdint>
@@ -69,16 +70,6 @@ constexpr int MinDwellTime = 300;
 constexpr int KeepControlTypeMs = 10000;
 // Processes messages until at least Ms ms have passed; returns the ms passed.
 unsigned WaitMs(unsigned Ms);
-
-// The window kinds whose letters go into the Editor, and into the Input.
-inline bool isEditorKind(Twindowstate Kind)
-{
-  return Kind == wsEDITOR || Kind == wsEDITOR2 || Kind == wsPROBEDITOR;
-}
-inline bool isInputKind(Twindowstate Kind)
-{
-  return Kind == wsINPUT || Kind == wsPROBINPUT;
-}
 
 // The button as pressed; a cell the layout does not define is a fresh, dead one.
 Tqwbutton cellOf(int State, int Index);
@@ -346,6 +337,11 @@ public:
   void DecreaseSetting();
   // ---- Text entry (into the Editor or the Input as the window kind says) ---------
 
+  // The text-entry area (qw5/textentry), handed the text controls, the
+  // language and the settings it works on; the names below forward to it.
+  lumivox::qw5::TextEntryContext textEntryContext();
+  lumivox::qw5::TextEntryArea m_textEntry{textEntryContext()};
+  lumivox::qw5::TextEntryState& TextEntry = m_textEntry.state();
   void InsertLetter(unsigned char c);
   void InsertSpace();
   // The word and one space in place of the word at the caret.
@@ -543,9 +539,11 @@ public:
   // The statistics area (qw5/statistics), handed the unit's files; the
   // handlers below call it.
   static lumivox::qw5::StatisticsFiles statisticsFiles();
-  lumivox::qw5::StatisticsArea m_statistics{statisticsFiles()};
+  lumivox::qw5::StatisticsContext statisticsContext();
+  lumivox::qw5::StatisticsArea m_statistics{statisticsFiles(), statisticsContext()};
   lumivox::qw5::StatisticsState& Statistics = m_statistics.state();
-  static constexpr int TextFieldRecord = -1; // RecordKeyEvent's index for the editor
+  static constexpr int TextFieldRecord =
+      lumivox::qw5::StatisticsArea::TextFieldRecord; // RecordKeyEvent's index for the editor
   void OpenStatisticsFiles();
   void LogTimerResolution();
   void NextManuscriptSentence();
@@ -668,10 +666,10 @@ private:
   void switchDwellOn(int Ms);
   void setPreviewFont(TUCLabelComponent* Button);
   // The operations of each owner: the program's own, made once with the
-  // window, and the ones given in their place (not owned).
+  // window (or areas it holds), and the ones given in their place (not owned).
   void makeEventOperations();
-  std::array<std::unique_ptr<lumivox::qw5::EventOperations>, lumivox::qw5::EventOwnerCount>
-      m_ownOperations;
+  std::vector<std::unique_ptr<lumivox::qw5::EventOperations>> m_madeOperations;
+  std::array<lumivox::qw5::EventOperations*, lumivox::qw5::EventOwnerCount> m_ownOperations{};
   std::array<lumivox::qw5::EventOperations*, lumivox::qw5::EventOwnerCount> m_operations{};
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
@@ -691,31 +689,14 @@ private:
   // The music and movie branches of the documents' folder events, which the
   // media area runs.
   bool mediaBranch(Tevent Event, const AnsiString& Folder);
-  // Text entry's events (MainFormTextEvents.cpp).
-  bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
-  bool userSentence(int n);
-  void enterWordFromInputAndAdd();
-  void moveCaret(Tevent Event);
-  void deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit::*Forward)());
-  void speakCurrent(void (TKqRichEdit::*Forward)(), void (TKqRichEdit::*Back)());
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();
-  void writeMainLog(const AnsiString& Text);
   AnsiString mousePositionText() const;
-  AnsiString secondsSince(std::int64_t From) const;
-  double sentenceSeconds() const;
-  AnsiString sentenceTimeText() const;
-  void startSentence(int Clicks);
   // The Editor took a character: it starts the sentence when no press did.
   void sentenceCharacter();
   void markButtonEnterTime();
   void logButtonEnterStatistics(int ButtonIndex);
-  void writeRow(std::size_t File, std::size_t First, int Chars, lumivox::qw5::DeleteKeys Deletes);
-  int editorTextLength() const;
-  // Every word of speech goes out through these two.
-  void speak(const AnsiString& Text);
-  void speakLetter(unsigned char c);
   TTimer* m_clickPauseTimer = nullptr;
   void postToTracker(UINT Msg);
 

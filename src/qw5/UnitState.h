@@ -3,6 +3,8 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Strings.h"
 
+#include <vector>
+
 // What the main window's unit keeps program-wide: one record, so a test puts
 // all of it back to how a new process finds it with one assignment
 // (Unit = UnitState{}). The names the program uses are references into it.
@@ -35,6 +37,8 @@ struct UnitState {
   TPoint BoundsBeforeMinimize;
   // The setting the two step events change ("DWELL", "VOICE", ...).
   AnsiString CurrentSetting;
+  // The recent-file list, newest first.
+  std::vector<WideString> RecentFiles;
 
   // The input modes, kept from the press that opens a mode to the one that
   // closes it: the closing button runs the event its opening button named.
@@ -74,3 +78,4 @@ inline int& StateBeforeMinimize = Unit.StateBeforeMinimize;
 inline int& ControlTypeBeforeMinimize = Unit.ControlTypeBeforeMinimize;
 inline TPoint& BoundsBeforeMinimize = Unit.BoundsBeforeMinimize;
 inline AnsiString& CurrentSetting = Unit.CurrentSetting;
+inline std::vector<WideString>& RecentFiles = Unit.RecentFiles;

@@ -35,7 +35,7 @@ struct PreviewScreen {
     m.CharacterPrev->SetValue(1);
     m.CharPrevMethod->SetValue(0);
     m.LongStats->SetValue(true);
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     Tstate S = plainState(clNavy);
     S.ColorScheme.Highlightcolor = clNavy;
     S.ColorScheme.Fontcolor = clWhite;
@@ -55,7 +55,7 @@ struct PreviewScreen {
   ~PreviewScreen()
   {
     lumivox::qw5::unitFiles().closeAll();
-    TextChanged = true; // as a new process has it
+    MainForm->TextEntry.TextChanged = true; // as a new process has it
   }
 
   std::string previewLetters() const

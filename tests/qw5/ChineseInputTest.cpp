@@ -1,4 +1,4 @@
-#include "qw5/ChineseInput.h"
+#include "qw5/textentry/ChineseInput.h"
 
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"
@@ -6,7 +6,7 @@
 #include "controls/MessageForm.h"
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -46,24 +46,34 @@ std::string predictionCaption(int State)
   return u8(states[State][11].Caption);
 }
 
+// The Chinese input of the main window; where a test makes none, one of the
+// tests' own on the same layout.
+lumivox::qw5::ChineseInput& chinese()
+{
+  if (MainForm)
+    return MainForm->m_textEntry.chinese();
+  static const bool English = false;
+  static lumivox::qw5::ChineseInput Own(states, CurrentStateId, English);
+  return Own;
+}
+
 // The pinyin table as lines: one character and its pinyin each.
 void table(const std::vector<std::string>& Lines)
 {
   std::vector<WideString> Wide;
   for (const std::string& L : Lines)
     Wide.push_back(w(L));
-  FillPinyinTable(Wide);
+  chinese().FillPinyinTable(Wide);
 }
 
 void resetChinese()
 {
-  PinyinTable.clear();
-  ChineseInputState = 0;
-  PinyinTyped.clear();
-  ChineseCandidates.fill(WideString());
-  ChinesePredicted.fill(WideString());
-  ChineseStateId = 0;
-  ChineseEnglishMode = false;
+  chinese().PinyinTable.clear();
+  chinese().ChineseInputState = 0;
+  chinese().PinyinTyped.clear();
+  chinese().ChineseCandidates.fill(WideString());
+  chinese().ChinesePredicted.fill(WideString());
+  chinese().ChineseStateId = 0;
 }
 
 // The main window on a state of six candidate buttons (cells 4..9), the
@@ -126,13 +136,13 @@ TEST(ChineseInput, TheTableKeepsEachPinyinOnceWithItsCharactersInFileOrder)
       "locale/frequency.txt",
       lumivox::test::utf16Table("中zhong\r\n国guo\r\n种zhong\r\nx\r\n\r\n钟zhong\r\n"));
   for (int Round = 0; Round < 2; ++Round) { // a second load replaces the first
-    LoadPinyinTable();
-    ASSERT_EQ(PinyinTable.size(), 2u);
-    EXPECT_EQ(u8(PinyinTable[0].Pinyin), "zhong");
-    EXPECT_EQ(u8(PinyinTable[0].GetCharacters()), "中种钟");
-    EXPECT_EQ(u8(PinyinTable[1].GetCharacters()), "国");
-    EXPECT_EQ(FindPinyin(u"guo"), 1);
-    EXPECT_EQ(FindPinyin(u"gu"), -1);
+    p.form->m_textEntry.loadPinyinTable();
+    ASSERT_EQ(chinese().PinyinTable.size(), 2u);
+    EXPECT_EQ(u8(chinese().PinyinTable[0].Pinyin), "zhong");
+    EXPECT_EQ(u8(chinese().PinyinTable[0].GetCharacters()), "中种钟");
+    EXPECT_EQ(u8(chinese().PinyinTable[1].GetCharacters()), "国");
+    EXPECT_EQ(chinese().FindPinyin(u"guo"), 1);
+    EXPECT_EQ(chinese().FindPinyin(u"gu"), -1);
   }
   EXPECT_TRUE(desk.boxes().empty());
 
@@ -144,8 +154,8 @@ TEST(ChineseInput, TheTableKeepsEachPinyinOnceWithItsCharactersInFileOrder)
     Told = MessageForm->MessageText;
     f.ModalResult = mrOk;
   });
-  LoadPinyinTable();
-  EXPECT_TRUE(PinyinTable.empty());
+  p.form->m_textEntry.loadPinyinTable();
+  EXPECT_TRUE(chinese().PinyinTable.empty());
   EXPECT_EQ(desk.modalsShown(), 1);
   EXPECT_EQ(u8(Told), "Missing file frequency.txt");
   EXPECT_TRUE(desk.boxes().empty());
@@ -157,30 +167,30 @@ TEST(ChineseInput, TheNextLettersAreTheDistinctBeginningsOneLetterLongerInTableO
   resetChinese();
   table({"八ba", "白bai", "把ba", "半ban", "北bei", "边bian", "不bu", "别bie", "波bo", "爸bang",
          "被beng", "冰bing", "中zhong"});
-  PinyinTyped = u"b";
-  CollectPinyinNextLetters();
+  chinese().PinyinTyped = u"b";
+  chinese().CollectPinyinNextLetters();
   // ba, be, bi, bu, bo take five places; the sixth goes to nothing else new.
-  EXPECT_EQ(u8(ChineseCandidates[0]), "ba");
-  EXPECT_EQ(u8(ChineseCandidates[1]), "be");
-  EXPECT_EQ(u8(ChineseCandidates[2]), "bi");
-  EXPECT_EQ(u8(ChineseCandidates[3]), "bu");
-  EXPECT_EQ(u8(ChineseCandidates[4]), "bo");
-  EXPECT_EQ(u8(ChineseCandidates[5]), "");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[0]), "ba");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[1]), "be");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[2]), "bi");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[3]), "bu");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[4]), "bo");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[5]), "");
 
-  PinyinTyped = u"ba";
-  CollectPinyinNextLetters();
-  EXPECT_EQ(u8(ChineseCandidates[0]), "ba") << "the pinyin itself, being an entry";
-  EXPECT_EQ(u8(ChineseCandidates[1]), "bai");
-  EXPECT_EQ(u8(ChineseCandidates[2]), "ban");
-  EXPECT_FALSE(IsCompletePinyin());
-  PinyinTyped = u"bai";
-  EXPECT_TRUE(IsCompletePinyin());
+  chinese().PinyinTyped = u"ba";
+  chinese().CollectPinyinNextLetters();
+  EXPECT_EQ(u8(chinese().ChineseCandidates[0]), "ba") << "the pinyin itself, being an entry";
+  EXPECT_EQ(u8(chinese().ChineseCandidates[1]), "bai");
+  EXPECT_EQ(u8(chinese().ChineseCandidates[2]), "ban");
+  EXPECT_FALSE(chinese().IsCompletePinyin());
+  chinese().PinyinTyped = u"bai";
+  EXPECT_TRUE(chinese().IsCompletePinyin());
 
   // More than six distinct: the first six in table order.
   table({"阿aa", "啊ab", "爱ac", "安ad", "按ae", "暗af", "岸ag"});
-  PinyinTyped = u"a";
-  CollectPinyinNextLetters();
-  EXPECT_EQ(u8(ChineseCandidates[5]), "af");
+  chinese().PinyinTyped = u"a";
+  chinese().CollectPinyinNextLetters();
+  EXPECT_EQ(u8(chinese().ChineseCandidates[5]), "af");
   resetChinese();
 }
 
@@ -195,14 +205,14 @@ TEST(ChineseInput, ThirtySixCharactersOfAPinyinAreOfferedInGroupsOfSix)
     Lines.push_back(u8(WideString(1, c)) + "yi");
   }
   table(Lines);
-  PinyinTyped = u"yi";
-  GroupPinyinCharacters();
+  chinese().PinyinTyped = u"yi";
+  chinese().GroupPinyinCharacters();
   for (std::size_t k = 0; k < 6; ++k)
-    EXPECT_EQ(ChineseCandidates[k], All.substr(6 * k, 6)) << k;
+    EXPECT_EQ(chinese().ChineseCandidates[k], All.substr(6 * k, 6)) << k;
 
   table({"中zhong", "种zhong", "钟zhong"});
-  GroupPinyinCharacters(); // "yi" is gone
-  for (const WideString& C : ChineseCandidates)
+  chinese().GroupPinyinCharacters(); // "yi" is gone
+  for (const WideString& C : chinese().ChineseCandidates)
     EXPECT_TRUE(C.empty());
   resetChinese();
 }
@@ -211,18 +221,18 @@ TEST(ChineseInput, PredictionTakesTheCharactersOfEveryMatchingPinyinInTurn)
 {
   resetChinese();
   table({"中zhong", "种zhong", "钟zhong", "众zhong", "这zhe", "者zhe", "只zhi"});
-  PinyinTyped = u"zh";
-  PredictChineseCharacters();
+  chinese().PinyinTyped = u"zh";
+  chinese().PredictChineseCharacters();
   const char* Expected[] = {"中", "这", "只", "种", "者", "钟"};
   for (std::size_t k = 0; k < 6; ++k)
-    EXPECT_EQ(u8(ChinesePredicted[k]), Expected[k]) << k;
+    EXPECT_EQ(u8(chinese().ChinesePredicted[k]), Expected[k]) << k;
 
   table({"中zhong", "这zhe"});
-  PredictChineseCharacters();
-  EXPECT_EQ(u8(ChinesePredicted[0]), "中");
-  EXPECT_EQ(u8(ChinesePredicted[1]), "这");
+  chinese().PredictChineseCharacters();
+  EXPECT_EQ(u8(chinese().ChinesePredicted[0]), "中");
+  EXPECT_EQ(u8(chinese().ChinesePredicted[1]), "这");
   for (std::size_t k = 2; k < 6; ++k)
-    EXPECT_TRUE(ChinesePredicted[k].empty()) << "nothing, never a zero character";
+    EXPECT_TRUE(chinese().ChinesePredicted[k].empty()) << "nothing, never a zero character";
   resetChinese();
 }
 
@@ -240,19 +250,19 @@ TEST(ChineseInput, ALetterGroupThenLettersThenThePinyinThenTheCharacterWriteTheC
   g.pick("yz.,!\"");
   EXPECT_EQ(captions(0), (std::vector<std::string>{"y", "z", "。", ",", "!", "\""}));
   g.pick("z");
-  EXPECT_EQ(u8(PinyinTyped), "z");
+  EXPECT_EQ(u8(chinese().PinyinTyped), "z");
   EXPECT_EQ(captions(0), (std::vector<std::string>{"zh", "", "", "", "", ""}));
   EXPECT_EQ(predictionCaption(0), "中这只\n种钟");
   g.pick("zh");
-  EXPECT_EQ(u8(PinyinTyped), "zh");
+  EXPECT_EQ(u8(chinese().PinyinTyped), "zh");
   EXPECT_EQ(captions(0), (std::vector<std::string>{"zho", "zhe", "zhi", "", "", ""}));
   g.pick("zhe"); // complete: its characters at once
-  EXPECT_EQ(ChineseInputState, 2);
+  EXPECT_EQ(chinese().ChineseInputState, 2);
   EXPECT_EQ(captions(0)[0], "这");
   g.pick("这");
   EXPECT_EQ(g.text(), gb("这"));
   EXPECT_EQ(g.p.form->Editor->SelStart(), 2);
-  EXPECT_EQ(ChineseInputState, 0);
+  EXPECT_EQ(chinese().ChineseInputState, 0);
   EXPECT_EQ(captions(0)[0], "abcdef");
 
   // The prediction button offers its six; one of them goes in.
@@ -276,7 +286,7 @@ TEST(ChineseInput, InEnglishModeTheLettersGoInAsTheyAre)
   table({"中zhong"});
   g.show();
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eINPUTCHINESEORENGLISH, -1));
-  EXPECT_TRUE(ChineseEnglishMode);
+  EXPECT_TRUE(MainForm->TextEntry.ChineseEnglishMode);
   g.p.form->ChangeState(0, -1);
   g.pick("yz.,!\"");
   EXPECT_EQ(captions(0)[2], ".");
@@ -285,7 +295,7 @@ TEST(ChineseInput, InEnglishModeTheLettersGoInAsTheyAre)
   g.pick("b");
   EXPECT_EQ(g.text(), ".b");
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eINPUTCHINESEORENGLISH, -1));
-  EXPECT_FALSE(ChineseEnglishMode);
+  EXPECT_FALSE(MainForm->TextEntry.ChineseEnglishMode);
 }
 
 TEST(ChineseInput, DeleteStepsBackThroughThePinyinThenDeletesWholeCharacters)
@@ -297,13 +307,13 @@ TEST(ChineseInput, DeleteStepsBackThroughThePinyinThenDeletesWholeCharacters)
   g.pick("yz.,!\"");
   g.pick("z");
   g.pick("zh");
-  ASSERT_EQ(u8(PinyinTyped), "zh");
+  ASSERT_EQ(u8(chinese().PinyinTyped), "zh");
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eDELETECHINESE, -1));
-  EXPECT_EQ(u8(PinyinTyped), "z");
-  EXPECT_EQ(ChineseInputState, 1);
+  EXPECT_EQ(u8(chinese().PinyinTyped), "z");
+  EXPECT_EQ(chinese().ChineseInputState, 1);
   EXPECT_EQ(captions(0)[0], "zh");
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eDELETECHINESE, -1));
-  EXPECT_EQ(ChineseInputState, 0);
+  EXPECT_EQ(chinese().ChineseInputState, 0);
   EXPECT_EQ(captions(0)[0], "abcdef");
 
   struct Case {
@@ -335,9 +345,9 @@ TEST(ChineseInput, ThePinyinStartsAgainOnTheStateTheInitialisingButtonLeadsTo)
   states[1][4] = lumivox::test::eventButton(eINITCHINESE, 0, -1);
   g.show();
   g.pick("yz.,!\"");
-  ASSERT_EQ(ChineseInputState, 1);
+  ASSERT_EQ(chinese().ChineseInputState, 1);
   g.p.form->ChangeState(1, -1);
   ASSERT_TRUE(g.p.form->PerformChineseEvent(eINITCHINESE, 4));
-  EXPECT_EQ(ChineseInputState, 0);
+  EXPECT_EQ(chinese().ChineseInputState, 0);
   EXPECT_EQ(captions(0)[0], "abcdef");
 }

@@ -56,24 +56,24 @@ TEST(DeletionAndUndo, ABackspaceRecordsExactlyWhatItRemovedAndTheUndoPutsItBack)
       t.form->Editor->SetSelLength(c.selected);
       t.form->Editor->SetReadOnly(true);
     }
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     t.pressType(bBACKSPACE);
-    EXPECT_TRUE(TextChanged);
+    EXPECT_TRUE(MainForm->TextEntry.TextChanged);
     EXPECT_EQ(InInput ? t.input() : t.editor(), c.after);
     if (!InInput) {
       EXPECT_TRUE(t.form->Editor->ReadOnly());
-      EXPECT_EQ(EditorCaretPos, t.form->Editor->SelStart());
+      EXPECT_EQ(MainForm->TextEntry.EditorCaretPos, t.form->Editor->SelStart());
     }
     if (*c.removed == '\0') {
-      EXPECT_TRUE(UndoStack.empty());
+      EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
     } else {
-      ASSERT_EQ(UndoStack.size(), 1u);
-      const Operation r = UndoStack.Pop();
+      ASSERT_EQ(MainForm->TextEntry.UndoStack.size(), 1u);
+      const Operation r = MainForm->TextEntry.UndoStack.Pop();
       EXPECT_EQ(r.End, c.end);
       EXPECT_EQ(r.Caret, c.caret);
       EXPECT_EQ(r.Kind, "DELETE");
       EXPECT_EQ(r.Text, c.removed);
-      UndoStack.Push(r.End, r.Caret, r.Kind, r.Text, r.Control);
+      MainForm->TextEntry.UndoStack.Push(r.End, r.Caret, r.Kind, r.Text, r.Control);
       EXPECT_TRUE(t.event(eOPERATIONUNDO));
       // The text is whole again, the caret where it stood before.
       const std::string Marked = c.before;
@@ -94,7 +94,7 @@ TEST(DeletionAndUndo, ABackspaceTakesAWholeTwoByteCharacterAndItsUndoGivesItBack
   t.place(t.form->Editor, "\x82\xA0\x82\xA2|"); // two kana
   t.pressType(bBACKSPACE);
   EXPECT_EQ(t.editor(), "\x82\xA0|");
-  ASSERT_EQ(UndoStack.size(), 1u);
+  ASSERT_EQ(MainForm->TextEntry.UndoStack.size(), 1u);
   t.event(eOPERATIONUNDO);
   EXPECT_EQ(t.editor(), "\x82\xA0\x82\xA2|");
 }
@@ -108,8 +108,8 @@ TEST(DeletionAndUndo, ABackspaceInTheSettingsTextKeepsNoRecord)
   t.form->ConfigWindow->SetSelStart(3);
   t.pressType(bBACKSPACE);
   EXPECT_EQ(t.form->ConfigWindow->Text(), u"ab");
-  EXPECT_EQ(EditorCaretPos, 2);
-  EXPECT_TRUE(UndoStack.empty());
+  EXPECT_EQ(MainForm->TextEntry.EditorCaretPos, 2);
+  EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
 }
 
 TEST(DeletionAndUndo, ABackspaceWhereNoTextFieldIsShownDeletesNothing)
@@ -120,7 +120,7 @@ TEST(DeletionAndUndo, ABackspaceWhereNoTextFieldIsShownDeletesNothing)
   t.place(t.form->Editor, "abc|");
   t.form->DoBackspace();
   EXPECT_EQ(t.editor(), "abc|");
-  EXPECT_TRUE(UndoStack.empty());
+  EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
 }
 
 // ---- Word, sentence and paragraph ------------------------------------------------------------
@@ -146,19 +146,19 @@ TEST(DeletionAndUndo, DeletingTheStretchAtTheCaretIsUndoneToTheSameTextAndCaret)
     t.on(wsEDITOR);
     t.place(t.form->Editor, c.before);
     t.form->Editor->Modified = false;
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     EXPECT_TRUE(t.event(c.event));
     EXPECT_EQ(t.editor(), c.after);
-    EXPECT_FALSE(TextChanged);
+    EXPECT_FALSE(MainForm->TextEntry.TextChanged);
     EXPECT_FALSE(t.form->Editor->Modified);
     if (*c.removed == '\0') {
-      EXPECT_TRUE(UndoStack.empty());
+      EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
       continue;
     }
-    ASSERT_EQ(UndoStack.size(), 1u);
+    ASSERT_EQ(MainForm->TextEntry.UndoStack.size(), 1u);
     EXPECT_TRUE(t.event(eOPERATIONUNDO));
     EXPECT_EQ(t.editor(), c.before);
-    EXPECT_TRUE(UndoStack.empty());
+    EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
   }
 }
 
@@ -252,7 +252,7 @@ TEST(DeletionAndUndo, AnUndoWhereNoTextFieldIsShownKeepsItsRecordForLater)
   layouts[0] = wsMAILLIST;
   t.form->ChangeState(0, -1);
   EXPECT_TRUE(t.event(eOPERATIONUNDO));
-  EXPECT_EQ(UndoStack.size(), 1u);
+  EXPECT_EQ(MainForm->TextEntry.UndoStack.size(), 1u);
   EXPECT_EQ(t.form->Editor->GetText(), "ab");
   layouts[0] = wsEDITOR;
   t.form->ChangeState(0, -1);
@@ -302,10 +302,10 @@ TEST(DeletionAndUndo, EachCaretMoveStepsTheControlItNames)
     t.form->Editor->LanguageCode = c.language;
     t.place(t.form->Editor, c.before);
     t.place(t.form->Input, "in|put");
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     EXPECT_TRUE(t.event(c.event));
     EXPECT_EQ(t.editor(), c.editorAfter);
     EXPECT_EQ(t.input(), c.inputAfter);
-    EXPECT_FALSE(TextChanged);
+    EXPECT_FALSE(MainForm->TextEntry.TextChanged);
   }
 }

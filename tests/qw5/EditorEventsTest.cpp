@@ -60,11 +60,11 @@ TEST(EditorEvents, TheReadingEventsSpeakTheStretchAtTheCaretAndLeaveTheCaret)
     Typing t(desk);
     t.on(wsEDITOR);
     t.place(t.form->Editor, c.text);
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     EXPECT_TRUE(t.event(c.event));
     EXPECT_EQ(t.spoken(), *c.said ? Said{c.said} : Said{});
     EXPECT_EQ(t.editor(), c.text);
-    EXPECT_FALSE(TextChanged);
+    EXPECT_FALSE(MainForm->TextEntry.TextChanged);
   }
 }
 
@@ -74,7 +74,7 @@ TEST(EditorEvents, WithTheVoiceOffNothingIsReadAndTheEventsStillSucceed)
   Typing t(desk);
   t.on(wsEDITOR);
   t.place(t.form->Editor, "Hi there. How a|re you?");
-  VoiceOn = false;
+  MainForm->TextEntry.VoiceOn = false;
   for (Tevent e : {eSAYWORD, eSAYSENTENCE, eSAYPARA, eSAYTEXT}) {
     SCOPED_TRACE(lumivox::wideToAnsi(EventToString(e)));
     EXPECT_TRUE(t.event(e));
@@ -194,7 +194,7 @@ TEST(EditorEvents, AUserSentenceIsReadAsAWholeOnlyWhenEachWordIsRead)
     EXPECT_TRUE(t.event(eUSERSENTENCE, 4));
     EXPECT_EQ(t.form->Editor->GetText(), "Vi ses i morgen. ");
     EXPECT_EQ(t.spoken(), c.said);
-    EXPECT_TRUE(VoiceOn);
+    EXPECT_TRUE(MainForm->TextEntry.VoiceOn);
   }
 }
 
@@ -210,7 +210,7 @@ TEST(EditorEvents, InAnExperimentSentencesAreNotReadAndAClickLeavesTheCaret)
     typeOnGrid(t, "ok.");
     EXPECT_EQ(t.spoken(), Experiment ? Said{} : Said{"ok. "});
     t.form->InsertWord("so");
-    EXPECT_EQ(EditorCaretPos, 7);
+    EXPECT_EQ(MainForm->TextEntry.EditorCaretPos, 7);
     const TPoint Origin = t.form->Editor->ClientOrigin();
     desk.click(Origin.X + 1, Origin.Y + 4); // before the first letter
     EXPECT_EQ(t.form->Editor->SelStart() == 7, Experiment);

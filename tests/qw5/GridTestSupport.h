@@ -2,7 +2,7 @@
 #include "Qw5TestSupport.h"
 #include "controls/UCLabelComponent.h"
 #include "language/BigCharPred.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/CharPredictTable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,14 @@
 namespace lumivox::test {
 
 // The main window with its message dialog, past its first activation, over a
-// client area of 803 x 601 (cells of 200 x 200). The text-entry values go
-// back to how a new process finds them.
+// client area of 803 x 601 (cells of 200 x 200). The letter table and the
+// recent files go back to how a new process finds them; the text-entry
+// values are the new window's own.
 struct Grid {
   explicit Grid(Desk& desk)
   {
-    PredictedLetters.clear();
-    MLWSuggestions.clear();
-    T9Suggestions.clear();
-    T9AndNormalSuggestions.clear();
     CharPredictTable.clear();
     RecentFiles.clear();
-    ChineseEnglishMode = false;
-    ImeInputActive = false;
     desk.app().CreateForm(MainForm);
     desk.app().CreateForm(MessageForm);
     form = MainForm;
@@ -36,10 +31,6 @@ struct Grid {
   ~Grid() { resetValues(); }
   static void resetValues()
   {
-    PredictedLetters.clear();
-    MLWSuggestions.clear();
-    T9Suggestions.clear();
-    T9AndNormalSuggestions.clear();
     CharPredictTable.clear();
     RecentFiles.clear();
   }

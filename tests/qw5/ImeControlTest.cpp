@@ -1,4 +1,4 @@
-#include "qw5/IMEControl.h"
+#include "qw5/textentry/IMEControl.h"
 
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"
@@ -8,7 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TntStdCtrls.h"
 #include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +75,9 @@ struct Engines {
     lumivox::ime::resetInputMethods();
     lumivox::ime::installEngine(std::make_shared<lumivox::ime::RomajiTableEngine>(kJapanese));
     lumivox::ime::installEngine(std::make_shared<lumivox::ime::PinyinTableEngine>(kChinese));
-    ImeInputActive = false;
   }
   ~Engines()
   {
-    ImeInputActive = false;
     lumivox::ime::resetInputMethods();
     lumivox::setAnsiCodePage(m_codePage);
   }
@@ -94,7 +92,7 @@ struct TwoEdits : ::testing::Test {
     first = desk.place<TEdit>(10, 10, 300, 24);
     second = desk.place<TEdit>(10, 50, 300, 24);
     first->SetFocus();
-    ime = std::make_unique<TIMEControl>(first->Handle());
+    ime = std::make_unique<TIMEControl>(first->Handle(), &typing);
   }
   void openJapanese()
   {
@@ -114,6 +112,7 @@ struct TwoEdits : ::testing::Test {
   Desk desk;
   TEdit* first = nullptr;
   TEdit* second = nullptr;
+  bool typing = false; // input-method typing, as text entry has it
   std::unique_ptr<TIMEControl> ime;
 };
 
@@ -263,7 +262,7 @@ TEST_F(TwoEdits, RebindingClosesTheOldWindowAndReopensOnTheNewWhileTypingIsOn)
   EXPECT_FALSE(isOpen(first->Handle()));
   EXPECT_FALSE(isOpen(second->Handle())) << "input-method typing is off";
 
-  ImeInputActive = true;
+  typing = true;
   ime->Attach(first->Handle());
   EXPECT_FALSE(isOpen(second->Handle()));
   EXPECT_TRUE(isOpen(first->Handle()));
@@ -312,14 +311,14 @@ TEST(ImeEvents, InputMethodTypingStartsOnlyWhereTheKeyboardLayoutIsInstalled)
   g.show();
   lumivox::ime::resetInputMethods();
   EXPECT_FALSE(g.event(eIMEINPUTSTART));
-  EXPECT_FALSE(ImeInputActive);
+  EXPECT_FALSE(MainForm->TextEntry.ImeInputActive);
 
   lumivox::ime::installEngine(std::make_shared<lumivox::ime::RomajiTableEngine>(kJapanese));
   ASSERT_TRUE(g.event(eIMEINPUTSTART));
-  EXPECT_TRUE(ImeInputActive);
+  EXPECT_TRUE(MainForm->TextEntry.ImeInputActive);
   EXPECT_TRUE(isOpen(g.editor()));
   ASSERT_TRUE(g.event(eIMEINPUTEND));
-  EXPECT_FALSE(ImeInputActive);
+  EXPECT_FALSE(MainForm->TextEntry.ImeInputActive);
   EXPECT_FALSE(isOpen(g.editor()));
 }
 
@@ -401,7 +400,7 @@ TEST(ImeEvents, ALayoutLoadClosesTheInputMethodAndTypingGoesToTheEditorAgain)
 
   ASSERT_TRUE(g.p.form->LoadLayout("english.qwl"));
   EXPECT_EQ(lumivox::ansiCodePage(), lumivox::CP_LATIN1);
-  EXPECT_FALSE(ImeInputActive);
+  EXPECT_FALSE(MainForm->TextEntry.ImeInputActive);
   EXPECT_FALSE(isOpen(g.editor()));
   EXPECT_EQ(g.p.form->IME->Window(), g.editor());
 }
@@ -442,7 +441,7 @@ TEST(ImeEvents, ARowOfKanaButtonsSpellsOneReadingThatConvertsIntoTheEditor)
   states[0][10].Buttontype = bBACKSPACE;
   g.show();
   desk.click(g.p.form->UCLabel[7]);
-  ASSERT_TRUE(ImeInputActive);
+  ASSERT_TRUE(MainForm->TextEntry.ImeInputActive);
   for (int k : {4, 5, 6, 6})
     desk.click(g.p.form->UCLabel[std::size_t(k)]);
   EXPECT_EQ(compString(g.editor(), GCS_COMPSTR), "かんじじ");

@@ -1,11 +1,11 @@
-#include "qw5/JapaneseText.h"
+#include "qw5/textentry/JapaneseText.h"
 
 #include "PressTestSupport.h"
 #include "controls/KqEdit.h"
 #include "platform/os/CodePage.h"
-#include "qw5/OperationStack.h"
 #include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/OperationStack.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/FakeSpeechEngine.h"
 #include "speech/Voice.h"
 #include "speech/VoiceFolder.h"
@@ -202,7 +202,7 @@ struct JapaneseEditor {
   {
     lumivox::setAnsiCodePage(m_codePage);
     lumivox::setMountTableReader(oldMounts);
-    VoiceOn = true;
+    MainForm->TextEntry.VoiceOn = true;
   }
   void accentButton(int k, Taccent Accent)
   {
@@ -265,9 +265,9 @@ TEST(JapaneseText, TheSentenceEndEventSpeaksTheLastSentenceWithoutItsFullStop)
   EXPECT_EQ(j.slots.sapi5->spoken[0].find("はい"), std::string::npos);
 
   // Silent with the voice off, with a recorded voice, and for other languages.
-  VoiceOn = false;
+  MainForm->TextEntry.VoiceOn = false;
   EXPECT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
-  VoiceOn = true;
+  MainForm->TextEntry.VoiceOn = true;
   j.p.form->Voice->Output = sayAllDigitized;
   EXPECT_TRUE(j.p.form->PerformEvent(eJAPENDOFSENTENCE, "", 0, -1));
   j.p.form->Voice->Output = sayAllExternal;
@@ -282,7 +282,7 @@ TEST(JapaneseText, WordSentenceAndParagraphStepsAndDeletionsLeaveJapaneseTextAlo
   JapaneseEditor j(desk);
   j.p.show();
   const AnsiString Text = sjis("はい。わたし です。\nなまえ");
-  const std::size_t Records = UndoStack.size();
+  const std::size_t Records = MainForm->TextEntry.UndoStack.size();
   for (Tevent E : {eDELWORD, eDELSENTENCE, eDELPARAGRAPH, eWORDBACK, eSENTENCEBACK, ePARABACK}) {
     SCOPED_TRACE(E);
     j.type(Text);
@@ -291,7 +291,7 @@ TEST(JapaneseText, WordSentenceAndParagraphStepsAndDeletionsLeaveJapaneseTextAlo
     EXPECT_EQ(j.p.form->Editor->GetText(), Text);
     EXPECT_EQ(j.p.form->Editor->SelStart(), 12);
   }
-  EXPECT_EQ(UndoStack.size(), Records) << "nothing to undo";
+  EXPECT_EQ(MainForm->TextEntry.UndoStack.size(), Records) << "nothing to undo";
 }
 
 TEST(JapaneseText, BackSpaceAfterAKanaAndALetterTakesTheLetterOnly)

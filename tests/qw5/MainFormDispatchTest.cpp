@@ -9,7 +9,7 @@
 #include "platform/vcl/Timer.h"
 #include "qw5/EventTable.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <array>
 #include <map>
@@ -491,11 +491,12 @@ TEST(TMainForm, ASuggestionListButtonListsOrEntersBySuggestionsOnTheButton)
     states[2][5] = stateButton(0, u"list");
     p.show();
     p.form->Editor->SetText("");
-    MLWSuggestions = {{0, "house"}, {1, "home"}}; // as the last update left them
+    MainForm->TextEntry.MLWSuggestions = {{0, "house"},
+                                          {1, "home"}}; // as the last update left them
     desk.click(p.form->UCLabel[5]);
     EXPECT_EQ(CurrentStateId, c.state);
     EXPECT_EQ(p.form->Editor->GetText(), c.text);
-    MLWSuggestions.clear();
+    MainForm->TextEntry.MLWSuggestions.clear();
   }
 }
 

@@ -15,8 +15,9 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TntStdCtrls.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/CharPredictTable.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 

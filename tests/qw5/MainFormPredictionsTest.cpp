@@ -7,7 +7,7 @@
 #include "controls/KqEditField.h"
 #include "language/ModelWriter.h"
 #include "platform/os/Files.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ struct Suggesting {
     form->Editor->SetText(Text);
     form->Editor->SetSelStart(static_cast<int>(Text.size()));
     form->Editor->SetShiftState(Shift);
-    TextChanged = true;
+    MainForm->TextEntry.TextChanged = true;
     form->UpdatePredictions();
   }
   static Words shown(const std::map<int, AnsiString>& Map, int n)
@@ -125,9 +125,9 @@ TEST(UpdatePredictions, SuggestionsFollowTheTextTheShiftAndTheDictionary)
     Suggesting s;
     s.form->SuggestionsOnWordButton->SetValue(c.onButton);
     s.typed(c.text);
-    EXPECT_EQ(Suggesting::shown(MLWSuggestions, c.onButton), c.mlw);
+    EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, c.onButton), c.mlw);
     EXPECT_EQ(s.form->Editor->GetShiftState(), c.shiftAfter);
-    for (const auto& [n, w] : T9AndNormalSuggestions) {
+    for (const auto& [n, w] : MainForm->TextEntry.T9AndNormalSuggestions) {
       EXPECT_NE(w, "damn") << n;
       EXPECT_NE(w, "Damn") << n;
     }
@@ -139,7 +139,8 @@ TEST(UpdatePredictions, AWordNeverToSuggestIsLeftOutOfTheDictionarysWordsToo)
   Suggesting s(ptNORMAL, wsEDITOR, "DAMN\r\nDamp\r\n");
   s.form->SuggestionsOnWordButton->SetValue(4);
   s.typed("hello da");
-  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 4), (Words{"darn", "dance", "damned", "dark"}));
+  EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 4),
+            (Words{"darn", "dance", "damned", "dark"}));
 }
 
 TEST(UpdatePredictions, TheKeySuggestionsHoldTheTypedLengthOnly)
@@ -164,10 +165,10 @@ TEST(UpdatePredictions, TheKeySuggestionsHoldTheTypedLengthOnly)
     Suggesting s(c.predictor);
     s.form->SuggestionsOnWordButton->SetValue(3);
     s.typed(c.text);
-    EXPECT_EQ(Suggesting::shown(T9Suggestions, 3), c.t9);
+    EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.T9Suggestions, 3), c.t9);
     if (!c.t9AndNormal.empty()) {
       Words Long;
-      for (const auto& [n, w] : T9AndNormalSuggestions) {
+      for (const auto& [n, w] : MainForm->TextEntry.T9AndNormalSuggestions) {
         EXPECT_EQ(n, static_cast<int>(Long.size())); // numbered without gaps
         Long.push_back(w);
       }
@@ -181,20 +182,21 @@ TEST(UpdatePredictions, AnUnchangedTextLeavesTheListsAndRecomputesTheLetters)
   Suggesting s;
   s.form->SuggestionsOnWordButton->SetValue(2);
   s.typed("hello th");
-  const Words Before = Suggesting::shown(MLWSuggestions, 2);
+  const Words Before = Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 2);
   ASSERT_EQ(Before, (Words{"the", "they"}));
   // A caret step or a deletion by an event: no text change, the lists stay.
   s.form->Editor->SetText("hello da");
   s.form->Editor->SetSelStart(8);
-  TextChanged = false;
+  MainForm->TextEntry.TextChanged = false;
   s.form->UpdatePredictions();
-  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), Before);
+  EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 2), Before);
   // The letters follow the text all the same.
-  EXPECT_EQ(PredictedLetters.substr(0, 3), "mrn"); // damn, darn, dance, by their counts
+  EXPECT_EQ(MainForm->TextEntry.PredictedLetters.substr(0, 3),
+            "mrn"); // damn, darn, dance, by their counts
   // The next change recomputes.
-  TextChanged = true;
+  MainForm->TextEntry.TextChanged = true;
   s.form->UpdatePredictions();
-  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), (Words{"darn", "dance"}));
+  EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 2), (Words{"darn", "dance"}));
 }
 
 TEST(UpdatePredictions, ASelectionAsksForTheSuggestionsOfAnEmptyText)
@@ -205,10 +207,10 @@ TEST(UpdatePredictions, ASelectionAsksForTheSuggestionsOfAnEmptyText)
   s.form->Editor->SetSelStart(0);
   s.form->Editor->SetSelLength(5);
   s.form->Editor->SetShiftState(OFF);
-  TextChanged = true;
+  MainForm->TextEntry.TextChanged = true;
   s.form->UpdatePredictions();
   // The text before the caret is empty: a sentence start, shift on.
-  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), (Words{"The", "They"}));
+  EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 2), (Words{"The", "They"}));
 }
 
 TEST(UpdatePredictions, WindowKindsWithoutATextControlOfferNothing)
@@ -228,8 +230,8 @@ TEST(UpdatePredictions, WindowKindsWithoutATextControlOfferNothing)
     const Words Expected = !c.offers           ? Words{"", ""}
                            : c.kind == wsINPUT ? Words{"the", "they"}
                                                : Words{"darn", "dance"};
-    EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), Expected);
-    EXPECT_EQ(PredictedLetters.empty(), !c.offers);
+    EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 2), Expected);
+    EXPECT_EQ(MainForm->TextEntry.PredictedLetters.empty(), !c.offers);
   }
 }
 
@@ -240,8 +242,8 @@ TEST(UpdatePredictions, JapaneseTextKeepsTheListsAndStillPredictsLetters)
   s.typed("hello th");
   s.form->Editor->LanguageCode = LC_JAP;
   s.typed("hello da");
-  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 2), (Words{"the", "they"}));
-  EXPECT_FALSE(PredictedLetters.empty());
+  EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 2), (Words{"the", "they"}));
+  EXPECT_FALSE(MainForm->TextEntry.PredictedLetters.empty());
 }
 
 TEST(UpdatePredictions, ALargerCountLeftFromBeforeStaysBehindTheShownOnes)
@@ -251,8 +253,9 @@ TEST(UpdatePredictions, ALargerCountLeftFromBeforeStaysBehindTheShownOnes)
   s.typed("hello th");
   s.form->SuggestionsOnWordButton->SetValue(2);
   s.typed("hello da");
-  EXPECT_EQ(Suggesting::shown(MLWSuggestions, 4), (Words{"darn", "dance", "then", "there"}));
-  EXPECT_EQ(SuggestionListText(2), "darn\r\ndance");
+  EXPECT_EQ(Suggesting::shown(MainForm->TextEntry.MLWSuggestions, 4),
+            (Words{"darn", "dance", "then", "there"}));
+  EXPECT_EQ(SuggestionListText(MainForm->TextEntry.MLWSuggestions, 2), "darn\r\ndance");
 }
 
 TEST(SuggestionsOnWordButton, IsHeldToTheHundredTheListsCanHold)
@@ -270,7 +273,7 @@ TEST(SuggestionsOnWordButton, IsHeldToTheHundredTheListsCanHold)
     EXPECT_EQ(s.form->SuggestionsOnWordButton->Default, c.loaded);
     // Every press goes on working: the lists are filled without a failed check.
     EXPECT_NO_THROW(s.typed("hello th"));
-    EXPECT_GE(MLWSuggestions.size(), static_cast<std::size_t>(c.loaded));
+    EXPECT_GE(MainForm->TextEntry.MLWSuggestions.size(), static_cast<std::size_t>(c.loaded));
   }
   Suggesting s;
   s.form->SuggestionsOnWordButton->SetValue(250);

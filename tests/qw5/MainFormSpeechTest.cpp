@@ -5,7 +5,7 @@
 #include "controls/KqEdit.h"
 #include "platform/os/Mmsystem.h"
 #include "platform/os/Sound.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/FakeSpeechEngine.h"
 #include "speech/Voice.h"
 #include "speech/VoiceFolder.h"
@@ -205,14 +205,14 @@ TEST(TMainForm, SwitchingSpeechOffSilencesTheTextButNotTheAnswers)
 {
   Desk desk;
   Speaking s(desk);
-  VoiceOn = true;
+  MainForm->TextEntry.VoiceOn = true;
   EXPECT_TRUE(s.p.form->PerformEvent(eTOGGLEVOICEONOFF, "", 0, 0));
-  EXPECT_FALSE(VoiceOn);
+  EXPECT_FALSE(MainForm->TextEntry.VoiceOn);
   s.p.form->SpeakText("not heard");
   EXPECT_TRUE(s.p.form->PerformEvent(eSAYYES, "yes", 0, 0));
   EXPECT_TRUE(s.p.form->PerformEvent(eSHOUTTHIS, "help", 0, 0));
   EXPECT_TRUE(s.p.form->PerformEvent(eTOGGLEVOICEONOFF, "", 0, 0));
-  EXPECT_TRUE(VoiceOn);
+  EXPECT_TRUE(MainForm->TextEntry.VoiceOn);
   s.p.form->SpeakText("heard");
   EXPECT_EQ(s.spoken(), (std::vector<std::string>{"yes", "help", "heard"}));
   EXPECT_EQ(desk.boxes().size(), 0u); // no "Function not implemented" on the way

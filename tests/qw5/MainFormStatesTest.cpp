@@ -180,10 +180,10 @@ TEST(TMainForm, EachButtonShowsTheCaptionItsTypeAndGeneratorGive)
     states[3] = s;
     m.ChangeState(3, -1);
     // The values text entry leaves for the captions, then the captions.
-    PredictedLetters = "abcd";
-    MLWSuggestions = {{0, "alpha"}, {1, "bravo"}, {2, "charlie"}, {3, "delta"}};
-    T9Suggestions = {{0, "good"}};
-    T9AndNormalSuggestions = {{0, "good"}, {1, "goods"}};
+    MainForm->TextEntry.PredictedLetters = "abcd";
+    MainForm->TextEntry.MLWSuggestions = {{0, "alpha"}, {1, "bravo"}, {2, "charlie"}, {3, "delta"}};
+    MainForm->TextEntry.T9Suggestions = {{0, "good"}};
+    MainForm->TextEntry.T9AndNormalSuggestions = {{0, "good"}, {1, "goods"}};
     m.Editor->SetShiftState(c.shift ? ON : OFF);
     m.RefreshCaptions(c.b, 6);
     EXPECT_EQ(m.UCLabel[6]->Caption(), c.caption);

@@ -1,4 +1,4 @@
-#include "qw5/OperationStack.h"
+#include "qw5/textentry/OperationStack.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnit.h"
 #include "qw5/QwUnitFiles.h"
-#include "qw5/TextEntryValues.h"
 #include "qw5/Translation.h"
 
 #include <cstdlib>
@@ -92,12 +91,6 @@ private:
     MessageForm = nullptr;
     TheTranslation = MyTranslation();
     UILanguage = 0;
-    TextChanged = true;
-    PredictedLetters.clear();
-    MLWSuggestions.clear();
-    T9Suggestions.clear();
-    T9AndNormalSuggestions.clear();
-    lumivox::qw5::candidateLists() = {};
   }
 
   TempDir m_dir;

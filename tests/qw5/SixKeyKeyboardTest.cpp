@@ -189,7 +189,7 @@ TEST(SixKeyKeyboard, AStateChangeLaysTheLettersLikeliestAfterThePressOnTheKeys)
     for (char k : std::string(c.keys))
       Line += std::string(1, k) + " ";
     EXPECT_EQ(folders.readWorkFile("Letterposlog.txt"), Line + "\r\n");
-    TextChanged = true; // as a new process has it
+    MainForm->TextEntry.TextChanged = true; // as a new process has it
     DwellControlActive = false;
   }
 }
@@ -202,10 +202,10 @@ TEST(SixKeyKeyboard, TheInputFieldKindHasTheKeysToo)
   TMainForm& m = *g.form;
   LoadCharPredictTable("none.txt");
   m.CharPrevMethod->SetValue(0);
-  TextChanged = false;
+  MainForm->TextEntry.TextChanged = false;
   states[1] = plainState();
   layouts[1] = wsPROBINPUT;
   m.ChangeState(1, -1);
   EXPECT_EQ(keysOfState(1), "tawfcs"); // after no press, the row of the space
-  TextChanged = true;
+  MainForm->TextEntry.TextChanged = true;
 }

@@ -6,8 +6,8 @@
 #include "controls/KqEditField.h"
 #include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
-#include "qw5/OperationStack.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/OperationStack.h"
+#include "qw5/textentry/TextEntryValues.h"
 #include "speech/FakeSpeechEngine.h"
 #include "speech/Voice.h"
 
@@ -18,32 +18,15 @@ namespace lumivox::test {
 
 // The main window with an empty language loaded, on one state of the window
 // kind a test asks for, its voice speaking through a scripted engine. The
-// values text entry keeps for the whole run go back to how a new process
-// finds them, before and after.
+// values text entry keeps for the run are the new window's own.
 struct Typing {
   explicit Typing(Desk& Desk_, const std::string& Settings = "[General]\r\nAskForStat=0\r\n")
       : p(Desk_, Settings), form(p.form)
   {
-    resetTextEntry();
     form->Lang->Load(); // the files are made empty: no word is known
     form->Voice->Output = sayAllExternal;
     form->Voice->ExternalVoiceIF = soSAPI5;
   }
-  ~Typing() { resetTextEntry(); }
-
-  static void resetTextEntry()
-  {
-    TextChanged = true;
-    AccentPending = false;
-    PendingAccent = u" ";
-    EditorCaretPos = 0;
-    VoiceOn = true;
-    LastSpokenText.clear();
-    MLWSuggestions.clear();
-    while (!UndoStack.empty())
-      UndoStack.Pop();
-  }
-
   // Shows state 0 with the window kind; the Editor and the Input start empty.
   void on(Twindowstate Kind)
   {

@@ -39,7 +39,7 @@ TEST(TextInsertion, EachOperationWritesIntoTheControlTheWindowKindNames)
       Desk desk;
       Typing t(desk);
       t.on(k.kind);
-      TextChanged = false;
+      MainForm->TextEntry.TextChanged = false;
       op.run(*t.form);
       const bool IsText = std::string(op.what).find("text") != std::string::npos;
       const std::string Target = IsText ? k.texts : k.letters;
@@ -48,7 +48,7 @@ TEST(TextInsertion, EachOperationWritesIntoTheControlTheWindowKindNames)
       // The space leaves the mark to its caller; a press without a target
       // changed nothing.
       const bool Space = std::string(op.what) == "space";
-      EXPECT_EQ(TextChanged, !Space && Target != "none");
+      EXPECT_EQ(MainForm->TextEntry.TextChanged, !Space && Target != "none");
     }
   }
 }
@@ -67,7 +67,7 @@ TEST(TextInsertion, ALetterReplacesTheEditorsSelectionThoughTheEditorIsReadOnly)
     t.form->InsertLetter('x');
     EXPECT_EQ(t.editor(), "ax|d");
     EXPECT_EQ(t.form->Editor->ReadOnly(), ReadOnly);
-    EXPECT_EQ(EditorCaretPos, 2);
+    EXPECT_EQ(MainForm->TextEntry.EditorCaretPos, 2);
     EXPECT_TRUE(t.form->Editor->Modified);
   }
 }
@@ -94,10 +94,10 @@ TEST(TextInsertion, WhatAPressReplacesInTheEditorComesBackWithUndo)
     t.form->Editor->SetSelLength(2);
     c.press(*t.form);
     EXPECT_EQ(t.editor(), c.after);
-    ASSERT_EQ(UndoStack.size(), 1u);
+    ASSERT_EQ(MainForm->TextEntry.UndoStack.size(), 1u);
     EXPECT_TRUE(t.event(eOPERATIONUNDO));
     EXPECT_EQ(t.editor(), c.undone);
-    EXPECT_TRUE(UndoStack.empty());
+    EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
   }
 }
 
@@ -109,7 +109,7 @@ TEST(TextInsertion, ALetterWithNothingSelectedLeavesTheUndoHistoryAlone)
   t.place(t.form->Editor, "ab|");
   t.form->InsertLetter('x');
   EXPECT_EQ(t.editor(), "abx|");
-  EXPECT_TRUE(UndoStack.empty());
+  EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());
 }
 
 TEST(TextInsertion, TextPutIntoTheInputLeavesTheEditorsWordHandlingAlone)
@@ -132,7 +132,7 @@ TEST(TextInsertion, TextPutIntoTheInputLeavesTheEditorsWordHandlingAlone)
       EXPECT_EQ(t.editor(), "hello |");
       EXPECT_EQ(Chars, 0);
       EXPECT_EQ(Words, 0);
-      EXPECT_EQ(EditorCaretPos, 6); // the Editor's caret, which stayed
+      EXPECT_EQ(MainForm->TextEntry.EditorCaretPos, 6); // the Editor's caret, which stayed
     } else {
       EXPECT_EQ(t.editor(), "hello abc def |");
       EXPECT_EQ(Chars, 2);
@@ -176,11 +176,11 @@ TEST(TextInsertion, AWordReplacesTheWordAtTheCaretAndALoneMarkGoesInAsALetter)
     Typing t(desk);
     t.on(wsEDITOR);
     t.place(t.form->Editor, c.before);
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     t.form->InsertWord(c.word);
     EXPECT_EQ(t.editor(), c.after);
-    EXPECT_TRUE(TextChanged);
-    EXPECT_EQ(EditorCaretPos, t.form->Editor->SelStart());
+    EXPECT_TRUE(MainForm->TextEntry.TextChanged);
+    EXPECT_EQ(MainForm->TextEntry.EditorCaretPos, t.form->Editor->SelStart());
   }
 }
 
@@ -254,11 +254,11 @@ TEST(TextInsertion, ToggleShiftTurnsOnUnlessItWasOnInBothControlsApart)
     t.on(wsEDITOR);
     t.form->Editor->SetShiftState(c.editor);
     t.form->Input->SetShiftState(c.input);
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     EXPECT_TRUE(t.event(eTOGGLESHIFT));
     EXPECT_EQ(t.form->Editor->GetShiftState(), c.editorAfter);
     EXPECT_EQ(t.form->Input->GetShiftState(), c.inputAfter);
-    EXPECT_FALSE(TextChanged);
+    EXPECT_FALSE(MainForm->TextEntry.TextChanged);
   }
 }
 
@@ -318,13 +318,13 @@ TEST(TextInsertion, AnAccentEventMarksTheNextLetterButtonOnly)
     Typing t(desk);
     t.on(wsEDITOR);
     EXPECT_TRUE(t.event(eINPUTACCENT, 0, c.accent));
-    EXPECT_TRUE(AccentPending);
+    EXPECT_TRUE(MainForm->TextEntry.AccentPending);
     // Other insertions and presses leave it waiting.
     t.form->InsertWord("de");
     t.pressType(bSPACE);
-    EXPECT_TRUE(AccentPending);
+    EXPECT_TRUE(MainForm->TextEntry.AccentPending);
     t.pressChar(c.letter);
-    EXPECT_FALSE(AccentPending);
+    EXPECT_FALSE(MainForm->TextEntry.AccentPending);
     t.pressChar(c.letter);
     EXPECT_EQ(t.form->Editor->GetText(), std::string("de  ") + c.entered);
   }
@@ -338,10 +338,10 @@ TEST(TextInsertion, TheEuroEventPutsEuroInPlaceOfTheWordAtTheCaret)
   Typing t(desk);
   t.on(wsEDITOR);
   t.place(t.form->Editor, "pris eu|");
-  TextChanged = false;
+  MainForm->TextEntry.TextChanged = false;
   EXPECT_TRUE(t.event(eEURO));
   EXPECT_EQ(t.editor(), "pris EURO |");
-  EXPECT_TRUE(TextChanged);
+  EXPECT_TRUE(MainForm->TextEntry.TextChanged);
 }
 
 TEST(TextInsertion, TheInputsWordsAreLearnedOneByOneAndGoIntoTheEditor)
@@ -362,7 +362,7 @@ TEST(TextInsertion, TheInputsWordsAreLearnedOneByOneAndGoIntoTheEditor)
     Typing t(desk);
     t.on(wsINPUT);
     t.form->Input->SetText(c.input);
-    TextChanged = false;
+    MainForm->TextEntry.TextChanged = false;
     EXPECT_TRUE(t.event(eENTERWORDFROMINPUTANDADD));
     EXPECT_EQ(t.editor(), c.editor);
     std::vector<AnsiString> Known;
@@ -372,7 +372,7 @@ TEST(TextInsertion, TheInputsWordsAreLearnedOneByOneAndGoIntoTheEditor)
     for (const AnsiString& w : Known)
       EXPECT_EQ(w.find(' '), AnsiString::npos) << "a phrase was learned as a word: " << w;
     EXPECT_EQ(t.form->Input->GetText(), c.learned.empty() ? c.input : "");
-    EXPECT_FALSE(TextChanged);
+    EXPECT_FALSE(MainForm->TextEntry.TextChanged);
   }
 }
 
@@ -397,10 +397,10 @@ TEST(TextInsertion, AUserSentenceGoesInWithASpaceAndTheVoiceComesBackOnEveryPath
     Typing t(desk, "[General]\r\nAskForStat=0\r\n[Sentences]\r\ns2=  Vi ses i morgen.  \r\n");
     t.form->s[1]->Load();
     t.on(wsEDITOR);
-    VoiceOn = c.voiceBefore;
+    MainForm->TextEntry.VoiceOn = c.voiceBefore;
     std::vector<bool> VoiceDuring; // as each finished word saw it
     t.form->Editor->OnAfterWord = [&](TObject*) {
-      VoiceDuring.push_back(VoiceOn);
+      VoiceDuring.push_back(MainForm->TextEntry.VoiceOn);
       if (c.editorThrows)
         throw std::runtime_error("editor");
     };
@@ -412,7 +412,7 @@ TEST(TextInsertion, AUserSentenceGoesInWithASpaceAndTheVoiceComesBackOnEveryPath
     EXPECT_EQ(VoiceDuring.empty(), c.number != 2); // the sentence finished one word
     for (bool On : VoiceDuring)
       EXPECT_FALSE(On);
-    EXPECT_EQ(VoiceOn, c.voiceBefore);
+    EXPECT_EQ(MainForm->TextEntry.VoiceOn, c.voiceBefore);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "controls/KqEdit.h"
 #include "controls/UCLabelComponent.h"
 #include "language/KqLanguage.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 

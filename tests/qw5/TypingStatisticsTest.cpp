@@ -432,7 +432,7 @@ TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
        [](auto& c) { return c.Backspaces; }, 1},
       {"a predicted letter",
        [](auto& t) {
-         PredictedLetters = "x";
+         MainForm->TextEntry.PredictedLetters = "x";
          Tqwbutton b;
          b.Buttontype = bMLC;
          b.idx = 1;
@@ -441,7 +441,7 @@ TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
        [](auto& c) { return c.PredictedCharacters; }, 1},
       {"a suggested word",
        [](auto& t) {
-         MLWSuggestions[0] = "word";
+         MainForm->TextEntry.MLWSuggestions[0] = "word";
          Tqwbutton b;
          b.Buttontype = bMLW;
          t.press(b);
@@ -450,7 +450,7 @@ TEST(TypingStatistics, EachKindOfPressCountsIntoItsSentenceCounter)
       // An empty suggestion button enters nothing: no prediction was chosen.
       {"an empty suggestion",
        [](auto& t) {
-         MLWSuggestions.clear();
+         MainForm->TextEntry.MLWSuggestions.clear();
          Tqwbutton b;
          b.Buttontype = bMLW;
          t.press(b);
@@ -656,7 +656,7 @@ TEST(TypingStatistics, TheEditorStartsASentenceThatNoPressStarted)
   // has started it selects the whole text.
   ExperimentActive = true;
   f->NextManuscriptSentence();
-  EditorCaretPos = 1;
+  MainForm->TextEntry.EditorCaretPos = 1;
   f->EditorMouseUp(f->Editor, mbLeft, TShiftState(), 0, 0);
   EXPECT_EQ(f->Editor->SelLength(), 2);
   f->Editor->AddChar('!');

@@ -4,7 +4,7 @@
 #include "controls/KqEditField.h"
 #include "controls/MessageForm.h"
 #include "platform/os/CodePage.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 

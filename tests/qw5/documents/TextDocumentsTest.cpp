@@ -252,12 +252,12 @@ TEST(Documents, ANewTextIsAskedForWhenChangedAndKeepsTheName)
   EXPECT_EQ(d.form->Editor->GetText(), "changed");
 
   d.answer(true);
-  TextChanged = false;
+  d.form->TextEntry.TextChanged = false;
   EXPECT_TRUE(d.event(eCHECKTEXTCHANGEDBEFORENEW));
   EXPECT_EQ(d.form->Editor->GetText(), "");
   EXPECT_EQ(d.form->Editor->GetShiftState(), ON);
   EXPECT_EQ(d.form->Editor->Filename(), "letter.rtf");
-  EXPECT_TRUE(TextChanged);
+  EXPECT_TRUE(d.form->TextEntry.TextChanged);
 
   // Unchanged: nothing is asked.
   d.form->Editor->SetText("saved words");

@@ -5,7 +5,7 @@
 #include "controls/KqEdit.h"
 #include "language/ModelWriter.h"
 #include "qw5/GridTestSupport.h"
-#include "qw5/TextEntryValues.h"
+#include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,11 @@ struct Suggesting {
     form->Editor->SetText(Text);
     form->Editor->SetSelStart(static_cast<int>(Text.size()));
     form->Editor->SetShiftState(OFF);
-    TextChanged = true;
+    form->TextEntry.TextChanged = true;
     form->UpdatePredictions();
     Words W;
     for (int i = 0; i < onButton; ++i)
-      W.push_back(suggestionAt(MLWSuggestions, i));
+      W.push_back(suggestionAt(form->TextEntry.MLWSuggestions, i));
     return W;
   }
 
@@ -90,7 +90,7 @@ TEST(SuggestionList, AWordIsShownOnceAndTheFreedPlaceTakesTheNextWord)
     EXPECT_EQ(s.typed(c.text, c.onButton), c.shown);
     // The long lists of the key buttons hold each word once too.
     Words seen;
-    for (AnsiString w : lumivox::qw5::candidateLists().longNormal) {
+    for (AnsiString w : s.form->TextEntry.Candidates.longNormal) {
       std::transform(w.begin(), w.end(), w.begin(), [](char ch) { return std::tolower(ch); });
       EXPECT_EQ(std::count(seen.begin(), seen.end(), w), 0) << w;
       seen.push_back(w);

@@ -1,8 +1,7 @@
-#include "qw5/IMEControl.h"
+#include "qw5/textentry/IMEControl.h"
 
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Keys.h"
-#include "qw5/TextEntryValues.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -120,7 +119,10 @@ bool activateKeyboard(WORD Language)
 
 // ---- Binding -------------------------------------------------------------------------
 
-TIMEControl::TIMEControl(HWND Window) : FWindow(Window), FContext(ImmGetContext(Window)) {}
+TIMEControl::TIMEControl(HWND Window, const bool* Typing)
+    : FWindow(Window), FContext(ImmGetContext(Window)), FTyping(Typing)
+{
+}
 
 TIMEControl::~TIMEControl()
 {
@@ -141,7 +143,7 @@ void TIMEControl::Attach(HWND Window)
   FContext = ImmGetContext(Window);
   // Closing the old window's input method must not end input-method typing:
   // the user goes on in the new window.
-  if (ImeInputActive)
+  if (FTyping && *FTyping)
     Open(true);
 }
 

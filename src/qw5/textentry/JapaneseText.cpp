@@ -1,4 +1,4 @@
-#include "qw5/JapaneseText.h"
+#include "qw5/textentry/JapaneseText.h"
 
 #include "platform/os/CodePage.h"
 #include "platform/vcl/Assert.h"

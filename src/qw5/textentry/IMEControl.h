@@ -10,7 +10,9 @@
 // and releases it before it returns; none throws, a refusal is false.
 class TIMEControl {
 public:
-  explicit TIMEControl(HWND Window);
+  // Typing is text entry's "input-method typing is on" (ImeInputActive); none
+  // counts as off.
+  explicit TIMEControl(HWND Window, const bool* Typing = nullptr);
   ~TIMEControl();
   TIMEControl(const TIMEControl&) = delete;
   TIMEControl& operator=(const TIMEControl&) = delete;
@@ -55,6 +57,7 @@ private:
   bool hasFocus() const;
   HWND FWindow = nullptr;
   HIMC FContext = nullptr; // taken when bound, released when rebound or destroyed
+  const bool* FTyping = nullptr;
 };
 
 // Make the first installed Japanese (0x411) or Chinese (0x804) keyboard

@@ -2,7 +2,7 @@
 // the input line, the user's sentences, reading aloud, deletion, undo, the
 // caret moves, the Japanese sentence end, the input method and the Chinese
 // input. Only the input method's can fail.
-#include "qw5/QwUnit.h"
+#include "qw5/textentry/TextEntryArea.h"
 
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
@@ -10,30 +10,38 @@
 #include "language/KqLanguage.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/SysUtils.h"
-#include "qw5/EventTable.h"
-#include "qw5/TextEntryValues.h"
 
-bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter,
-                                 int Action)
+namespace lumivox::qw5 {
+
+Tqwbutton TextEntryArea::cellOf(int State, int Index) const
+{
+  const auto S = m_context.States.find(State);
+  if (S == m_context.States.end())
+    return Tqwbutton();
+  const auto B = S->second.find(Index);
+  return B == S->second.end() ? Tqwbutton() : B->second;
+}
+
+bool TextEntryArea::perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action)
 {
   switch (Event) {
   case eTOGGLESHIFT:
-    Editor->SetShiftState(Editor->GetShiftState() == ON ? OFF : ON);
-    Input->SetShiftState(Input->GetShiftState() == ON ? OFF : ON);
+    m_context.Editor->SetShiftState(m_context.Editor->GetShiftState() == ON ? OFF : ON);
+    m_context.Input->SetShiftState(m_context.Input->GetShiftState() == ON ? OFF : ON);
     return true;
   case eINPUTACCENT: {
-    AccentPending = true;
+    m_state.AccentPending = true;
     // The accent's name as the layout gives it on the pressed button.
-    PendingAccent = lumivox::ansiToWide(Parameter);
-    if (const auto S = states.find(CurrentStateId); S != states.end())
+    m_state.PendingAccent = lumivox::ansiToWide(Parameter);
+    if (const auto S = m_context.States.find(m_context.CurrentStateId); S != m_context.States.end())
       if (const auto B = S->second.find(Action); B != S->second.end())
-        PendingAccent = B->second.Parameter;
+        m_state.PendingAccent = B->second.Parameter;
     return true;
   }
   case eEURO:
-    ++Statistics.Sentence.LayoutCharacters;
-    InsertWord("EURO");
-    TextChanged = true;
+    m_context.CountLayoutCharacter();
+    insertWord("EURO");
+    m_state.TextChanged = true;
     return true;
   case eENTERWORDFROMINPUTANDADD:
     enterWordFromInputAndAdd();
@@ -42,31 +50,31 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
     return userSentence(IntParameter);
 
   case eSAYWORD:
-    SpeakCurrentWord();
+    speakCurrentWord();
     return true;
   case eSAYSENTENCE:
-    SpeakCurrentSentence();
+    speakCurrentSentence();
     return true;
   case eSAYPARA:
-    SpeakCurrentParagraph();
+    speakCurrentParagraph();
     return true;
   case eSAYTEXT:
     // Read without selecting: a selection left here would be replaced, and
     // the whole text lost, by the next letter.
-    SpeakAllText();
+    speakAllText();
     return true;
 
   case eDELWORD:
-    DeleteCurrentWord();
+    deleteCurrentWord();
     return true;
   case eDELSENTENCE:
-    DeleteCurrentSentence();
+    deleteCurrentSentence();
     return true;
   case eDELPARAGRAPH:
-    DeleteCurrentParagraph();
+    deleteCurrentParagraph();
     return true;
   case eOPERATIONUNDO:
-    OperationUndo();
+    operationUndo();
     return true;
   case eCHARFORWARD:
   case eCHARBACK:
@@ -84,7 +92,7 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
     return true;
 
   case eJAPENDOFSENTENCE:
-    JapEndOfSentence();
+    japEndOfSentence();
     return true;
   case eIMEINPUTSTART:
   case eIMEINPUTEND:
@@ -103,22 +111,22 @@ bool TMainForm::performTextEvent(Tevent Event, const AnsiString& Parameter, int 
   case eIMECURSORUP:
   case eIMECURSORDOWN:
   case eIMESENDESC:
-    return PerformInputMethodEvent(Event, IntParameter); // these may fail
+    return performInputMethodEvent(Event, IntParameter); // these may fail
   case eINITCHINESE:
   case eDELETECHINESE:
   case eSHOW6PREDICTCHINESE:
   case eINPUTCHINESEORENGLISH:
-    return PerformChineseEvent(Event, Action);
+    return performChineseEvent(Event, Action);
 
   default:
-    return lumivox::qw5::askNotImplemented(); // not an event of text entry
+    return askNotImplemented(); // not an event of text entry
   }
 }
 
-void TMainForm::enterWordFromInputAndAdd()
+void TextEntryArea::enterWordFromInputAndAdd()
 {
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  const AnsiString w = Trim(Input->GetText());
+  const AnsiString w = Trim(m_context.Input->GetText());
   if (w.empty())
     return; // an empty line, or blanks only: nothing to learn or enter
   // The dictionary holds words, never phrases: each word of the line is
@@ -128,29 +136,32 @@ void TMainForm::enterWordFromInputAndAdd()
     while (End < w.size() && !blank(w[End]))
       ++End;
     if (End > At)
-      Lang->findwordoradd(w.substr(At, End - At));
+      m_context.Lang->findwordoradd(w.substr(At, End - At));
     At = End + 1;
   }
-  Editor->ReplaceWordAtCursor(w + " ");
-  Input->SetText(AnsiString());
+  m_context.Editor->ReplaceWordAtCursor(w + " ");
+  m_context.Input->SetText(AnsiString());
 }
 
-bool TMainForm::userSentence(int n)
+bool TextEntryArea::userSentence(int n)
 {
-  if (n < 1 || n > static_cast<int>(s.size()))
+  if (n < 1 || n > UserSentenceCount)
     return true; // a button without a sentence number enters nothing
-  const AnsiString Sentence = lumivox::wideToAnsi(GetUserSentence(n));
+  const AnsiString Sentence = lumivox::wideToAnsi(m_context.UserSentence(n));
   {
     // Silent while the editor reacts to the insertion; the voice comes back
     // however the insertion ends.
     struct Restore {
+      bool& on;
       bool was;
-      ~Restore() { VoiceOn = was; }
-    } Keep{VoiceOn};
-    VoiceOn = false;
-    InsertText(Sentence, true);
+      ~Restore() { on = was; }
+    } Keep{m_state.VoiceOn, m_state.VoiceOn};
+    m_state.VoiceOn = false;
+    insertText(Sentence, true);
   }
-  if (ReadWhen->Default == 0)
-    SpeakText(Sentence);
+  if (m_context.ReadWhen->Default == 0)
+    speakText(Sentence);
   return true;
 }
+
+} // namespace lumivox::qw5

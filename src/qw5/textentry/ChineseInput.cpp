@@ -1,20 +1,11 @@
-#include "qw5/ChineseInput.h"
+#include "qw5/textentry/ChineseInput.h"
 
-#include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TntClasses.h"
-#include "qw5/QwUnit.h"
-#include "qw5/TextEntryValues.h"
 
 #include <algorithm>
 #include <map>
 
-std::vector<PinYin> PinyinTable;
-int ChineseInputState = 0;
-WideString PinyinTyped;
-ChineseTexts ChineseCandidates;
-ChineseTexts ChinesePredicted;
-int ChineseStateId = 0;
 const ChineseTexts LetterGroups = {u"abcdef", u"ghijkl",  u"mnopqr",
                                    u"stuvwx", u"yz.,!\"", u"'-?@()"};
 
@@ -25,22 +16,29 @@ bool beginsWith(const WideString& Text, const WideString& Start)
   return Text.size() >= Start.size() && Text.compare(0, Start.size(), Start) == 0;
 }
 
-// The bCHINESE buttons of a state with a role; none for a state not loaded.
-template <class F> void forChineseButtons(int State, F&& Each)
+} // namespace
+
+bool IsLatinLetter(char16_t c)
 {
-  const auto S = states.find(State);
-  if (S == states.end())
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+namespace lumivox::qw5 {
+
+// The bCHINESE buttons of a state with a role; none for a state not loaded.
+template <class F> void ChineseInput::forChineseButtons(int State, F&& Each)
+{
+  const auto S = m_states.find(State);
+  if (S == m_states.end())
     return;
   for (auto& [Index, Button] : S->second)
     if (Button.Buttontype == bCHINESE)
       Each(Button);
 }
 
-} // namespace
-
 // ---- The table ---------------------------------------------------------------------
 
-void FillPinyinTable(const std::vector<WideString>& Lines)
+void ChineseInput::FillPinyinTable(const std::vector<WideString>& Lines)
 {
   PinyinTable.clear();
   std::map<WideString, std::size_t> Index; // the table can hold thousands of lines
@@ -55,29 +53,24 @@ void FillPinyinTable(const std::vector<WideString>& Lines)
   }
 }
 
-void LoadPinyinTable()
+bool ChineseInput::LoadPinyinTable()
 {
   TTntStringList Lines;
   try {
     Lines.LoadFromFile("locale//frequency.txt");
   } catch (const EFOpenError&) {
     PinyinTable.clear();
-    // The language set-up runs for a user who may have the eyes alone: the
-    // window's gaze message, which a dwell answers, where there is one.
-    if (MainForm)
-      MainForm->ShowDwellMessage("Missing file frequency.txt");
-    else
-      MessageBoxA("Missing file frequency.txt", "problem", MB_OK);
-    return;
+    return false;
   }
   std::vector<WideString> All;
   All.reserve(static_cast<std::size_t>(Lines.Count()));
   for (int i = 0; i < Lines.Count(); ++i)
     All.push_back(Lines[i]);
   FillPinyinTable(All);
+  return true;
 }
 
-int FindPinyin(const WideString& Pinyin)
+int ChineseInput::FindPinyin(const WideString& Pinyin) const
 {
   for (std::size_t i = 0; i < PinyinTable.size(); ++i)
     if (PinyinTable[i].Pinyin == Pinyin)
@@ -87,21 +80,16 @@ int FindPinyin(const WideString& Pinyin)
 
 // ---- The computations --------------------------------------------------------------
 
-bool IsLatinLetter(char16_t c)
-{
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-bool IsCompletePinyin()
+bool ChineseInput::IsCompletePinyin() const
 {
   if (PinyinTyped.empty())
     return false;
-  return std::none_of(PinyinTable.begin(), PinyinTable.end(), [](const PinYin& P) {
+  return std::none_of(PinyinTable.begin(), PinyinTable.end(), [this](const PinYin& P) {
     return P.Pinyin.size() > PinyinTyped.size() && beginsWith(P.Pinyin, PinyinTyped);
   });
 }
 
-void CollectPinyinNextLetters()
+void ChineseInput::CollectPinyinNextLetters()
 {
   ChineseCandidates.fill(WideString());
   if (PinyinTyped.empty())
@@ -120,7 +108,7 @@ void CollectPinyinNextLetters()
   }
 }
 
-void GroupPinyinCharacters()
+void ChineseInput::GroupPinyinCharacters()
 {
   ChineseCandidates.fill(WideString());
   const int At = FindPinyin(PinyinTyped);
@@ -132,7 +120,7 @@ void GroupPinyinCharacters()
       ChineseCandidates[k] = All.substr(6 * k, 6);
 }
 
-void PredictChineseCharacters()
+void ChineseInput::PredictChineseCharacters()
 {
   ChinesePredicted.fill(WideString());
   std::vector<const std::vector<char16_t>*> Lists;
@@ -150,12 +138,12 @@ void PredictChineseCharacters()
       if (Place < List->size())
         ChinesePredicted[Taken++] = WideString(1, (*List)[Place]);
     }
-  ShowChinesePrediction(CurrentStateId);
+  ShowChinesePrediction(m_currentStateId);
 }
 
 // ---- Captions ----------------------------------------------------------------------
 
-void ShowChineseCandidates(int State, const ChineseTexts& Texts)
+void ChineseInput::ShowChineseCandidates(int State, const ChineseTexts& Texts)
 {
   forChineseButtons(State, [&](Tqwbutton& B) {
     if (B.Intparameter >= 1 && B.Intparameter <= 6)
@@ -163,13 +151,13 @@ void ShowChineseCandidates(int State, const ChineseTexts& Texts)
   });
 }
 
-void SpreadChineseGroup(int State, const WideString& Text)
+void ChineseInput::SpreadChineseGroup(int State, const WideString& Text)
 {
   ChineseTexts Letters;
   for (std::size_t k = 0; k < Letters.size() && k < Text.size(); ++k)
     Letters[k] = WideString(1, Text[k]);
   ShowChineseCandidates(State, Letters);
-  if (ChineseEnglishMode)
+  if (m_englishMode)
     return;
   forChineseButtons(State, [](Tqwbutton& B) {
     if (B.Caption == u".")
@@ -177,7 +165,7 @@ void SpreadChineseGroup(int State, const WideString& Text)
   });
 }
 
-void ShowChinesePrediction(int State)
+void ChineseInput::ShowChinesePrediction(int State)
 {
   const ChineseTexts& P = ChinesePredicted;
   const WideString Caption = P[0] + P[1] + P[2] + u"\n" + P[3] + P[4] + P[5];
@@ -187,7 +175,7 @@ void ShowChinesePrediction(int State)
   });
 }
 
-void ResetChineseState(int State)
+void ChineseInput::ResetChineseState(int State)
 {
   PinyinTyped.clear();
   ChineseInputState = 0;
@@ -196,3 +184,5 @@ void ResetChineseState(int State)
   ChineseCandidates.fill(WideString());
   ShowChineseCandidates(State, LetterGroups);
 }
+
+} // namespace lumivox::qw5

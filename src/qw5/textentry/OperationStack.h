@@ -34,6 +34,3 @@ public:
 private:
   std::vector<Operation> m_records;
 };
-
-// The program's one history, from program start to program end.
-extern OperationStack UndoStack;

@@ -1,6 +1,4 @@
-#include "qw5/OperationStack.h"
-
-OperationStack UndoStack;
+#include "qw5/textentry/OperationStack.h"
 
 void OperationStack::Push(int End, int Caret, const AnsiString& Kind, const AnsiString& Text,
                           lumivox::qw5::UndoControl Control)
