@@ -453,7 +453,7 @@ void TMainForm::makeEventOperations()
   m_speech = Speech.get();
   set(EventOwner::Speech, std::move(Speech));
   set(EventOwner::Mail, std::make_unique<q::MailArea>());
-  set(EventOwner::Web, std::make_unique<q::WebArea>());
+  set(EventOwner::Web, std::make_unique<q::WebArea>(*Browser));
   set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());
   set(EventOwner::Media, std::make_unique<q::MediaArea>());
   set(EventOwner::Archive, std::make_unique<q::ArchiveArea>());

@@ -257,7 +257,7 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
       {255, IDCANCEL, false},
       {eAPPLAUNCH, IDOK, true},
       {eFETCHMAILS, IDCANCEL, false},
-      {eWWWTOURL, IDOK, true},
+      {eWWWSCANLINKSUP, IDOK, true},
       {eSAVE, IDCANCEL, false},
       {eMUSICPLAY, IDOK, true},
       {eCONNECTLIBRARY, IDCANCEL, false},

@@ -67,7 +67,7 @@ bool startsWithTag(const std::string& Bytes)
 
 TWebBrowser::TWebBrowser(TComponent* AOwner) : TWinControl(AOwner)
 {
-  SetColor(clWhite);
+  // Until a page comes it shows its parent's colour, as the area did.
   TabStop = true;
 }
 
@@ -217,7 +217,7 @@ void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Gen
     fail(Url, Message);
     return;
   }
-  const class Url Asked = Url::parse(Url);
+  const lumivox::web::Url Asked = lumivox::web::Url::parse(Url);
   std::string Location = R.finalUrl;
   if (Asked.hasFragment && Location.find('#') == std::string::npos)
     Location += "#" + Asked.fragment;
@@ -390,9 +390,6 @@ void TWebBrowser::Paint(TCanvas& Canvas)
     Canvas.Draw(0, 0, m_picture);
     return;
   }
-  Canvas.Brush.Color = clWhite;
-  Canvas.Brush.Style = bsSolid;
-  Canvas.FillRect(Rect(0, 0, W, H));
   std::string Text;
   if (!m_lastError.empty())
     Text = m_lastError;
@@ -400,6 +397,9 @@ void TWebBrowser::Paint(TCanvas& Canvas)
     Text = "Loading " + m_location;
   if (Text.empty())
     return;
+  Canvas.Brush.Color = clWhite;
+  Canvas.Brush.Style = bsSolid;
+  Canvas.FillRect(Rect(0, 0, W, H));
   Canvas.Font.Name = "Arial";
   Canvas.Font.SetSize(16);
   Canvas.Font.Color = m_lastError.empty() ? clGray : clBlack;
