@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +321,42 @@ TEST_F(Browser, EachFailedReplyGivesAClearMessageAndNoCompletion)
     EXPECT_EQ(path(browser->LocationURL()), "/second.html");
     EXPECT_TRUE(browser->LastError().empty());
   }
+}
+
+// A control that runs something when a posted message reaches it, as input
+// reaches the grid while a page loads.
+class Poster : public TWinControl {
+public:
+  using TWinControl::TWinControl;
+  std::function<void()> onMessage;
+
+protected:
+  void Dispatch(TMessage& Message) override
+  {
+    if (Message.Msg == WM_USER + 1 && onMessage)
+      onMessage();
+    else
+      TWinControl::Dispatch(Message);
+  }
+};
+
+TEST_F(Browser, ANavigationAskedForWhileAPageLoadsReplacesIt)
+{
+  browser->setTimeoutMs(20000);
+  auto* Grid = desk.place<Poster>(700, 0, 50, 50);
+  Grid->onMessage = [this] { browser->Navigate(url("/second.html")); };
+  const auto Start = std::chrono::steady_clock::now();
+  browser->Navigate(url("/slow"));
+  // Comes in while the slow page is being waited for.
+  Application->post(Grid, WM_USER + 1, 0, 0);
+  desk.round();
+  desk.round();
+  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(10));
+  EXPECT_EQ(events, (std::vector<std::string>{"before /slow 0", "before /second.html 1",
+                                              "complete /second.html 4"}));
+  EXPECT_EQ(path(browser->LocationURL()), "/second.html");
+  EXPECT_TRUE(browser->LastError().empty());
+  EXPECT_EQ(browser->History().size(), 1u);
 }
 
 TEST_F(Browser, AScriptAddressDoesNothing)
