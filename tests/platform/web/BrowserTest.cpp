@@ -434,37 +434,56 @@ TEST_F(Browser, AnXmlPageIsShownThroughItsStylesheet)
   EXPECT_NE(Para[0]->text().find("p\xC3\xA5ge"), std::string::npos);
 }
 
-TEST_F(Browser, AStylesheetWritesNoFileAndReadsNoOtherDocument)
+TEST_F(Browser, AStylesheetWritesNoFileReadsNoOtherDocumentAndNoEntityIsExpanded)
 {
   TempDir Program;
   const auto Written = Program / "written.xml";
-  {
-    std::ofstream(Program / "evil.xml")
+  const std::string Head = "<?xml version=\"1.0\"?>\n"
+                           "<xsl:stylesheet version=\"1.0\" "
+                           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"\n"
+                           "  xmlns:exsl=\"http://exslt.org/common\" "
+                           "extension-element-prefixes=\"exsl\">\n";
+  const std::string Show = "<xsl:template match=\"/\"><html><body><p><xsl:value-of "
+                           "select=\".\"/></p></body></html></xsl:template>\n";
+  std::ofstream(Program / "other.xsl") << Head << Show << "</xsl:stylesheet>\n";
+  struct Case {
+    const char* what;
+    std::string sheet;
+    bool shown;
+  };
+  const Case Cases[] = {
+      {"writes a file",
+       Head + "<xsl:template match=\"/\"><exsl:document href=\"" + Written.string() +
+           "\"><w/></exsl:document><html><body>x</body></html></xsl:template>\n",
+       false},
+      {"reads another document",
+       Head + "<xsl:template match=\"/\"><html><body><p><xsl:value-of "
+              "select=\"document('/etc/passwd')\"/></p></body></html></xsl:template>\n",
+       false},
+      {"imports another stylesheet", Head + "<xsl:import href=\"other.xsl\"/>\n", false},
+      {"shows the page", Head + Show, true},
+  };
+  browser->setProgramFolders({Program.path()});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.what);
+    std::ofstream(Program / "page.xml")
         << "<?xml version=\"1.0\"?>\n"
            "<!DOCTYPE work [ <!ENTITY secret SYSTEM \"file:///etc/passwd\"> ]>\n"
-           "<?xml-stylesheet type=\"text/xsl\" href=\"evil.xsl\"?>\n"
+           "<?xml-stylesheet type=\"text/xsl\" href=\"page.xsl\"?>\n"
            "<work>[&secret;]</work>\n";
-    std::ofstream(Program / "evil.xsl")
-        << "<?xml version=\"1.0\"?>\n"
-           "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"\n"
-           "  xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">\n"
-           "<xsl:template match=\"/\">\n"
-           "<exsl:document href=\"" +
-               Written.string() +
-               "\"><written/></exsl:document>\n"
-               "<html><body><p>Read: <xsl:value-of select=\"document('/etc/passwd')\"/>"
-               "<xsl:value-of select=\".\"/></p></body></html>\n"
-               "</xsl:template>\n"
-               "</xsl:stylesheet>\n";
-  }
-  browser->setProgramFolders({Program.path()});
-  open("file://" + (Program / "evil.xml").string());
-  EXPECT_FALSE(std::filesystem::exists(Written));
-  if (auto Doc = browser->Document()) {
-    for (auto& P : Doc->elementsByTag("p"))
-      EXPECT_EQ(P->text().find("root:"), std::string::npos);
-  } else {
-    EXPECT_NE(browser->LastError().find("stylesheet"), std::string::npos) << browser->LastError();
+    std::ofstream(Program / "page.xsl") << C.sheet << "</xsl:stylesheet>\n";
+    open("file://" + (Program / "page.xml").string());
+    EXPECT_FALSE(std::filesystem::exists(Written));
+    if (!C.shown) {
+      EXPECT_EQ(browser->Document(), nullptr);
+      EXPECT_NE(browser->LastError().find("stylesheet"), std::string::npos) << browser->LastError();
+      continue;
+    }
+    ASSERT_NE(browser->Document(), nullptr) << browser->LastError();
+    auto P = browser->Document()->elementsByTag("p");
+    ASSERT_EQ(P.size(), 1u);
+    EXPECT_EQ(P[0]->text().find("root:"), std::string::npos);
+    EXPECT_NE(P[0]->text().find("["), std::string::npos);
   }
 }
 

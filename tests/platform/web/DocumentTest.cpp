@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include "platform/web/ImageDecode.h"
 #include "platform/web/TextDecode.h"
 #include "platform/web/Url.h"
@@ -5,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace lumivox::web {
@@ -115,8 +118,20 @@ TEST(WebDocumentLoading, AStyleBorderKeepsTheOtherDeclarations)
   EXPECT_EQ(L->attribute("style"), "color: green; ");
 }
 
-TEST(WebImages, APictureTooLargeIsRefusedBeforeDecoding)
+TEST(WebImages, APictureIsReadAndOneTooLargeIsRefused)
 {
+  lumivox::test::TempDir Folder;
+  auto bytesOf = [&](int W, int H, TColor Fill) {
+    const auto File = Folder / ("p" + std::to_string(W) + ".png");
+    Image(W, H, Fill).savePng(File.string());
+    std::ifstream In(File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  };
+  const Image Small = decodeImage(bytesOf(40, 30, clBlue));
+  EXPECT_EQ(Small.width(), 40);
+  EXPECT_EQ(Small.height(), 30);
+  EXPECT_EQ(Small.at(39, 29), clBlue);
+  EXPECT_TRUE(decodeImage(bytesOf(MaxImageSide + 1, 2, clRed)).empty());
   EXPECT_TRUE(decodeImage("not a picture").empty());
   EXPECT_TRUE(decodeImage("").empty());
 }
