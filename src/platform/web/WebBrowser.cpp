@@ -73,8 +73,11 @@ TWebBrowser::TWebBrowser(TComponent* AOwner) : TWinControl(AOwner)
 
 TWebBrowser::~TWebBrowser()
 {
-  // Pages call back into the browser while they go.
+  // Pages held elsewhere (a marked link) must not call back into it.
   ++m_generation;
+  for (const auto& Made : m_made)
+    if (auto Doc = Made.lock())
+      Doc->detach();
   m_document.reset();
 }
 
@@ -321,7 +324,11 @@ std::shared_ptr<WebDocument> TWebBrowser::build(const Resource& R, std::string& 
               ", not a page, so it cannot be shown: " + R.finalUrl;
     return nullptr;
   }
-  return WebDocument::create(Html, R.finalUrl, this, Message);
+  auto Doc = WebDocument::create(Html, R.finalUrl, this, Message);
+  std::erase_if(m_made, [](const auto& W) { return W.expired(); });
+  if (Doc)
+    m_made.push_back(Doc);
+  return Doc;
 }
 
 void TWebBrowser::fail(const std::string& Url, const std::string& Message)
@@ -361,11 +368,11 @@ void TWebBrowser::ScrollIntoView(WebElement& Element)
   Doc->scrollIntoView(Element.bounds());
   // Then each page above it, so the frame that holds it is in view.
   WebDocument* Child = Doc.get();
-  for (WebDocument* Parent = Doc->parentDocument(); Parent; Parent = Parent->parentDocument()) {
+  for (auto Parent = Doc->parentDocument(); Parent; Parent = Parent->parentDocument()) {
     for (int I = 0; I < Parent->frameCount(); ++I)
       if (Parent->frameDocumentUnchecked(I).get() == Child)
         Parent->scrollIntoView(Parent->frameBounds(I));
-    Child = Parent;
+    Child = Parent.get();
   }
   Invalidate();
 }

@@ -128,4 +128,5 @@ private:
   Move m_pendingMove = Move::New;
   int m_pendingIndex = -1;
   lumivox::Image m_picture;
+  std::vector<std::weak_ptr<lumivox::web::WebDocument>> m_made; // every page it built
 };

@@ -268,6 +268,7 @@ public:
 
   WebDocument& owner() { return m_owner; }
   DocumentHost* host() { return m_host; }
+  void detach() { m_host = nullptr; }
   const std::string& url() const { return m_url; }
   const std::string& base() const { return m_base; }
   const std::string& title() const { return m_title; }
@@ -649,7 +650,7 @@ struct WebDocument::Impl {
     std::shared_ptr<WebDocument> document;
   };
   std::vector<Frame> frames;
-  WebDocument* parent = nullptr;
+  std::weak_ptr<WebDocument> parent;
   int scrollX = 0;
   int scrollY = 0;
 
@@ -1019,6 +1020,14 @@ int WebDocument::contentHeight() const
   return m_impl->document->height();
 }
 
+void WebDocument::detach()
+{
+  m_impl->container->detach();
+  for (auto& F : m_impl->frames)
+    if (F.document)
+      F.document->detach();
+}
+
 int WebDocument::linkCount() const
 {
   return static_cast<int>(m_impl->links.size());
@@ -1107,7 +1116,7 @@ void WebDocument::setFrameDocument(int Index, std::shared_ptr<WebDocument> Docum
   if (Index < 0 || Index >= frameCount())
     return;
   if (Document) {
-    Document->m_impl->parent = this;
+    Document->m_impl->parent = weak_from_this();
     const litehtml::position P =
         m_impl->container->frames()[static_cast<std::size_t>(Index)]->contentBox();
     Document->layout(std::max(1, P.width), std::max(1, P.height));
@@ -1124,9 +1133,9 @@ TRect WebDocument::frameBounds(int Index) const
   return Rect(P.x, P.y, P.right(), P.bottom());
 }
 
-WebDocument* WebDocument::parentDocument() const
+std::shared_ptr<WebDocument> WebDocument::parentDocument() const
 {
-  return m_impl->parent;
+  return m_impl->parent.lock();
 }
 
 TPoint WebDocument::scrollPosition() const

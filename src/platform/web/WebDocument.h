@@ -99,7 +99,10 @@ public:
   void setFrameDocument(int Index, std::shared_ptr<WebDocument> Document);
   // The frame's box in this document's coordinates.
   TRect frameBounds(int Index) const;
-  WebDocument* parentDocument() const;
+  std::shared_ptr<WebDocument> parentDocument() const;
+  // The host goes: the page and its frames no longer call it (elements held
+  // elsewhere stay readable).
+  void detach();
 
   // ---- Scrolling ----------------------------------------------------------
   TPoint scrollPosition() const;

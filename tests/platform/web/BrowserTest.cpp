@@ -260,6 +260,27 @@ TEST_F(Browser, AFramesetIsNestedDocumentsEachCompletingBeforeThePage)
   EXPECT_EQ(desk.render().at(320 + B.Left + 1, (B.Top + B.Bottom) / 2), clRed);
 }
 
+TEST_F(Browser, ALinkHeldAfterItsPageOrTheBrowserWentIsHarmless)
+{
+  open(url("/frames.html"));
+  ASSERT_NE(browser->Document(), nullptr) << browser->LastError();
+  auto InFrame = browser->Document()->frameDocument(0)->link(2);
+  open(url("/second.html"));
+  // Its frameset is gone: marking and focusing it touch nothing shown.
+  InFrame->setStyleBorder("1.0mm solid red");
+  InFrame->focus();
+  EXPECT_EQ(InFrame->document()->parentDocument(), nullptr);
+  EXPECT_EQ(browser->ScrollPosition(), TPoint(0, 0));
+
+  auto Held = browser->Document()->link(0);
+  delete browser;
+  browser = nullptr;
+  Held->setStyleBorder("1.0mm solid red");
+  Held->focus();
+  EXPECT_EQ(Held->styleBorder(), "1.0mm solid red");
+  EXPECT_EQ(path(Held->href()), "/links.html");
+}
+
 TEST_F(Browser, AnotherSitesFrameIsNotReadableAndAFileFrameNeverLoads)
 {
   auto Other = startServer();
