@@ -104,6 +104,15 @@ void TWebBrowser::Navigate(const std::string& Url)
   // No script runs here: such a link does nothing at all.
   if (Address.empty() || lower(Address).rfind("javascript:", 0) == 0)
     return;
+  // A typed address without a scheme: a path is a file, anything else a web
+  // address, as browsers read what is typed.
+  const std::string Scheme = lumivox::web::Url::parse(Address).scheme;
+  const bool HostAndPort = !Scheme.empty() && Address.size() > Scheme.size() + 1 &&
+                           std::isdigit(static_cast<unsigned char>(Address[Scheme.size() + 1]));
+  if (Scheme.empty() || HostAndPort) {
+    start(Address[0] == '/' ? "file://" + Address : "http://" + Address, Move::New, -1);
+    return;
+  }
   start(Address, Move::New, -1);
 }
 

@@ -42,7 +42,8 @@ public:
   ~TWebBrowser() override;
 
   // ---- Navigation ---------------------------------------------------------------
-  // A file: or http(s): address. A javascript: address does nothing. A
+  // A file: or http(s): address; without a scheme, a path is a file and
+  // anything else gets "http://". A javascript: address does nothing. A
   // navigation asked for while one runs replaces it.
   void Navigate(const std::string& Url);
   bool CanGoBack() const;

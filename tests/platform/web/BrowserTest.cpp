@@ -380,6 +380,18 @@ TEST_F(Browser, ANavigationAskedForWhileAPageLoadsReplacesIt)
   EXPECT_EQ(browser->History().size(), 1u);
 }
 
+TEST_F(Browser, ATypedAddressWithoutASchemeIsAWebAddressOrAFile)
+{
+  const std::string Root = url("").substr(7);
+  open(Root + "/second.html");
+  EXPECT_EQ(browser->LocationURL(), url("/second.html")) << browser->LastError();
+  open("localhost:" + Root.substr(Root.find(':') + 1) + "/links.html");
+  EXPECT_EQ(browser->Document()->title(), "Links") << browser->LastError();
+  open("/etc/hostname");
+  EXPECT_EQ(browser->LocationURL(), "file:///etc/hostname");
+  EXPECT_NE(browser->LastError().find("may not be shown"), std::string::npos);
+}
+
 TEST_F(Browser, AScriptAddressDoesNothing)
 {
   open(url("/links.html"));
