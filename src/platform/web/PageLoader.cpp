@@ -193,6 +193,12 @@ Resource PageLoader::fetch(const std::string& Address, ResourceKind Kind,
   net::HttpRequest Request;
   Request.url = U.withoutFragment();
   Request.maxRedirects = 10;
+  Request.headers = {
+      "User-Agent: Mozilla/5.0 (compatible; Lumivox/5.0)",
+      Kind == ResourceKind::Image ? "Accept: image/*"
+      : Kind == ResourceKind::StyleSheet
+          ? "Accept: text/css,text/xsl,*/*;q=0.1"
+          : "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"};
   const net::HttpResponse Reply = m_transfer->http(Request);
   R.finalUrl = Reply.finalUrl.empty() ? Request.url : Reply.finalUrl;
   R.contentType = Reply.contentType;

@@ -119,6 +119,7 @@ void TWebBrowser::Navigate(const std::string& Url)
 void TWebBrowser::start(const std::string& Url, Move How, int Index)
 {
   m_pendingUrl = Url;
+  m_pendingFrameUrl.clear();
   m_pendingMove = How;
   m_pendingIndex = Index;
   ++m_generation;
@@ -188,7 +189,14 @@ void TWebBrowser::processPending()
     return;
   m_loading = true;
   try {
-    while (!m_pendingUrl.empty()) {
+    while (!m_pendingUrl.empty() || !m_pendingFrameUrl.empty()) {
+      if (m_pendingUrl.empty()) {
+        const std::string Url = m_pendingFrameUrl;
+        m_pendingFrameUrl.clear();
+        if (auto Parent = m_pendingFrameParent.lock())
+          loadIntoFrame(Parent, m_pendingFrameIndex, Url, m_generation);
+        continue;
+      }
       const std::string Url = m_pendingUrl;
       const Move How = m_pendingMove;
       const int Index = m_pendingIndex;
@@ -264,6 +272,42 @@ void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Gen
   Invalidate();
   if (OnDocumentComplete)
     OnDocumentComplete(this, Doc, Location);
+}
+
+void TWebBrowser::loadIntoFrame(const std::shared_ptr<WebDocument>& Parent, int Index,
+                                const std::string& Url, unsigned Generation)
+{
+  bool Cancel = false;
+  if (OnBeforeNavigate2)
+    OnBeforeNavigate2(this, Url, true, Cancel);
+  if (Cancel || superseded(Generation))
+    return;
+  const Resource R = m_loader.fetch(Url, ResourceKind::Frame, Parent->url());
+  if (superseded(Generation))
+    return;
+  std::string Message = R.message;
+  std::shared_ptr<WebDocument> Child = R.ok ? build(R, Message) : nullptr;
+  if (superseded(Generation))
+    return;
+  if (!Child) {
+    // The frame says why, as a page of its own.
+    std::string Ignored;
+    Child = WebDocument::create("<html><body><p>" + escapeHtml(Message) + "</p></body></html>",
+                                "about:blank", this, Ignored);
+    if (Child)
+      Parent->setFrameDocument(Index, Child);
+    Invalidate();
+    if (OnNavigateError)
+      OnNavigateError(this, Url, Message);
+    return;
+  }
+  Parent->setFrameDocument(Index, Child);
+  loadFrames(Child, 2, Generation);
+  if (superseded(Generation))
+    return;
+  Invalidate();
+  if (OnDocumentComplete)
+    OnDocumentComplete(this, Child, R.finalUrl);
 }
 
 void TWebBrowser::loadFrames(const std::shared_ptr<WebDocument>& Doc, int Depth,
@@ -444,11 +488,27 @@ void TWebBrowser::documentChanged(WebDocument&)
   Invalidate();
 }
 
-void TWebBrowser::anchorClicked(WebDocument& Document, const std::string& Href)
+void TWebBrowser::anchorClicked(WebDocument& Document, const std::string& Href,
+                                const std::string& Target)
 {
   // A web page may not send the browser to a file on this computer.
   if (Url::parse(Href).scheme == "file" && Url::parse(Document.url()).scheme != "file")
     return;
+  const std::string T = lower(Target);
+  auto Parent = Document.parentDocument();
+  if (Parent && T != "_top" && T != "_blank" && T != "_parent" &&
+      lower(Href).rfind("javascript:", 0) != 0) {
+    for (int I = 0; I < Parent->frameCount(); ++I) {
+      if (Parent->frameDocumentUnchecked(I).get() != &Document)
+        continue;
+      m_pendingFrameParent = Parent;
+      m_pendingFrameIndex = I;
+      m_pendingFrameUrl = Href;
+      if (Application)
+        Application->post(this, WM_BROWSER_LOAD, 0, 0);
+      return;
+    }
+  }
   Navigate(Href);
 }
 

@@ -101,6 +101,8 @@ private:
   enum class Move { New, Back, Forward, Reload };
   void start(const std::string& Url, Move How, int Index);
   void processPending();
+  void loadIntoFrame(const std::shared_ptr<lumivox::web::WebDocument>& Parent, int Index,
+                     const std::string& Url, unsigned Generation);
   void load(const std::string& Url, Move How, int Index, unsigned Generation);
   std::shared_ptr<lumivox::web::WebDocument> build(const lumivox::web::Resource& R,
                                                    std::string& Message);
@@ -112,7 +114,8 @@ private:
   lumivox::web::Resource fetchResource(const std::string& Url, lumivox::web::ResourceKind Kind,
                                        const std::string& Referrer) override;
   void documentChanged(lumivox::web::WebDocument& Document) override;
-  void anchorClicked(lumivox::web::WebDocument& Document, const std::string& Href) override;
+  void anchorClicked(lumivox::web::WebDocument& Document, const std::string& Href,
+                     const std::string& Target) override;
   void elementFocused(lumivox::web::WebElement& Element) override;
 
   lumivox::web::PageLoader m_loader;
@@ -128,6 +131,10 @@ private:
   std::string m_pendingUrl;
   Move m_pendingMove = Move::New;
   int m_pendingIndex = -1;
+  // A link clicked in a frame loads into that frame.
+  std::weak_ptr<lumivox::web::WebDocument> m_pendingFrameParent;
+  int m_pendingFrameIndex = -1;
+  std::string m_pendingFrameUrl;
   lumivox::Image m_picture;
   std::vector<std::weak_ptr<lumivox::web::WebDocument>> m_made; // every page it built
 };

@@ -520,10 +520,10 @@ public:
       m_base = resolveUrl(m_url, BaseUrl);
   }
   void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-  void on_anchor_click(const char* Href, const litehtml::element::ptr&) override
+  void on_anchor_click(const char* Href, const litehtml::element::ptr& El) override
   {
     if (m_host && Href && *Href)
-      m_host->anchorClicked(m_owner, resolveUrl(m_base, Href));
+      m_host->anchorClicked(m_owner, resolveUrl(m_base, Href), El ? attrOf(*El, "target") : "");
   }
   void set_cursor(const char*) override {}
   void transform_text(std::string& Text, litehtml::text_transform Tt) override

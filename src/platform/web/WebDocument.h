@@ -21,8 +21,9 @@ public:
                                  const std::string& Referrer) = 0;
   // Something on the page changed its look: paint again.
   virtual void documentChanged(WebDocument& Document) = 0;
-  // The user clicked a link (its address resolved).
-  virtual void anchorClicked(WebDocument& Document, const std::string& Href) = 0;
+  // The user clicked a link (its address resolved, its target as written).
+  virtual void anchorClicked(WebDocument& Document, const std::string& Href,
+                             const std::string& Target) = 0;
   // An element was given the focus: bring it into view.
   virtual void elementFocused(WebElement& Element) = 0;
 };

@@ -260,6 +260,24 @@ TEST_F(Browser, AFramesetIsNestedDocumentsEachCompletingBeforeThePage)
   EXPECT_EQ(desk.render().at(320 + B.Left + 1, (B.Top + B.Bottom) / 2), clRed);
 }
 
+TEST_F(Browser, ALinkClickedInAFrameLoadsIntoThatFrame)
+{
+  open(url("/frames.html"));
+  auto Doc = browser->Document();
+  ASSERT_NE(Doc, nullptr) << browser->LastError();
+  events.clear();
+  const TRect F = Doc->frameBounds(0);
+  const TRect L = Doc->frameDocument(0)->link(0)->bounds();
+  desk.click(F.Left + L.Left + 2, F.Top + (L.Top + L.Bottom) / 2);
+  desk.round();
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"frame-before /second.html 4", "complete /second.html 4"}));
+  EXPECT_EQ(path(browser->LocationURL()), "/frames.html");
+  ASSERT_NE(Doc->frameDocument(0), nullptr);
+  EXPECT_EQ(Doc->frameDocument(0)->title(), "Second");
+  EXPECT_EQ(Doc->frameDocument(1)->linkCount(), 2);
+}
+
 TEST_F(Browser, ALinkHeldAfterItsPageOrTheBrowserWentIsHarmless)
 {
   open(url("/frames.html"));
