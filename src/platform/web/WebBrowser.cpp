@@ -100,7 +100,10 @@ void TWebBrowser::setTimeoutMs(int Ms)
 
 void TWebBrowser::Navigate(const std::string& Url)
 {
-  const std::string Address = trim(Url);
+  std::string Address = trim(Url);
+  // In a file address a backslash separates folders, as Windows wrote them.
+  if (lower(Address).rfind("file:", 0) == 0)
+    std::replace(Address.begin(), Address.end(), '\\', '/');
   // No script runs here: such a link does nothing at all.
   if (Address.empty() || lower(Address).rfind("javascript:", 0) == 0)
     return;

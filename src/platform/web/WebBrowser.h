@@ -43,7 +43,8 @@ public:
 
   // ---- Navigation ---------------------------------------------------------------
   // A file: or http(s): address; without a scheme, a path is a file and
-  // anything else gets "http://". A javascript: address does nothing. A
+  // anything else gets "http://"; backslashes in a file: address become
+  // slashes (LocationURL reports it so). A javascript: address does nothing. A
   // navigation asked for while one runs replaces it.
   void Navigate(const std::string& Url);
   bool CanGoBack() const;

@@ -457,6 +457,13 @@ TEST_F(Browser, AFileIsShownFromTheProgramsFoldersOrWhenTheUserOpenedIt)
   EXPECT_EQ(browser->Document()->linkCount(), 2);
   EXPECT_EQ(browser->Document()->link(0)->text(), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(browser->Document()->link(0)->href(), "file://" + (Program / "x.htm").string());
+  // Folders written with backslashes, as the program's pages name them.
+  const std::string Folder = Program.path().string();
+  open("file://" + Folder.substr(0, Folder.rfind('/')) + "\\" + Program.path().filename().string() +
+       "\\temp.htm");
+  EXPECT_EQ(browser->LocationURL(), Temp);
+  ASSERT_NE(browser->Document(), nullptr) << browser->LastError();
+  EXPECT_EQ(browser->Document()->link(1)->href(), "file://" + (Program / "y.htm").string());
   // A path that climbs out of the folder is still outside it.
   open("file://" + (Program / ".." / "x" / ".." / Elsewhere.path().filename()).string() +
        "/mine.html");
