@@ -28,15 +28,18 @@ constexpr std::size_t kMaxElements = 200000;
 constexpr int kMaxImages = 256;
 constexpr std::int64_t kMaxImageBytes = 32 << 20;
 constexpr int kMaxFramesPerPage = 16;
+// Laying out a table inside a table takes about twice as long per level.
+constexpr int kMaxTableNesting = 12;
 
 // The look every page starts from, as browsers draw plain HTML.
 const char* const kMasterCss = R"(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset,
-h1, h2, h3, h4, h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer,
+h1, h2, h3, h4, h5, h6, ol, p, ul, center, dir, hr, menu, pre, header, footer,
 nav, section, article, aside, main, figure, figcaption, details, summary, legend
 { display: block; }
 li { display: list-item; }
-head, script, style, title, meta, link, noscript, template, area, map, param, datalist { display: none; }
+head, script, style, title, meta, link, noscript, noframes, template, area, map, param,
+datalist { display: none; }
 html { color: black; }
 body { margin: 8px; }
 h1 { font-size: 2em; margin: 0.67em 0; font-weight: bold; }
@@ -958,16 +961,24 @@ std::shared_ptr<WebDocument> WebDocument::create(const std::string& Html, const 
     Message = "The page could not be read.";
     return nullptr;
   }
-  // Links and frames in document order, walked without recursion.
-  std::vector<ElementPtr> Stack{D->m_impl->document->root()};
+  // Links and frames in document order, walked without recursion; and how
+  // deep tables (by their style) lie inside tables.
+  std::vector<std::pair<ElementPtr, int>> Stack{{D->m_impl->document->root(), 0}};
   while (!Stack.empty()) {
-    ElementPtr E = Stack.back();
+    auto [E, Tables] = Stack.back();
     Stack.pop_back();
     const std::string Tag = tagOf(*E);
     if ((Tag == "a" || Tag == "area") && E->get_attr("href"))
       D->m_impl->links.push_back(E);
+    const litehtml::style_display Display = E->get_display();
+    if (Display == litehtml::display_table || Display == litehtml::display_inline_table)
+      ++Tables;
+    if (Tables > kMaxTableNesting) {
+      Message = "The page's tables lie too deep inside each other to be shown.";
+      return nullptr;
+    }
     for (std::size_t I = E->get_children_count(); I-- > 0;)
-      Stack.push_back(E->get_child(static_cast<int>(I)));
+      Stack.push_back({E->get_child(static_cast<int>(I)), Tables});
   }
   for (FrameElement* F : D->m_impl->container->frames())
     D->m_impl->frames.push_back({F->source().empty()

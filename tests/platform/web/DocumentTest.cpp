@@ -84,6 +84,25 @@ TEST(WebDocumentLoading, PagesThatWouldOverrunTheLayoutAreRefusedWithAReason)
   EXPECT_EQ(WebDocument::create(Deep, "http://x/", nullptr, Message), nullptr);
   EXPECT_NE(Message.find("nested too deeply"), std::string::npos);
 
+  // Tables in tables take twice as long per level: a deep pile is refused.
+  for (const char* Open : {"<table><tr><td>", "<div style='display:table-cell'>",
+                           "<div style='display:inline-table'>"}) {
+    SCOPED_TRACE(Open);
+    std::string Tables;
+    for (int I = 0; I < 40; ++I)
+      Tables += Open;
+    Message.clear();
+    EXPECT_EQ(WebDocument::create(Tables, "http://x/", nullptr, Message), nullptr);
+    EXPECT_NE(Message.find("tables lie too deep"), std::string::npos);
+  }
+  std::string Some;
+  for (int I = 0; I < 6; ++I)
+    Some += "<table><tr><td>";
+  auto Six = WebDocument::create(Some + "<a href=x>in</a>", "http://x/", nullptr, Message);
+  ASSERT_NE(Six, nullptr) << Message;
+  Six->layout(300, 200);
+  EXPECT_EQ(Six->linkCount(), 1);
+
   auto Doc =
       WebDocument::create("<a href=x>1</a><a>no</a><area href=y>", "http://h/p/", nullptr, Message);
   ASSERT_NE(Doc, nullptr);
