@@ -21,6 +21,8 @@ namespace {
 
 // No network, no DTD, no entity substitution; errors are ours to report.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Steps of the stylesheet's expressions; the program's pages need far fewer.
+constexpr unsigned long kOpLimit = 5'000'000;
 
 struct DocFree {
   void operator()(xmlDoc* D) const { xmlFreeDoc(D); }
@@ -162,6 +164,10 @@ XsltResult applyXmlStylesheet(const std::string& XmlBytes, const std::string& Pa
   std::unique_ptr<xmlDoc, DocFree> Out;
   if (Context) {
     xsltSetCtxtSecurityPrefs(Prefs.get(), Context.get());
+    // A stylesheet that works on without end (templates calling each other
+    // ever more often) is stopped.
+    Context->opLimit = kOpLimit;
+    Context->maxTemplateDepth = 1000;
     Out.reset(
         xsltApplyStylesheetUser(Style.get(), Doc.get(), nullptr, nullptr, nullptr, Context.get()));
   }

@@ -492,7 +492,7 @@ TEST_F(Browser, AnXmlPageIsShownThroughItsStylesheet)
   EXPECT_NE(Para[0]->text().find("p\xC3\xA5ge"), std::string::npos);
 }
 
-TEST_F(Browser, AStylesheetWritesNoFileReadsNoOtherDocumentAndNoEntityIsExpanded)
+TEST_F(Browser, AStylesheetThatWritesReadsImportsOrRunsOnIsRefusedAndNoEntityIsExpanded)
 {
   TempDir Program;
   const auto Written = Program / "written.xml";
@@ -519,6 +519,15 @@ TEST_F(Browser, AStylesheetWritesNoFileReadsNoOtherDocumentAndNoEntityIsExpanded
               "select=\"document('/etc/passwd')\"/></p></body></html></xsl:template>\n",
        false},
       {"imports another stylesheet", Head + "<xsl:import href=\"other.xsl\"/>\n", false},
+      {"works on without end",
+       Head + "<xsl:template match=\"/\"><html><body><xsl:call-template name=\"t\">"
+              "<xsl:with-param name=\"n\" select=\"40\"/></xsl:call-template></body></html>"
+              "</xsl:template><xsl:template name=\"t\"><xsl:param name=\"n\"/>"
+              "<xsl:if test=\"$n &gt; 0\"><xsl:call-template name=\"t\"><xsl:with-param "
+              "name=\"n\" select=\"$n - 1\"/></xsl:call-template><xsl:call-template "
+              "name=\"t\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+              "</xsl:call-template></xsl:if></xsl:template>\n",
+       false},
       {"shows the page", Head + Show, true},
   };
   browser->setProgramFolders({Program.path()});
