@@ -24,7 +24,9 @@ namespace {
 // Pages beyond these are refused before layout: the layout engine walks
 // the tree recursively.
 constexpr int kMaxDepth = 400;
-constexpr std::size_t kMaxElements = 200000;
+// Each word is a box of its own; past this many boxes the layout would hold
+// the screen for seconds.
+constexpr std::size_t kMaxBoxes = 120000;
 constexpr int kMaxImages = 256;
 constexpr std::int64_t kMaxImageBytes = 32 << 20;
 constexpr int kMaxFramesPerPage = 16;
@@ -122,6 +124,8 @@ bool treeFits(const std::string& Html, std::string& Message)
     auto [Node, Depth] = Stack.back();
     Stack.pop_back();
     ++Count;
+    if (Node->type == GUMBO_NODE_TEXT || Node->type == GUMBO_NODE_WHITESPACE)
+      Count += std::strlen(Node->v.text.text) / 6; // about one box a word
     Deepest = std::max(Deepest, Depth);
     if (Node->type == GUMBO_NODE_ELEMENT || Node->type == GUMBO_NODE_TEMPLATE) {
       const GumboVector& Children = Node->v.element.children;
@@ -134,8 +138,8 @@ bool treeFits(const std::string& Html, std::string& Message)
     Message = "The page is nested too deeply to be shown.";
     return false;
   }
-  if (Count > kMaxElements) {
-    Message = "The page has too many parts to be shown.";
+  if (Count > kMaxBoxes) {
+    Message = "The page is too long to be shown here.";
     return false;
   }
   return true;

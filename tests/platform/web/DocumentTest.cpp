@@ -84,6 +84,13 @@ TEST(WebDocumentLoading, PagesThatWouldOverrunTheLayoutAreRefusedWithAReason)
   EXPECT_EQ(WebDocument::create(Deep, "http://x/", nullptr, Message), nullptr);
   EXPECT_NE(Message.find("nested too deeply"), std::string::npos);
 
+  // Past about a hundred thousand words the layout would take seconds.
+  std::string Long;
+  for (int I = 0; I < 15000; ++I)
+    Long += "<p>one two three four five six seven eight nine ten</p>";
+  EXPECT_EQ(WebDocument::create(Long, "http://x/", nullptr, Message), nullptr);
+  EXPECT_NE(Message.find("too long"), std::string::npos);
+
   // Tables in tables take twice as long per level: a deep pile is refused.
   for (const char* Open : {"<table><tr><td>", "<div style='display:table-cell'>",
                            "<div style='display:inline-table'>"}) {
