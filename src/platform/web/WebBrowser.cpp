@@ -223,7 +223,7 @@ void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Gen
   m_location = Url;
   m_readyState = READYSTATE_LOADING;
   m_lastError.clear();
-  Invalidate();
+  repaint();
 
   const Resource R = m_loader.fetch(Url, ResourceKind::Page, "");
   if (superseded(Generation))
@@ -263,7 +263,7 @@ void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Gen
     break;
   }
   m_readyState = READYSTATE_INTERACTIVE;
-  Invalidate();
+  repaint();
 
   loadFrames(Doc, 1, Generation);
   if (superseded(Generation))
@@ -272,7 +272,7 @@ void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Gen
     if (auto Target = Doc->find(percentDecode(Asked.fragment)))
       Doc->scrollTo(0, Target->bounds().Top);
   m_readyState = READYSTATE_COMPLETE;
-  Invalidate();
+  repaint();
   if (OnDocumentComplete)
     OnDocumentComplete(this, Doc, Location);
 }
@@ -299,7 +299,7 @@ void TWebBrowser::loadIntoFrame(const std::shared_ptr<WebDocument>& Parent, int 
                                 "about:blank", this, Ignored);
     if (Child)
       Parent->setFrameDocument(Index, Child);
-    Invalidate();
+    repaint();
     if (OnNavigateError)
       OnNavigateError(this, Url, Message);
     return;
@@ -308,7 +308,7 @@ void TWebBrowser::loadIntoFrame(const std::shared_ptr<WebDocument>& Parent, int 
   loadFrames(Child, 2, Generation);
   if (superseded(Generation))
     return;
-  Invalidate();
+  repaint();
   if (OnDocumentComplete)
     OnDocumentComplete(this, Child, R.finalUrl);
 }
@@ -342,7 +342,7 @@ void TWebBrowser::loadFrames(const std::shared_ptr<WebDocument>& Doc, int Depth,
     loadFrames(Child, Depth + 1, Generation);
     if (superseded(Generation))
       return;
-    Invalidate();
+    repaint();
     if (OnDocumentComplete)
       OnDocumentComplete(this, Child, R.finalUrl);
     if (superseded(Generation))
@@ -394,7 +394,7 @@ void TWebBrowser::fail(const std::string& Url, const std::string& Message)
   m_lastError = Message;
   m_location = Url;
   m_readyState = READYSTATE_COMPLETE;
-  Invalidate();
+  repaint();
   if (OnNavigateError)
     OnNavigateError(this, Url, Message);
 }
@@ -405,6 +405,7 @@ bool TWebBrowser::ScrollBy(int Dx, int Dy)
 {
   if (!m_document)
     return false;
+  // The band painted around the view usually still holds the new view.
   const bool Moved = m_document->scrollBy(Dx, Dy);
   if (Moved)
     Invalidate();
@@ -430,13 +431,14 @@ void TWebBrowser::ScrollIntoView(WebElement& Element)
         Parent->scrollIntoView(Parent->frameBounds(I));
     Child = Parent.get();
   }
-  Invalidate();
+  repaint();
 }
 
 void TWebBrowser::Resize()
 {
   if (m_document && ClientWidth() > 0 && ClientHeight() > 0)
     m_document->layout(ClientWidth(), ClientHeight());
+  repaint();
   TWinControl::Resize();
 }
 
@@ -447,9 +449,22 @@ void TWebBrowser::Paint(TCanvas& Canvas)
   if (W <= 0 || H <= 0)
     return;
   if (m_document) {
+    // The page is painted a view above and below the view at once, so that
+    // scrolling by a few pixels only copies it.
+    const TPoint S = m_document->scrollPosition();
+    if (!m_bandValid || m_band.width() != W || m_band.height() != 3 * H || S.X != m_bandLeft ||
+        S.Y < m_bandTop || S.Y + H > m_bandTop + m_band.height()) {
+      if (m_band.width() != W || m_band.height() != 3 * H)
+        m_band = lumivox::Image(W, 3 * H, clWhite);
+      m_bandLeft = S.X;
+      m_bandTop = std::max(0, S.Y - H);
+      m_document->paint(m_band, {m_bandLeft, m_bandTop});
+      m_bandValid = true;
+    }
     if (m_picture.width() != W || m_picture.height() != H)
       m_picture = lumivox::Image(W, H, clWhite);
-    m_document->paint(m_picture);
+    std::copy_n(m_band.data() + static_cast<std::size_t>(S.Y - m_bandTop) * W,
+                static_cast<std::size_t>(W) * H, m_picture.data());
     Canvas.Draw(0, 0, m_picture);
     return;
   }
@@ -486,9 +501,15 @@ Resource TWebBrowser::fetchResource(const std::string& Url, ResourceKind Kind,
   return m_loader.fetch(Url, Kind, Referrer);
 }
 
+void TWebBrowser::repaint()
+{
+  m_bandValid = false;
+  Invalidate();
+}
+
 void TWebBrowser::documentChanged(WebDocument&)
 {
-  Invalidate();
+  repaint();
 }
 
 void TWebBrowser::anchorClicked(WebDocument& Document, const std::string& Href,

@@ -136,6 +136,13 @@ private:
   std::weak_ptr<lumivox::web::WebDocument> m_pendingFrameParent;
   int m_pendingFrameIndex = -1;
   std::string m_pendingFrameUrl;
+  // Paints anew at the next round (a scroll keeps the band it has).
+  void repaint();
+
   lumivox::Image m_picture;
+  lumivox::Image m_band; // the page around the view, three views high
+  int m_bandLeft = 0;
+  int m_bandTop = 0;
+  bool m_bandValid = false;
   std::vector<std::weak_ptr<lumivox::web::WebDocument>> m_made; // every page it built
 };

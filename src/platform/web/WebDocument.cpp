@@ -690,7 +690,8 @@ struct WebDocument::Impl {
     }
     return litehtml::web_color(255, 255, 255);
   }
-  void draw(cairo_t* Cr, int X, int Y, int W, int H)
+  void draw(cairo_t* Cr, int X, int Y, int W, int H) { draw(Cr, X, Y, W, H, scrollX, scrollY); }
+  void draw(cairo_t* Cr, int X, int Y, int W, int H, int ScrollX, int ScrollY)
   {
     cairo_save(Cr);
     cairo_rectangle(Cr, X, Y, W, H);
@@ -702,7 +703,7 @@ struct WebDocument::Impl {
     Container::setColor(Cr, Canvas);
     cairo_paint(Cr);
     const litehtml::position Clip(X, Y, W, H);
-    document->draw(reinterpret_cast<litehtml::uint_ptr>(Cr), X - scrollX, Y - scrollY, &Clip);
+    document->draw(reinterpret_cast<litehtml::uint_ptr>(Cr), X - ScrollX, Y - ScrollY, &Clip);
     cairo_restore(Cr);
   }
 };
@@ -1190,6 +1191,11 @@ void WebDocument::scrollIntoView(const TRect& R)
 
 void WebDocument::paint(Image& Target)
 {
+  paint(Target, scrollPosition());
+}
+
+void WebDocument::paint(Image& Target, TPoint Scroll)
+{
   if (Target.empty())
     return;
   cairo_surface_t* S = cairo_image_surface_create_for_data(
@@ -1198,7 +1204,7 @@ void WebDocument::paint(Image& Target)
   cairo_t* Cr = cairo_create(S);
   cairo_set_source_rgb(Cr, 1, 1, 1);
   cairo_paint(Cr);
-  m_impl->draw(Cr, 0, 0, Target.width(), Target.height());
+  m_impl->draw(Cr, 0, 0, Target.width(), Target.height(), Scroll.X, Scroll.Y);
   cairo_destroy(Cr);
   cairo_surface_flush(S);
   cairo_surface_destroy(S);

@@ -116,6 +116,8 @@ public:
   // ---- Painting and the pointer --------------------------------------------
   // Paints the visible part at the image's top left, the image's size.
   void paint(Image& Target);
+  // The same, as if scrolled to Scroll (which need not be in the page).
+  void paint(Image& Target, TPoint Scroll);
   // A click at a point of the viewport; true when a link took it.
   bool click(int X, int Y);
 

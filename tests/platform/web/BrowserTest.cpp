@@ -211,6 +211,23 @@ TEST_F(Browser, ScrollingStaysInsideThePageAndBringsAnElementIntoView)
   EXPECT_EQ(browser->ScrollPosition().Y, Doc->contentHeight() - 480);
   EXPECT_FALSE(browser->ScrollBy(0, 1));
 
+  // What is shown after each scroll is the page at that place.
+  browser->ScrollBy(0, -100000);
+  for (int Dy : {0, 3, 100, 400, 2, -250, 100000, -7}) {
+    SCOPED_TRACE("by " + std::to_string(Dy));
+    browser->ScrollBy(0, Dy);
+    desk.form().Repaint();
+    const Image Shot = desk.render();
+    Image Expected(640, 480);
+    Doc->paint(Expected);
+    int Different = 0;
+    for (int Y = 0; Y < 480; ++Y)
+      for (int X = 0; X < 640; ++X)
+        if (Shot.at(X, Y) != Expected.at(X, Y))
+          ++Different;
+    EXPECT_EQ(Different, 0);
+  }
+
   browser->ScrollBy(0, -100000);
   auto Bottom = Doc->link(1);
   ASSERT_EQ(path(Bottom->href()), "/links.html");
