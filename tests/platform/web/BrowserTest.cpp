@@ -427,6 +427,28 @@ TEST_F(Browser, ATypedAddressWithoutASchemeIsAWebAddressOrAFile)
   EXPECT_NE(browser->LastError().find("may not be shown"), std::string::npos);
 }
 
+TEST_F(Browser, ANavigationRefusedBeforeItStartsLoadsNothing)
+{
+  open(url("/second.html"));
+  browser->OnBeforeNavigate2 = [this](TWebBrowser*, const std::string& Url, bool, bool& Cancel) {
+    events.push_back("before " + path(Url));
+    Cancel = path(Url) == "/links.html" || path(Url) == "/right.html";
+  };
+  events.clear();
+  open(url("/links.html"));
+  EXPECT_EQ(events, (std::vector<std::string>{"before /links.html"}));
+  EXPECT_EQ(path(browser->LocationURL()), "/second.html");
+  EXPECT_EQ(browser->Document()->title(), "Second");
+  // A frame refused stays empty; the page completes without it.
+  events.clear();
+  open(url("/frames.html"));
+  EXPECT_EQ(events, (std::vector<std::string>{"before /frames.html", "before /left.html",
+                                              "complete /left.html 3", "before /right.html",
+                                              "complete /frames.html 4"}));
+  EXPECT_NE(browser->Document()->frameDocument(0), nullptr);
+  EXPECT_EQ(browser->Document()->frameDocument(1), nullptr);
+}
+
 TEST_F(Browser, AScriptAddressDoesNothing)
 {
   open(url("/links.html"));
