@@ -404,7 +404,7 @@ void TMainForm::makeEventOperations()
   auto Mail = makeMailArea();
   m_mail = Mail.get();
   set(EventOwner::Mail, std::move(Mail));
-  set(EventOwner::Web, std::make_unique<q::WebArea>());
+  set(EventOwner::Web, std::make_unique<q::WebArea>(*Browser));
   auto Documents = makeDocumentsArea();
   m_documents = Documents.get();
   auto Media = makeMediaArea(); // works on the documents' folder and list order
