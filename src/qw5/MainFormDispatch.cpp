@@ -457,7 +457,9 @@ void TMainForm::makeEventOperations()
   set(EventOwner::Documents, std::make_unique<q::DocumentsArea>());
   set(EventOwner::Media, std::make_unique<q::MediaArea>());
   set(EventOwner::Archive, std::make_unique<q::ArchiveArea>());
-  set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());
+  auto Apps = makeApplicationsArea();
+  m_apps = Apps.get();
+  set(EventOwner::Applications, std::move(Apps));
   set(EventOwner::Dasher, std::make_unique<q::DasherArea>());
   set(EventOwner::Experiment, std::make_unique<q::ExperimentArea>());
   set(EventOwner::Nobody,

@@ -14,6 +14,7 @@
 #include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
+#include "qw5/apps/ApplicationsArea.h"
 #include "qw5/Translation.h"
 
 #include <fstream>
@@ -139,8 +140,10 @@ void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
   IME = std::make_unique<TIMEControl>(Editor->Handle());
   IME->Open(false);
   ImeInputActive = false;
-  // FIXME: the controllers of outside applications ("./AppInfo.ini") are made
-  // here once they exist; those of the previous layout are freed first.
+  // The controllers of outside applications, made anew for every layout;
+  // the programs the old ones started keep running.
+  if (m_apps)
+    m_apps->loadControls("./AppInfo.ini");
   ZoomOnEnter->Load();
   SetZoomOnEnter(ZoomOnEnter->Default);
   if (ExperimentActive)

@@ -47,6 +47,7 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
+class ApplicationsArea;
 }
 
 // Messages exchanged with the outside eye-tracker program.
@@ -664,6 +665,10 @@ private:
   // The speech events' area, owned among m_ownOperations; made after Voice.
   lumivox::qw5::SpeechArea* m_speech = nullptr;
   std::unique_ptr<lumivox::qw5::SpeechArea> makeSpeechArea();
+  // The application events' area, owned among m_ownOperations; it holds the
+  // controls of "./AppInfo.ini", made anew at every layout load.
+  lumivox::qw5::ApplicationsArea* m_apps = nullptr;
+  std::unique_ptr<lumivox::qw5::ApplicationsArea> makeApplicationsArea();
   // Text entry's events (MainFormTextEvents.cpp).
   bool performTextEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool userSentence(int n);
