@@ -107,4 +107,13 @@ std::optional<int> processExitStatus(int Pid)
   return std::nullopt;
 }
 
+bool processGone(int Pid)
+{
+  if (Pid <= 0)
+    return true;
+  if (processExitStatus(Pid))
+    return true;
+  return ::kill(Pid, 0) != 0 && errno == ESRCH;
+}
+
 } // namespace lumivox

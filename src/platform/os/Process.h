@@ -26,4 +26,8 @@ int startProcess(const std::vector<std::string>& Argv, const std::string& Folder
 // that ended it. A process that is not our child counts as running.
 std::optional<int> processExitStatus(int Pid);
 
+// True once no process of that id is there any more: a child of ours that
+// has ended (reaped here), or one reaped already.
+bool processGone(int Pid);
+
 } // namespace lumivox

@@ -284,7 +284,7 @@ bool TAppControl::StartControl()
 
 bool TAppControl::ForgetEndedProcess()
 {
-  if (ProcessId <= 0 || !lumivox::processExitStatus(ProcessId))
+  if (ProcessId <= 0 || !lumivox::processGone(ProcessId))
     return false;
   ProcessId = 0;
   return true;

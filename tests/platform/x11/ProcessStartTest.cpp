@@ -70,6 +70,8 @@ TEST(ProcessStart, TheExitStatusIsThereOnlyOnceTheProgramHasEnded)
   const int Pid = lumivox::startProcess({X11TestSession::editorProgram()}, {}, Error);
   ASSERT_GT(Pid, 0) << Error;
   EXPECT_FALSE(lumivox::processExitStatus(Pid).has_value());
-  EXPECT_TRUE(lumivox::terminateProcess(Pid));
+  EXPECT_FALSE(lumivox::processGone(Pid));
+  EXPECT_TRUE(lumivox::terminateProcess(Pid)); // reaps it
+  EXPECT_TRUE(lumivox::processGone(Pid));
   EXPECT_FALSE(lumivox::processExitStatus(0).has_value());
 }
