@@ -36,6 +36,31 @@ std::string fixtures()
   return std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/x11/fixtures/";
 }
 
+// One runtime folder for the whole test process. The session bus starts the
+// accessibility bus on demand with the environment the bus was given, and
+// that bus keeps its socket there for the rest of the process: each case
+// (one process under ctest) has its own, and the bus is told it before
+// anything asks for the accessibility bus.
+const fs::path& runtimeFolder()
+{
+  static const TempDir Folder;
+  static const bool Told = [] {
+    ::chmod(Folder.path().c_str(), 0700);
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+      return false;
+    std::string Error;
+    const int Pid = lumivox::startProcess(
+        {"dbus-update-activation-environment", "XDG_RUNTIME_DIR=" + Folder.path().string()}, {},
+        Error);
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Pid > 0 && !lumivox::processGone(Pid) && std::chrono::steady_clock::now() < Until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Pid > 0;
+  }();
+  (void)Told;
+  return Folder.path();
+}
+
 } // namespace
 
 bool waitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Limit)
@@ -55,10 +80,7 @@ X11TestSession::X11TestSession()
   m_oldDisplay = envOf("DISPLAY");
   m_oldRuntime = envOf("XDG_RUNTIME_DIR");
   m_oldLog = envOf("LUMIVOX_TEST_EDITOR_LOG");
-  const fs::path Runtime = m_dir / "runtime";
-  fs::create_directory(Runtime);
-  ::chmod(Runtime.c_str(), 0700);
-  ::setenv("XDG_RUNTIME_DIR", Runtime.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", runtimeFolder().c_str(), 1);
   ::setenv("LUMIVOX_TEST_EDITOR_LOG", log().c_str(), 1);
   ::unsetenv("LUMIVOX_TEST_EDITOR_MODE");
   if (::access("/usr/bin/Xvfb", X_OK) != 0) {
@@ -72,10 +94,11 @@ X11TestSession::X11TestSession()
   }
   // Xvfb writes the display it took on the pipe; its end of the pipe is
   // the one it inherits (startProcess keeps descriptors without
-  // close-on-exec).
+  // close-on-exec). No reset when the last client goes: a test opens and
+  // closes its connections as it goes.
   std::string Error;
   m_xvfb = lumivox::startProcess({"/usr/bin/Xvfb", "-displayfd", std::to_string(Pipe[1]),
-                                  "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                  "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                                  {}, Error);
   ::close(Pipe[1]);
   std::string Number;
