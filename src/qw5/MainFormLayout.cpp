@@ -14,8 +14,8 @@
 #include "qw5/IMEControl.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/TextEntryValues.h"
-#include "qw5/apps/ApplicationsArea.h"
 #include "qw5/Translation.h"
+#include "qw5/apps/ApplicationsArea.h"
 
 #include <fstream>
 

@@ -131,9 +131,9 @@ int WindowControl::pidProperty(WindowId Window)
   int Format = 0;
   unsigned long Count = 0, After = 0;
   unsigned char* Data = nullptr;
-  const int Got = XGetWindowProperty(m_display, Window, XInternAtom(m_display, "_NET_WM_PID", False),
-                                        0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &After,
-                                        &Data);
+  const int Got =
+      XGetWindowProperty(m_display, Window, XInternAtom(m_display, "_NET_WM_PID", False), 0, 1,
+                         False, XA_CARDINAL, &Type, &Format, &Count, &After, &Data);
   int Pid = 0;
   if (Got == Success && !Trap.failed() && Data && Format == 32 && Count == 1)
     Pid = static_cast<int>(*reinterpret_cast<unsigned long*>(Data));
@@ -181,7 +181,8 @@ bool WindowControl::classMatches(WindowId Window, const std::string& Class)
   XClassHint Hint{};
   bool Matches = false;
   if (XGetClassHint(m_display, Window, &Hint) && !Trap.failed())
-    Matches = (Hint.res_name && Class == Hint.res_name) || (Hint.res_class && Class == Hint.res_class);
+    Matches =
+        (Hint.res_name && Class == Hint.res_name) || (Hint.res_class && Class == Hint.res_class);
   if (Hint.res_name)
     XFree(Hint.res_name);
   if (Hint.res_class)
@@ -205,8 +206,7 @@ WindowId WindowControl::waitForWindow(int Pid, const std::string& Class, int Lim
   }
 }
 
-WindowId WindowControl::findWindowOfProcess(int Pid, int LimitMs,
-                                            const std::function<bool()>& Wait)
+WindowId WindowControl::findWindowOfProcess(int Pid, int LimitMs, const std::function<bool()>& Wait)
 {
   if (Pid <= 0)
     return 0;
@@ -273,8 +273,8 @@ std::string WindowControl::name(WindowId Window)
   unsigned long Count = 0, After = 0;
   unsigned char* Data = nullptr;
   std::string Result;
-  if (XGetWindowProperty(m_display, Window, XInternAtom(m_display, "_NET_WM_NAME", False), 0,
-                         1024, False, XInternAtom(m_display, "UTF8_STRING", False), &Type, &Format,
+  if (XGetWindowProperty(m_display, Window, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 1024,
+                         False, XInternAtom(m_display, "UTF8_STRING", False), &Type, &Format,
                          &Count, &After, &Data) == Success &&
       !Trap.failed() && Data && Format == 8)
     Result.assign(reinterpret_cast<char*>(Data), Count);
@@ -419,8 +419,7 @@ bool WindowControl::validKeySequence(const std::string& Sequence, std::string* B
     std::size_t Start = 0;
     for (;;) {
       const std::size_t Plus = Chord.find('+', Start);
-      const std::string Key =
-          Chord.substr(Start, Plus == std::string::npos ? Plus : Plus - Start);
+      const std::string Key = Chord.substr(Start, Plus == std::string::npos ? Plus : Plus - Start);
       if (Key.empty() || (!isModifierName(Key) && XStringToKeysym(Key.c_str()) == NoSymbol)) {
         if (Bad)
           *Bad = Key.empty() ? Chord : Key;

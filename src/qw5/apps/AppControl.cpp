@@ -141,8 +141,16 @@ void TAppControl::Attach(WindowId NewWindow)
   // The toolkit of the program keeps its own focused control inside its
   // window: the window is where keys go.
   FocusedControl = NewWindow;
-  if (OwnerWindow)
-    Windows().raise(OwnerWindow);
+  raiseOwner();
+}
+
+void TAppControl::raiseOwner()
+{
+  // Our own window shows only after the first layout load: looked up when
+  // it is needed.
+  const WindowId Owner = OwnerWindow ? OwnerWindow : Windows().ownWindow();
+  if (Owner)
+    Windows().raise(Owner);
 }
 
 bool TAppControl::sendToWindow(const AnsiString& Sequence)
@@ -258,9 +266,9 @@ bool TAppControl::OpenFile(const AnsiString& FileName)
   }
   ProcessId = Pid;
   std::optional<int> Ended;
-  const WindowId Found = Windows().findWindowOfProcess(
-      Pid, m_desktop.WindowWaitMs,
-      [&] { return !(Ended = lumivox::processExitStatus(Pid)).has_value(); });
+  const WindowId Found = Windows().findWindowOfProcess(Pid, m_desktop.WindowWaitMs, [&] {
+    return !(Ended = lumivox::processExitStatus(Pid)).has_value();
+  });
   if (Ended) {
     ProcessId = 0;
     m_lastError = "\"" + Path + "\" ended at once (exit code " + std::to_string(*Ended) +
@@ -269,8 +277,7 @@ bool TAppControl::OpenFile(const AnsiString& FileName)
   }
   if (Found)
     Attach(Found);
-  if (OwnerWindow)
-    Windows().raise(OwnerWindow);
+  raiseOwner();
   return true;
 }
 

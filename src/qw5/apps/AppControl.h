@@ -12,8 +12,9 @@ namespace lumivox::qw5 {
 using lumivox::x11::WindowId;
 
 // What every control of a program is handed: the display's windows, our
-// own window (brought back to the front after a start; 0 for none) and how
-// long a started program may take to show its window.
+// own window (brought back to the front after a start; 0: this process's
+// largest window, looked up then) and how long a started program may take
+// to show its window.
 struct AppDesktop {
   lumivox::x11::WindowControl& Windows;
   WindowId OwnerWindow = 0;
@@ -78,6 +79,7 @@ protected:
   static bool isFileKey(const AnsiString& Key);
   void readFileKey(const AnsiString& Key, const AnsiString& Value);
   void detach();
+  void raiseOwner();
 
   std::map<AnsiString, AnsiString> Commands; // command name -> key sequence
   WindowId OwnerWindow = 0;

@@ -12,8 +12,7 @@ namespace lumivox::qw5 {
 
 namespace {
 
-constexpr int VK_BACK = 8, VK_RETURN = 13, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39,
-              VK_DOWN = 40;
+constexpr int VK_BACK = 8, VK_RETURN = 13, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 
 bool isApplicationEvent(Tevent Event)
 {
@@ -28,8 +27,7 @@ bool isPlainFileName(const AnsiString& Name)
     return false;
   if (Name == "." || Name == "..")
     return false;
-  return Name.find_first_of("/\\") == AnsiString::npos &&
-         Name.find('\0') == AnsiString::npos;
+  return Name.find_first_of("/\\") == AnsiString::npos && Name.find('\0') == AnsiString::npos;
 }
 
 ApplicationsArea::ApplicationsArea(ApplicationsContext Context, std::string DisplayName)
@@ -43,8 +41,7 @@ void ApplicationsArea::loadControls(const AnsiString& IniFile)
 {
   if (!m_windows)
     m_windows = std::make_unique<lumivox::x11::WindowControl>(m_displayName);
-  const WindowId Own = m_windows->connected() ? m_windows->ownWindow() : 0;
-  auto Controls = std::make_unique<TAppControlList>(AppDesktop{*m_windows, Own, WindowWaitMs});
+  auto Controls = std::make_unique<TAppControlList>(AppDesktop{*m_windows, 0, WindowWaitMs});
   Controls->Load(IniFile);
   m_controls = std::move(Controls);
 }
@@ -108,7 +105,12 @@ bool ApplicationsArea::performFor(TAppControl& Control, Tevent Event, const Ansi
     Control.EndControl();
     if (Control.GetWindow())
       m_windows->keepAbove(Control.GetWindow(), false);
-    m_windows->restoreFocus(m_windows->ownWindow());
+    // Our window in front again, with the keyboard.
+    if (const WindowId Own = m_windows->ownWindow()) {
+      m_windows->raise(Own);
+      m_windows->restoreFocus(Own);
+    } else
+      m_windows->restoreFocus(0);
     if (m_context.MainWindowToFront)
       m_context.MainWindowToFront();
     return true;
@@ -131,8 +133,8 @@ bool ApplicationsArea::performFor(TAppControl& Control, Tevent Event, const Ansi
     return true;
   case eAPPSENDTEXT: {
     if (m_context.SetClipboardText && m_context.EditorText)
-      m_context.SetClipboardText(lumivox::toLf(
-          lumivox::ansiToUtf8(m_context.EditorText(), lumivox::ansiCodePage())));
+      m_context.SetClipboardText(
+          lumivox::toLf(lumivox::ansiToUtf8(m_context.EditorText(), lumivox::ansiCodePage())));
     Control.Paste();
     refocus(Control);
     if (IntParameter == 0 && m_context.ClearEditor)
@@ -208,11 +210,6 @@ bool ApplicationsArea::controlStart(TAppControl& Control)
     const lumivox::x11::WindowRect Corner = m_context.FirstButtonScreen();
     const lumivox::x11::WindowRect Bounds = m_context.FirstButtonBounds();
     Where = {Corner.X, Corner.Y, 2 * (Bounds.X + Bounds.W), 2 * (Bounds.Y + Bounds.H)};
-  }
-  // The main window's coordinates are inside our own window on the screen.
-  if (const auto Own = m_windows->geometry(m_windows->ownWindow())) {
-    Where.X += Own->X;
-    Where.Y += Own->Y;
   }
   m_windows->place(Window, Where);
   m_windows->keepAbove(Window, true);

@@ -24,8 +24,8 @@ struct ApplicationsContext {
   std::function<std::optional<AnsiString>()> SelectedFile;
   // Fills the file list with these names, in this order.
   std::function<void(const std::vector<AnsiString>&)> ShowFiles;
-  // The first grid button's top-left corner in the main window's screen
-  // coordinates, and its bounds in its parent's client coordinates.
+  // The first grid button's top-left corner on the screen, and its bounds
+  // in its parent's client coordinates.
   std::function<lumivox::x11::WindowRect()> FirstButtonScreen;
   std::function<lumivox::x11::WindowRect()> FirstButtonBounds;
   std::function<void(const std::string& Utf8)> SetClipboardText;

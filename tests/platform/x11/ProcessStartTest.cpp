@@ -29,8 +29,8 @@ TEST(ProcessStart, ArgumentsReachTheProgramAsTheyStandWithNoShellBetween)
   X11TestSession::setEditorMode("exit");
   const std::string Tricky = "a b; touch " + (S.folder() / "shell-ran").string() + " $(id)";
   std::string Error;
-  const int Pid = lumivox::startProcess({X11TestSession::editorProgram(), Tricky},
-                                        S.folder().string(), Error);
+  const int Pid =
+      lumivox::startProcess({X11TestSession::editorProgram(), Tricky}, S.folder().string(), Error);
   ASSERT_GT(Pid, 0) << Error;
   EXPECT_EQ(exitWithin(Pid, 10s), 3);
   EXPECT_TRUE(S.waitForLog("started args=" + Tricky + " cwd=" + S.folder().string()))

@@ -97,8 +97,8 @@ X11TestSession::X11TestSession()
   // close-on-exec). No reset when the last client goes: a test opens and
   // closes its connections as it goes.
   std::string Error;
-  m_xvfb = lumivox::startProcess({"/usr/bin/Xvfb", "-displayfd", std::to_string(Pipe[1]),
-                                  "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+  m_xvfb = lumivox::startProcess({"/usr/bin/Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen",
+                                  "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                                  {}, Error);
   ::close(Pipe[1]);
   std::string Number;
@@ -174,8 +174,8 @@ bool X11TestSession::offerClipboard(const std::string& Text)
   const fs::path Ready = m_dir / "clipboard.ready";
   fs::remove(Ready);
   std::string Error;
-  m_clipboard = lumivox::startProcess(
-      {fixtures() + "lumivox-test-clipboard", Text, Ready.string()}, {}, Error);
+  m_clipboard = lumivox::startProcess({fixtures() + "lumivox-test-clipboard", Text, Ready.string()},
+                                      {}, Error);
   return m_clipboard > 0 && waitUntil([&] { return fs::exists(Ready); }, std::chrono::seconds(10));
 }
 

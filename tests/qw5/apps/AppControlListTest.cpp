@@ -15,8 +15,8 @@ TEST(SplitAppParameter, NameBeforeTheFirstMinusAndTheRestAfterIt)
     const char* Rest;
   };
   for (const Row& R : {Row{"Word", "Word", ""}, Row{"Word-Save,Close", "Word", "Save,Close"},
-                       Row{"Word-a-b", "Word", "a-b"}, Row{"-Save", "", "Save"},
-                       Row{"", "", ""}, Row{"Word-", "Word", ""}}) {
+                       Row{"Word-a-b", "Word", "a-b"}, Row{"-Save", "", "Save"}, Row{"", "", ""},
+                       Row{"Word-", "Word", ""}}) {
     SCOPED_TRACE(R.Parameter);
     AnsiString Name = "old", Rest = "old";
     SplitAppParameter(R.Parameter, Name, Rest);
