@@ -47,8 +47,10 @@ class EyeTrackerLink;
 }
 namespace lumivox::qw5 {
 class SpeechArea;
+}
+namespace lumivox::qw5 {
 class ApplicationsArea;
-} // namespace lumivox::qw5
+}
 
 // Messages exchanged with the outside eye-tracker program.
 constexpr UINT WM_TRACKER_HELLO = WM_APP + 223; // wParam: the tracker

@@ -255,7 +255,7 @@ TEST(TMainForm, AnEventWithoutAnOperationLetsTheUserChooseTheOutcome)
       {eWWWSTOPLOADING, IDCANCEL, false},
       {224, IDOK, true},
       {255, IDCANCEL, false},
-      {eAPPLAUNCH, IDOK, true},
+      {eLOADDASHER, IDCANCEL, false},
       {eFETCHMAILS, IDCANCEL, false},
       {eWWWTOURL, IDOK, true},
       {eSAVE, IDCANCEL, false},
@@ -286,6 +286,18 @@ TEST(TMainForm, TheEventsThatDoNothingSucceedWithoutAWord)
                    eMUSICSHOWLIST, ePDFREADOUT, ePDFREADSTOP, eVIDEONEXT, eVIDEOPREVIOUS}) {
     SCOPED_TRACE(lumivox::wideToAnsi(EventToString(e)));
     EXPECT_TRUE(p.form->PerformEvent(e, "", 0, 0));
+  }
+  EXPECT_TRUE(desk.boxes().empty());
+  EXPECT_EQ(desk.modalsShown(), 0);
+}
+
+TEST(TMainForm, AnApplicationEventForAProgramAppInfoLacksFailsWithoutAWord)
+{
+  Desk desk;
+  Pressing p(desk);
+  for (Tevent e : {eAPPLAUNCH, eAPPSAVEEXIT, eAPPKEYENTER, eAPPOPENINPUTFILE}) {
+    SCOPED_TRACE(lumivox::wideToAnsi(EventToString(e)));
+    EXPECT_FALSE(p.form->PerformEvent(e, "NoSuchProgram", 0, 0));
   }
   EXPECT_TRUE(desk.boxes().empty());
   EXPECT_EQ(desk.modalsShown(), 0);
