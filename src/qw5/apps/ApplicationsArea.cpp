@@ -135,9 +135,11 @@ bool ApplicationsArea::performFor(TAppControl& Control, Tevent Event, const Ansi
     if (m_context.SetClipboardText && m_context.EditorText)
       m_context.SetClipboardText(
           lumivox::toLf(lumivox::ansiToUtf8(m_context.EditorText(), lumivox::ansiCodePage())));
-    Control.Paste();
+    const bool Pasted = Control.Paste();
     refocus(Control);
-    if (IntParameter == 0 && m_context.ClearEditor)
+    // With no program to take it the text stays: the user may not be able
+    // to write it again.
+    if (IntParameter == 0 && Pasted && m_context.ClearEditor)
       m_context.ClearEditor();
     return true;
   }

@@ -104,10 +104,13 @@ TEST_F(ApplicationsAreaTest, KeysGoOnlyToAnAttachedProgram)
   ASSERT_NE(W, 0u);
   ASSERT_TRUE(S.waitForLog("shown"));
   ASSERT_TRUE(X.focus(W));
+  EditorText = "Words the user wrote";
   for (Tevent E : {eAPPCURSORUP, eAPPKEYENTER, eAPPKEYBACKSPACE, eAPPMENUITEM, eAPPSENDTEXT}) {
     SCOPED_TRACE(static_cast<int>(E));
     press(E, "Editor-Save");
   }
+  // Nothing took the text: the editor keeps it.
+  EXPECT_EQ(EditorText, "Words the user wrote");
   EXPECT_FALSE(press(eAPPCONTROLSTART, "Editor"));
   // The other program got nothing; a key typed now is the first it sees.
   ASSERT_TRUE(X.sendKeys(W, "z"));
