@@ -412,7 +412,9 @@ void TMainForm::makeEventOperations()
   set(EventOwner::Documents, std::move(Documents));
   set(EventOwner::Media, std::move(Media));
   set(EventOwner::Archive, makeArchiveArea());
-  set(EventOwner::Applications, std::make_unique<q::ApplicationsArea>());
+  auto Apps = makeApplicationsArea();
+  m_apps = Apps.get();
+  set(EventOwner::Applications, std::move(Apps));
   set(EventOwner::Dasher, std::make_unique<q::DasherArea>());
   set(EventOwner::Experiment, std::make_unique<q::ExperimentArea>());
   set(EventOwner::Nobody,

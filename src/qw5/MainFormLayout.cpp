@@ -13,6 +13,7 @@
 #include "platform/os/CodePage.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
+#include "qw5/apps/ApplicationsArea.h"
 #include "qw5/textentry/IMEControl.h"
 #include "qw5/textentry/TextEntryValues.h"
 
@@ -139,8 +140,10 @@ void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
   IME = std::make_unique<TIMEControl>(Editor->Handle(), &TextEntry.ImeInputActive);
   IME->Open(false);
   TextEntry.ImeInputActive = false;
-  // FIXME: the controllers of outside applications ("./AppInfo.ini") are made
-  // here once they exist; those of the previous layout are freed first.
+  // The controllers of outside applications, made anew for every layout;
+  // the programs the old ones started keep running.
+  if (m_apps)
+    m_apps->loadControls("./AppInfo.ini");
   ZoomOnEnter->Load();
   SetZoomOnEnter(ZoomOnEnter->Default);
   if (ExperimentActive)

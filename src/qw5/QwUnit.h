@@ -51,6 +51,7 @@ class SpeechArea;
 class DocumentsArea;
 class MailArea;
 class MediaArea;
+class ApplicationsArea;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -689,6 +690,10 @@ private:
   // The music and movie branches of the documents' folder events, which the
   // media area runs.
   bool mediaBranch(Tevent Event, const AnsiString& Folder);
+  // The application events' area, owned among m_ownOperations; it holds the
+  // controls of "./AppInfo.ini", made anew at every layout load.
+  lumivox::qw5::ApplicationsArea* m_apps = nullptr;
+  std::unique_ptr<lumivox::qw5::ApplicationsArea> makeApplicationsArea();
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();

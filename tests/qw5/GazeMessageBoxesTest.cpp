@@ -42,7 +42,7 @@ TEST(GazeMessageBoxes, BoxesOfOneOrTwoAnswersAreAnsweredByGazeWhileTheGridIsUp)
     no = YNform->NoLabel->Caption();
     dwellOnAnswer(desk, YNform->NoLabel);
   });
-  EXPECT_FALSE(p.form->PerformEvent(eAPPLAUNCH, "", 0, -1));
+  EXPECT_FALSE(p.form->PerformEvent(eWWWSTOPLOADING, "", 0, -1));
   EXPECT_NE(question.find(u"Function not implemented"), WideString::npos);
   EXPECT_EQ(yes, u"OK");
   EXPECT_EQ(no, u"Cancel");

@@ -285,6 +285,18 @@ TEST(TMainForm, TheEventsThatDoNothingSucceedWithoutAWord)
   EXPECT_EQ(desk.modalsShown(), 0);
 }
 
+TEST(TMainForm, AnApplicationEventForAProgramAppInfoLacksFailsWithoutAWord)
+{
+  Desk desk;
+  Pressing p(desk);
+  for (Tevent e : {eAPPLAUNCH, eAPPSAVEEXIT, eAPPKEYENTER, eAPPOPENINPUTFILE}) {
+    SCOPED_TRACE(lumivox::wideToAnsi(EventToString(e)));
+    EXPECT_FALSE(p.form->PerformEvent(e, "NoSuchProgram", 0, 0));
+  }
+  EXPECT_TRUE(desk.boxes().empty());
+  EXPECT_EQ(desk.modalsShown(), 0);
+}
+
 // ---- Letters -------------------------------------------------------------------------------
 
 TEST(TMainForm, ALetterButtonEntersItsLetterInTheCodePageOfTheText)

@@ -554,6 +554,9 @@ std::string SdlBackend::clipboardText() const
 void SdlBackend::setClipboardText(const std::string& utf8)
 {
   SDL_SetClipboardText(utf8.c_str());
+  // The claim on the desktop's clipboard goes out now, not at the next
+  // round: another program asked to paste at once must find it ours.
+  SDL_PumpEvents();
 }
 
 void SdlBackend::screenshotAfterFirstPaint(std::string path, std::function<void()> taken)
