@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run tessaplan test fuzz bench clean
+.PHONY: deps configure build run tessaplan install test fuzz bench clean
 
 deps:
 	scripts/install-deps
@@ -18,7 +19,12 @@ run: build
 	scripts/run-qw5 $(BUILD)
 
 tessaplan: build
-	mkdir -p "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && cd "$${LUMIVOX_WORK_DIR:-$$HOME/.local/share/lumivox}" && exec "$(CURDIR)/$(BUILD)/src/tessaplan/Tessaplan"
+	scripts/run-qw5 $(BUILD) Tessaplan
+
+# Installs under PREFIX (DESTDIR is honoured): bin/lumivox and bin/tessaplan
+# start the programs in the user's data folder.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The formatting is checked first, then every fuzz target runs a short while
 # on its corpus; then every test.

@@ -1,4 +1,5 @@
 #include "platform/backend/ProgramStart.h"
+#include "platform/os/CommandLine.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "qw5/GazeMessageBoxes.h"
@@ -9,8 +10,16 @@
 #include "speech/SpeexPlayer.h"
 
 // The gaze program: a single instance on a real window.
-int main()
+int main(int argc, char** argv)
 {
+  if (const std::optional<int> Ended = lumivox::answerCommandLine(
+          argc, argv,
+          {"Qw5",
+           "The gaze program of Lumivox: a grid of dwell buttons for writing, speaking and more.",
+           "It reads its settings (Qw5.ini), texts (locale/) and layouts from the program folder\n"
+           "(LUMIVOX_PROGRAM_DIR, else the folder of the program) and writes its files in the\n"
+           "folder it starts in; the lumivox command starts it in the user's data folder."}))
+    return *Ended;
   lumivox::qw5::RunningProgram Running;
   const int Status = lumivox::backend::runInWindow("Qw5", [&](TApplication& App) {
     // A box the user must answer is a gaze dialog whenever the grid is up.

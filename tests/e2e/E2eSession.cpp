@@ -61,14 +61,16 @@ std::optional<std::string> findOnPath(const std::string& Name)
 
 // The environment the program gets: ours, less what would lead it to
 // another display or sound device, plus Extra.
-std::vector<std::string> childEnvironment(const std::map<std::string, std::string>& Set)
+std::vector<std::string> childEnvironment(const std::map<std::string, std::string>& Set,
+                                          const std::vector<std::string>& Unset = {})
 {
   std::vector<std::string> Env;
   for (char** E = environ; *E; ++E) {
     const std::string Entry = *E;
     const std::string Name = Entry.substr(0, Entry.find('='));
     if (Set.count(Name) || Name == "SDL_VIDEODRIVER" || Name == "WAYLAND_DISPLAY" ||
-        Name == "XAUTHORITY" || Name == "LUMIVOX_SCREENSHOT")
+        Name == "XAUTHORITY" || Name == "LUMIVOX_SCREENSHOT" ||
+        std::find(Unset.begin(), Unset.end(), Name) != Unset.end())
       continue;
     Env.push_back(Entry);
   }
@@ -361,6 +363,20 @@ void E2eSession::start(Program Which, const std::map<std::string, std::string>& 
   m_pid = spawn(Which, Extra, m_dir / "program.log");
   m_exit.reset();
   ASSERT_GT(m_pid, 0) << "the program did not start";
+}
+
+void E2eSession::startCommand(const std::vector<std::string>& Argv, const fs::path& Folder,
+                              const std::map<std::string, std::string>& Set,
+                              const std::vector<std::string>& Unset)
+{
+  std::map<std::string, std::string> All = {{"DISPLAY", display()},
+                                            {"XDG_RUNTIME_DIR", m_runtime.string()},
+                                            {"SDL_AUDIODRIVER", "dummy"}};
+  for (const auto& [K, V] : Set)
+    All[K] = V;
+  m_pid = spawnProcess(Argv, childEnvironment(All, Unset), Folder, m_dir / "program.log");
+  m_exit.reset();
+  ASSERT_GT(m_pid, 0) << "the command did not start";
 }
 
 pid_t E2eSession::startAnother(Program Which, const std::map<std::string, std::string>& Extra)

@@ -97,6 +97,12 @@ public:
   void start(Program Which = Program::Qw5, const std::map<std::string, std::string>& Extra = {});
   // Starts another process of the program beside the first one.
   pid_t startAnother(Program Which, const std::map<std::string, std::string>& Extra = {});
+  // Starts a command of our own (an installed launcher) on this display in
+  // Folder, with Set added to the environment and the names in Unset taken
+  // out; it is the session's program from then on.
+  void startCommand(const std::vector<std::string>& Argv, const std::filesystem::path& Folder,
+                    const std::map<std::string, std::string>& Set,
+                    const std::vector<std::string>& Unset = {});
   pid_t pid() const { return m_pid; }
   bool running();
   // The exit code once the child has exited within Limit (128+signal when

@@ -373,7 +373,7 @@ struct TMediaPlayer::Engine {
 // ---- The control -----------------------------------------------------------------------
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner)
-    : TWinControl(AOwner), m_engine(std::make_unique<Engine>())
+    : TWinControl(AOwner)
 {
   SetColor(clBlack);
   m_timer = new TTimer(this);
@@ -419,12 +419,21 @@ void TMediaPlayer::playlistChanged(bool Cleared)
   }
 }
 
+// GStreamer starts with the first item played: a run that plays nothing
+// neither waits for it nor has it write its plugin cache.
+TMediaPlayer::Engine& TMediaPlayer::engine()
+{
+  if (!m_engine)
+    m_engine = std::make_unique<Engine>();
+  return *m_engine;
+}
+
 void TMediaPlayer::play()
 {
   if (m_state == PlayState::Paused) {
-    m_engine->resume();
-    if (!m_engine->hasAudio)
-      m_engine->startClock();
+    engine().resume();
+    if (!engine().hasAudio)
+      engine().startClock();
     m_state = PlayState::Playing;
     m_timer->SetEnabled(true);
     return;
@@ -441,8 +450,9 @@ void TMediaPlayer::startCurrent()
     return;
   // A start that fails is told from the loop, as every other failure is:
   // a player stopped at once never tells it.
-  if (!m_engine->start(Item->file(), m_engine->startError) && m_engine->startError.empty())
-    m_engine->startError = "the file cannot be played";
+  Engine& E = engine();
+  if (!E.start(Item->file(), E.startError) && E.startError.empty())
+    E.startError = "the file cannot be played";
   m_state = PlayState::Playing;
   m_timer->SetEnabled(true);
 }
@@ -451,7 +461,7 @@ void TMediaPlayer::pause()
 {
   if (m_state != PlayState::Playing)
     return;
-  m_engine->pause();
+  engine().pause();
   m_state = PlayState::Paused;
 }
 
@@ -464,7 +474,8 @@ void TMediaPlayer::stop()
 void TMediaPlayer::halt(PlayState State)
 {
   m_timer->SetEnabled(false);
-  m_engine->reset();
+  if (m_engine)
+    m_engine->reset();
   m_state = State;
   if (!m_frame.empty()) {
     m_frame = lumivox::Image();
@@ -552,7 +563,7 @@ void TMediaPlayer::tick()
   if (m_inTick || m_state != PlayState::Playing)
     return;
   m_inTick = true;
-  Engine& E = *m_engine;
+  Engine& E = engine();
   std::string Why = E.startError;
   if (!Why.empty() || !E.awaitPreroll(Why) || E.drainBus(Why)) {
     halt(PlayState::Stopped);
@@ -666,7 +677,7 @@ void TMediaPlayer::tick()
 void TMediaPlayer::itemEnded()
 {
   if (m_current + 1 < m_playlist.count()) {
-    m_engine->reset();
+    engine().reset();
     makeCurrent(m_current + 1);
     startCurrent();
     return;

@@ -143,6 +143,7 @@ private:
   void tick();
   void itemEnded();
   void fail(const WideString& Message);
+  Engine& engine();
 
   std::unique_ptr<Engine> m_engine;
   MediaCollection m_collection;
