@@ -401,10 +401,12 @@ TEditButtonForm::TEditButtonForm(TComponent* AOwner) : TForm(AOwner)
   idx = makeControl<TEdit>(this, "idx", 12, 420, 80, 22);
   Label9->FocusControl = idx;
 
-  Accent = makeControl<TRadioGroup>(this, "Accent", 380, 8, 180, 64);
-  Accent->SetCaption("Japanese accent");
-  Accent->Items()->Add("?(\?\?\?)");
-  Accent->Items()->Add("?(\?\?)");
+  Accent = makeControl<TTntRadioGroup>(this, "Accent", 380, 8, 180, 64);
+  Accent->SetCaption(u"Japanese accent");
+  // The marks themselves, with their names: handakuten (the ball) and
+  // dakuten (the double stroke).
+  Accent->Items()->Add(u"\u309C(\u534A\u6FC1\u70B9)");
+  Accent->Items()->Add(u"\u309B(\u6FC1\u70B9)");
 
   Label10 = makeLabel(this, "Label10", "Destination list", 380, 80);
   AddressList = makeControl<TListBox>(this, "AddressList", 380, 96, 180, 70);

@@ -5,6 +5,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TntExtCtrls.h"
 #include "platform/vcl/TntStdCtrls.h"
 
 #include <array>
@@ -56,7 +57,7 @@ public:
   TTntEdit* Parameter;
   TLabel* Label9;
   TEdit* idx;
-  TRadioGroup* Accent;
+  TTntRadioGroup* Accent;
   TLabel* Label10;
   TListBox* AddressList;
   TLabel* Label12;

@@ -2,12 +2,15 @@
 
 #include "layout/LayoutValidation.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/Files.h"
 #include "platform/vcl/Assert.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SysUtils.h"
 #include "tessaplan/CopyColorForm.h"
 #include "tessaplan/EditButtonForm.h"
 #include "tessaplan/FormParts.h"
+
+#include <filesystem>
 
 TStateForm* StateForm = nullptr;
 
@@ -795,8 +798,20 @@ void TStateForm::Button3Click(TObject*)
   ShowState(CurrentState); // stores the title box into its state
   if (!LastFileName.empty() && FileExists(LastFileName))
     SaveDialog1->FileName = LastFileName;
-  if (!SaveDialog1->Execute())
-    return;
+  // Saving over a file other than the one opened asks first; No chooses again.
+  for (;;) {
+    if (!SaveDialog1->Execute())
+      return;
+    const std::filesystem::path Chosen = lumivox::mapPath(SaveDialog1->FileName);
+    std::error_code Ec;
+    const bool Opened = !LastFileName.empty() &&
+                        std::filesystem::equivalent(Chosen, lumivox::mapPath(LastFileName), Ec);
+    if (!std::filesystem::exists(Chosen, Ec) || Opened ||
+        MessageBoxW(lumivox::ansiToWide(Chosen.filename().string()) +
+                        u" already exists.\nDo you want to replace it?",
+                    u"Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES)
+      break;
+  }
   // Modified is cleared only when the file was written whole.
   Program.SaveProgram(lumivox::ansiToWide(SaveDialog1->FileName));
 }

@@ -296,3 +296,19 @@ TEST(TEditButtonForm, CopiedColoursFillTheSwatches)
   f->GetButton(Read);
   EXPECT_EQ(Read.ColorScheme, Tcolorscheme());
 }
+
+// They showed as "?(???)" and "?(??)": the marks are outside the 8-bit code
+// page.
+TEST(TEditButtonForm, TheJapaneseAccentsShowTheirMarks)
+{
+  EditorDesk e;
+  TEditButtonForm* f = EditButtonForm;
+  ASSERT_EQ(f->Accent->Items()->Count(), 2);
+  EXPECT_EQ(utf8(f->Accent->Items()->Strings(0)), "\u309C(\u534A\u6FC1\u70B9)"); // jaBALL
+  EXPECT_EQ(utf8(f->Accent->Items()->Strings(1)), "\u309B(\u6FC1\u70B9)");       // jaDOUBLESTROKE
+  f->SetButton(typed(bJAPACCENT));
+  f->Accent->SetItemIndex(1);
+  Tqwbutton Read;
+  f->GetButton(Read);
+  EXPECT_EQ(Read.Accent, jaDOUBLESTROKE);
+}

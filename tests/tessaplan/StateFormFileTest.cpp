@@ -55,6 +55,38 @@ TEST(TStateForm, SavingWritesTheTitleInTheBoxAndClearsModified)
   EXPECT_TRUE(e.program().Modified);
 }
 
+TEST(TStateForm, SavingOverAnotherFileAsksFirstAndOverTheOpenedOneDoesNot)
+{
+  TempDir dir;
+  writeLayout(dir / "opened.qwl");
+  dir.write("other.qwl", "theirs");
+  EditorDesk e;
+  e.answerFile(dir / "opened.qwl");
+  e.click(e.form->Button4);
+
+  // Another file: No chooses again, and a cancel then leaves it as it was.
+  e.desk.answerNextBox(IDNO);
+  e.answerFile(dir / "other.qwl");
+  e.answerFile({});
+  e.click(e.form->Button3);
+  ASSERT_EQ(e.desk.boxes().size(), 1u);
+  EXPECT_EQ(e.desk.boxes()[0].text, "other.qwl already exists.\nDo you want to replace it?");
+  EXPECT_EQ(dir.read("other.qwl"), "theirs");
+
+  // Yes replaces it.
+  e.desk.answerNextBox(IDYES);
+  e.answerFile(dir / "other.qwl");
+  e.click(e.form->Button3);
+  EXPECT_NE(dir.read("other.qwl"), "theirs");
+
+  // The file that was opened is saved over without a question.
+  const std::size_t Asked = e.desk.boxes().size();
+  e.answerFile(dir / "opened.qwl");
+  e.click(e.form->Button3);
+  EXPECT_EQ(e.desk.boxes().size(), Asked);
+  EXPECT_FALSE(e.program().Modified);
+}
+
 TEST(TStateForm, AFailedSaveKeepsTheModifiedMark)
 {
   TempDir dir;

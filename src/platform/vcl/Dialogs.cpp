@@ -450,6 +450,8 @@ public:
     cancelButton = addButton("Cancel", "Cancel", mrCancel);
     SetClientHeight(layoutButtons(302) + 12);
     SetActiveControl(m_name);
+    // The name given stands selected: what the user types replaces it.
+    m_name->SelectAll();
     refresh();
   }
 
@@ -603,11 +605,13 @@ bool TOpenDialog::Execute()
     return false;
   std::error_code Ec;
   const fs::path Given = FileName.empty() ? fs::path() : fs::path(lumivox::mapPath(FileName));
+  // A file name with its folder opens there (Save As of an opened file);
+  // InitialDir serves a name without one.
   fs::path Folder;
-  if (!InitialDir.empty())
-    Folder = lumivox::mapPath(InitialDir);
-  else if (Given.has_parent_path())
+  if (Given.has_parent_path())
     Folder = Given.parent_path();
+  else if (!InitialDir.empty())
+    Folder = lumivox::mapPath(InitialDir);
   else
     Folder = fs::current_path(Ec);
   if (Folder.is_relative())

@@ -35,6 +35,28 @@ TEST(TSaveDialog, ReturnsTheTypedNameWithTheDefaultExtensionInTheInitialFolder)
   EXPECT_EQ(dialog.FilterIndex, 1);
 }
 
+// Save As of a layout opened from another folder: that folder, that name,
+// and a typed name replaces the one shown.
+TEST(TSaveDialog, AFileNameWithItsFolderOpensThereAndWhatIsTypedReplacesTheName)
+{
+  lumivox::test::Desk desk;
+  lumivox::test::TempDir dir;
+  dir.write("mine/opened.qwl", "x");
+  TSaveDialog dialog(nullptr);
+  dialog.DefaultExt = "qwl";
+  dialog.InitialDir = ".";
+  dialog.FileName = (dir / "mine/opened.qwl").string();
+  AnsiString Shown;
+  desk.answerNextModal([&](TForm& f) {
+    Shown = part<TEdit>(f, "FileName")->Text();
+    desk.type("copy");
+    desk.click(part<TButton>(f, "OK"));
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(Shown, "opened.qwl");
+  EXPECT_EQ(std::filesystem::path(dialog.FileName), (dir / "mine/copy.qwl").lexically_normal());
+}
+
 TEST(TSaveDialog, AnExistingFileIsReplacedOnlyAfterYes)
 {
   lumivox::test::Desk desk;
