@@ -2,6 +2,7 @@
 
 #include "platform/web/TextDecode.h"
 #include "platform/web/Url.h"
+#include "platform/xml/XmlSafety.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -80,10 +81,24 @@ std::string pseudoAttribute(const std::string& Content, const std::string& Name)
   return {};
 }
 
-xmlDoc* parse(const std::string& Bytes, const std::string& Url)
+// A page that declares an entity is refused, as every XML the program reads.
+xmlDoc* parse(const std::string& Bytes, const std::string& Url, bool* DeclaresEntity = nullptr)
 {
-  return xmlReadMemory(Bytes.data(), static_cast<int>(Bytes.size()), Url.c_str(), nullptr,
-                       kParseOptions);
+  xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
+  if (!Ctxt)
+    return nullptr;
+  bool Declared = false;
+  lumivox::xml::refuseEntityDeclarations(Ctxt, &Declared);
+  xmlDoc* Doc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), Url.c_str(),
+                                  nullptr, kParseOptions);
+  xmlFreeParserCtxt(Ctxt);
+  if (DeclaresEntity)
+    *DeclaresEntity = Declared;
+  if (Declared && Doc) {
+    xmlFreeDoc(Doc);
+    Doc = nullptr;
+  }
+  return Doc;
 }
 
 } // namespace
@@ -108,9 +123,14 @@ XsltResult applyXmlStylesheet(const std::string& XmlBytes, const std::string& Pa
     Result.message = "The page is too large to show.";
     return Result;
   }
-  std::unique_ptr<xmlDoc, DocFree> Doc(parse(XmlBytes, PageUrl));
+  bool DeclaresEntity = false;
+  std::unique_ptr<xmlDoc, DocFree> Doc(parse(XmlBytes, PageUrl, &DeclaresEntity));
   if (!Doc) {
-    Result.message = "The page is not a well-formed XML document.";
+    // A page refused for its entities is not shown at all; one that is not
+    // well-formed is shown as its text.
+    Result.styled = DeclaresEntity;
+    Result.message = DeclaresEntity ? "The page declares entities, which are not read."
+                                    : "The page is not a well-formed XML document.";
     return Result;
   }
   std::string Href;

@@ -574,9 +574,8 @@ TEST_F(Browser, AStylesheetThatWritesReadsImportsOrRunsOnIsRefusedAndNoEntityIsE
     SCOPED_TRACE(C.what);
     std::ofstream(Program / "page.xml")
         << "<?xml version=\"1.0\"?>\n"
-           "<!DOCTYPE work [ <!ENTITY secret SYSTEM \"file:///etc/passwd\"> ]>\n"
            "<?xml-stylesheet type=\"text/xsl\" href=\"page.xsl\"?>\n"
-           "<work>[&secret;]</work>\n";
+           "<work>[]</work>\n";
     std::ofstream(Program / "page.xsl") << C.sheet << "</xsl:stylesheet>\n";
     open("file://" + (Program / "page.xml").string());
     EXPECT_FALSE(std::filesystem::exists(Written));
@@ -588,8 +587,21 @@ TEST_F(Browser, AStylesheetThatWritesReadsImportsOrRunsOnIsRefusedAndNoEntityIsE
     ASSERT_NE(browser->Document(), nullptr) << browser->LastError();
     auto P = browser->Document()->elementsByTag("p");
     ASSERT_EQ(P.size(), 1u);
-    EXPECT_EQ(P[0]->text().find("root:"), std::string::npos);
     EXPECT_NE(P[0]->text().find("["), std::string::npos);
+  }
+  // A page that declares an entity (an outside file, or one that would grow
+  // without bound in an attribute) is refused before any is read.
+  for (const char* Declaration :
+       {"<!ENTITY secret SYSTEM \"file:///etc/passwd\">", "<!ENTITY big \"xxxxxxxxxx\">"}) {
+    SCOPED_TRACE(Declaration);
+    std::ofstream(Program / "page.xml")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE work [ " << Declaration << " ]>\n"
+        << "<?xml-stylesheet type=\"text/xsl\" href=\"page.xsl\"?>\n<work a=\"&secret;\"/>\n";
+    std::ofstream(Program / "page.xsl") << Head << Show << "</xsl:stylesheet>\n";
+    open("file://" + (Program / "page.xml").string());
+    EXPECT_EQ(browser->Document(), nullptr);
+    EXPECT_NE(browser->LastError().find("declares entities"), std::string::npos)
+        << browser->LastError();
   }
 }
 
