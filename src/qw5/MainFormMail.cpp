@@ -1,9 +1,9 @@
 // The main window's side of mail: what it hands the mail area.
 #include "qw5/QwUnit.h"
 
-#include "controls/StringIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
+#include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailArea.h"
@@ -17,8 +17,8 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
       [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [this](const AnsiString& Message) { ShowDwellMessage(Message); },
-      [this](const WideString& Question) { return AskYesNo(Question); }, *ShowFile, *From, *To,
-      *CC, *BCC, *Subject, *Editor, [this] { return ReplyToMail->Default; }});
+      [this](const WideString& Question) { return AskYesNo(Question); }, *ShowFile, *From, *To, *CC,
+      *BCC, *Subject, *Editor, [this] { return ReplyToMail->Default; }});
 }
 
 void TMainForm::ClearOutgoingMail()

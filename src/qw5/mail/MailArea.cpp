@@ -56,8 +56,7 @@ AnsiString normalisedAddress(const AnsiString& Address)
 }
 
 // The entries of List without the user's own address.
-void appendOthers(const TIdEMailAddressList& List, const AnsiString& Own,
-                  TIdEMailAddressList& Into)
+void appendOthers(const TIdEMailAddressList& List, const AnsiString& Own, TIdEMailAddressList& Into)
 {
   for (const TIdEMailAddressItem& Entry : List)
     if (Own.empty() || normalisedAddress(Entry.Address) != Own)
@@ -557,7 +556,8 @@ void MailArea::StartOfMail()
 
 bool MailArea::SaveOutgoingAsDraft()
 {
-  const int N = NextMailIndex("draft", [this](const AnsiString& M) { m_context.ShowMessageA(M); }) + 1;
+  const int N =
+      NextMailIndex("draft", [this](const AnsiString& M) { m_context.ShowMessageA(M); }) + 1;
   if (N == 0)
     return false;
   const AnsiString Stem = "mail\\draft\\" + IntToStr(N);

@@ -5,12 +5,12 @@
 
 #include <fstream>
 
-using lumivox::test::MailDesk;
-using lumivox::test::simpleMessage;
-using lumivox::test::storeMessage;
 using lumivox::qw5::attachmentFileName;
 using lumivox::qw5::EnsurePrefix;
 using lumivox::qw5::RemoveAddressFromList;
+using lumivox::test::MailDesk;
+using lumivox::test::simpleMessage;
+using lumivox::test::storeMessage;
 
 namespace {
 
@@ -203,8 +203,8 @@ TEST(MailCompose, ReplyAndForwardTakeEverythingFromTheSelectedMessage)
 
   // Nothing selected: each fails and leaves the mail alone.
   d.mailList->SetItemIndex(-1);
-  for (Tevent E : {ePREPAREREPLYSELECTEDMAIL, ePREPAREFORWARDSELECTED,
-                   ePREPAREREPLYALLSELECTEDMAIL, ePREPARESELECTEDDRAFT}) {
+  for (Tevent E : {ePREPAREREPLYSELECTEDMAIL, ePREPAREFORWARDSELECTED, ePREPAREREPLYALLSELECTEDMAIL,
+                   ePREPARESELECTEDDRAFT}) {
     SCOPED_TRACE(E);
     EXPECT_FALSE(d.run(E));
     EXPECT_EQ(Out.Subject, "Fw: Re: Dinner");
