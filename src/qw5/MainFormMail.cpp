@@ -5,7 +5,9 @@
 #include "controls/KqEditField.h"
 #include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
+#include "platform/vcl/ComCtrls.h"
 #include "qw5/Translation.h"
+#include "qw5/documents/DocumentsArea.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
 
@@ -18,7 +20,11 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [this](const AnsiString& Message) { ShowDwellMessage(Message); },
       [this](const WideString& Question) { return AskYesNo(Question); }, *ShowFile, *From, *To, *CC,
-      *BCC, *Subject, *Editor, [this] { return ReplyToMail->Default; }});
+      *BCC, *Subject, *Editor, [this] { return ReplyToMail->Default; },
+      [this] {
+        TListItem* Row = FileList->Selected();
+        return Row ? m_documents->CurrentFolder + "\\" + Row->Caption() : AnsiString();
+      }});
 }
 
 void TMainForm::ClearOutgoingMail()

@@ -166,6 +166,8 @@ bool MailArea::perform(Tevent Event, const AnsiString& /*Parameter*/, int /*IntP
   case ePREPARESENDCURRENTTEXT:
     PrepareMailFromText();
     return true;
+  case eLOADSELECTEDTEXTTOMAIL:
+    return LoadSelectedTextToMail();
   case eSTARTOFMAIL:
     StartOfMail();
     return true;
@@ -544,6 +546,18 @@ void MailArea::ChangeMailSubject()
 void MailArea::PrepareMailFromText()
 {
   setOutgoingBody(m_context.Editor.fileText());
+}
+
+bool MailArea::LoadSelectedTextToMail()
+{
+  const AnsiString File = m_context.SelectedTextFile ? m_context.SelectedTextFile() : "";
+  if (File.empty())
+    return false;
+  // Read as the file lists read text: by its byte-order mark, else 8-bit.
+  TStringList Lines;
+  Lines.LoadFromFile(File);
+  OutMsg.Body.Assign(Lines);
+  return true;
 }
 
 void MailArea::StartOfMail()

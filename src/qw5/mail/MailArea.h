@@ -41,6 +41,8 @@ struct MailContext {
   TKqRichEdit& Editor;
   // The user's own address (left out of a reply to all).
   std::function<AnsiString()> OwnAddress;
+  // The text file selected in the file list; empty when no row is selected.
+  std::function<AnsiString()> SelectedTextFile;
 };
 
 // The address book's file, in the current folder.
@@ -122,6 +124,9 @@ public:
   bool PrepareSelectedDraft();
   void ChangeMailSubject();
   void PrepareMailFromText();
+  // The body from the selected text file; false, nothing changed, when no
+  // file is selected.
+  bool LoadSelectedTextToMail();
   void StartOfMail();
   // OutMsg as the next message of "mail\draft"; true when it was written.
   // OutMsg stays as it was.

@@ -39,6 +39,7 @@ struct MailDesk {
   TEdit* subjectField = desk.place<TEdit>(620, 250, 300, 24);
   TKqRichEdit* editor = desk.place<TKqRichEdit>(620, 280, 300, 200);
   std::string ownAddress = "me@example.org";
+  std::string textFile; // the file list's selected file
   std::vector<std::string> said;
   std::vector<std::string> asked;
   std::deque<bool> answers;
@@ -57,7 +58,7 @@ struct MailDesk {
             return A;
           },
           *preview, *fromField, *toField, *ccField, *bccField, *subjectField, *editor,
-          [this] { return AnsiString(ownAddress); }});
+          [this] { return AnsiString(ownAddress); }, [this] { return AnsiString(textFile); }});
 
   bool run(Tevent Event) { return area->perform(Event, AnsiString(), 0, -1); }
   std::vector<std::string> rows(const TListView& L) const

@@ -300,3 +300,23 @@ TEST(MailCompose, ADraftWithNoMailFolderWritesNothingAndShowsNoSaveError)
   EXPECT_EQ(d.said[0], "PROBLEM: Kan ikke oprette folder til Email");
   EXPECT_EQ(d.area->OutMsg.Subject, "x");
 }
+
+TEST(MailCompose, TheBodyFromTheSelectedTextFile)
+{
+  MailDesk d;
+  d.area->OutMsg.Subject = "Kept";
+  d.area->OutMsg.Body.SetText("old");
+  EXPECT_FALSE(d.run(eLOADSELECTEDTEXTTOMAIL)); // no file selected
+  EXPECT_EQ(lines(d.area->OutMsg.Body), (std::vector<std::string>{"old"}));
+
+  fs::create_directory("text");
+  // UTF-16 behind its mark, as the editor's wide text files are.
+  std::ofstream("text/letter.txt", std::ios::binary)
+      << std::string("\xFF\xFE"
+                     "D\0e\0a\0r\0\r\0\n\0\xE6\0\r\0\n\0",
+                     18);
+  d.textFile = "text\\letter.txt";
+  EXPECT_TRUE(d.run(eLOADSELECTEDTEXTTOMAIL));
+  EXPECT_EQ(lines(d.area->OutMsg.Body), (std::vector<std::string>{"Dear", "\xE6"}));
+  EXPECT_EQ(d.area->OutMsg.Subject, "Kept");
+}
