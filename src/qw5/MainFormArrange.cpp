@@ -23,6 +23,7 @@
 #include "qw5/CaptionFitting.h"
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
 #include "qw5/textentry/IMEControl.h"
 #include "qw5/textentry/TextEntryValues.h"
@@ -321,8 +322,6 @@ int TMainForm::placeMailHeader()
     PlaceMailHeaderField(FromLabel, From, Top, X, Right);
     Top = From->Top() + From->Height() + 1;
   }
-  // FIXME: the outgoing message's sender, recipients and subject fill the
-  // header fields of wsSHOWOUTGOINGMAIL once mail keeps an outgoing message.
   PlaceMailHeaderField(ToLabel, To, Top, X, Right);
   Top = To->Top() + To->Height() + 1;
   PlaceMailHeaderField(SubjectLabel, Subject, Top, X, Right);
@@ -470,6 +469,7 @@ std::array<bool, 12> TMainForm::showWorkingArea(const ShownBefore& Before, int H
     showMailBody(HeaderBottom);
     return ColumnsAB;
   case wsSHOWOUTGOINGMAIL:
+    m_mail->ShowOutgoingMail();
     ShowMailHeaderFields(true);
     FromLabel->SetVisible(false);
     From->SetVisible(false);

@@ -48,8 +48,8 @@ int& TextOkState = Unit.Modes.TextOkState;
 int& TextCancelState = Unit.Modes.TextCancelState;
 AnsiString& SavedEditorText = Unit.Modes.SavedEditorText;
 int& SavedEditorCaret = Unit.Modes.SavedEditorCaret;
+bool& SavedEditorModified = Unit.Modes.SavedEditorModified;
 // The body of the outgoing mail; the mail area keeps it once it is built.
-const AnsiString OutgoingMailBody;
 
 using lumivox::qw5::EventOperations;
 using lumivox::qw5::EventOwner;
@@ -245,7 +245,7 @@ void TMainForm::ProcessButton(int State, int Index)
     break;
   case bENDINPUTTEXTCANCEL:
     Next = TextCancelState;
-    MailTextEditing = false;
+    restoreEditorAfterMail();
     break;
   case bNEWLINE:
     if (Editor->Visible())
@@ -356,25 +356,42 @@ void TMainForm::startAddressInput(const Tqwbutton& b)
   m_mail->startAddressEdit(b.AddressList);
 }
 
+// The mail's body is written in the editor; the user's document waits aside
+// and comes back whole at the end, however the input ends.
 void TMainForm::startTextInput(const Tqwbutton& b)
 {
   TextOkState = b.Intparameter;
   TextCancelState = b.NextStateOnEventFail;
   PendingTextEvent = b.Event;
+  if (MailTextEditing)
+    return; // already editing the body: the editor holds no document now
   SavedEditorText = Editor->GetText();
   SavedEditorCaret = Editor->SelStart();
-  Editor->SetText(OutgoingMailBody);
+  SavedEditorModified = Editor->Modified;
+  Editor->setFileText(m_mail->outgoingBodyText());
   Editor->SetSelStart(static_cast<int>(Editor->GetText().size()));
   MailTextEditing = true;
 }
 
 int TMainForm::endTextInput(int Index)
 {
+  if (!MailTextEditing)
+    return endInput(PendingTextEvent, TextOkState, Index);
+  m_mail->setOutgoingBody(Editor->fileText());
   const int Next = endInput(PendingTextEvent, TextOkState, Index);
+  restoreEditorAfterMail();
+  return Next;
+}
+
+void TMainForm::restoreEditorAfterMail()
+{
+  if (!MailTextEditing)
+    return;
+  MailTextEditing = false;
   Editor->SetText(SavedEditorText);
   Editor->SetSelStart(SavedEditorCaret);
-  MailTextEditing = false;
-  return Next;
+  Editor->Modified = SavedEditorModified;
+  SavedEditorText = AnsiString();
 }
 
 // ---- The dispatch -----------------------------------------------------------------------

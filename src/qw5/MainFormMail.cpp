@@ -1,9 +1,13 @@
 // The main window's side of mail: what it hands the mail area.
 #include "qw5/QwUnit.h"
 
+#include "controls/KqEdit.h"
 #include "controls/KqEditField.h"
+#include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
+#include "platform/vcl/ComCtrls.h"
 #include "qw5/Translation.h"
+#include "qw5/documents/DocumentsArea.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
 
@@ -15,7 +19,12 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
       [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [this](const AnsiString& Message) { ShowDwellMessage(Message); },
-      [this](const WideString& Question) { return AskYesNo(Question); }});
+      [this](const WideString& Question) { return AskYesNo(Question); }, *ShowFile, *From, *To, *CC,
+      *BCC, *Subject, *Editor, [this] { return ReplyToMail->Default; },
+      [this] {
+        TListItem* Row = FileList->Selected();
+        return Row ? m_documents->CurrentFolder + "\\" + Row->Caption() : AnsiString();
+      }});
 }
 
 void TMainForm::ClearOutgoingMail()

@@ -635,6 +635,7 @@ private:
   void startAddressInput(const Tqwbutton& b);
   void startTextInput(const Tqwbutton& b);
   int endTextInput(int Index);
+  void restoreEditorAfterMail();
   void wireScan();
   void wireEyeNavigation();
   // The scan goes on, unless scan control has ended or a click pause runs.

@@ -55,6 +55,7 @@ struct UnitState {
     int TextCancelState = 0;
     AnsiString SavedEditorText;
     int SavedEditorCaret = 0;
+    bool SavedEditorModified = false;
   } Modes;
 };
 

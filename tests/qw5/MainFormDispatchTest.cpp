@@ -396,7 +396,7 @@ TEST(TMainForm, InAnExperimentTheDwellShortensWithEachPress)
 
 // ---- The input modes and the suggestion buttons -------------------------------------------
 
-TEST(TMainForm, TheMailTextModeGivesTheEditorBackOnlyWhenItEndsWithOk)
+TEST(TMainForm, TheMailTextModeGivesTheEditorBackWhicheverWayItEnds)
 {
   struct Case {
     const char* what;
@@ -405,7 +405,7 @@ TEST(TMainForm, TheMailTextModeGivesTheEditorBackOnlyWhenItEndsWithOk)
     const char* text;
   } cases[] = {
       {"OK runs the event and puts the earlier text back", bENDINPUTTEXTOK, 5, "my letter"},
-      {"cancel keeps the mail text", bENDINPUTTEXTCANCEL, 6, ""},
+      {"cancel puts the earlier text back too", bENDINPUTTEXTCANCEL, 6, "my letter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -435,8 +435,8 @@ TEST(TMainForm, TheMailTextModeGivesTheEditorBackOnlyWhenItEndsWithOk)
     EXPECT_EQ(CurrentStateId, c.state);
     EXPECT_EQ(p.form->Editor->GetText(), c.text);
     EXPECT_EQ(mail.calls.size(), c.end == bENDINPUTTEXTOK ? 1u : 0u);
+    EXPECT_EQ(p.form->Editor->SelStart(), 3);
     if (c.end == bENDINPUTTEXTOK) {
-      EXPECT_EQ(p.form->Editor->SelStart(), 3);
       EXPECT_EQ(mail.calls[0].event, eSENDOUTGOINGMAIL);
     }
   }

@@ -1,5 +1,6 @@
 #include "qw5/mail/MailArea.h"
 
+#include "controls/KqRichEdit.h"
 #include "controls/MyAssert.h"
 #include "language/Strfuncs.h"
 #include "platform/os/CodePage.h"
@@ -10,6 +11,8 @@
 #include "qw5/mail/MailListView.h"
 #include "qw5/mail/MailSupport.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 namespace lumivox::qw5 {
@@ -47,6 +50,19 @@ int compareRows(int Order, const std::function<AnsiString(const AnsiString&)>& L
   return Descending ? -Less : Less;
 }
 
+AnsiString normalisedAddress(const AnsiString& Address)
+{
+  return Trim(AnsiLowerCase(Address));
+}
+
+// The entries of List without the user's own address.
+void appendOthers(const TIdEMailAddressList& List, const AnsiString& Own, TIdEMailAddressList& Into)
+{
+  for (const TIdEMailAddressItem& Entry : List)
+    if (Own.empty() || normalisedAddress(Entry.Address) != Own)
+      Into.Add(Entry);
+}
+
 void setColumnWidth(TListView& List, int Column, int Width)
 {
   if (Column < List.Columns()->Count())
@@ -54,6 +70,38 @@ void setColumnWidth(TListView& List, int Column, int Width)
 }
 
 } // namespace
+
+AnsiString attachmentFileName(const AnsiString& SenderName, int Number)
+{
+  const std::size_t Cut = SenderName.find_last_of("\\/:");
+  AnsiString Name = Cut == AnsiString::npos ? SenderName : SenderName.substr(Cut + 1);
+  for (char& C : Name)
+    if (static_cast<unsigned char>(C) < 32 || C == 127)
+      C = '_';
+  if (Trim(Name).empty() || Name == "." || Name == "..")
+    return "attachment" + IntToStr(Number);
+  return Name;
+}
+
+AnsiString EnsurePrefix(const AnsiString& Prefix, const AnsiString& Text)
+{
+  MyAssert(!Prefix.empty(), "Prefix!=\"\"");
+  if (Text.size() >= Prefix.size() && Text.compare(0, Prefix.size(), Prefix) == 0)
+    return Text;
+  return Prefix + Text;
+}
+
+void RemoveAddressFromList(const AnsiString& Address, TIdEMailAddressList& List)
+{
+  // The entries themselves are kept: parsing their joined texts again could
+  // change a name that needs quoting.
+  const AnsiString Key = Trim(Address);
+  TIdEMailAddressList Kept;
+  for (const TIdEMailAddressItem& Entry : List)
+    if (Trim(Entry.Text()) != Key)
+      Kept.Add(Entry);
+  List = Kept;
+}
 
 MailArea::MailArea(MailContext Context) : m_context(std::move(Context))
 {
@@ -101,6 +149,30 @@ bool MailArea::perform(Tevent Event, const AnsiString& /*Parameter*/, int /*IntP
   case eADDSELECTEDFROMADDRESSBOOK:
     AddSelectedFromAddressBook();
     return true;
+  case eSHOWSELECTEDMAIL:
+    return ShowSelectedMail();
+  case ePAGEDOWNPREVIEWPANE:
+  case ePAGEUPPREVIEWPANE:
+    return PagePreview(Event == ePAGEDOWNPREVIEWPANE);
+  case ePREPAREFORWARDSELECTED:
+    return PrepareForward();
+  case eCHANGEMAILSUBJECT:
+    ChangeMailSubject();
+    return true;
+  case ePREPAREREPLYSELECTEDMAIL:
+    return PrepareReply();
+  case ePREPAREREPLYALLSELECTEDMAIL:
+    return PrepareReplyAll();
+  case ePREPARESENDCURRENTTEXT:
+    PrepareMailFromText();
+    return true;
+  case eLOADSELECTEDTEXTTOMAIL:
+    return LoadSelectedTextToMail();
+  case eSTARTOFMAIL:
+    StartOfMail();
+    return true;
+  case ePREPARESELECTEDDRAFT:
+    return PrepareSelectedDraft();
   default:
     return askNotImplemented();
   }
@@ -272,6 +344,244 @@ void MailArea::startAddressEdit(Taddresslist List)
 void MailArea::endAddressEdit(Taddresslist List)
 {
   outgoingList(List) = m_context.DestinationAddresses.Addresses;
+}
+
+AnsiString MailArea::outgoingBodyText() const
+{
+  AnsiString Text;
+  for (int i = 0; i < OutMsg.Body.Count(); ++i) {
+    if (i > 0)
+      Text += "\r\n";
+    Text += OutMsg.Body[i];
+  }
+  return Text;
+}
+
+void MailArea::setOutgoingBody(const AnsiString& Text)
+{
+  OutMsg.Body.Clear();
+  OutMsg.Body.SetText(Text);
+}
+
+void MailArea::ShowOutgoingMail()
+{
+  m_context.FromField.SetText(OutMsg.From.Text());
+  m_context.ToField.SetText(OutMsg.Recipients.EMailAddresses());
+  m_context.CCField.SetText(OutMsg.CCList.EMailAddresses());
+  m_context.BCCField.SetText(OutMsg.BCCList.EMailAddresses());
+  m_context.SubjectField.SetText(OutMsg.Subject);
+  m_context.Preview.setFileText(outgoingBodyText());
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+const Tinboxdata* MailArea::selectedRow() const
+{
+  TTntListView& List = m_context.MailList;
+  if (List.Items()->Count() == 0 || !List.Selected())
+    return nullptr;
+  return static_cast<const Tinboxdata*>(List.Selected()->Data);
+}
+
+void MailArea::saveAttachments()
+{
+  int Number = 0;
+  for (const auto& Part : Msg.MessageParts) {
+    const auto* A = dynamic_cast<const TIdAttachment*>(Part.get());
+    if (!A)
+      continue;
+    ++Number;
+    const AnsiString Name =
+        AnsiString(AttachmentFolder) + "\\" + attachmentFileName(A->FileName, Number);
+    std::error_code E;
+    std::filesystem::remove(mapPath(Name), E);
+    A->SaveToFile(Name);
+  }
+}
+
+bool MailArea::ShowSelectedMail()
+{
+  const Tinboxdata* Row = selectedRow();
+  if (!Row)
+    return false;
+  const AnsiString File = Row->filename;
+  Msg.Clear();
+  Msg.LoadFromFile(File);
+  const bool HasAttachment =
+      std::any_of(Msg.MessageParts.begin(), Msg.MessageParts.end(), [](const auto& Part) {
+        return dynamic_cast<const TIdAttachment*>(Part.get()) != nullptr;
+      });
+  if (HasAttachment &&
+      m_context.AskYesNo(m_context.Translate(
+          58, u"Do you want to save the attached files in the folder 'Attachments'?"))) {
+    const std::filesystem::path Folder = mapPath(AttachmentFolder);
+    std::error_code E;
+    if (!std::filesystem::is_directory(Folder, E))
+      std::filesystem::create_directory(Folder, E);
+    if (!std::filesystem::is_directory(Folder, E)) {
+      m_context.ShowMessage(m_context.Translate(59, u"Unable to create folder 'Attachments'!"));
+      return false;
+    }
+    saveAttachments();
+  }
+  TStringList Lines;
+  Lines.LoadFromFile(ChangeFileExt(File, ".bdy"));
+  m_context.Preview.setFileText(Lines.Text());
+  m_context.Preview.SetSelStart(0);
+  m_context.FromField.SetText(Msg.From.Text());
+  m_context.ToField.SetText(Msg.Recipients.EMailAddresses());
+  m_context.CCField.SetText(Msg.CCList.EMailAddresses());
+  m_context.BCCField.SetText(Msg.BCCList.EMailAddresses());
+  m_context.SubjectField.SetText(Msg.Subject);
+  return true;
+}
+
+bool MailArea::PagePreview(bool Down)
+{
+  // The paging buttons may stand in a state without the preview.
+  if (!m_context.Preview.Visible())
+    return false;
+  m_context.Preview.Perform(EM_SCROLL, Down ? SB_PAGEDOWN : SB_PAGEUP, 0);
+  return true;
+}
+
+// ---- Composing ------------------------------------------------------------------------------
+
+bool MailArea::PrepareQuotedMail()
+{
+  const Tinboxdata* Row = selectedRow();
+  if (!Row)
+    return false;
+  // Subject and body of the same message: the selection may have moved
+  // since a mail was shown.
+  TIdMessage Selected;
+  Selected.LoadFromFile(Row->filename);
+  TStringList Lines;
+  Lines.LoadFromFile(ChangeFileExt(Row->filename, ".bdy"));
+  OutMsg.Subject = Selected.Subject;
+  OutMsg.Date = std::time(nullptr);
+  OutMsg.Body.Clear();
+  for (int i = 0; i < Lines.Count(); ++i)
+    OutMsg.Body.Add("> " + Lines[i]);
+  return true;
+}
+
+bool MailArea::PrepareReply()
+{
+  const Tinboxdata* Row = selectedRow();
+  if (!Row)
+    return false;
+  // The row's address: the sender in the inbox, the recipients elsewhere.
+  const AnsiString To = Row->address;
+  if (!PrepareQuotedMail())
+    return false;
+  OutMsg.Recipients.Clear();
+  for (const TIdEMailAddressItem& A : TIdEMailAddressList::parse(To))
+    OutMsg.Recipients.Add(A);
+  OutMsg.Subject = EnsurePrefix("Re: ", OutMsg.Subject);
+  return true;
+}
+
+bool MailArea::PrepareReplyAll()
+{
+  const Tinboxdata* Row = selectedRow();
+  if (!Row)
+    return false;
+  TIdMessage Selected;
+  Selected.LoadFromFile(Row->filename);
+  if (!PrepareQuotedMail())
+    return false;
+  const AnsiString Own = normalisedAddress(m_context.OwnAddress ? m_context.OwnAddress() : "");
+  TIdEMailAddressList Sender;
+  if (!Selected.From.Address.empty())
+    Sender.Add(Selected.From);
+  TIdEMailAddressList To;
+  appendOthers(Sender, Own, To);
+  appendOthers(Selected.Recipients, Own, To);
+  // A mail the user sent to himself alone still goes somewhere.
+  if (To.Count() == 0)
+    To = Sender;
+  TIdEMailAddressList CC;
+  appendOthers(Selected.CCList, Own, CC);
+  OutMsg.Recipients = To;
+  OutMsg.CCList = CC;
+  return true;
+}
+
+bool MailArea::PrepareForward()
+{
+  if (!PrepareQuotedMail())
+    return false;
+  OutMsg.Subject = EnsurePrefix("Fw: ", OutMsg.Subject);
+  return true;
+}
+
+bool MailArea::PrepareSelectedDraft()
+{
+  const Tinboxdata* Row = selectedRow();
+  if (!Row)
+    return false;
+  TIdMessage Draft;
+  Draft.LoadFromFile(Row->filename);
+  TStringList Lines;
+  Lines.LoadFromFile(ChangeFileExt(Row->filename, ".bdy"));
+  // The user's own lines, as they were written: not quoted.
+  OutMsg.Subject = Draft.Subject;
+  OutMsg.Date = std::time(nullptr);
+  OutMsg.Recipients = Draft.Recipients;
+  OutMsg.CCList = Draft.CCList;
+  OutMsg.Body.Assign(Lines);
+  return true;
+}
+
+void MailArea::ChangeMailSubject()
+{
+  const AnsiString Typed = m_context.Input.GetText();
+  if (trim(Typed).empty())
+    return;
+  OutMsg.Subject = Typed;
+  m_context.Input.SetText(AnsiString());
+}
+
+void MailArea::PrepareMailFromText()
+{
+  setOutgoingBody(m_context.Editor.fileText());
+}
+
+bool MailArea::LoadSelectedTextToMail()
+{
+  const AnsiString File = m_context.SelectedTextFile ? m_context.SelectedTextFile() : "";
+  if (File.empty())
+    return false;
+  // Read as the file lists read text: by its byte-order mark, else 8-bit.
+  TStringList Lines;
+  Lines.LoadFromFile(File);
+  OutMsg.Body.Assign(Lines);
+  return true;
+}
+
+void MailArea::StartOfMail()
+{
+  TKqRichEdit& E = m_context.Editor;
+  E.SetSelStart(0);
+  E.AddChar(10);
+  E.SetSelStart(0);
+}
+
+bool MailArea::SaveOutgoingAsDraft()
+{
+  const int N =
+      NextMailIndex("draft", [this](const AnsiString& M) { m_context.ShowMessageA(M); }) + 1;
+  if (N == 0)
+    return false;
+  const AnsiString Stem = "mail\\draft\\" + IntToStr(N);
+  try {
+    SaveMessagePair(OutMsg, Stem + ".kqm", Stem + ".bdy");
+  } catch (const std::exception&) {
+    m_context.ShowMessageA("Unable to save email in draft mail folder - disk full?");
+    return false;
+  }
+  return true;
 }
 
 } // namespace lumivox::qw5

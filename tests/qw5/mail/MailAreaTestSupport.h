@@ -1,6 +1,7 @@
 #pragma once
 #include "Desk.h"
 #include "MailTestSupport.h"
+#include "controls/KqRichEdit.h"
 #include "language/charset.h"
 #include "platform/os/CodePage.h"
 #include "platform/vcl/ComCtrls.h"
@@ -30,6 +31,15 @@ struct MailDesk {
   TMailListView* book = desk.place<TMailListView>(0, 310, 300, 200);
   TMailListView* dest = desk.place<TMailListView>(310, 310, 300, 200);
   TEdit* input = desk.place<TEdit>(0, 520, 300, 30);
+  TKqRichEdit* preview = desk.place<TKqRichEdit>(620, 0, 300, 120);
+  TEdit* fromField = desk.place<TEdit>(620, 130, 300, 24);
+  TEdit* toField = desk.place<TEdit>(620, 160, 300, 24);
+  TEdit* ccField = desk.place<TEdit>(620, 190, 300, 24);
+  TEdit* bccField = desk.place<TEdit>(620, 220, 300, 24);
+  TEdit* subjectField = desk.place<TEdit>(620, 250, 300, 24);
+  TKqRichEdit* editor = desk.place<TKqRichEdit>(620, 280, 300, 200);
+  std::string ownAddress = "me@example.org";
+  std::string textFile; // the file list's selected file
   std::vector<std::string> said;
   std::vector<std::string> asked;
   std::deque<bool> answers;
@@ -46,7 +56,9 @@ struct MailDesk {
             const bool A = answers.front();
             answers.pop_front();
             return A;
-          }});
+          },
+          *preview, *fromField, *toField, *ccField, *bccField, *subjectField, *editor,
+          [this] { return AnsiString(ownAddress); }, [this] { return AnsiString(textFile); }});
 
   bool run(Tevent Event) { return area->perform(Event, AnsiString(), 0, -1); }
   std::vector<std::string> rows(const TListView& L) const

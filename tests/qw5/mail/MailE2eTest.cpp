@@ -110,3 +110,122 @@ TEST(Qw5Mail, TheSentMailIsSortedAndItsFirstRowDeletedByDwell)
   EXPECT_TRUE(sentExists(S, 1) && sentExists(S, 2));
   EXPECT_TRUE(S.running());
 }
+
+namespace {
+
+Tqwbutton kindCell(Tbuttontype Type, const WideString& Caption, int Next, int Ok, int Cancel)
+{
+  Tqwbutton b = eventCell(eNONE, Caption, Next, Cancel);
+  b.Buttontype = Type;
+  b.Intparameter = Ok;
+  return b;
+}
+
+// 0 the editor with a letter, 1 the sent mail, 2 a mail shown, 3 the reply,
+// 4 its body in the editor.
+void writeReplyLayout(const E2eSession& S)
+{
+  Tprogram P;
+  P.Language = English;
+  P.Layouts[0] = wsEDITOR;
+  P.Layouts[1] = wsMAILLIST;
+  P.Layouts[2] = wsSHOWMAIL;
+  P.Layouts[3] = wsSHOWOUTGOINGMAIL;
+  P.Layouts[4] = wsEDITOR;
+  P.States[0][1] = kindCell(bCHAR, u"a", 0, 0, 0);
+  P.States[0][1].Parameter = u"a";
+  P.States[0][2] = eventCell(eLOADSENTMAIL, u"Sent mail", 1, 0);
+  P.States[1][4] = eventCell(eSHOWSELECTEDMAIL, u"Read", 2, 1);
+  P.States[2][2] = eventCell(ePAGEDOWNPREVIEWPANE, u"Page down", 2, 2);
+  P.States[2][6] = eventCell(ePREPAREREPLYSELECTEDMAIL, u"Reply", 3, 2);
+  P.States[3][2] = kindCell(bSTARTINPUTTEXT, u"Write", 4, 3, 3);
+  P.States[3][11] = eventCell(eNONE, u"Editor", 0, 0);
+  P.States[3][11].Buttontype = bSTATECHANGE;
+  P.States[4][1] = kindCell(bCHAR, u"b", 4, 4, 4);
+  P.States[4][1].Parameter = u"b";
+  P.States[4][5] = eventCell(eSTARTOFMAIL, u"Top", 4, 4);
+  P.States[4][6] = kindCell(bENDINPUTTEXTOK, u"OK", 3, 3, 3);
+  P.States[4][7] = kindCell(bENDINPUTTEXTCANCEL, u"Cancel", 3, 3, 3);
+  P.SaveProgram(lumivox::fromUtf8((S.data() / "layouts" / "Mail.qwl").string()));
+}
+
+} // namespace
+
+TEST(Qw5Mail, AMailIsReadPagedAndAnsweredByDwellAndTheDocumentStays)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  S.setSetting("Path", "DefaultLayout", "layouts\\Mail.qwl");
+  writeReplyLayout(S);
+  std::filesystem::create_directories(S.data() / "mail" / "sentmail");
+  {
+    std::ofstream Kqm(S.data() / "mail" / "sentmail" / "1.kqm", std::ios::binary);
+    std::ofstream Bdy(S.data() / "mail" / "sentmail" / "1.bdy", std::ios::binary);
+    Kqm << "From: me@example.org\r\nTo: bob@example.org\r\nSubject: Long\r\n"
+           "Date: Tue, 07 Jan 2020 16:30:00 +0000\r\n\r\n";
+    for (int i = 1; i <= 120; ++i) {
+      Kqm << "Line " << i << "\r\n";
+      Bdy << "Line " << i << "\r\n";
+    }
+    Kqm << ".\r\n";
+  }
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  const lumivox::e2e::Rect Editor = Q.cell(english::Editor).inset(4);
+  const lumivox::e2e::Rect Client = Q.client();
+
+  // The document: one letter typed by dwell.
+  ASSERT_TRUE(Q.pressWatching({1, 0}, Editor)) << S.shot("no-letter");
+  ASSERT_TRUE(S.waitStill(Client, 5s, 1000ms));
+  const Screen Typed = S.grab();
+
+  // Each press waits for what the next state shows where it differs.
+  const auto Area = [&](Cell C) { return Q.cell(C).inset(6); };
+  const auto White = [&](const Screen& Now, Cell C) {
+    const lumivox::e2e::Rect R = Area(C);
+    return Now.countColour(R, Rgb{255, 255, 255}, 4) > R.W * R.H * 8 / 10;
+  };
+  const auto PressUntil = [&](Cell C, const std::function<bool(const Screen&)>& Done) {
+    S.movePointer(Q.client().right() + 60, Q.cell(C).midY());
+    std::this_thread::sleep_for(150ms);
+    Q.pointAt(C);
+    return S.waitScreen(Done, 6s) && S.waitStill(Client, 5s, 300ms);
+  };
+  ASSERT_TRUE(PressUntil({2, 0}, [&](const Screen& Now) {
+    return White(Now, {1, 0});
+  })) << S.shot("no-sent-mail");
+  ASSERT_TRUE(PressUntil({0, 1}, [&](const Screen& Now) {
+    return White(Now, {1, 1});
+  })) << S.shot("not-read");
+  S.shot("mail-read");
+  const lumivox::e2e::Rect Preview{Client.X + 4, Client.Y + Client.H / 2, Client.W / 2 - 8,
+                                   Client.H / 2 - 8};
+  ASSERT_TRUE(Q.pressWatching({2, 0}, Preview)) << S.shot("not-paged");
+  S.shot("mail-paged");
+  ASSERT_TRUE(PressUntil({2, 1}, [&](const Screen& Now) {
+    return darkPixels(Now, Area({3, 2})) > 50;
+  })) << S.shot("no-reply");
+  S.shot("reply");
+
+  // The body in the editor, a line with a letter put first, then
+  // cancelled: the document back.
+  ASSERT_TRUE(PressUntil({2, 0}, [&](const Screen& Now) {
+    return !White(Now, {1, 1});
+  })) << S.shot("no-body-edit");
+  S.shot("body-in-editor");
+  EXPECT_GT(S.grab().differences(Typed, Editor), 50) << "the editor shows the document";
+  ASSERT_TRUE(Q.pressWatching({1, 1}, Editor)) << S.shot("no-new-first-line");
+  ASSERT_TRUE(Q.pressWatching({1, 0}, Editor)) << S.shot("no-body-letter");
+  S.shot("body-edited");
+  ASSERT_TRUE(PressUntil({3, 1}, [&](const Screen& Now) {
+    return White(Now, {1, 1});
+  })) << S.shot("not-cancelled");
+  ASSERT_TRUE(PressUntil({3, 2}, [&](const Screen& Now) {
+    return !White(Now, {1, 1});
+  })) << S.shot("not-back");
+  ASSERT_TRUE(S.waitStill(Client, 5s, 500ms));
+  S.shot("document-back");
+  EXPECT_LT(S.grab().differences(Typed, Editor), 40) << S.shot("document-lost");
+  EXPECT_TRUE(S.running());
+}
