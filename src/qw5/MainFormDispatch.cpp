@@ -383,6 +383,14 @@ int TMainForm::endTextInput(int Index)
   return Next;
 }
 
+void TMainForm::parkMailBody()
+{
+  if (!MailTextEditing)
+    return;
+  m_mail->setOutgoingBody(Editor->fileText());
+  restoreEditorAfterMail();
+}
+
 void TMainForm::restoreEditorAfterMail()
 {
   if (!MailTextEditing)
@@ -448,7 +456,14 @@ bool TMainForm::PerformEvent(Tevent Event, const AnsiString& Parameter, int IntP
                              int ButtonIndex)
 {
   Scan.IdleTicks = 0; // any event is the user at work, also one that fails
-  const auto Owner = static_cast<std::size_t>(lumivox::qw5::eventEntry(Event).owner);
+  const lumivox::qw5::EventOwner Of = lumivox::qw5::eventEntry(Event).owner;
+  // A document event while the mail's body is in the editor (the user went
+  // on without ending the input) acts on the document: the body is kept in
+  // the mail and the document comes back first, so a save never writes the
+  // body over it.
+  if (MailTextEditing && Of == lumivox::qw5::EventOwner::Documents)
+    parkMailBody();
+  const auto Owner = static_cast<std::size_t>(Of);
   EventOperations* Operations = m_operations[Owner] ? m_operations[Owner] : m_ownOperations[Owner];
   MyAssert(Operations != nullptr, "TMainForm::PerformEvent - an owner without operations");
   return Operations->perform(Event, Parameter, IntParameter, ButtonIndex);

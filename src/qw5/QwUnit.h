@@ -635,6 +635,9 @@ private:
   void startAddressInput(const Tqwbutton& b);
   void startTextInput(const Tqwbutton& b);
   int endTextInput(int Index);
+  // The body typed so far into the outgoing mail and the document back in the
+  // editor; the input counts as ended.
+  void parkMailBody();
   void restoreEditorAfterMail();
   void wireScan();
   void wireEyeNavigation();

@@ -1,4 +1,5 @@
 #include "qw5/QwUnit.h"
+#include "qw5/mail/MailArea.h"
 
 #include "PressTestSupport.h"
 #include "controls/BoolIniFileItem.h"
@@ -440,6 +441,39 @@ TEST(TMainForm, TheMailTextModeGivesTheEditorBackWhicheverWayItEnds)
       EXPECT_EQ(mail.calls[0].event, eSENDOUTGOINGMAIL);
     }
   }
+}
+
+// The user went on from the mail's body without ending the input and saved
+// the document: the body once went into the document's file.
+TEST(TMainForm, ADocumentEventDuringTheMailBodyInputActsOnTheDocument)
+{
+  Desk desk;
+  Pressing p(desk);
+  struct Seen : EventOperations {
+    explicit Seen(TMainForm& F) : form(F) {}
+    bool perform(Tevent, const AnsiString&, int, int) override
+    {
+      editorText = form.Editor->GetText();
+      return true;
+    }
+    TMainForm& form;
+    AnsiString editorText;
+  } documents(*p.form);
+  p.form->setEventOperations(EventOwner::Documents, &documents);
+  Tqwbutton start;
+  start.Buttontype = bSTARTINPUTTEXT;
+  start.Event = eSENDOUTGOINGMAIL;
+  start.NextState = 1;
+  states[0][2] = start;
+  states[1][3] = eventButton(eSAVE, 0, 0);
+  p.show();
+  p.form->Editor->SetText("my letter");
+  desk.click(p.form->UCLabel[2]);
+  p.form->Editor->SetText("Dear Anne");
+  desk.click(p.form->UCLabel[3]);
+  EXPECT_EQ(documents.editorText, "my letter");
+  EXPECT_EQ(p.form->Editor->GetText(), "my letter");
+  EXPECT_EQ(p.form->mailArea().outgoingBodyText(), "Dear Anne");
 }
 
 TEST(TMainForm, TheInputLineModeRunsItsEventAtOkAndEmptiesTheLineAtCancel)
