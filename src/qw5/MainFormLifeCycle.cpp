@@ -30,6 +30,7 @@
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/speech/SpeechArea.h"
 #include "qw5/textentry/IMEControl.h"
 #include "speech/Voice.h"
 
@@ -712,6 +713,11 @@ void TMainForm::FormDestroy(TObject*)
       std::fprintf(stderr, "Lumivox: a step of closing failed\n");
     }
   };
+  // A shout still playing must not leave its loud volume as the setting.
+  attempt([this] {
+    if (m_speech)
+      m_speech->endShout();
+  });
   attempt([this] { Volume->Save(); });
   if (SaveUserLanguage->Default) {
     attempt([this] { Lang->Save(); });
