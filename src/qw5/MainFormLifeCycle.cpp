@@ -538,14 +538,26 @@ void TMainForm::Startup()
 
 bool TMainForm::loadStartLayout()
 {
+  // The folder a layout's language needs and lacks, the first one found.
+  AnsiString MissingFolder;
   // Tries one layout file; on failure says why in Problem.
-  auto tryLoad = [this](const AnsiString& Name, WideString& Problem) {
+  auto tryLoad = [this, &MissingFolder](const AnsiString& Name, WideString& Problem) {
     if (!isLayoutFile(Name)) {
       Problem = u"The layout file " + quoted(Name) + u" was not found.";
       return false;
     }
     try {
-      loadLayout(Name, true);
+      Tprogram Program;
+      Program.LoadProgram(Name);
+      if (!hasLanguageFolder(Program.Language)) {
+        const AnsiString Folder = languageFolderOf(Program.Language);
+        if (MissingFolder.empty())
+          MissingFolder = Folder;
+        Problem = u"The language folder " + quoted(Folder) + u" of the layout " + quoted(Name) +
+                  u" is missing.";
+        return false;
+      }
+      useLayout(Program, true);
       return true;
     } catch (const Exception& E) {
       Problem = u"The layout file " + quoted(Name) + u" could not be read: " +
@@ -586,6 +598,10 @@ bool TMainForm::loadStartLayout()
   } else {
     if (TryShipped)
       Message += u"\n" + Fallback;
+    // With no layout whose language is there, the program ends as without
+    // its language: told, and with code 1.
+    if (!MissingFolder.empty())
+      checkLanguageFolder(MissingFolder);
     useLayout(builtInLayout(), true);
     Message += u"\nLumivox shows only an Exit button.";
   }
