@@ -14,13 +14,20 @@ void TBigCharPred::Load()
   const AnsiString prefix = trim(Path).empty() ? AnsiString() : Path + "\\";
   std::string bytes;
   const bool present = lumivox::readModelFile(prefix + "charpred.compressed", bytes);
-  if (present && bytes.empty()) {
+  if (!present) {
+    // Another language's counts would offer that language's letters.
+    lumivox::logLanguageError("TBigCharPred::Load - " + prefix +
+                              "charpred.compressed is missing; no letter prediction");
+    markov.clearcounts();
+  } else if (bytes.empty()) {
     lumivox::logLanguageError("TBigCharPred::Load - " + prefix + "charpred.compressed is empty");
     markov.clearcounts();
   } else {
     markov.Input(bytes, prefix + "charpred.compressed");
   }
 
+  // The folder's own alphabet, or the default one: never the last folder's.
+  markov.setcharset(DefaultLetterAlphabet);
   std::string text;
   if (!lumivox::readModelFile(prefix + "charset.txt", text))
     return;

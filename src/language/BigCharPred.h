@@ -16,8 +16,9 @@ public:
   AnsiString Path;                  // folder of "charpred.compressed" and "charset.txt"
   TBigWordPred* WordPred = nullptr; // asked first; not owned
 
-  // Reads the letter model and, when the folder has one, the alphabet (the
-  // last non-empty line of "charset.txt"). A missing file changes nothing.
+  // Reads the letter model and the alphabet (the last non-empty line of
+  // "charset.txt", or the default one). A missing model gives no letter
+  // counts, logged.
   void Load();
   // Appends next-letter candidates to letters; what letters held stays first.
   void Predict(const AnsiString& text, unsigned pos, AnsiString& letters);

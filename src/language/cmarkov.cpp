@@ -106,7 +106,9 @@ int Tcmarkov::row(char c) const
 AnsiString Tcmarkov::order(const std::uint32_t* counts) const
 {
   std::vector<std::pair<char, std::uint32_t>> found;
-  for (int p = 0; p < letters; ++p)
+  // Rows past the end of a shorter alphabet hold no letter of this language.
+  const int n = std::min(letters, static_cast<int>(charset.size()));
+  for (int p = 0; p < n; ++p)
     if (counts[p] != 0)
       found.emplace_back(letterat(p), counts[p]);
   return bycount(found);
@@ -143,7 +145,7 @@ AnsiString Tcmarkov::quadgram(char a, char b, char c) const
   auto i = std::lower_bound(quadgrams.begin(), quadgrams.end(), probe, quadless);
   std::vector<std::pair<char, std::uint32_t>> found;
   for (; i != quadgrams.end() && context(*i) == context(probe); ++i)
-    if (i->count != 0)
+    if (i->count != 0 && index(i->next) >= 0)
       found.emplace_back(i->next, i->count);
   return bycount(found);
 }

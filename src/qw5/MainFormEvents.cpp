@@ -7,6 +7,7 @@
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "controls/MyAssert.h"
+#include "controls/StringIniFileItem.h"
 #include "controls/UCLabelComponent.h"
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
@@ -195,7 +196,16 @@ bool TMainForm::loadSelectedLayout()
   const AnsiString Path =
       std::filesystem::current_path().string() + "\\" + FileList->Selected()->Caption();
   try {
-    LoadLayoutAndKeepIt(Path);
+    // A layout whose language folder is missing would end the program: the
+    // user is told, and the layout in use stays, as with a damaged file.
+    Tprogram Program;
+    Program.LoadProgram(Path);
+    if (!hasLanguageFolder(Program.Language))
+      throw Exception("The language folder '" + languageFolderOf(Program.Language) +
+                      "' of this layout is missing. The layout in use stays.");
+    useLayout(Program, false);
+    DefaultLayout->SetValue(Path);
+    DefaultLayout->Save();
   } catch (const std::exception& E) {
     // The layout in use stays, and stays the one of the next start; the user
     // learns why by gaze and can pick another.

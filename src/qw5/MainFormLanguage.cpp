@@ -133,10 +133,22 @@ void TMainForm::saveUserLanguage()
     std::rethrow_exception(Failed);
 }
 
-void TMainForm::checkLanguageFolder(const AnsiString& Folder)
+namespace {
+bool isFolder(const AnsiString& Folder)
 {
   std::error_code Ec;
-  if (std::filesystem::is_directory(lumivox::resolveForReading(Folder), Ec))
+  return std::filesystem::is_directory(lumivox::resolveForReading(Folder), Ec);
+}
+} // namespace
+
+bool TMainForm::hasLanguageFolder(Tlayoutlanguage Language)
+{
+  return isFolder(languageFolderOf(Language));
+}
+
+void TMainForm::checkLanguageFolder(const AnsiString& Folder)
+{
+  if (isFolder(Folder))
     return;
   try {
     saveUserLanguage();

@@ -30,6 +30,7 @@
 #include "qw5/QwUnitFiles.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/speech/SpeechArea.h"
 #include "qw5/textentry/IMEControl.h"
 #include "speech/Voice.h"
 
@@ -537,14 +538,26 @@ void TMainForm::Startup()
 
 bool TMainForm::loadStartLayout()
 {
+  // The folder a layout's language needs and lacks, the first one found.
+  AnsiString MissingFolder;
   // Tries one layout file; on failure says why in Problem.
-  auto tryLoad = [this](const AnsiString& Name, WideString& Problem) {
+  auto tryLoad = [this, &MissingFolder](const AnsiString& Name, WideString& Problem) {
     if (!isLayoutFile(Name)) {
       Problem = u"The layout file " + quoted(Name) + u" was not found.";
       return false;
     }
     try {
-      loadLayout(Name, true);
+      Tprogram Program;
+      Program.LoadProgram(Name);
+      if (!hasLanguageFolder(Program.Language)) {
+        const AnsiString Folder = languageFolderOf(Program.Language);
+        if (MissingFolder.empty())
+          MissingFolder = Folder;
+        Problem = u"The language folder " + quoted(Folder) + u" of the layout " + quoted(Name) +
+                  u" is missing.";
+        return false;
+      }
+      useLayout(Program, true);
       return true;
     } catch (const Exception& E) {
       Problem = u"The layout file " + quoted(Name) + u" could not be read: " +
@@ -585,6 +598,10 @@ bool TMainForm::loadStartLayout()
   } else {
     if (TryShipped)
       Message += u"\n" + Fallback;
+    // With no layout whose language is there, the program ends as without
+    // its language: told, and with code 1.
+    if (!MissingFolder.empty())
+      checkLanguageFolder(MissingFolder);
     useLayout(builtInLayout(), true);
     Message += u"\nLumivox shows only an Exit button.";
   }
@@ -712,6 +729,11 @@ void TMainForm::FormDestroy(TObject*)
       std::fprintf(stderr, "Lumivox: a step of closing failed\n");
     }
   };
+  // A shout still playing must not leave its loud volume as the setting.
+  attempt([this] {
+    if (m_speech)
+      m_speech->endShout();
+  });
   attempt([this] { Volume->Save(); });
   if (SaveUserLanguage->Default) {
     attempt([this] { Lang->Save(); });

@@ -510,6 +510,8 @@ public:
   void SetAllCharsets(int Charset);
   // The folder the set-up of a layout language loads.
   static AnsiString languageFolderOf(Tlayoutlanguage Language);
+  // Whether the folder the set-up of Language loads is there.
+  static bool hasLanguageFolder(Tlayoutlanguage Language);
   // A missing folder stops the program: what the user taught the loaded
   // language is saved, the message shown, and the program ends with code 1.
   void checkLanguageFolder(const AnsiString& Folder);

@@ -211,12 +211,16 @@ bool setvoiceSAPI4(const AnsiString& Name)
   }
   bool Selected = false;
   try {
-    for (const std::string& Voice : Engine->voices())
+    ComponentLog("Entering GetGuid for voice '" + Name + "'");
+    // Every voice of the name is looked at: of several, the last one is taken.
+    const std::vector<std::string> Offered = Engine->voices();
+    const std::string* Found = nullptr;
+    for (const std::string& Voice : Offered)
       if (fromEngine(Voice) == Name) {
         ComponentLog("VGUID for voice found in GetGuid");
-        Selected = Engine->selectVoice(Voice);
-        break;
+        Found = &Voice;
       }
+    Selected = Found && Engine->selectVoice(*Found);
   } catch (const std::exception&) {
     Selected = false;
   }

@@ -212,6 +212,20 @@ void TVoice::StopReading()
   InitExternalVoice();
   if (Output != sayAllExternal) {
     StopRequested = true;
+    // Unknown words (or the whole text, with no recording loaded) play on
+    // the outside voice: a stop silences it too, not only the next word.
+    if (Output == sayUnknownExternal &&
+        (ExternalVoiceIF == soSAPI5 || ExternalVoiceIF == soSAPI4)) {
+      if (ExternalVoiceIF == soSAPI5 ? SAPI5Speaking() : SAPI4Speaking()) {
+        if (ExternalVoiceIF == soSAPI5)
+          StopSAPI5();
+        else
+          StopSAPI4();
+      }
+      // A reading of words running ends itself at the flag.
+      if (m_readingDepth == 0)
+        SpeakingMark = vsSTOPPED;
+    }
     return;
   }
   switch (ExternalVoiceIF) {

@@ -129,33 +129,39 @@ TEST_F(TBigCharPred, TheWordPredictorsLettersComeFirst)
   words.clear();
 }
 
-TEST_F(TBigCharPred, TheLastNonEmptyLineOfCharsetTxtIsTheAlphabetUntilAnotherFolderHasOne)
+TEST_F(TBigCharPred, TheLastNonEmptyLineOfCharsetTxtIsTheAlphabetAndOnlyItsLettersAreOffered)
 {
+  // Counts for rows past the end of the folder's alphabet (a table made for
+  // a longer one) and an atom whose letter is not in it offer nothing.
   LetterModel model;
   model.m.unigrams[0] = 1;
   model.m.unigrams[5] = 7;
+  model.quadgram(' ', 'a', 'b', '!', 5).quadgram(' ', 'a', 'b', 'c', 1);
   dir.write("lang/charset.txt", "xyz\r\nabc\r\n\r\n");
   load(model);
   EXPECT_EQ(pred.markov.charset, "abc");
-  EXPECT_EQ(predict(""), "\xFF"
-                         "a");
+  EXPECT_EQ(predict(""), "a");
+  EXPECT_EQ(predict("ab"), "ca");
 
+  // A folder without "charset.txt" has the default alphabet, not the last
+  // folder's.
   std::filesystem::create_directories(dir / "other");
   dir.write("other/charpred.compressed", model.bytes());
   pred.Path = (dir / "other").string();
   pred.Load();
-  EXPECT_EQ(pred.markov.charset, "abc");
+  EXPECT_EQ(pred.markov.charset, DefaultLetterAlphabet);
 }
 
-TEST_F(TBigCharPred, AMissingModelFileKeepsTheCountsButNotTheAtoms)
+TEST_F(TBigCharPred, AMissingModelFileGivesNoLettersOfTheLanguageBeforeAndIsLogged)
 {
-  load(LetterModel().unigram('e', 3).quadgram('a', 'b', 'c', 'd', 1));
+  load(LetterModel().unigram('e', 3).bigram(' ', 'e', 2).quadgram('a', 'b', 'c', 'd', 1));
+  ASSERT_EQ(predict(""), "e");
   pred.Path = (dir / "nothing").string();
   LogRecorder log;
   pred.Load();
-  EXPECT_EQ(pred.markov.unigram(), "e");
-  EXPECT_TRUE(pred.markov.quadgrams.empty());
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(predict(""), "");
+  EXPECT_EQ(predict("abc"), "");
+  EXPECT_TRUE(log.contains("charpred.compressed is missing"));
 }
 
 TEST_F(TBigCharPred, ADamagedModelFileGivesNoCountsAndALoggedError)
@@ -219,7 +225,9 @@ TEST(Tcmarkov, LettersOutsideTheAlphabetHaveNoRowAndTheAtomsNeedNone)
   EXPECT_EQ(m.bigram('a'), "b");
   EXPECT_EQ(m.bigram('q'), "");
   EXPECT_EQ(m.trigram('a', 'q'), "");
-  EXPECT_EQ(m.quadgram('#', '#', '#'), "!");
+  EXPECT_EQ(m.quadgram('#', '#', '#'), ""); // "!" is no letter of the alphabet
+  m.quadgrams.push_back({'#', '#', '#', 'a', 1});
+  EXPECT_EQ(m.quadgram('#', '#', '#'), "a");
   EXPECT_EQ(m.letterat(2), '\xFF');
 }
 

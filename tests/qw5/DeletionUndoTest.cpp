@@ -149,7 +149,8 @@ TEST(DeletionAndUndo, DeletingTheStretchAtTheCaretIsUndoneToTheSameTextAndCaret)
     MainForm->TextEntry.TextChanged = false;
     EXPECT_TRUE(t.event(c.event));
     EXPECT_EQ(t.editor(), c.after);
-    EXPECT_FALSE(MainForm->TextEntry.TextChanged);
+    // The suggestions follow a text that changed.
+    EXPECT_EQ(MainForm->TextEntry.TextChanged, *c.removed != '\0');
     EXPECT_FALSE(t.form->Editor->Modified);
     if (*c.removed == '\0') {
       EXPECT_TRUE(MainForm->TextEntry.UndoStack.empty());

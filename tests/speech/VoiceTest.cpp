@@ -1,6 +1,7 @@
 #include "speech/Voice.h"
 
 #include "FakeSpeechEngine.h"
+#include "controls/ComponentLog.h"
 #include "platform/backend/Clipboard.h"
 #include "platform/vcl/Timer.h"
 #include "speech/SAPI4unit.h"
@@ -515,6 +516,23 @@ TEST_F(TVoiceExternal, AStopDuringAnUnknownWordEndsTheWaitForTheOutsideVoice)
   Stopper->SetEnabled(true);
   voice->say("qwerty hej", false);
   ASSERT_FALSE(slots.sapi5->spoken.empty());
-  EXPECT_EQ(slots.sapi5->stops, 0); // the outside voice is not stopped
+  EXPECT_GE(slots.sapi5->stops, 1); // the outside voice is silenced too
   EXPECT_TRUE(played.empty());      // and the reading ended before the next word
+}
+
+TEST_F(TVoiceExternal, OfTwoVoicesOfOneNameTheSecondSlotTakesTheLastAndLogsTheSearch)
+{
+  // Two engine voices whose names are one name in the program's code page.
+  slots.sapi4->voices = {"Anna \xE2\x98\x83", "Bo (male)", "Anna \xE2\x98\x85"};
+  lumivox::resetSpeechSlots(); // the list of the run is made from these
+  lumivox::restartComponentLog();
+  ASSERT_TRUE(voice->SetVoiceSAPI4("Anna ?"));
+  EXPECT_EQ(slots.sapi4->current, "Anna \xE2\x98\x85");
+  lumivox::restartComponentLog(); // closes the files
+  const std::string Log = dir.read("kqcomplog.txt");
+  const auto Entering = Log.find("Entering GetGuid for voice 'Anna ?'");
+  ASSERT_NE(Entering, std::string::npos) << Log;
+  const auto Found = Log.find("VGUID for voice found in GetGuid", Entering);
+  ASSERT_NE(Found, std::string::npos) << Log;
+  EXPECT_NE(Log.find("VGUID for voice found in GetGuid", Found + 1), std::string::npos) << Log;
 }

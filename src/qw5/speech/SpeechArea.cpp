@@ -4,6 +4,7 @@
 #include "platform/os/Audio.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Sound.h"
+#include "platform/vcl/Timer.h"
 #include "speech/Voice.h"
 
 #include <string>
@@ -33,7 +34,48 @@ private:
   int m_value;
 };
 
+// How often a playing shout is asked whether it has finished.
+constexpr int kShoutPollMs = 50;
+
 } // namespace
+
+SpeechArea::~SpeechArea()
+{
+  delete m_shoutTimer;
+}
+
+void SpeechArea::endShout()
+{
+  if (m_shoutTimer)
+    m_shoutTimer->SetEnabled(false);
+  if (!m_volumeBeforeShout)
+    return;
+  const int Before = *m_volumeBeforeShout;
+  m_volumeBeforeShout.reset();
+  // A volume the user chose meanwhile is theirs to keep.
+  if (m_context.Volume.Default != 4)
+    return;
+  m_context.Volume.SetValue(Before);
+  m_context.ApplyVolume();
+}
+
+void SpeechArea::endShoutWhenSilent()
+{
+  if (!m_context.Voice.IsReading()) {
+    endShout();
+    return;
+  }
+  if (!m_shoutTimer) {
+    m_shoutTimer = new TTimer(nullptr);
+    m_shoutTimer->SetEnabled(false);
+    m_shoutTimer->SetInterval(kShoutPollMs);
+    m_shoutTimer->OnTimer = [this](TObject*) {
+      if (!m_context.Voice.IsReading())
+        endShout();
+    };
+  }
+  m_shoutTimer->SetEnabled(true);
+}
 
 void SpeechArea::reportSoundDevice()
 {
@@ -81,10 +123,20 @@ bool SpeechArea::perform(Tevent Event, const AnsiString& Parameter, int IntParam
 {
   switch (Event) {
   case eSHOUTTHIS: {
-    VolumeRestore Restore(m_context);
+    // A shout over a shout still playing goes back to the volume before both.
+    if (!m_volumeBeforeShout)
+      m_volumeBeforeShout = m_context.Volume.Default;
     m_context.Volume.SetValue(4);
     m_context.ApplyVolume();
-    speakTextAlways(Parameter);
+    try {
+      speakTextAlways(Parameter);
+    } catch (...) {
+      endShout();
+      throw;
+    }
+    // The recorded voice has spoken when say returns; an outside voice has
+    // only begun, and its samples take the volume as they play.
+    endShoutWhenSilent();
     return true;
   }
   case eTOGGLEVOICEONOFF:

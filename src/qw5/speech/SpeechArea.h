@@ -3,9 +3,11 @@
 #include "qw5/area/EventOperations.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class TIntIniFileItem;
+class TTimer;
 class TVoice;
 
 namespace lumivox::qw5 {
@@ -32,6 +34,9 @@ struct SpeechContext {
 class SpeechArea : public EventOperations {
 public:
   explicit SpeechArea(SpeechContext Context) : m_context(std::move(Context)) {}
+  ~SpeechArea() override;
+  SpeechArea(const SpeechArea&) = delete;
+  SpeechArea& operator=(const SpeechArea&) = delete;
 
   bool perform(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action) override;
 
@@ -42,10 +47,19 @@ public:
   void playCallOrAlarm(int Kind);
   // Tells the user, once a run, when no sound can be heard.
   void reportSoundDevice();
+  // Puts the volume from before a shout back now, when the shout still plays
+  // (the window closes and saves the volume).
+  void endShout();
 
 private:
+  // An outside voice plays on after say returns: the loud volume stays until
+  // it is silent.
+  void endShoutWhenSilent();
+
   SpeechContext m_context;
   bool m_soundDeviceTold = false;
+  std::optional<int> m_volumeBeforeShout; // while a shout plays
+  TTimer* m_shoutTimer = nullptr;
 };
 
 } // namespace lumivox::qw5

@@ -101,6 +101,7 @@ void TextEntryArea::deleteCurrent(void (TKqRichEdit::*Back)(), void (TKqRichEdit
   m_context.Editor->SetSelStart(s);
   m_context.Editor->SetSelLength(e - s);
   m_context.Editor->SetSelText(AnsiString());
+  m_state.TextChanged = true; // the suggestions follow the text
 }
 
 void TextEntryArea::deleteCurrentWord()
@@ -145,6 +146,7 @@ void TextEntryArea::operationUndo()
     putBack(m_context.Input, r);
   else
     putBack(m_context.Editor, r);
+  m_state.TextChanged = true; // the suggestions follow the text
 }
 
 void TextEntryArea::moveCaret(Tevent Event)

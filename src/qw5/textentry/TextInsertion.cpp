@@ -89,6 +89,26 @@ void TextEntryArea::insertLetter(unsigned char c)
 void TextEntryArea::insertSpace()
 {
   if (editorKind()) {
+    TKqEdit* Editor = m_context.Editor;
+    const AnsiString& Text = Editor->GetText();
+    const int Caret = Editor->SelStart();
+    // A blank before the caret (a chosen suggestion brings its own, and the
+    // editor puts one after a mark) has finished the word already: a Space
+    // there is only a blank, or the word is learned and read again.
+    const bool AfterBlank =
+        Editor->LanguageCode != LC_JAP && Editor->SelLength() == 0 && Caret > 0 &&
+        static_cast<std::size_t>(Caret) <= Text.size() &&
+        m_context.Lang->charset.isspace(Text[static_cast<std::size_t>(Caret - 1)]);
+    if (AfterBlank) {
+      const bool WasReadOnly = Editor->ReadOnly();
+      Editor->SetReadOnly(false);
+      Editor->SetSelText(" ");
+      Editor->SetReadOnly(WasReadOnly);
+      m_state.EditorCaretPos = Editor->SelStart();
+      if (Editor->OnAfterChar)
+        Editor->OnAfterChar(Editor); // still a character typed
+      return;
+    }
     m_context.Editor->AddChar(' ');
     m_state.EditorCaretPos = m_context.Editor->SelStart();
   } else if (inputKind()) {
