@@ -6,12 +6,16 @@
 #include "controls/KqEditField.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Mouse.h"
+#include "platform/vcl/Timer.h"
 #include "qw5/web/WebArea.h"
 
 #include <filesystem>
 
 std::unique_ptr<lumivox::qw5::WebArea> TMainForm::makeWebArea()
 {
+  WWWScrollTimer->SetInterval(10);
+  WWWLinkScanTimer->SetInterval(750);
+  WWWLinkScanTimer->SetEnabled(false);
   lumivox::qw5::WebContext Context;
   Context.ScrollTimer = WWWScrollTimer;
   Context.LinkScanTimer = WWWLinkScanTimer;
