@@ -357,3 +357,31 @@ TEST(TMainForm, AScanOverFramesThatLostTheirLinksEndsAndStaysInRange)
   EXPECT_EQ(b.state().WWWCurrentLink, 0);
   EXPECT_EQ(b.state().WWWCurrentFrame, 0);
 }
+
+// A typed address opens with its blanks taken out and the field emptied;
+// "HomePage" is the favourites page only in exactly those letters, and Back
+// does nothing there.
+TEST(TMainForm, TypedAddressesAndTheHomePageOpen)
+{
+  Desk desk(1024, 768);
+  Browsing b(desk);
+  b.p.folders.writeWorkFile("favor.xml", "<?xml version=\"1.0\"?><Favorite/>");
+  const std::string Work = b.p.folders.work().string();
+  b.p.form->Input->SetText("  FILE://" + Work + "/tar get.html ");
+  ASSERT_TRUE(b.p.form->PerformEvent(eWWWTOURLININPUT, "", 0, -1));
+  EXPECT_EQ(b.p.form->Input->GetText(), "");
+  b.settle();
+  EXPECT_EQ(b.browser().LocationURL(), b.url("target.html"));
+
+  ASSERT_TRUE(b.p.form->PerformEvent(eWWWTOURL, "HomePage", 0, -1));
+  b.settle();
+  EXPECT_EQ(b.browser().LocationURL(), b.url("favor.xml"));
+  ASSERT_TRUE(b.p.form->PerformEvent(eWWWBACK, "", 0, -1));
+  b.settle();
+  EXPECT_EQ(b.browser().LocationURL(), b.url("favor.xml"));
+  EXPECT_TRUE(b.state().WWWPageLoaded);
+
+  ASSERT_TRUE(b.p.form->PerformEvent(eWWWTOURL, "homepage", 0, -1));
+  b.settle();
+  EXPECT_EQ(b.browser().LocationURL(), "http://homepage"); // an address like any other
+}
