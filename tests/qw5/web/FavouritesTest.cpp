@@ -208,19 +208,28 @@ TEST(TMainForm, AFavouriteIsFoundByItsAddressWithOrWithoutTheLastSlash)
 // without favourites, and the file is left as it was: adding writes nothing.
 TEST(TMainForm, ADamagedFavouritesFileIsToldAndLeftAsItIs)
 {
+  // No sound device to report: the messages are the favourites' and the
+  // missing layout's.
+  const char* Audio = getenv("SDL_AUDIODRIVER");
+  const std::string SavedAudio = Audio ? Audio : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   Desk desk(1024, 768);
   Pressing p(desk);
   const std::string Damaged =
       "<?xml version=\"1.0\"?>\n<Favorite><Link><Name>a</Name></Favorite>\n";
   p.folders.writeWorkFile("favor.xml", Damaged);
   WideString Said; // with the missing layout's message and the others
-  for (int I = 0; I < 3; ++I)
+  for (int I = 0; I < 2; ++I)
     desk.answerNextModal([&Said](TForm& F) {
       if (auto* M = dynamic_cast<TMessageForm*>(&F))
         Said += M->MessageText + u"\n";
       F.ModalResult = mrOk;
     });
   EXPECT_NO_THROW(p.form->Startup());
+  if (Audio)
+    setenv("SDL_AUDIODRIVER", SavedAudio.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   EXPECT_NE(Said.find(u"The favourites file \""), WideString::npos) << lumivox::wideToAnsi(Said);
   EXPECT_NE(Said.find(u"favor.xml\" cannot be read (line "), WideString::npos)
       << lumivox::wideToAnsi(Said);
