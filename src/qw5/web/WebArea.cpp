@@ -357,10 +357,11 @@ bool WebArea::perform(Tevent Event, const AnsiString& Parameter, int, int)
     const auto Link = m_state.WWWLinkElement;
     Link->focus();
     const std::string Href = Link->href();
+    if (Href.empty())
+      return true; // an address that cannot be read: the page stays as it is
     startNavigation();
     m_state.WWWLinkElement.reset();
-    if (!Href.empty())
-      m_browser->Navigate(Href);
+    m_browser->Navigate(Href);
     return true;
   }
   case eWWWSWITCHSCAN:
