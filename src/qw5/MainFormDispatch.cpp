@@ -336,6 +336,7 @@ void TMainForm::startInputString(const Tqwbutton& b)
   InputCancelState = b.NextStateOnEventFail;
   PendingInputEvent = b.Event;
   if (b.Event == eWWWEDITLINK) {
+    m_web->CopyLinkToInput(); // the user edits the marked favourite's address
     Input->AutoSelect = false;
     Input->SetSelStart(static_cast<int>(Input->GetText().size()));
     Input->SetSelLength(0);
@@ -429,7 +430,9 @@ void TMainForm::makeEventOperations()
   auto Mail = makeMailArea();
   m_mail = Mail.get();
   set(EventOwner::Mail, std::move(Mail));
-  set(EventOwner::Web, std::make_unique<q::WebArea>(*Browser));
+  auto Web = makeWebArea();
+  m_web = Web.get();
+  set(EventOwner::Web, std::move(Web));
   auto Documents = makeDocumentsArea();
   m_documents = Documents.get();
   auto Media = makeMediaArea(); // works on the documents' folder and list order

@@ -1,4 +1,5 @@
 #include "qw5/QwUnit.h"
+#include "qw5/web/WebArea.h"
 
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
@@ -522,6 +523,10 @@ void TMainForm::Startup()
 
   SetTextReadOnly(false);
   StartState = 0;
+
+  // A damaged favourites file is told and left alone; the program runs without it.
+  if (const auto FavouritesProblem = m_web->loadFavourites())
+    SettingsProblem += (SettingsProblem.empty() ? u"" : u"\n") + *FavouritesProblem;
 
   SetCaption(lumivox::wideToAnsi(TheTranslation.Get(88, u"Lumivox 5")));
   const bool LayoutLoaded = loadStartLayout();

@@ -52,6 +52,7 @@ class DocumentsArea;
 class MailArea;
 class MediaArea;
 class ApplicationsArea;
+class WebArea;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -532,6 +533,8 @@ public:
   // The media area, and the user's music list it reads at start.
   lumivox::qw5::MediaArea& media() const { return *m_media; }
   lumivox::qw5::DocumentsArea& documents() const { return *m_documents; }
+  // The web area: the browser, its link scan and the favourites.
+  lumivox::qw5::WebArea& webArea() const { return *m_web; }
   void loadMusicFiles();
 
   // ---- Statistics -----------------------------------------------------------------------
@@ -700,6 +703,9 @@ private:
   // controls of "./AppInfo.ini", made anew at every layout load.
   lumivox::qw5::ApplicationsArea* m_apps = nullptr;
   std::unique_ptr<lumivox::qw5::ApplicationsArea> makeApplicationsArea();
+  // The web events' area, owned among m_ownOperations (MainFormWeb.cpp).
+  lumivox::qw5::WebArea* m_web = nullptr;
+  std::unique_ptr<lumivox::qw5::WebArea> makeWebArea();
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();

@@ -6,6 +6,7 @@
 #include "platform/web/Xslt.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace lumivox::web;
 
@@ -119,9 +120,18 @@ void TWebBrowser::Navigate(const std::string& Url)
   start(Address, Move::New, -1);
 }
 
+void TWebBrowser::NavigateToString(const std::string& Html, const std::string& BaseUrl)
+{
+  start(BaseUrl, Move::New, -1);
+  m_pendingHtml = Html;
+  m_pendingIsHtml = true;
+}
+
 void TWebBrowser::start(const std::string& Url, Move How, int Index)
 {
   m_pendingUrl = Url;
+  m_pendingHtml.clear();
+  m_pendingIsHtml = false;
   m_pendingFrameUrl.clear();
   m_pendingMove = How;
   m_pendingIndex = Index;
@@ -203,8 +213,13 @@ void TWebBrowser::processPending()
       const std::string Url = m_pendingUrl;
       const Move How = m_pendingMove;
       const int Index = m_pendingIndex;
+      std::optional<std::string> Html;
+      if (m_pendingIsHtml)
+        Html = std::move(m_pendingHtml);
       m_pendingUrl.clear();
-      load(Url, How, Index, m_generation);
+      m_pendingHtml.clear();
+      m_pendingIsHtml = false;
+      load(Url, How, Index, m_generation, Html);
     }
   } catch (...) {
     m_loading = false;
@@ -213,7 +228,8 @@ void TWebBrowser::processPending()
   m_loading = false;
 }
 
-void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Generation)
+void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Generation,
+                       const std::optional<std::string>& Html)
 {
   bool Cancel = false;
   if (OnBeforeNavigate2)
@@ -225,7 +241,15 @@ void TWebBrowser::load(const std::string& Url, Move How, int Index, unsigned Gen
   m_lastError.clear();
   repaint();
 
-  const Resource R = m_loader.fetch(Url, ResourceKind::Page, "");
+  Resource R;
+  if (Html) {
+    R.ok = true;
+    R.bytes = *Html;
+    R.contentType = "text/html; charset=utf-8";
+    R.finalUrl = Url;
+  } else {
+    R = m_loader.fetch(Url, ResourceKind::Page, "");
+  }
   if (superseded(Generation))
     return;
   if (!R.ok) {

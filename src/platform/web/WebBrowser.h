@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
   // slashes (LocationURL reports it so). A javascript: address does nothing. A
   // navigation asked for while one runs replaces it.
   void Navigate(const std::string& Url);
+  // Shows a page made by the program (Html in UTF-8) as if it came from
+  // BaseUrl: its relative links resolve there and the history names it.
+  void NavigateToString(const std::string& Html, const std::string& BaseUrl);
   bool CanGoBack() const;
   bool CanGoForward() const;
   // False (and nothing happens) when there is no page to go to.
@@ -104,7 +108,8 @@ private:
   void processPending();
   void loadIntoFrame(const std::shared_ptr<lumivox::web::WebDocument>& Parent, int Index,
                      const std::string& Url, unsigned Generation);
-  void load(const std::string& Url, Move How, int Index, unsigned Generation);
+  void load(const std::string& Url, Move How, int Index, unsigned Generation,
+            const std::optional<std::string>& Html = std::nullopt);
   std::shared_ptr<lumivox::web::WebDocument> build(const lumivox::web::Resource& R,
                                                    std::string& Message);
   void loadFrames(const std::shared_ptr<lumivox::web::WebDocument>& Doc, int Depth,
@@ -130,6 +135,8 @@ private:
   bool m_loading = false;
   bool m_errorShown = false;
   std::string m_pendingUrl;
+  std::string m_pendingHtml; // the page itself, for NavigateToString
+  bool m_pendingIsHtml = false;
   Move m_pendingMove = Move::New;
   int m_pendingIndex = -1;
   // A link clicked in a frame loads into that frame.
