@@ -372,8 +372,7 @@ struct TMediaPlayer::Engine {
 
 // ---- The control -----------------------------------------------------------------------
 
-TMediaPlayer::TMediaPlayer(TComponent* AOwner)
-    : TWinControl(AOwner)
+TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TWinControl(AOwner)
 {
   SetColor(clBlack);
   m_timer = new TTimer(this);
