@@ -52,6 +52,8 @@ class DocumentsArea;
 class MailArea;
 class MediaArea;
 class ApplicationsArea;
+class ExperimentArea;
+class DasherArea;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -590,7 +592,11 @@ private:
   void useLayout(const Tprogram& Program, bool AtStart);
   // False when no layout file could be loaded (the built-in one is shown).
   bool loadStartLayout();
-  void setUpExperiment();
+  // The experiment's set-up at start-up or layout loading, then the window
+  // maximised.
+  void setUpExperiment(bool AtStart);
+  // The mouse lock and the decreasing dwell of an experiment in dwell control.
+  void setUpExperimentDwell();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool setControlType(int Type);
@@ -694,6 +700,12 @@ private:
   // controls of "./AppInfo.ini", made anew at every layout load.
   lumivox::qw5::ApplicationsArea* m_apps = nullptr;
   std::unique_ptr<lumivox::qw5::ApplicationsArea> makeApplicationsArea();
+  // The experiment's area (MainFormExperiment.cpp), owned among m_ownOperations.
+  lumivox::qw5::ExperimentArea* m_experiment = nullptr;
+  std::unique_ptr<lumivox::qw5::ExperimentArea> makeExperimentArea();
+  // The Dasher events' area (MainFormDasher.cpp), owned among m_ownOperations.
+  lumivox::qw5::DasherArea* m_dasher = nullptr;
+  std::unique_ptr<lumivox::qw5::DasherArea> makeDasherArea();
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();
