@@ -24,8 +24,7 @@ std::unique_ptr<lumivox::qw5::ExperimentArea> TMainForm::makeExperimentArea()
     return TheTranslation.Get(Number, Default);
   };
   C.ShowMessage = [this](const WideString& Message) { ShowDwellMessageW(Message); };
-  C.AskText = [](const AnsiString& Caption,
-                 const AnsiString& Prompt) -> std::optional<AnsiString> {
+  C.AskText = [](const AnsiString& Caption, const AnsiString& Prompt) -> std::optional<AnsiString> {
     AnsiString Value;
     if (!InputQuery(Caption, Prompt, Value))
       return std::nullopt;

@@ -69,8 +69,8 @@ bool ExperimentArea::readManuscript(ExperimentCaller Caller)
 void ExperimentArea::askParameters(ExperimentCaller Caller)
 {
   if (Caller != ExperimentCaller::Event || !m_context.SummaryLogOpen()) {
-    const std::optional<AnsiString> Name = m_context.AskText(
-        lumivox::wideToAnsi(text(33, Caller)), lumivox::wideToAnsi(text(34, Caller)));
+    const std::optional<AnsiString> Name = m_context.AskText(lumivox::wideToAnsi(text(33, Caller)),
+                                                             lumivox::wideToAnsi(text(34, Caller)));
     const AnsiString Answer = Name.value_or(AnsiString());
     if (Caller == ExperimentCaller::Event)
       m_context.OpenSummaryLog(Answer + ".txt");
