@@ -10,6 +10,10 @@ namespace lumivox::qw5 {
 namespace {
 // Often enough that Dasher keeps up with a window dragged by hand.
 constexpr int FollowMs = 250;
+// The accessibility bus answers at once when it is there at all.
+constexpr int MenuWaitMs = 1500;
+// Long enough for Dasher to take the clipboard before we read it.
+constexpr int ClipboardWaitMs = 300;
 } // namespace
 
 std::vector<std::string> splitCommandLine(const AnsiString& Line)
@@ -157,9 +161,14 @@ void DasherArea::follow()
 bool DasherArea::takeText()
 {
   if (m_window && windows().focus(m_window)) {
-    // Dasher puts its text on the clipboard at F5.
+    // Dasher puts its text on the clipboard at F5; the Dasher of our
+    // desktops does it from its menu instead.
     windows().sendKeys(m_window, "F5");
-    m_context.Wait(50);
+    if (!m_menusLooked) {
+      m_menusLooked = true;
+      m_menus.build(m_context.DasherProcess, {{".Edit.Copy All", "copyall"}}, MenuWaitMs);
+    }
+    m_context.Wait(m_menus.invoke("copyall") ? ClipboardWaitMs : 50);
   }
   if (m_context.MainWindowToFront)
     m_context.MainWindowToFront();
@@ -186,6 +195,8 @@ void DasherArea::end()
   m_window = 0;
   m_shown = false;
   m_placed.reset();
+  m_menus.clear();
+  m_menusLooked = false;
 }
 
 } // namespace lumivox::qw5

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/Strings.h"
+#include "platform/x11/AccessibleMenus.h"
 #include "platform/x11/WindowControl.h"
 #include "qw5/area/EventOperations.h"
 
@@ -61,6 +62,10 @@ private:
   std::optional<lumivox::x11::WindowRect> m_placed;
   bool m_shown = false;
   std::unique_ptr<TTimer> m_followTimer;
+  // Dasher's own menus, looked up once a run of it: "Copy All" puts its
+  // text on the clipboard where the key does not.
+  lumivox::x11::AccessibleMenus m_menus;
+  bool m_menusLooked = false;
 };
 
 // The command line as an argument vector: blanks separate, double quotes
