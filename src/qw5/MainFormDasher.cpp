@@ -17,7 +17,10 @@ std::unique_ptr<lumivox::qw5::DasherArea> TMainForm::makeDasherArea()
     const TPoint P = DasherPanel->ClientToScreen(TPoint{0, 0});
     return lumivox::x11::WindowRect{P.X, P.Y, DasherPanel->Width(), DasherPanel->Height()};
   };
-  C.PanelShown = [this] { return DasherPanel->Visible() && Visible(); };
+  // Minimised, the window keeps Visible but is off the screen.
+  C.PanelShown = [this] {
+    return DasherPanel->Visible() && Visible() && WindowState() != wsMinimized;
+  };
   C.Translate = [](int Number, const WideString& Default) {
     return TheTranslation.Get(Number, Default);
   };

@@ -532,6 +532,8 @@ public:
   // The media area, and the user's music list it reads at start.
   lumivox::qw5::MediaArea& media() const { return *m_media; }
   lumivox::qw5::DocumentsArea& documents() const { return *m_documents; }
+  // The Dasher area: the outside Dasher and its window.
+  lumivox::qw5::DasherArea& dasher() const { return *m_dasher; }
   void loadMusicFiles();
 
   // ---- Statistics -----------------------------------------------------------------------
