@@ -4,6 +4,8 @@
 // current state and its window kind.
 #include "qw5/QwUnit.h"
 
+#include "qw5/dasher/DasherArea.h"
+
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
@@ -197,6 +199,9 @@ void TMainForm::ArrangeLayout()
   if (CurrentWindowType <= wsCHINESE)
     showWindowKind(HeaderBottom);
   placeCandidateLabel();
+  // Dasher's window is not ours: it is put over its panel, or away.
+  if (m_dasher)
+    m_dasher->follow();
 }
 
 void TMainForm::placeGrid()
@@ -560,6 +565,4 @@ void TMainForm::FormResize(TObject*)
   LumivoxHeight->Save();
   LumivoxTop->Save();
   LumivoxLeft->Save();
-  // FIXME: an embedded Dasher window takes half the width and the whole
-  // height here, once the Dasher events embed one.
 }

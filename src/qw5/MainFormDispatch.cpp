@@ -443,8 +443,12 @@ void TMainForm::makeEventOperations()
   auto Apps = makeApplicationsArea();
   m_apps = Apps.get();
   set(EventOwner::Applications, std::move(Apps));
-  set(EventOwner::Dasher, std::make_unique<q::DasherArea>());
-  set(EventOwner::Experiment, std::make_unique<q::ExperimentArea>());
+  auto Dasher = makeDasherArea();
+  m_dasher = Dasher.get();
+  set(EventOwner::Dasher, std::move(Dasher));
+  auto Experiment = makeExperimentArea();
+  m_experiment = Experiment.get();
+  set(EventOwner::Experiment, std::move(Experiment));
   set(EventOwner::Nobody,
       std::make_unique<FunctionOperations>(
           [](Tevent, const AnsiString&, int, int) { return q::askNotImplemented(); }));

@@ -3,6 +3,8 @@
 // minimising, closing and the keyboard lock.
 #include "qw5/QwUnit.h"
 
+#include "qw5/dasher/DasherArea.h"
+
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
@@ -233,6 +235,8 @@ void TMainForm::exitAtOnce()
 
 void TMainForm::endDasher()
 {
+  if (m_dasher)
+    m_dasher->end();
   if (DasherProcess > 0)
     lumivox::terminateProcess(DasherProcess);
   DasherProcess = 0;

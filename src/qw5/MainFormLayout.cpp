@@ -50,32 +50,6 @@ bool TMainForm::LoadLayoutAndKeepIt(const AnsiString& FileName)
   return true;
 }
 
-void TMainForm::setUpExperiment()
-{
-  // FIXME: the manuscript ("script.txt") is read here once the experiment
-  // keeps one.
-  if (ControlType->Default == 1) {
-    DisableMouseInExperiments->Load();
-    if (DisableMouseInExperiments->Default)
-      DisableMouseClicks();
-    DecreaseDwell->Load();
-    if (DecreaseDwell->Default) {
-      std::ofstream& Log = lumivox::qw5::unitFiles().MainLog;
-      DecreaseDwellStart->Load();
-      Log << "DECREASEDWELLSTART:Start value is " << DecreaseDwellStart->Default << "\n";
-      CurrentDwell = DecreaseDwellStart->Default;
-      SetDwell(true, CurrentDwell);
-      DecreaseDwellStop->Load();
-      Log << "DECREASEDWELLSTOP: Final value is " << DecreaseDwellStop->Default << "\n";
-      DecreaseDwellOver->Load();
-      Log << "DECREASEDWELLOVER: Number of clicks until final value is reached is "
-          << DecreaseDwellOver->Default << "\n";
-      Log.flush();
-    }
-  }
-  SetWindowState(wsMaximized);
-}
-
 bool TMainForm::loadLayout(const AnsiString& FileName, bool AtStart)
 {
   Tprogram Program;
@@ -147,7 +121,7 @@ void TMainForm::useLayout(const Tprogram& Program, bool AtStart)
   ZoomOnEnter->Load();
   SetZoomOnEnter(ZoomOnEnter->Default);
   if (ExperimentActive)
-    setUpExperiment();
+    setUpExperiment(AtStart);
   SetForegroundWindow(Handle());
   if (!AtStart)
     CurrentStateId = StartState; // at start the first activation shows it

@@ -4,6 +4,8 @@
 // its callers rely on; the areas that own them fill them in.
 #include "qw5/QwUnit.h"
 
+#include "qw5/experiment/ExperimentArea.h"
+
 #include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
@@ -136,7 +138,10 @@ std::unique_ptr<lumivox::qw5::DocumentsArea> TMainForm::makeDocumentsArea()
 
 void TMainForm::NextManuscriptSentence()
 {
-  // FIXME: the experiment's next manuscript item is shown here once
-  // experiments are run; the statistics' new sentence starts in every mode.
-  ResetSentenceStatistics();
+  // The statistics' new sentence starts in every mode; in experiment mode
+  // the next manuscript item follows.
+  if (m_experiment)
+    m_experiment->NextManuscriptSentence();
+  else
+    ResetSentenceStatistics();
 }

@@ -103,6 +103,8 @@ lumivox::qw5::StatisticsContext TMainForm::statisticsContext()
       .Button = [this](int k) { return k >= 0 && k < 12 ? UCLabel[std::size_t(k)] : nullptr; },
       .MousePosition = [this] { return mousePositionText(); },
       .DateTime = [] { return dateTimeText(); },
+      .ExperimentInteractive =
+          [this] { return ExperimentInteractive && ExperimentInteractive->Default; },
   };
 }
 

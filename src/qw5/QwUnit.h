@@ -53,6 +53,8 @@ class MailArea;
 class MediaArea;
 class ApplicationsArea;
 class WebArea;
+class ExperimentArea;
+class DasherArea;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -535,6 +537,8 @@ public:
   lumivox::qw5::DocumentsArea& documents() const { return *m_documents; }
   // The web area: the browser, its link scan and the favourites.
   lumivox::qw5::WebArea& webArea() const { return *m_web; }
+  // The Dasher area: the outside Dasher and its window.
+  lumivox::qw5::DasherArea& dasher() const { return *m_dasher; }
   void loadMusicFiles();
 
   // ---- Statistics -----------------------------------------------------------------------
@@ -595,7 +599,11 @@ private:
   void useLayout(const Tprogram& Program, bool AtStart);
   // False when no layout file could be loaded (the built-in one is shown).
   bool loadStartLayout();
-  void setUpExperiment();
+  // The experiment's set-up at start-up or layout loading, then the window
+  // maximised.
+  void setUpExperiment(bool AtStart);
+  // The mouse lock and the decreasing dwell of an experiment in dwell control.
+  void setUpExperimentDwell();
   bool changeToScanAllowed() const;
   bool performOwnEvent(Tevent Event, const AnsiString& Parameter, int IntParameter, int Action);
   bool setControlType(int Type);
@@ -706,6 +714,12 @@ private:
   // The web events' area, owned among m_ownOperations (MainFormWeb.cpp).
   lumivox::qw5::WebArea* m_web = nullptr;
   std::unique_ptr<lumivox::qw5::WebArea> makeWebArea();
+  // The experiment's area (MainFormExperiment.cpp), owned among m_ownOperations.
+  lumivox::qw5::ExperimentArea* m_experiment = nullptr;
+  std::unique_ptr<lumivox::qw5::ExperimentArea> makeExperimentArea();
+  // The Dasher events' area (MainFormDasher.cpp), owned among m_ownOperations.
+  lumivox::qw5::DasherArea* m_dasher = nullptr;
+  std::unique_ptr<lumivox::qw5::DasherArea> makeDasherArea();
   void bindEditorEvents();
   // The statistics' handlers on the buttons, the Editor and StatisticTimer.
   void bindStatisticsEvents();

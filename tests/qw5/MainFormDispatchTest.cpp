@@ -96,7 +96,7 @@ TEST(TMainForm, AnEventThatFailsShowsTheButtonsFailureState)
   Desk desk;
   Pressing p(desk);
   states[0][4] = eventButton(eINVALID, 1, 2, 0, u"Broken");
-  states[0][6] = eventButton(eEXPERIENCE, 1, 2, 0, u"Experiment");
+  states[0][6] = eventButton(eWWWSTOPLOADING, 1, 2, 0, u"Unbuilt");
   states[0][3] = eventButton(eINVALID, 1, -1, 0, u"Stays");
   states[1][4] = stateButton(0, u"Succeeded");
   states[2][4] = stateButton(0, u"Failed");
@@ -110,7 +110,7 @@ TEST(TMainForm, AnEventThatFailsShowsTheButtonsFailureState)
   EXPECT_EQ(CurrentStateId, 2);
   EXPECT_EQ(p.form->UCLabel[4]->Caption(), u"Failed");
 
-  // Experiment mode is not built yet: the user's Cancel is a failure.
+  // An event no area has (75): the user's Cancel is a failure.
   CurrentStateId = 0;
   p.form->ChangeState(0, -1);
   desk.answerNextBox(IDCANCEL);

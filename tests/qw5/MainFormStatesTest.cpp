@@ -357,6 +357,8 @@ TEST(TMainForm, AnExperimentLayoutFillsTheScreenAndUnderDwellStartsItsDecreasing
     Tprogram p = twoStateLayout(2);
     p.Mode = mEXPERIMENT;
     saveLayout(p, "exp.qwl");
+    folders.writeWorkFile("script.txt", "SENTENCE\nHi there.\n");
+    lumivox::qw5::unitFiles().Script.open("script.txt", std::ios::in | std::ios::binary);
     m.LoadLayout("exp.qwl");
     EXPECT_TRUE(ExperimentActive);
     EXPECT_EQ(m.WindowState(), wsMaximized);

@@ -655,7 +655,7 @@ TEST(TypingStatistics, TheEditorStartsASentenceThatNoPressStarted)
   // In an experiment a click on the text keeps the caret; before a sentence
   // has started it selects the whole text.
   ExperimentActive = true;
-  f->NextManuscriptSentence();
+  f->ResetSentenceStatistics();
   MainForm->TextEntry.EditorCaretPos = 1;
   f->EditorMouseUp(f->Editor, mbLeft, TShiftState(), 0, 0);
   EXPECT_EQ(f->Editor->SelLength(), 2);

@@ -407,6 +407,18 @@ bool WindowControl::place(WindowId Window, const WindowRect& Where)
   return !Trap.failed() || fail("the window cannot be placed");
 }
 
+bool WindowControl::setShown(WindowId Window, bool Shown)
+{
+  if (!connected() || !exists(Window))
+    return fail("the window is gone");
+  ErrorTrap Trap(m_display);
+  if (Shown)
+    XMapRaised(m_display, Window);
+  else
+    XUnmapWindow(m_display, Window);
+  return !Trap.failed() || fail("the window cannot be shown or hidden");
+}
+
 bool WindowControl::validKeySequence(const std::string& Sequence, std::string* Bad)
 {
   const std::vector<std::string> Chords = splitBlanks(Sequence);

@@ -62,6 +62,8 @@ public:
   // state keeps it there; without one it is raised).
   bool keepAbove(WindowId Window, bool OnTop);
   bool place(WindowId Window, const WindowRect& Where);
+  // Maps the window (raised) or unmaps it; it keeps its place meanwhile.
+  bool setShown(WindowId Window, bool Shown);
 
   // Presses key chords, blank-separated, each keys joined by "+":
   // "ctrl+s", "Return", "ctrl+shift+Left BackSpace". The names are X key

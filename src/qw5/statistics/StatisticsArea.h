@@ -51,6 +51,8 @@ struct StatisticsContext {
   std::function<AnsiString()> MousePosition;
   // The date and time of now, as the summary rows give them.
   std::function<AnsiString()> DateTime;
+  // The experiment asks the experimenter for its range (ExperimentInteractive).
+  std::function<bool()> ExperimentInteractive;
 };
 
 // The typing statistics: their state, the clock readings and the lines and

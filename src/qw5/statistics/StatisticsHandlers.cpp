@@ -14,6 +14,7 @@
 #include "platform/vcl/Timer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace lumivox::qw5 {
 
@@ -181,6 +182,17 @@ void StatisticsArea::writeSentenceSummary()
   const double m = s / 60;
   const double L = static_cast<double>(Sentence.size());
   writeMainLog(sentenceSummary(Sentence, C.Started, s, C));
+  if (m_context.ExperimentInteractive && m_context.ExperimentInteractive()) {
+    const auto full = [](double Value) {
+      char Buffer[40];
+      std::snprintf(Buffer, sizeof Buffer, "%.15g", Value);
+      return AnsiString(Buffer);
+    };
+    const bool NoInput = C.Clicks == 1;
+    m_state.InteractiveWpm.push_back(NoInput ? AnsiString("0") : full(ratio(L * 0.2, m)));
+    m_state.InteractiveKspc.push_back(NoInput ? AnsiString("0") : full(ratio(C.Clicks, L)));
+    m_state.InteractiveInput.push_back(NoInput ? AnsiString("No input") : Sentence);
+  }
 
   const Tsentencedata Words = CountLongWords(*m_context.Lang, Sentence);
   if (!m_state.Lix)

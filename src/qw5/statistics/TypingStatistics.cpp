@@ -127,8 +127,6 @@ AnsiString sentenceSummary(const AnsiString& Sentence, bool Started, double Seco
          formatGeneral(L / 5) + Eol;
   Out += "SUMMARY8: Number of words (approx.) pr. minute is: " + formatGeneral(ratio(L * 0.2, m)) +
          Eol;
-  // FIXME: the interactive experiment's three lists get their entry here once
-  // experiments are run.
   Out += "SUMMARY9: Number of clicks (including backspaces): " + std::to_string(C.Clicks) + Eol;
   Out += "SUMMARY10: Number of clicks (including backspaces) pr. minute: " +
          formatGeneral(ratio(C.Clicks, m)) + Eol;

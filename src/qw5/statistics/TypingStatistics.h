@@ -152,6 +152,11 @@ struct StatisticsState {
   std::int64_t Frequency = 0;
   std::int64_t ButtonEnterTime = 0;
   std::int64_t EditorEnterTime = 0;
+  // An interactive experiment's lists, one entry a sentence summary: words
+  // a minute, presses a character and the sentence.
+  std::vector<AnsiString> InteractiveWpm;
+  std::vector<AnsiString> InteractiveKspc;
+  std::vector<AnsiString> InteractiveInput;
 };
 
 } // namespace lumivox::qw5
