@@ -467,6 +467,10 @@ SdlBackend::SdlBackend() : m_impl(std::make_unique<Impl>())
   // a quit event they would reach only the main form, which takes no input
   // while a dialog is open.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's surface plain, in the X server's memory: SDL would
+  // otherwise back it with a GL texture, bringing the whole GL stack (a
+  // software one under Xvfb) into every frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Exception(std::string("Unable to start the display: ") + SDL_GetError());
   SDL_Rect bounds;
