@@ -24,7 +24,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,11 @@ public:
     fs::copy(builtEnglish(), m_dir / "work" / "english", fs::copy_options::recursive);
     lumivox::writeFileAtomic(m_dir / "prog" / "Qw5.ini",
                              "[General]\r\nAskForStat=0\r\n[Voice]\r\nOutputDevice=1\r\n");
+    for (const char* Name : {"LUMIVOX_PROGRAM_DIR", "XDG_RUNTIME_DIR"})
+      if (const char* Value = std::getenv(Name))
+        m_savedEnv.emplace_back(Name, Value);
+      else
+        m_savedEnv.emplace_back(Name, std::nullopt);
     setenv("LUMIVOX_PROGRAM_DIR", (m_dir / "prog").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_dir / "rt").c_str(), 1);
     m_cwd = fs::current_path();
@@ -85,6 +94,12 @@ public:
     std::error_code Ec;
     fs::current_path(m_cwd, Ec);
     fs::remove_all(m_dir, Ec);
+    // The next repetition finds the build's folders again, not this deleted one.
+    for (const auto& [Name, Value] : m_savedEnv)
+      if (Value)
+        setenv(Name.c_str(), Value->c_str(), 1);
+      else
+        unsetenv(Name.c_str());
   }
 
   TMainForm& form() const { return *MainForm; }
@@ -92,6 +107,7 @@ public:
 private:
   fs::path m_dir;
   fs::path m_cwd;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnv;
   lumivox::ManualClock m_clock;
   lumivox::backend::HeadlessBackend m_screen;
   std::unique_ptr<TApplication> m_app;

@@ -493,10 +493,10 @@ template <class Base> void DwellLabel<Base>::NewSetVisible(bool Value)
   if (TShape* Background = liveBackground())
     Background->SetVisible(Value);
   this->SetVisible(Value);
-  if (Value) {
+  // Painted with the rest of the round: showing the twelve buttons one after
+  // the other must not paint the whole window twelve times.
+  if (Value)
     this->Invalidate();
-    this->Repaint();
-  }
 }
 
 template <class Base> void DwellLabel<Base>::SetFontSize(int Size)

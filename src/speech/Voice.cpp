@@ -50,6 +50,17 @@ void pump()
     Sleep(1);
 }
 
+// A round, then a wait until something is to be done or a little time
+// passed: for waits on something outside the program, such as a word being
+// spoken, which must not keep a core busy.
+void pumpWaiting()
+{
+  if (Application)
+    Application->ProcessMessagesWaiting(10);
+  else
+    Sleep(10);
+}
+
 void toClipboard(const AnsiString& Text)
 {
   lumivox::backend::setClipboardText(lumivox::ansiToUtf8(Text, lumivox::ansiCodePage()));
@@ -590,7 +601,7 @@ void TVoice::sayexternal(const AnsiString& Text)
       SpeakSAPI5(Text);
       // A stop asked for meanwhile ends the wait (the word itself goes on).
       while (SAPI5Speaking() && !StopRequested)
-        pump();
+        pumpWaiting();
     } catch (const std::exception&) {
     }
     break;

@@ -1,6 +1,7 @@
 #include "controls/UCLabelComponent.h"
 
 #include "GazeFolder.h"
+#include "platform/vcl/Compositor.h"
 #include "support/Desk.h"
 
 #include <gtest/gtest.h>
@@ -563,4 +564,20 @@ TEST(TUCLabelComponent, APointerThatLeavesTheWindowNeverPresses)
     desk.advance(1);
     EXPECT_EQ(clicks, 1);
   }
+}
+
+TEST(TUCLabelComponent, ShowingTheTwelveButtonsPaintsTheWindowOnce)
+{
+  Desk desk;
+  std::vector<TUCLabelComponent*> buttons;
+  for (int k = 0; k < 12; ++k) {
+    buttons.push_back(desk.place<TUCLabelComponent>(80 * (k % 4), 60 * (k / 4), 80, 60));
+    buttons.back()->NewSetVisible(false);
+  }
+  desk.round();
+  const int before = desk.app().compositor().paints(desk.form());
+  for (TUCLabelComponent* button : buttons)
+    button->NewSetVisible(true);
+  desk.round();
+  EXPECT_EQ(desk.app().compositor().paints(desk.form()), before + 1);
 }

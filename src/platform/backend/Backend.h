@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumivox {
 class Clock;
@@ -37,10 +38,14 @@ struct InputEvent {
 
 // What the one window shows, composed by the layer above.
 struct WindowPicture {
-  TRect area;              // the window's client area on the screen
-  bool borderless = false; // no frame of the window manager's
-  std::string title;       // UTF-8
-  Image image;             // the size of area
+  TRect area;                   // the window's client area on the screen
+  bool borderless = false;      // no frame of the window manager's
+  std::string title;            // UTF-8
+  const Image* image = nullptr; // the size of area; the composer's, valid during the call
+  // The window's pixels (in window coordinates) that differ from the last
+  // picture shown; everything when whole (a new size or place, the first one).
+  bool whole = true;
+  std::vector<TRect> damage;
   // A lasting picture (the main form's or a modal one's) was just painted:
   // the one a screenshot run waits for.
   bool lasting = false;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace lumivox::backend {
 namespace {
@@ -207,11 +208,11 @@ void setClipboardText(const std::string& utf8)
 }
 
 struct SdlBackend::Impl {
+  // The frame is composed in software: it goes to the window's own surface,
+  // with no GL context, its threads and its memory.
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0;
-  int textureHeight = 0;
+  int shownWidth = 0;
+  int shownHeight = 0;
   Image shown;   // what the window shows, composed
   TPoint origin; // screen position of the window's client (0, 0)
   std::string title;
@@ -230,10 +231,6 @@ struct SdlBackend::Impl {
   {
     for (auto& [shape, cursor] : cursors)
       SDL_FreeCursor(cursor);
-    if (texture)
-      SDL_DestroyTexture(texture);
-    if (renderer)
-      SDL_DestroyRenderer(renderer);
     if (window)
       SDL_DestroyWindow(window);
   }
@@ -262,10 +259,7 @@ struct SdlBackend::Impl {
       window = SDL_CreateWindow(title.c_str(), area.Left, area.Top, w, h, flags);
       if (!window)
         throw Exception(std::string("Unable to open a window: ") + SDL_GetError());
-      renderer = SDL_CreateRenderer(window, -1, 0);
-      if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-      if (!renderer)
+      if (!SDL_GetWindowSurface(window))
         throw Exception(std::string("Unable to draw in the window: ") + SDL_GetError());
     } else {
       if (fullScreen && !wholeScreen) {
@@ -295,14 +289,8 @@ struct SdlBackend::Impl {
       fullScreen = true;
     }
     origin = area.TopLeft();
-    if (!texture || textureWidth != w || textureHeight != h) {
-      if (texture)
-        SDL_DestroyTexture(texture);
-      texture =
-          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-      textureWidth = w;
-      textureHeight = h;
-    }
+    shownWidth = w;
+    shownHeight = h;
   }
 
   void updateTitle(const std::string& wanted)
@@ -313,15 +301,40 @@ struct SdlBackend::Impl {
     }
   }
 
-  void show()
+  // The rectangles of what the window shows go onto its surface and to the
+  // screen; none means all of it. A surface of another size than the picture
+  // (the window manager resized the window) gets the part they share.
+  void show(const std::vector<TRect>* damage = nullptr)
   {
-    if (!window || !texture || shown.empty())
+    if (!window || shown.empty())
       return;
-    SDL_UpdateTexture(texture, nullptr, shown.data(), shown.strideBytes());
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface)
+      return;
+    const TRect bounds =
+        Bounds(0, 0, std::min(surface->w, shown.width()), std::min(surface->h, shown.height()));
+    std::vector<SDL_Rect> rects;
+    auto put = [&](const TRect& wanted) {
+      const TRect r = IntersectRect(wanted, bounds);
+      if (r.IsEmpty())
+        return;
+      const std::uint32_t* from = shown.data() + std::size_t(r.Top) * shown.width() + r.Left;
+      auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.Top) * surface->pitch +
+                 std::size_t(r.Left) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, from, shown.strideBytes(),
+                        surface->format->format, to, surface->pitch);
+      rects.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
+    };
+    if (SDL_MUSTLOCK(surface))
+      SDL_LockSurface(surface);
+    if (damage)
+      for (const TRect& r : *damage)
+        put(r);
+    else
+      put(bounds);
+    if (SDL_MUSTLOCK(surface))
+      SDL_UnlockSurface(surface);
     if (captureNow) {
-      // Read before presenting: a presented back buffer is undefined.
       captureNow = false;
       screenshotTaken = true;
       try {
@@ -331,20 +344,25 @@ struct SdlBackend::Impl {
         screenshotFailed = true;
       }
     }
-    SDL_RenderPresent(renderer);
+    if (!rects.empty())
+      SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
   }
 
-  // What the window shows, read back from it at its real size.
+  // What the window shows, read back from its surface at its real size.
   Image windowPicture()
   {
-    int w = 0;
-    int h = 0;
-    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w <= 0 || surface->h <= 0)
       throw Exception(std::string("Unable to read the window: ") + SDL_GetError());
-    Image picture(w, h);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.data(),
-                             picture.strideBytes()) != 0)
+    Image picture(surface->w, surface->h);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, picture.data(),
+                          picture.strideBytes()) != 0)
       throw Exception(std::string("Unable to read the window: ") + SDL_GetError());
+    // The window's own pixels carry no alpha: they are opaque.
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.data()[std::size_t(y) * picture.width() + x] |= 0xFF000000u;
     return picture;
   }
 
@@ -413,7 +431,8 @@ struct SdlBackend::Impl {
         InputEvent close;
         close.kind = InputKind::CloseRequest;
         pending.push_back(close);
-      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         show();
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE ||
                  e.window.event == SDL_WINDOWEVENT_HIDDEN ||
@@ -448,6 +467,10 @@ SdlBackend::SdlBackend() : m_impl(std::make_unique<Impl>())
   // a quit event they would reach only the main form, which takes no input
   // while a dialog is open.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's surface plain, in the X server's memory: SDL would
+  // otherwise back it with a GL texture, bringing the whole GL stack (a
+  // software one under Xvfb) into every frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Exception(std::string("Unable to start the display: ") + SDL_GetError());
   SDL_Rect bounds;
@@ -524,9 +547,19 @@ void SdlBackend::showWindow(const WindowPicture& picture)
   Impl& impl = *m_impl;
   impl.ensureWindow(picture);
   impl.updateTitle(picture.title);
-  impl.shown = picture.image;
   impl.captureNow = picture.lasting && !impl.screenshotPath.empty() && !impl.screenshotTaken;
-  impl.show();
+  const Image& image = *picture.image;
+  if (picture.whole || impl.shown.width() != image.width() ||
+      impl.shown.height() != image.height()) {
+    impl.shown = image;
+    impl.show();
+  } else {
+    for (const TRect& r : picture.damage)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::copy_n(image.data() + std::size_t(y) * image.width() + r.Left, r.Width(),
+                    impl.shown.data() + std::size_t(y) * image.width() + r.Left);
+    impl.show(&picture.damage);
+  }
   if (impl.screenshotTaken && impl.screenshotTakenHook)
     impl.screenshotTakenHook();
 }
@@ -572,12 +605,12 @@ bool SdlBackend::screenshotFailed() const
 
 int SdlBackend::windowWidth() const
 {
-  return m_impl->window ? m_impl->textureWidth : 0;
+  return m_impl->window ? m_impl->shownWidth : 0;
 }
 
 int SdlBackend::windowHeight() const
 {
-  return m_impl->window ? m_impl->textureHeight : 0;
+  return m_impl->window ? m_impl->shownHeight : 0;
 }
 
 TColor SdlBackend::shownAt(int x, int y) const

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -122,7 +123,12 @@ std::size_t charLengthAt(const AnsiString& text, std::size_t pos, int codePage)
 
 std::size_t charStartOf(const AnsiString& text, std::size_t pos, int codePage)
 {
-  std::size_t start = 0;
+  // The byte after one that cannot lead a pair starts a character: that byte
+  // was a character of its own or a pair's second byte. So the scan starts
+  // there, not at the text's start (at once in a single-byte code page).
+  std::size_t start = std::min(pos, text.size());
+  while (start > 0 && isLeadByte(static_cast<unsigned char>(text[start - 1]), codePage))
+    --start;
   while (start < text.size()) {
     std::size_t len = charLengthAt(text, start, codePage);
     if (pos < start + len)

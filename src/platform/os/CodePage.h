@@ -57,8 +57,8 @@ bool isLeadByte(unsigned char byte, int codePage);
 std::size_t charLengthAt(const AnsiString& text, std::size_t pos, int codePage);
 
 // Byte offset of the start of the character that holds byte offset pos,
-// found by scanning forward from the start: looking one byte back cannot tell
-// a trail byte from a lead byte.
+// found by scanning forward from the last byte before pos that cannot lead a
+// pair: looking one byte back cannot tell a trail byte from a lead byte.
 std::size_t charStartOf(const AnsiString& text, std::size_t pos, int codePage);
 
 } // namespace lumivox

@@ -129,7 +129,19 @@ void TApplication::HandleMessage()
     return;
   if (OnIdle)
     guarded([&] { OnIdle(this); });
-  int Timeout = 100;
+  waitForWork(100);
+}
+
+void TApplication::ProcessMessagesWaiting(int MaxWaitMs)
+{
+  if (runRound())
+    return;
+  waitForWork(std::max(MaxWaitMs, 1));
+}
+
+void TApplication::waitForWork(int MaxWaitMs)
+{
+  int Timeout = MaxWaitMs;
   if (auto Due = nextDueUs())
     Timeout = static_cast<int>(
         std::clamp<std::int64_t>((*Due - m_clock.nowUs() + 999) / 1000, 0, Timeout));

@@ -71,6 +71,10 @@ public:
   void ProcessMessages();
   // One round; when there was nothing to do, waits for input or the next timer.
   void HandleMessage();
+  // One round; when there was nothing to do, waits for input, the next timer
+  // or MaxWaitMs, whichever comes first: a loop waiting for something outside
+  // (a word being spoken) looks again without keeping a core busy.
+  void ProcessMessagesWaiting(int MaxWaitMs);
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated; }
   // What the program does when it is told to end from outside (SIGTERM,
@@ -154,6 +158,8 @@ private:
   };
 
   void formCreated(TForm* Form);
+  // Waits for input or the next due timer, at most MaxWaitMs.
+  void waitForWork(int MaxWaitMs);
   bool round();
   void takeTerminationRequest();
   void handleUnknownException();

@@ -8,6 +8,7 @@
 #include "platform/vcl/Screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lumivox {
 namespace {
@@ -29,7 +30,7 @@ void Compositor::painted(TForm& form)
   ++m_paints[&form];
   if (!m_backend.showsWindow())
     return;
-  m_pictures[&form] = renderForm(form);
+  renderFormInto(form, m_pictures[&form]);
   TForm* host = pickHost();
   if (!host)
     return;
@@ -43,6 +44,7 @@ void Compositor::formHidden(TForm& form)
 {
   m_paints.erase(&form);
   m_pictures.erase(&form);
+  m_shownArea = {}; // what lay under it shows again: the next frame goes whole
   if (m_host == &form)
     m_host = nullptr;
   if (!Application || Application->ComponentState().Contains(csDestroying) || !m_windowShown)
@@ -88,8 +90,29 @@ void Compositor::show(TForm& host, bool lasting)
   picture.lasting = lasting;
   m_host = &host;
   if (!m_pictures.count(&host))
-    m_pictures[&host] = renderForm(host);
-  compose(picture.image, picture.area, expanded);
+    renderFormInto(host, m_pictures[&host]);
+  const Image& hostPicture = m_pictures[&host];
+  // The host alone fills the window: its picture is the frame as it stands.
+  const bool alone = !expanded && others.empty() && hostPicture.width() == picture.area.Width() &&
+                     hostPicture.height() == picture.area.Height();
+  if (!alone)
+    compose(m_frame, picture.area, expanded);
+  const Image& frame = alone ? hostPicture : m_frame;
+  picture.image = &frame;
+  picture.whole = picture.area != m_shownArea || m_shown.width() != frame.width() ||
+                  m_shown.height() != frame.height();
+  if (picture.whole) {
+    m_shown = frame;
+    m_shownArea = picture.area;
+  } else {
+    picture.damage = changedRects(m_shown, frame);
+    for (const TRect& r : picture.damage)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::copy_n(frame.data() + std::size_t(y) * frame.width() + r.Left, r.Width(),
+                    m_shown.data() + std::size_t(y) * frame.width() + r.Left);
+  }
+  if (!m_windowShown)
+    picture.whole = true;
   m_backend.showWindow(picture);
   m_windowShown = true;
 }
@@ -99,8 +122,13 @@ void Compositor::show(TForm& host, bool lasting)
 // the host gets its frame too, the window manager's being gone.
 void Compositor::compose(Image& image, const TRect& area, bool expanded) const
 {
-  image = Image(std::max(area.Width(), 1), std::max(area.Height(), 1),
-                expanded ? kGround : m_host->Color());
+  const int w = std::max(area.Width(), 1);
+  const int h = std::max(area.Height(), 1);
+  const TColor ground = expanded ? kGround : m_host->Color();
+  if (image.width() != w || image.height() != h)
+    image = Image(w, h, ground);
+  else
+    image.fill(ground);
   TCanvas canvas(image);
   for (TForm* form : Screen->zOrder()) {
     auto found = m_pictures.find(form);
@@ -114,6 +142,54 @@ void Compositor::compose(Image& image, const TRect& area, bool expanded) const
     }
     canvas.Draw(client.Left - area.Left, client.Top - area.Top, found->second);
   }
+}
+
+std::vector<TRect> changedRects(const Image& before, const Image& after)
+{
+  std::vector<TRect> rects;
+  const int w = after.width();
+  const int h = after.height();
+  if (before.width() != w || before.height() != h) {
+    if (!after.empty())
+      rects.push_back(Bounds(0, 0, w, h));
+    return rects;
+  }
+  // A band ends at the first row that did not change.
+  TRect band;
+  bool open = false;
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* a = before.data() + std::size_t(y) * w;
+    const std::uint32_t* b = after.data() + std::size_t(y) * w;
+    if (std::memcmp(a, b, std::size_t(w) * 4) == 0) {
+      if (open)
+        rects.push_back(band);
+      open = false;
+      continue;
+    }
+    int left = 0;
+    while (a[left] == b[left])
+      ++left;
+    int right = w;
+    while (a[right - 1] == b[right - 1])
+      --right;
+    if (!open)
+      band = Rect(left, y, right, y + 1);
+    else
+      band = Rect(std::min(band.Left, left), band.Top, std::max(band.Right, right), y + 1);
+    open = true;
+  }
+  if (open)
+    rects.push_back(band);
+  // Past a few dozen, one upload of their bounds is cheaper than many small ones.
+  constexpr std::size_t kMost = 32;
+  if (rects.size() > kMost) {
+    TRect all = rects.front();
+    for (const TRect& r : rects)
+      all = Rect(std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
+                 std::max(all.Bottom, r.Bottom));
+    rects.assign(1, all);
+  }
+  return rects;
 }
 
 TRect windowArea(const TRect& hostClient, const std::vector<TRect>& otherForms, int screenWidth,

@@ -26,7 +26,7 @@ public:
   explicit Compositor(backend::Backend& backend) : m_backend(backend) {}
 
   // The loop repainted the form: its picture is made anew and the window
-  // shown with it.
+  // shown with it; only the pixels that changed go to the window.
   void painted(TForm& form);
   // The form left the screen (hidden, minimised, freed): what lay under it
   // shows again, or the window goes when no form is left.
@@ -43,11 +43,21 @@ private:
   void compose(Image& image, const TRect& area, bool expanded) const;
 
   backend::Backend& m_backend;
+  // Kept between frames: painting reuses the pixels instead of allocating
+  // window-sized images at every frame.
   std::map<const TForm*, Image> m_pictures;
+  Image m_frame; // the composed window, while other forms lie on the host
+  Image m_shown; // what the window shows, to find what a new frame changed
+  TRect m_shownArea;
   std::map<const TForm*, int> m_paints;
   TForm* m_host = nullptr;
   bool m_windowShown = false; // the window came on the screen once
 };
+
+// The rectangles of after's pixels that differ from before's (the same size),
+// bands of changed rows each as wide as its changes, few enough to upload
+// one by one.
+std::vector<TRect> changedRects(const Image& before, const Image& after);
 
 // Where the one window lies: the host's client area, or the whole screen when
 // any of the other forms' outer bounds reach outside that area.

@@ -70,12 +70,21 @@ void paintForm(TForm& form, TCanvas& canvas)
 
 Image renderForm(TForm& form)
 {
-  Image image(form.ClientWidth(), form.ClientHeight(), form.Color());
+  Image image;
+  renderFormInto(form, image);
+  return image;
+}
+
+void renderFormInto(TForm& form, Image& image)
+{
+  if (image.width() != form.ClientWidth() || image.height() != form.ClientHeight())
+    image = Image(form.ClientWidth(), form.ClientHeight(), form.Color());
+  else if (form.Transparent)
+    image.fill(form.Color()); // an opaque form fills its client itself
   if (image.empty())
-    return image;
+    return;
   TCanvas canvas(image);
   paintForm(form, canvas);
-  return image;
 }
 
 void renderToPng(TForm& form, const std::string& path)

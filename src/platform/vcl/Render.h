@@ -20,6 +20,9 @@ void paintForm(TForm& form, TCanvas& canvas);
 
 // The client area as an image of its size.
 Image renderForm(TForm& form);
+// The same into an image kept from the last time: its pixels are reused
+// when the size is still the client's.
+void renderFormInto(TForm& form, Image& image);
 // Written whole or not at all; throws EInOutError.
 void renderToPng(TForm& form, const std::string& path);
 // The form's picture, scaled into R of a canvas (a printer page).

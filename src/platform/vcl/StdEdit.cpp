@@ -251,15 +251,20 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
     }
     std::vector<int>& Made = Cuts[Key];
     const int LineStart = From;
-    while (W > 0 && From < To && B.textWidth(M, From, To) > W) {
+    // Each row measures only its own words, never the rest of the line: a
+    // long paragraph wraps in time linear in its length.
+    while (W > 0 && From < To) {
       int Cut = -1;
       int Q = From;
+      bool Over = false;
       while (Q < To) {
         int WordEnd = Q;
         while (WordEnd < To && !B.isBlank(WordEnd))
           WordEnd = B.next(WordEnd);
-        if (WordEnd > Q && B.textWidth(M, From, WordEnd) > W)
+        if (WordEnd > Q && B.textWidth(M, From, WordEnd) > W) {
+          Over = true;
           break;
+        }
         int After = WordEnd;
         while (After < To && B.isBlank(After))
           After = B.next(After);
@@ -268,9 +273,11 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
         if (WordEnd == Q && After == WordEnd)
           break;
       }
+      if (!Over)
+        break; // the rest fits (blanks at its end may hang over)
       if (Cut <= From || Cut >= To) {
         if (Cut >= To)
-          break; // only blanks run over: they hang at the row's end
+          break;
         Cut = B.next(From);
         while (Cut < To && B.textWidth(M, From, B.next(Cut)) <= W)
           Cut = B.next(Cut);

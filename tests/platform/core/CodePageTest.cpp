@@ -86,6 +86,37 @@ TEST(CodePage, ShiftJisBoundariesAreFoundFromTheStart)
   EXPECT_FALSE(isLeadByte(0x83, CP_LATIN1));
 }
 
+TEST(CodePage, CharacterStartsAgreeWithAScanFromTheStart)
+{
+  // The scan from the start, as the boundaries are defined.
+  auto reference = [](const std::string& text, std::size_t pos, int codePage) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t len = charLengthAt(text, start, codePage);
+      if (pos < start + len)
+        return start;
+      start += len;
+    }
+    return pos;
+  };
+  const std::string texts[] = {
+      "\x83\x83\x83\x83\x41",       // pairs whose second byte could lead one
+      "a\x83\x41\x83\x83\x83 \x83", // a lead byte before a blank, one at the end
+      "\xE0\xFC\xFC\x81\x81\x40\xA1"
+      "b", // long runs of lead-range bytes
+      "plain text, no pairs",
+  };
+  for (int codePage : {CP_SHIFTJIS, CP_GBK, CP_LATIN1}) {
+    for (const std::string& text : texts) {
+      for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+        SCOPED_TRACE(testing::Message()
+                     << "code page " << codePage << ", text " << &text - texts << ", byte " << pos);
+        EXPECT_EQ(charStartOf(text, pos, codePage), reference(text, pos, codePage));
+      }
+    }
+  }
+}
+
 TEST(CodePage, TheAnsiCodePageSwitchesConversions)
 {
   setAnsiCodePage(CP_SHIFTJIS);

@@ -119,7 +119,9 @@ TEST(Qw5, OpensItsWindowAndTakesAScreenshotOfIt)
       environment({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "LUMIVOX_PROGRAM_DIR",
                    "XDG_RUNTIME_DIR"},
                   {"LUMIVOX_SCREENSHOT=" + shot, "LUMIVOX_PROGRAM_DIR=" + (dir / "prog").string(),
-                   "XDG_RUNTIME_DIR=" + (dir / "rt").string()}));
+                   "XDG_RUNTIME_DIR=" + (dir / "rt").string(),
+                   // A machine without a sound card would show its box first.
+                   "SDL_AUDIODRIVER=dummy"}));
   ASSERT_EQ(status, 0);
   lumivox::Image picture = lumivox::Image::loadPng(shot);
   // The picture is read back from the window, so it has the window's size:

@@ -293,3 +293,26 @@ TEST(TApplication, ATerminationSignalEndsNestedModalLoopsAndRunsTheHookOnce)
   EXPECT_EQ(L.size(), 3u) << "the hook runs once";
   lumivox::clearTerminationRequest();
 }
+
+TEST(TApplication, AWaitingRoundSleepsUntilInputATimerOrItsBound)
+{
+  Desk desk;
+  desk.advance(0);
+  int Fired = 0;
+  auto* Timer = new TTimer(&desk.form());
+  Timer->SetInterval(30);
+  Timer->OnTimer = [&](TObject*) { ++Fired; };
+  Timer->SetEnabled(true);
+
+  // Nothing to do: the time passes in one wait, not in a spin of rounds.
+  const std::int64_t Start = desk.clock().nowMs();
+  desk.app().ProcessMessagesWaiting(10);
+  EXPECT_EQ(desk.clock().nowMs() - Start, 10);
+  // The wait ends at the timer, which the next round fires.
+  desk.app().ProcessMessagesWaiting(50);
+  EXPECT_EQ(desk.clock().nowMs() - Start, 30);
+  EXPECT_EQ(Fired, 0);
+  desk.app().ProcessMessagesWaiting(50);
+  EXPECT_EQ(Fired, 1);
+  EXPECT_EQ(desk.clock().nowMs() - Start, 30) << "a round with work does not wait";
+}
