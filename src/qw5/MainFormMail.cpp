@@ -1,11 +1,15 @@
 // The main window's side of mail: what it hands the mail area.
 #include "qw5/QwUnit.h"
 
+#include "controls/BoolIniFileItem.h"
+#include "controls/IntIniFileItem.h"
 #include "controls/KqEditField.h"
+#include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
+#include "qw5/mail/MailSending.h"
 
 std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
 {
@@ -21,4 +25,36 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
 void TMainForm::ClearOutgoingMail()
 {
   m_mail->ClearOutgoingMail();
+}
+
+namespace {
+
+lumivox::qw5::MailSettings mailSettings(const TMainForm& F)
+{
+  lumivox::qw5::MailSettings S;
+  S.SMTPusername = F.SMTPusername->Default;
+  S.SMTPpassword = F.SMTPpassword->Default;
+  S.SMTPservername = F.SMTPservername->Default;
+  S.SMTPserverport = F.SMTPserverport->Default;
+  S.SMTPauthenticationtype = F.SMTPauthenticationtype->Default;
+  S.Pop3ServerName = F.Pop3ServerName->Default;
+  S.Pop3ServerUser = F.Pop3ServerUser->Default;
+  S.Pop3ServerPassword = F.Pop3ServerPassword->Default;
+  S.UseDialup = F.UseDialup->Default;
+  S.DialupConnection = F.DialupConnection->Default;
+  S.ReplyToName = F.ReplyToName->Default;
+  S.ReplyToMail = F.ReplyToMail->Default;
+  return S;
+}
+
+} // namespace
+
+void TMainForm::SendStatisticsMail()
+{
+  // "_morestats.txt" and its previous file stay until a server took them:
+  // their lines go out with the next mail that is.
+  lumivox::net::Transfer Transfer;
+  lumivox::qw5::DialUp Dial = lumivox::qw5::noDialUp();
+  lumivox::qw5::SendStatisticsMail(Transfer, {MailStatsFrom->Default, MailStatsRecipient->Default},
+                                   mailSettings(*this), Dial);
 }
