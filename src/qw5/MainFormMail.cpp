@@ -6,20 +6,49 @@
 #include "controls/KqEditField.h"
 #include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
+#include "qw5/SendMailForm.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
 #include "qw5/mail/MailSending.h"
 
+namespace {
+lumivox::qw5::MailSettings mailSettings(const TMainForm& F);
+AnsiString pickDanishOrEnglish(const AnsiString& Danish, const AnsiString& English)
+{
+  return PickText(Danish, English, English);
+}
+} // namespace
+
 std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
 {
-  return std::make_unique<lumivox::qw5::MailArea>(lumivox::qw5::MailContext{
+  auto Area = std::make_unique<lumivox::qw5::MailArea>(lumivox::qw5::MailContext{
       *MailList, *Addressbook, *DestinationAddresses, *Input,
       [this](const AnsiString& Key) { return Lang->charset.lower(Key); },
       [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [this](const AnsiString& Message) { ShowDwellMessage(Message); },
       [this](const WideString& Question) { return AskYesNo(Question); }});
+  lumivox::qw5::MailArea& Mail = *Area;
+  Mail.Sending = {
+      [this] { return mailSettings(*this); },
+      [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
+      [this](const WideString& Message) { ShowDwellMessageW(Message); },
+      [this](const WideString& Question) { return AskYesNo(Question); },
+      [this](const AnsiString& Message) { ShowDwellMessage(Message); },
+      &pickDanishOrEnglish,
+      [this, &Mail] {
+        SendMailForm->Context = {&Mail.OutMsg,
+                                 mailSettings(*this),
+                                 lumivox::qw5::noDialUp(),
+                                 [this](const AnsiString& Message) { ShowDwellMessage(Message); },
+                                 {},
+                                 &pickDanishOrEnglish};
+        SendMailForm->ShowModal();
+        SendMailForm->Context.OutMsg = nullptr;
+      },
+      [this] { PerformEvent(eCLEAROUTGOINGMAIL, AnsiString(), 0, -1); }};
+  return Area;
 }
 
 void TMainForm::ClearOutgoingMail()

@@ -101,6 +101,8 @@ bool MailArea::perform(Tevent Event, const AnsiString& /*Parameter*/, int /*IntP
   case eADDSELECTEDFROMADDRESSBOOK:
     AddSelectedFromAddressBook();
     return true;
+  case eSENDOUTGOINGMAIL:
+    return SendOutgoingMail(Sending, OutMsg);
   default:
     return askNotImplemented();
   }

@@ -3,6 +3,7 @@
 #include "platform/vcl/Strings.h"
 #include "qw5/area/EventOperations.h"
 #include "qw5/mail/MailMessage.h"
+#include "qw5/mail/MailSending.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ public:
   // The mail being written and the one shown.
   TIdMessage OutMsg;
   TIdMessage Msg;
+  // Sending the outgoing mail (event 29); set by the main window.
+  SendingContext Sending;
 
   // ---- The mail list ----------------------------------------------------------------
   // 0 from A-Z, 1 from Z-A, 2 date oldest first, 3 newest first, 4 subject

@@ -4,6 +4,7 @@
 #include "platform/os/Files.h"
 #include "platform/vcl/SysUtils.h"
 #include "qw5/mail/MailMessage.h"
+#include "qw5/mail/MailSupport.h"
 
 #include <ctime>
 #include <filesystem>
@@ -126,6 +127,113 @@ bool SendStatisticsMail(net::Transfer& Transfer, const StatisticsMail& Stats,
     std::filesystem::remove(Previous, Ec);
   if (HasCurrent)
     std::filesystem::remove(Current, Ec);
+  return true;
+}
+
+// ---- The sending window ------------------------------------------------------------------
+
+namespace {
+
+bool saveInto(const TIdMessage& Message, const char* Folder, const AnsiString& Failed,
+              const TellUser& Tell)
+{
+  const int N = NextMailIndex(Folder, Tell) + 1;
+  if (N == 0)
+    return false; // the folder's problem was told
+  const AnsiString Base = AnsiString("mail\\") + Folder + "\\" + std::to_string(N);
+  try {
+    SaveMessagePair(Message, Base + ".kqm", Base + ".bdy");
+    return true;
+  } catch (const std::exception&) {
+    Tell(Failed);
+    return false;
+  }
+}
+
+// The server was never reached: nothing was handed over.
+bool notConnected(net::ErrorKind Kind)
+{
+  return Kind == net::ErrorKind::Refused || Kind == net::ErrorKind::NameNotResolved ||
+         Kind == net::ErrorKind::TlsFailed;
+}
+
+} // namespace
+
+bool SaveSentMail(const TIdMessage& Message, const TellUser& Tell, const PickLanguage& Pick)
+{
+  return saveInto(Message, "sentmail",
+                  Pick("Der opstod en fejl under fors\xf8get p\xe5 at gemme en Email i mappen "
+                       "sendt post - er der plads nok ledig p\xe5 harddisken?",
+                       "Unable to save email in sent mail folder - disk full?"),
+                  Tell);
+}
+
+bool SaveDraftMail(const TIdMessage& Message, const TellUser& Tell, const PickLanguage& Pick)
+{
+  return saveInto(Message, "draft",
+                  Pick("Der opstod en fejl under fors\xf8get p\xe5 at gemme en Email i mappen "
+                       "kladder - er der plads nok ledig p\xe5 harddisken?",
+                       "Unable to save email in draft mail folder - disk full?"),
+                  Tell);
+}
+
+bool SendFromWindow(net::Transfer& Transfer, SendWindowContext& C)
+{
+  TIdMessage& Message = *C.OutMsg;
+  const MailSettings& S = C.Settings;
+  Message.From.Address = S.ReplyToMail;
+  Message.From.Name = S.ReplyToName;
+  Message.Date = std::time(nullptr);
+  if (S.UseDialup) {
+    if (blank(S.DialupConnection)) {
+      C.ShowMessage(C.Pick("Der er ikke valgt en opkaldsforbindelse i konfigurationsprogrammet. "
+                           "F\xf8r dette er gjort, kan der ikke forbindes til Internettet med "
+                           "opkaldsforbindelse",
+                           "You have not selected a dialup connection in the setup program. "
+                           "Until this is done, it is impossible to connect to the Internet by "
+                           "dialup"));
+      return false;
+    }
+    C.SetStatus(C.Pick("Sender post: ringer til internetudbyder...", "Sending mail: dialing..."));
+    if (!C.Dial.Dial(S.DialupConnection).empty()) {
+      C.ShowMessage(C.Pick("Det var ikke muligt at etablere forbindelse til Internettet",
+                           "Unable to establish connection to the Internet"));
+      return false;
+    }
+  }
+  C.SetStatus(C.Pick("Sender post: Sender email nu...", "Sending mail: Sending mail now..."));
+  Transfer.setLimits(smtpLimits());
+  const net::Error E = sendMessage(Transfer, Message, S);
+  if (!notConnected(E.kind))
+    SaveSentMail(Message, C.ShowMessage, C.Pick);
+  C.SetStatus(C.Pick("Sender post: Afbryder forbindelse...", "Sending mail: Disconnecting..."));
+  if (S.UseDialup)
+    C.Dial.HangUp();
+  return E.ok();
+}
+
+void FinishFailedSend(SendWindowContext& C)
+{
+  // The same English text in every language.
+  C.ShowMessage("do you want to save it as draft?");
+  SaveDraftMail(*C.OutMsg, C.ShowMessage, C.Pick);
+}
+
+bool SendOutgoingMail(const SendingContext& C, TIdMessage& OutMsg)
+{
+  if (!IsMailConfigured(C.Settings())) {
+    C.ShowMessage(
+        C.Translate(51, u"Email not configured. Please run setup program and set Internet option"));
+    if (C.AskYesNo(C.Translate(92, u"Do you want to save as draft?")))
+      SaveDraftMail(OutMsg, C.ShowMessageA, C.Pick);
+    return false;
+  }
+  if (OutMsg.Recipients.Count() == 0) {
+    C.ShowMessage(C.Translate(52, u"You have not entered a recipient for this email."));
+    return false;
+  }
+  C.ShowSendWindow();
+  C.ClearOutgoingMail();
   return true;
 }
 

@@ -66,4 +66,49 @@ struct StatisticsMail {
 bool SendStatisticsMail(net::Transfer& Transfer, const StatisticsMail& Mail,
                         const MailSettings& Settings, DialUp& Dial);
 
+// ---- The sending window ------------------------------------------------------------
+
+// A message shown to the user, and the texts of the two languages it may come in.
+using TellUser = std::function<void(const AnsiString& Message)>;
+using PickLanguage = std::function<AnsiString(const AnsiString& Danish, const AnsiString& English)>;
+
+// Message into "mail\sentmail\" or "mail\draft\" under the next number;
+// a failure is told, never thrown. False when nothing was saved.
+bool SaveSentMail(const TIdMessage& Message, const TellUser& Tell, const PickLanguage& Pick);
+bool SaveDraftMail(const TIdMessage& Message, const TellUser& Tell, const PickLanguage& Pick);
+
+// What the sending window works with.
+struct SendWindowContext {
+  TIdMessage* OutMsg = nullptr;
+  MailSettings Settings;
+  DialUp Dial = noDialUp();
+  TellUser ShowMessage; // dwelled away
+  std::function<void(const AnsiString& Status)> SetStatus;
+  PickLanguage Pick;
+};
+
+// The send of the window's showing: sender and date from the settings,
+// dialling, the send and the copy in the sent-mail folder. True when the
+// server took the mail. A connection that cannot be made saves no copy.
+bool SendFromWindow(net::Transfer& Transfer, SendWindowContext& Context);
+// The end of a failed send: the user is told and the mail kept as a draft.
+void FinishFailedSend(SendWindowContext& Context);
+
+// Event 29: what the main window hands over for it.
+struct SendingContext {
+  std::function<MailSettings()> Settings;
+  std::function<WideString(int Number, const WideString& Default)> Translate;
+  std::function<void(const WideString& Message)> ShowMessage;
+  std::function<bool(const WideString& Question)> AskYesNo;
+  TellUser ShowMessageA;
+  PickLanguage Pick;
+  // Shows the sending window modally for OutMsg.
+  std::function<void()> ShowSendWindow;
+  // Empties the outgoing mail (the event that does it).
+  std::function<void()> ClearOutgoingMail;
+};
+// True when the sending window was shown, whatever became of the send; false
+// when mail is not configured or OutMsg has no recipient.
+bool SendOutgoingMail(const SendingContext& Context, TIdMessage& OutMsg);
+
 } // namespace lumivox::qw5

@@ -4,9 +4,12 @@
 #include "TempDir.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/os/Clock.h"
+#include "platform/os/CodePage.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
+#include "qw5/SendMailForm.h"
 #include "qw5/mail/MailMessage.h"
+#include "qw5/mail/MailSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +320,196 @@ TEST_F(MailSending, TheStatisticsFilesGoOnlyOnceTheServerTookThem)
   EXPECT_LT(Older, Got[0].find("newer line"));
   EXPECT_FALSE(fs::exists(folder / "_morestats.txt.1"));
   EXPECT_FALSE(fs::exists(folder / "_morestats.txt"));
+}
+
+// ---- The sending window and event 29 ---------------------------------------------------
+
+class SendWindow : public MailSending {
+protected:
+  SendWindow()
+  {
+    form = new TSendMailForm(nullptr);
+    message = letter();
+    form->Context = {&message,
+                     settings,
+                     qw5::noDialUp(),
+                     [this](const AnsiString& M) { shown.push_back(M); },
+                     [this](const AnsiString& S) { statuses.push_back(S); },
+                     [](const AnsiString&, const AnsiString& English) { return English; }};
+  }
+  ~SendWindow() override { form->Free(); }
+
+  // Shows the window as event 29 does; it closes itself.
+  void send()
+  {
+    form->Context.Settings = settings;
+    ticksAtStart = ticks;
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_FALSE(form->Visible());
+  }
+  int stored(const char* Folder) const
+  {
+    return int(qw5::storedMessageFiles(AnsiString("mail\\") + Folder + "\\").size());
+  }
+
+  TSendMailForm* form = nullptr;
+  TIdMessage message;
+  std::vector<AnsiString> shown;
+  std::vector<AnsiString> statuses;
+  int ticksAtStart = 0;
+};
+
+TEST_F(SendWindow, ASendThatSucceedsKeepsASentCopyAndClosesWithoutAWord)
+{
+  startSmtp({"--delay", "0.3"});
+  send();
+  EXPECT_TRUE(form->SendSucceeded);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(stored("sentmail"), 1);
+  EXPECT_EQ(stored("draft"), 0);
+  ASSERT_EQ(delivered().size(), 1u);
+  // The sender comes from the settings.
+  EXPECT_NE(delivered()[0].find("From: Alice <alice@example.org>"), std::string::npos);
+  EXPECT_GE(ticks - ticksAtStart, 10);
+  const std::vector<AnsiString> Statuses = {"Sending mail: Sending mail now...",
+                                            "Sending mail: Disconnecting..."};
+  EXPECT_EQ(statuses, Statuses);
+}
+
+TEST_F(SendWindow, EveryFailureClosesTheWindowAndKeepsTheMailAsADraft)
+{
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    void (*change)(MailSettings&);
+    std::vector<AnsiString> shown;
+    int sent; // copies in the sent-mail folder after the row
+  };
+  const AnsiString Draft = "do you want to save it as draft?";
+  const Case Cases[] = {
+      {"the server refuses the mail", {"--fault", "data"}, [](MailSettings&) {}, {Draft}, 1},
+      {"the server refuses the login",
+       {},
+       [](MailSettings& S) { S.SMTPpassword = "wrong"; },
+       {Draft},
+       2},
+      {"nothing listens", {}, [](MailSettings& S) { S.SMTPserverport = closedPort(); }, {Draft}, 2},
+      {"no dial-up entry named",
+       {},
+       [](MailSettings& S) {
+         S.UseDialup = true;
+         S.DialupConnection = "";
+       },
+       {"You have not selected a dialup connection in the setup program. Until this is done, it "
+        "is impossible to connect to the Internet by dialup",
+        Draft},
+       2},
+      {"no dial-up service",
+       {},
+       [](MailSettings& S) {
+         S.UseDialup = true;
+         S.DialupConnection = "Provider";
+       },
+       {"Unable to establish connection to the Internet", Draft},
+       2},
+  };
+  int Drafts = 0;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.name);
+    settings = configured();
+    startSmtp(C.args);
+    C.change(settings);
+    shown.clear();
+    send();
+    EXPECT_FALSE(form->SendSucceeded);
+    EXPECT_EQ(shown, C.shown);
+    EXPECT_EQ(stored("sentmail"), C.sent);
+    EXPECT_EQ(stored("draft"), ++Drafts);
+  }
+  EXPECT_TRUE(delivered().empty());
+  // The next send that works shows nothing and keeps no draft.
+  settings = configured();
+  startSmtp();
+  shown.clear();
+  send();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(stored("draft"), Drafts);
+  EXPECT_EQ(delivered().size(), 1u);
+}
+
+TEST_F(SendWindow, AGazeDialogDuringTheSendDoesNotSendAgain)
+{
+  startSmtp();
+  // The sent-mail folder cannot be made: its message comes while the window
+  // is up, and the window is activated again when the message goes.
+  fs::create_directories(folder / "mail");
+  folder.write("mail/sentmail", "not a folder");
+  form->Context.ShowMessage = [this](const AnsiString& M) {
+    shown.push_back(M);
+    if (shown.size() > 3)
+      return; // sending over and over: enough to show it
+    auto* Dialog = new TForm(nullptr);
+    Dialog->Loaded();
+    auto* Close = new TTimer(Dialog);
+    Close->SetInterval(50);
+    Close->OnTimer = [Dialog](TObject*) { Dialog->ModalResult = mrOk; };
+    Dialog->ShowModal();
+    Dialog->Free();
+  };
+  send();
+  EXPECT_EQ(shown, std::vector<AnsiString>{"PROBLEM: Kan ikke oprette folder til Email"});
+  EXPECT_EQ(delivered().size(), 1u);
+}
+
+TEST_F(MailSending, Event29RefusesAnUnconfiguredMailOrOneWithoutARecipient)
+{
+  std::vector<WideString> Shown;
+  std::vector<WideString> Asked;
+  bool Answer = false;
+  int Windows = 0;
+  int Cleared = 0;
+  qw5::SendingContext C{[this] { return settings; },
+                        [](int, const WideString& Default) { return Default; },
+                        [&](const WideString& M) { Shown.push_back(M); },
+                        [&](const WideString& Q) {
+                          Asked.push_back(Q);
+                          return Answer;
+                        },
+                        [&](const AnsiString& M) { Shown.push_back(ansiToWide(M)); },
+                        [](const AnsiString&, const AnsiString& English) { return English; },
+                        [&] { ++Windows; },
+                        [&] { ++Cleared; }};
+  auto drafts = [] { return int(qw5::storedMessageFiles("mail\\draft\\").size()); };
+  TIdMessage M = letter();
+  const std::string Before = M.toInternetMessage();
+
+  settings.Pop3ServerPassword = "";
+  for (bool Yes : {false, true}) {
+    SCOPED_TRACE(Yes ? "kept as a draft" : "not kept");
+    Shown.clear();
+    Asked.clear();
+    Answer = Yes;
+    EXPECT_FALSE(qw5::SendOutgoingMail(C, M));
+    EXPECT_EQ(Shown,
+              std::vector<WideString>{
+                  u"Email not configured. Please run setup program and set Internet option"});
+    EXPECT_EQ(Asked, std::vector<WideString>{u"Do you want to save as draft?"});
+    EXPECT_EQ(drafts(), Yes ? 1 : 0);
+    EXPECT_EQ(M.toInternetMessage(), Before);
+  }
+
+  settings = configured();
+  Shown.clear();
+  M.Recipients.Clear(); // copies alone are no recipient
+  EXPECT_FALSE(qw5::SendOutgoingMail(C, M));
+  EXPECT_EQ(Shown, std::vector<WideString>{u"You have not entered a recipient for this email."});
+  EXPECT_EQ(Windows, 0);
+  EXPECT_EQ(Cleared, 0);
+
+  M = letter();
+  EXPECT_TRUE(qw5::SendOutgoingMail(C, M));
+  EXPECT_EQ(Windows, 1);
+  EXPECT_EQ(Cleared, 1);
 }
 
 } // namespace
