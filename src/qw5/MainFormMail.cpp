@@ -82,8 +82,7 @@ void TMainForm::SendStatisticsMail()
 {
   // "_morestats.txt" and its previous file stay until a server took them:
   // their lines go out with the next mail that is.
-  lumivox::net::Transfer Transfer;
   lumivox::qw5::DialUp Dial = lumivox::qw5::noDialUp();
-  lumivox::qw5::SendStatisticsMail(Transfer, {MailStatsFrom->Default, MailStatsRecipient->Default},
+  lumivox::qw5::SendStatisticsMail({MailStatsFrom->Default, MailStatsRecipient->Default},
                                    mailSettings(*this), Dial);
 }

@@ -1,6 +1,5 @@
 #include "qw5/SendMailForm.h"
 
-#include "platform/net/Transfer.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
@@ -59,9 +58,8 @@ void TSendMailForm::FormActivate(TObject*)
     if (Shown)
       Shown(Status);
   };
-  lumivox::net::Transfer Transfer;
   // A failed connection takes the failed-send path too: the mail is kept.
-  SendSucceeded = Context.OutMsg && lumivox::qw5::SendFromWindow(Transfer, Context);
+  SendSucceeded = Context.OutMsg && lumivox::qw5::SendFromWindow(Context);
   Context.SetStatus = Shown;
   Timer1->SetEnabled(true);
 }

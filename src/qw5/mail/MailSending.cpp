@@ -130,6 +130,12 @@ bool SendStatisticsMail(net::Transfer& Transfer, const StatisticsMail& Stats,
   return true;
 }
 
+bool SendStatisticsMail(const StatisticsMail& Mail, const MailSettings& Settings, DialUp& Dial)
+{
+  net::Transfer Transfer;
+  return SendStatisticsMail(Transfer, Mail, Settings, Dial);
+}
+
 // ---- The sending window ------------------------------------------------------------------
 
 namespace {
@@ -210,6 +216,12 @@ bool SendFromWindow(net::Transfer& Transfer, SendWindowContext& C)
   if (S.UseDialup)
     C.Dial.HangUp();
   return E.ok();
+}
+
+bool SendFromWindow(SendWindowContext& Context)
+{
+  net::Transfer Transfer;
+  return SendFromWindow(Transfer, Context);
 }
 
 void FinishFailedSend(SendWindowContext& C)

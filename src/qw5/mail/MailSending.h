@@ -65,6 +65,8 @@ struct StatisticsMail {
 };
 bool SendStatisticsMail(net::Transfer& Transfer, const StatisticsMail& Mail,
                         const MailSettings& Settings, DialUp& Dial);
+// The same on a transfer of its own.
+bool SendStatisticsMail(const StatisticsMail& Mail, const MailSettings& Settings, DialUp& Dial);
 
 // ---- The sending window ------------------------------------------------------------
 
@@ -91,6 +93,7 @@ struct SendWindowContext {
 // dialling, the send and the copy in the sent-mail folder. True when the
 // server took the mail. A connection that cannot be made saves no copy.
 bool SendFromWindow(net::Transfer& Transfer, SendWindowContext& Context);
+bool SendFromWindow(SendWindowContext& Context);
 // The end of a failed send: the user is told and the mail kept as a draft.
 void FinishFailedSend(SendWindowContext& Context);
 
