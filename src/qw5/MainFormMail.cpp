@@ -6,14 +6,24 @@
 #include "controls/KqEditField.h"
 #include "controls/StringIniFileItem.h"
 #include "language/KqLanguage.h"
+#include "qw5/DownloadMailsForm.h"
 #include "qw5/SendMailForm.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
 #include "qw5/mail/MailSending.h"
 
+#include <cstdlib>
+
 namespace {
 lumivox::qw5::MailSettings mailSettings(const TMainForm& F);
+// 110 always; LUMIVOX_POP3_PORT points a test run at a server of its own.
+int pop3Port()
+{
+  const char* Port = std::getenv("LUMIVOX_POP3_PORT");
+  const int Value = Port ? std::atoi(Port) : 0;
+  return Value > 0 && Value < 65536 ? Value : 110;
+}
 AnsiString pickDanishOrEnglish(const AnsiString& Danish, const AnsiString& English)
 {
   return PickText(Danish, English, English);
@@ -48,6 +58,20 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
         SendMailForm->Context.OutMsg = nullptr;
       },
       [this] { PerformEvent(eCLEAROUTGOINGMAIL, AnsiString(), 0, -1); }};
+  Mail.Fetching = {
+      [](int Number, const WideString& Default) { return TheTranslation.Get(Number, Default); },
+      [this](const WideString& Question) { return AskYesNo(Question); },
+      [this] { return UseDialup->Default; },
+      [this] {
+        lumivox::qw5::FetchContext& C = DownloadMailsForm->Context;
+        C.Settings = mailSettings(*this);
+        C.Pop3Port = pop3Port();
+        C.Dial = lumivox::qw5::noDialUp();
+        C.ShowMessage = [this](const AnsiString& Message) { ShowDwellMessage(Message); };
+        C.SetStatus = {};
+        C.Pick = &pickDanishOrEnglish;
+        DownloadMailsForm->ShowModal();
+      }};
   return Area;
 }
 

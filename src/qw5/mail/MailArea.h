@@ -2,6 +2,7 @@
 #include "layout/QwDefs.h"
 #include "platform/vcl/Strings.h"
 #include "qw5/area/EventOperations.h"
+#include "qw5/mail/MailFetching.h"
 #include "qw5/mail/MailMessage.h"
 #include "qw5/mail/MailSending.h"
 
@@ -47,6 +48,8 @@ public:
   TIdMessage Msg;
   // Sending the outgoing mail (event 29); set by the main window.
   SendingContext Sending;
+  // Fetching the mail (events 22 and 55); set by the main window.
+  FetchingContext Fetching;
 
   // ---- The mail list ----------------------------------------------------------------
   // 0 from A-Z, 1 from Z-A, 2 date oldest first, 3 newest first, 4 subject

@@ -94,4 +94,38 @@ void DownloadAllMail(FetchContext& C)
   Session.quit();
 }
 
+void FetchFromWindow(FetchContext& C)
+{
+  const MailSettings& S = C.Settings;
+  // Untrimmed: a name of blanks passes here and fails at connecting.
+  if (S.Pop3ServerName.empty() || S.Pop3ServerUser.empty() || S.Pop3ServerPassword.empty()) {
+    C.ShowMessage(C.Pick("Der er ikke indtastet oplysninger om POP server (indkommende email) i "
+                         "konfigurationsprogrammet. F\xf8r dette er gjort, kan der ikke hentes "
+                         "Email",
+                         "You have not entered information about POP server in the setup "
+                         "program. Until this is done, it is impossible to fetch email"));
+    return;
+  }
+  if (S.UseDialup) {
+    if (S.DialupConnection.empty()) {
+      C.ShowMessage(C.Pick("Der er ikke valgt en opkaldsforbindelse i konfigurationsprogrammet. "
+                           "F\xf8r dette er gjort, kan der ikke forbindes til Internettet med "
+                           "opkaldsforbindelse",
+                           "You have not selected a dialup connection in the setup program. "
+                           "Until this is done, it is impossible to connect to the Internet by "
+                           "dialup"));
+      return;
+    }
+    C.SetStatus(C.Pick("Henter post: ringer til internetudbyder...", "Fetching mail: Dialing..."));
+    if (!C.Dial.Dial(S.DialupConnection).empty()) {
+      C.ShowMessage(C.Pick("Det var ikke muligt at etablere forbindelse til Internettet",
+                           "Unable to establish connection to the Internet"));
+      return;
+    }
+  }
+  DownloadAllMail(C);
+  if (S.UseDialup)
+    C.Dial.HangUp();
+}
+
 } // namespace lumivox::qw5

@@ -14,6 +14,7 @@ struct FetchContext {
   MailSettings Settings;
   // The POP3 port is no setting; tests point it at their own server.
   int Pop3Port = 110;
+  DialUp Dial = noDialUp();
   TellUser ShowMessage; // dwelled away
   std::function<void(const AnsiString& Status)> SetStatus;
   PickLanguage Pick;
@@ -33,5 +34,19 @@ void DownloadAllMail(FetchContext& Context);
 // Stored tells whether N was used.
 bool RetrieveMail(net::Pop3Session& Session, int Number, int N, FetchContext& Context,
                   bool& Stored);
+
+// The fetching window's work: the settings checked, dialling when asked,
+// DownloadAllMail and the hang-up. The window closes after it, however it
+// ended.
+void FetchFromWindow(FetchContext& Context);
+
+// Events 22 and 55: what the main window hands over for them.
+struct FetchingContext {
+  std::function<WideString(int Number, const WideString& Default)> Translate;
+  std::function<bool(const WideString& Question)> AskYesNo;
+  std::function<bool()> UseDialup;
+  // Shows the fetching window modally.
+  std::function<void()> ShowFetchWindow;
+};
 
 } // namespace lumivox::qw5

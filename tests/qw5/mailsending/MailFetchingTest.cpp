@@ -1,5 +1,7 @@
 #include "qw5/mail/MailFetching.h"
 
+#include "qw5/DownloadMailsForm.h"
+
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -170,6 +172,84 @@ TEST_F(MailFetching, AnEmptyServerFetchesNothing)
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(barMax, 0);
   EXPECT_TRUE(qw5::storedMessageFiles("mail\\inbox\\").empty());
+}
+
+TEST_F(MailFetching, TheFetchingWindowClosesItselfHoweverTheFetchEnds)
+{
+  startDovecot({mail("one", "First.\r\n"), mail("two", "Second.\r\n")});
+  struct Case {
+    const char* name;
+    void (*change)(qw5::FetchContext&);
+    std::vector<AnsiString> shown;
+    int fetched; // in the inbox after the row
+  };
+  const Case Cases[] = {
+      {"no POP3 server",
+       [](qw5::FetchContext& C) { C.Settings.Pop3ServerName = ""; },
+       {"You have not entered information about POP server in the setup program. Until this is "
+        "done, it is impossible to fetch email"},
+       0},
+      {"no dial-up entry",
+       [](qw5::FetchContext& C) {
+         C.Settings.UseDialup = true;
+         C.Settings.DialupConnection = "";
+       },
+       {"You have not selected a dialup connection in the setup program. Until this is done, it "
+        "is impossible to connect to the Internet by dialup"},
+       0},
+      {"no dial-up service",
+       [](qw5::FetchContext& C) {
+         C.Settings.UseDialup = true;
+         C.Settings.DialupConnection = "Provider";
+       },
+       {"Unable to establish connection to the Internet"},
+       0},
+      {"the login refused",
+       [](qw5::FetchContext& C) { C.Settings.Pop3ServerPassword = "wrong"; },
+       {"Unable to connect to POP server - please try again later."},
+       0},
+      {"fetched", [](qw5::FetchContext&) {}, {}, 2},
+  };
+  auto* Form = new TDownloadMailsForm(nullptr);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.name);
+    Form->Context = context;
+    C.change(Form->Context);
+    shown.clear();
+    const int Before = ticks;
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_GE(ticks - Before, 5); // the timers went on
+    EXPECT_EQ(shown, C.shown);
+    EXPECT_EQ(int(qw5::storedMessageFiles("mail\\inbox\\").size()), C.fetched);
+  }
+  EXPECT_EQ(Form->BarPosition, 2);
+  EXPECT_EQ(Form->BarMax, 2);
+  Form->Free();
+}
+
+TEST_F(MailFetching, AGazeDialogDuringTheFetchDoesNotFetchAgain)
+{
+  startDovecot({mail("one", "First.\r\n")});
+  auto* Form = new TDownloadMailsForm(nullptr);
+  Form->Context = context;
+  Form->Context.Settings.Pop3ServerPassword = "wrong";
+  int Fetches = 0;
+  Form->Context.ShowMessage = [&](const AnsiString&) {
+    if (++Fetches > 3)
+      return; // fetching over and over: enough to show it
+    auto* Dialog = new TForm(nullptr);
+    Dialog->Loaded();
+    auto* Close = new TTimer(Dialog);
+    Close->SetInterval(50);
+    Close->OnTimer = [Dialog](TObject*) { Dialog->ModalResult = mrOk; };
+    Dialog->ShowModal();
+    Dialog->Free();
+  };
+  EXPECT_EQ(Form->ShowModal(), mrOk);
+  EXPECT_EQ(Fetches, 1);
+  Form->Free();
 }
 
 } // namespace
