@@ -38,6 +38,10 @@ TDownloadMailsForm::TDownloadMailsForm(TComponent* AOwner) : TForm(AOwner)
   Timer1->SetEnabled(false);
   Timer1->SetInterval(100);
   Timer1->OnTimer = [this](TObject* S) { Timer1Timer(S); };
+  // Laid out as the showing lays it out, so that it is centred as it stands.
+  Label1->SetAlign(alTop);
+  Bar->SetAlign(alBottom);
+  SetClientHeight(Label1->Height() + Bar->Height());
   OnShow = [this](TObject* S) { FormShow(S); };
   OnActivate = [this](TObject* S) { FormActivate(S); };
   OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
