@@ -9,6 +9,7 @@
 #include "qw5/DownloadMailsForm.h"
 #include "qw5/SendMailForm.h"
 #include "qw5/Translation.h"
+#include "qw5/mail/DialUp.h"
 #include "qw5/mail/MailArea.h"
 #include "qw5/mail/MailListView.h"
 #include "qw5/mail/MailSending.h"
@@ -23,6 +24,13 @@ int pop3Port()
   const char* Port = std::getenv("LUMIVOX_POP3_PORT");
   const int Value = Port ? std::atoi(Port) : 0;
   return Value > 0 && Value < 65536 ? Value : 110;
+}
+// A dial-up connection for one transfer; no service is installed. Shown
+// tells its errors.
+lumivox::qw5::DialUp dialUp(std::function<void(const AnsiString&)> Shown)
+{
+  return lumivox::qw5::dialUpThrough(
+      std::make_shared<lumivox::qw5::TmsRas>(lumivox::qw5::notInstalledRas(), std::move(Shown)));
 }
 AnsiString pickDanishOrEnglish(const AnsiString& Danish, const AnsiString& English)
 {
@@ -48,12 +56,13 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
       [this](const AnsiString& Message) { ShowDwellMessage(Message); },
       &pickDanishOrEnglish,
       [this, &Mail] {
-        SendMailForm->Context = {&Mail.OutMsg,
-                                 mailSettings(*this),
-                                 lumivox::qw5::noDialUp(),
-                                 [this](const AnsiString& Message) { ShowDwellMessage(Message); },
-                                 {},
-                                 &pickDanishOrEnglish};
+        SendMailForm->Context = {
+            &Mail.OutMsg,
+            mailSettings(*this),
+            dialUp([this](const AnsiString& Message) { ShowDwellMessage(Message); }),
+            [this](const AnsiString& Message) { ShowDwellMessage(Message); },
+            {},
+            &pickDanishOrEnglish};
         SendMailForm->ShowModal();
         SendMailForm->Context.OutMsg = nullptr;
       },
@@ -66,7 +75,7 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
         lumivox::qw5::FetchContext& C = DownloadMailsForm->Context;
         C.Settings = mailSettings(*this);
         C.Pop3Port = pop3Port();
-        C.Dial = lumivox::qw5::noDialUp();
+        C.Dial = dialUp([this](const AnsiString& Message) { ShowDwellMessage(Message); });
         C.ShowMessage = [this](const AnsiString& Message) { ShowDwellMessage(Message); };
         C.SetStatus = {};
         C.Pick = &pickDanishOrEnglish;
@@ -106,7 +115,7 @@ void TMainForm::SendStatisticsMail()
 {
   // "_morestats.txt" and its previous file stay until a server took them:
   // their lines go out with the next mail that is.
-  lumivox::qw5::DialUp Dial = lumivox::qw5::noDialUp();
+  lumivox::qw5::DialUp Dial = dialUp([](const AnsiString&) {}); // nothing shows any more
   lumivox::qw5::SendStatisticsMail({MailStatsFrom->Default, MailStatsRecipient->Default},
                                    mailSettings(*this), Dial);
 }
