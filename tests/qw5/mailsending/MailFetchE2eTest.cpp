@@ -1,5 +1,6 @@
-// Qw5 fetching mail from dovecot by dwell with the real pointer: the fetching
-// window comes and goes by itself and the inbox shows the mail.
+// Qw5 with real mail servers: fetching from dovecot by dwell with the real
+// pointer (the fetching window comes and goes by itself and the inbox shows
+// the mail), and the statistics mail to aiosmtpd as the program closes.
 #include "Qw5E2e.h"
 #include "ServerProcess.h"
 #include "layout/LayoutRecords.h"
@@ -83,4 +84,54 @@ TEST(Qw5FetchMail, TheMailOfTheServerReachesTheInboxByDwell)
   EXPECT_TRUE(std::filesystem::exists(Inbox / "2.kqm"));
   EXPECT_TRUE(std::filesystem::is_empty(Dir / "mail/Maildir/new"));
   EXPECT_TRUE(S.running());
+}
+
+TEST(Qw5StatisticsMail, TheStatisticsGoOutAsTheProgramClosesAndOnlyThenLeave)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  const auto Sink = S.runtime() / "sink";
+  lumivox::test::ServerProcess Server(
+      {lumivox::test::systemPython(), "-B",
+       std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/net/fixtures/smtpserver.py",
+       "--port-file", (S.runtime() / "smtp.port").string(), "--maildir", Sink.string(), "--user",
+       "alice", "--password", "s3cret-Pa55"},
+      S.runtime() / "smtp.port", S.runtime() / "smtp.log");
+  ASSERT_TRUE(Server.started()) << Server.failure();
+  for (const auto& [Key, Value] : std::vector<std::pair<std::string, std::string>>{
+           {"SMTPusername", "alice"},
+           {"SMTPpassword", "s3cret-Pa55"},
+           {"SMTPservername", "127.0.0.1"},
+           {"SMTPserverport", std::to_string(Server.port())},
+           {"SMTPauthenticationtype", "1"},
+           {"Pop3ServerName", "127.0.0.1"},
+           {"Pop3ServerUser", "alice"},
+           {"Pop3ServerPassword", "s3cret-Pa55"}})
+    S.setSetting("Mail", Key, Value);
+  std::ofstream(S.data() / "MailStats.ini", std::ios::binary)
+      << "[Main]\r\nMailStats=1\r\nMailStatsFrom=lumivox@example.org\r\n"
+         "MailStatsRecipient=statistics@example.org\r\n";
+  std::ofstream(S.data() / "_morestats.txt.1", std::ios::binary) << "a line of the last run\r\n";
+
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start()) << S.programOutput();
+  S.movePointer(Q.client().right() + 100, Q.client().midY());
+  S.closeRequest();
+  const std::optional<int> Code = S.waitExit(30s);
+  ASSERT_TRUE(Code.has_value()) << "the close did not finish: " << S.shot("still-open");
+  EXPECT_EQ(*Code, 0) << S.programOutput();
+
+  std::vector<std::string> Mails;
+  std::error_code Ec;
+  for (const auto& E : std::filesystem::directory_iterator(Sink / "new", Ec)) {
+    std::ifstream In(E.path(), std::ios::binary);
+    Mails.emplace_back(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+  ASSERT_EQ(Mails.size(), 1u) << S.programOutput();
+  EXPECT_NE(Mails[0].find("** BRUGERSTATISTIK **"), std::string::npos);
+  EXPECT_NE(Mails[0].find("a line of the last run"), std::string::npos);
+  EXPECT_EQ(Mails[0].find("s3cret"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(S.data() / "_morestats.txt.1"));
+  EXPECT_FALSE(std::filesystem::exists(S.data() / "_morestats.txt"));
 }
