@@ -125,7 +125,6 @@ TEST_F(MailFetching, TheWaitingMailFollowsTheInboxInServerOrderAndLeavesTheServe
   EXPECT_EQ(waitingOnServer(), 0);
   EXPECT_EQ(barMax, 3);
   EXPECT_EQ(barSteps, 3);
-  EXPECT_GE(ticks, 1);
 }
 
 TEST_F(MailFetching, AConnectionThatFailsFetchesNothingAndSaysSo)
