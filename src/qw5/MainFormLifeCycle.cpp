@@ -386,6 +386,8 @@ void TMainForm::Startup()
                                                                  Pop3ServerPassword,
                                                                  Pop3ServerName,
                                                                  Pop3ServerUser,
+                                                                 UseDialup,
+                                                                 DialupConnection,
                                                                  AskForStat,
                                                                  AskForControl,
                                                                  AskForLayout,

@@ -241,13 +241,7 @@ bool TMainForm::StartUserDataCollection()
   return m_statistics.startUserDataCollection();
 }
 
-void TMainForm::SendStatisticsMail()
-{
-  // FIXME: mail is sent by the mail area, which cannot send yet; until it
-  // can, "_morestats.txt" (and its previous file "_morestats.txt.1", which
-  // the start never replaces while it is there) is kept, as after any failed
-  // send, and its lines go out with the first mail that does.
-}
+// SendStatisticsMail is in MainFormMail.cpp, with the mail settings.
 
 void TMainForm::bindStatisticsEvents()
 {

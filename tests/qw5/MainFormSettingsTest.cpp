@@ -189,14 +189,14 @@ TEST(TMainForm, StartupReadsTheStartSettingsAndLeavesTheOthersAtTheirDefaults)
   EXPECT_EQ(m.SuggestionsOnWordButton->Default, 5);
   EXPECT_EQ(m.SMTPserverport->Default, 587);
   EXPECT_EQ(m.MailStatsRecipient->Default, "care@example.org");
+  EXPECT_TRUE(m.UseDialup->Default);
+  EXPECT_EQ(m.DialupConnection->Default, "Home");
   // Read with the layout that stands in for the missing one, and its language.
   EXPECT_FALSE(m.ZoomOnEnter->Default);
   EXPECT_EQ(m.s[0]->Default, "Hello there");
   // Read by other work or never.
   EXPECT_FALSE(m.UseT9->Default);
   EXPECT_EQ(m.PrinterLeft->Default, 15);
-  EXPECT_FALSE(m.UseDialup->Default);
-  EXPECT_EQ(m.DialupConnection->Default, "");
   EXPECT_EQ(m.DecreaseDwellStart->Default, 2000);
 }
 

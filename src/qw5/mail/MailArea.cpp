@@ -173,6 +173,20 @@ bool MailArea::perform(Tevent Event, const AnsiString& /*Parameter*/, int /*IntP
     return true;
   case ePREPARESELECTEDDRAFT:
     return PrepareSelectedDraft();
+  case eSENDOUTGOINGMAIL:
+    return SendOutgoingMail(Sending, OutMsg);
+  case eGETEMAILHEADERS:
+    setMailListOrder(3);
+    if (!Fetching.UseDialup() ||
+        Fetching.AskYesNo(Fetching.Translate(
+            72, u"Do you want to connect to the Internet, and fetch new emails?")))
+      Fetching.ShowFetchWindow();
+    ShowInbox();
+    return m_context.MailList.Items()->Count() > 0;
+  case eFETCHMAILS:
+    Fetching.ShowFetchWindow();
+    ShowInbox();
+    return true;
   default:
     return askNotImplemented();
   }

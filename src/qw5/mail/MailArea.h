@@ -2,7 +2,9 @@
 #include "layout/QwDefs.h"
 #include "platform/vcl/Strings.h"
 #include "qw5/area/EventOperations.h"
+#include "qw5/mail/MailFetching.h"
 #include "qw5/mail/MailMessage.h"
+#include "qw5/mail/MailSending.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +75,10 @@ public:
   // The mail being written and the one shown.
   TIdMessage OutMsg;
   TIdMessage Msg;
+  // Sending the outgoing mail (event 29); set by the main window.
+  SendingContext Sending;
+  // Fetching the mail (events 22 and 55); set by the main window.
+  FetchingContext Fetching;
 
   // ---- The mail list ----------------------------------------------------------------
   // 0 from A-Z, 1 from Z-A, 2 date oldest first, 3 newest first, 4 subject

@@ -1,0 +1,131 @@
+#include "qw5/mail/MailFetching.h"
+
+#include "platform/net/Mail.h"
+#include "qw5/mail/MailMessage.h"
+#include "qw5/mail/MailSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace lumivox::qw5 {
+
+namespace {
+
+AnsiString lostConnection(const FetchContext& C)
+{
+  return C.Pick("Forbindelsen til POP (indadg\xe5"
+                "ende post) serveren g\xe5"
+                "et tabt. Pr\xf8v igen!",
+                "Lost connection to POP server. Please try again later!");
+}
+
+} // namespace
+
+bool RetrieveMail(net::Pop3Session& Session, int Number, int N, FetchContext& C, bool& Stored)
+{
+  Stored = false;
+  std::string Bytes;
+  const net::Error E = Session.retr(Number, Bytes);
+  if (!E.ok()) {
+    C.ShowMessage(lostConnection(C));
+    return false;
+  }
+  TIdMessage Message;
+  try {
+    Message.fromInternetMessage(Bytes);
+  } catch (const EIdMessageError&) {
+    // Not a message: it stays on the server, the others still come.
+    C.ShowMessage(C.Pick("Der opstod en fejl under fors\xf8g p\xe5 at hente email - pr\xf8v igen",
+                         "Unable to fetch email - please try again later"));
+    return true;
+  }
+  const AnsiString Base = "mail\\inbox\\" + std::to_string(N);
+  try {
+    SaveMessagePair(Message, Base + ".kqm", Base + ".bdy");
+  } catch (const std::exception&) {
+    C.ShowMessage(C.Pick("Der opstod en fejl under fors\xf8get p\xe5 at gemme en Email - er der "
+                         "plads nok ledig p\xe5 harddisken?",
+                         "Unable to save email to inbox folder - disk full?"));
+    return false;
+  }
+  Stored = true;
+  if (!Session.dele(Number).ok())
+    C.ShowMessage(C.Pick("Den hentede email kunne ikke fjernes fra POP serveren. Den kan blive "
+                         "hentet igen senere",
+                         "Unable to remove retrieved mail from POP server. This may cause "
+                         "duplicate mails at a later time"));
+  return true;
+}
+
+void DownloadAllMail(FetchContext& C)
+{
+  const AnsiString Connecting =
+      C.Pick("Henter post: opretter forbindelse...", "Fetching mail: Connecting...");
+  C.SetStatus(Connecting);
+  int N = NextMailIndex(InboxFolderName, C.ShowMessage);
+  if (N == -1)
+    return;
+  const MailSettings& S = C.Settings;
+  net::Pop3Session Session({.url = "pop3://" + S.Pop3ServerName + ":" + std::to_string(C.Pop3Port),
+                            .user = S.Pop3ServerUser,
+                            .password = S.Pop3ServerPassword},
+                           {.timeoutMs = 60000, .connectTimeoutMs = 6000});
+  std::vector<net::Pop3Entry> Waiting;
+  if (!Session.list(Waiting).ok()) {
+    C.ShowMessage(C.Pick("Der opstod en fejl under fors\xf8g p\xe5 at forbinde til POP serveren - "
+                         "pr\xf8v igen",
+                         "Unable to connect to POP server - please try again later."));
+    return;
+  }
+  if (C.SetBarMax)
+    C.SetBarMax(int(Waiting.size()));
+  C.SetStatus(C.Pick("Henter post: Henter email...", "Fetching mail: Fetchign email..."));
+  for (const net::Pop3Entry& Entry : Waiting) {
+    if (C.StepBar)
+      C.StepBar();
+    bool Stored = false;
+    const bool Go = RetrieveMail(Session, Entry.number, N + 1, C, Stored);
+    if (Stored)
+      ++N;
+    if (!Go)
+      break;
+  }
+  // The goodbye makes the deletions stick.
+  Session.quit();
+}
+
+void FetchFromWindow(FetchContext& C)
+{
+  const MailSettings& S = C.Settings;
+  // Untrimmed: a name of blanks passes here and fails at connecting.
+  if (S.Pop3ServerName.empty() || S.Pop3ServerUser.empty() || S.Pop3ServerPassword.empty()) {
+    C.ShowMessage(C.Pick("Der er ikke indtastet oplysninger om POP server (indkommende email) i "
+                         "konfigurationsprogrammet. F\xf8r dette er gjort, kan der ikke hentes "
+                         "Email",
+                         "You have not entered information about POP server in the setup "
+                         "program. Until this is done, it is impossible to fetch email"));
+    return;
+  }
+  if (S.UseDialup) {
+    if (S.DialupConnection.empty()) {
+      C.ShowMessage(C.Pick("Der er ikke valgt en opkaldsforbindelse i konfigurationsprogrammet. "
+                           "F\xf8r dette er gjort, kan der ikke forbindes til Internettet med "
+                           "opkaldsforbindelse",
+                           "You have not selected a dialup connection in the setup program. "
+                           "Until this is done, it is impossible to connect to the Internet by "
+                           "dialup"));
+      return;
+    }
+    C.SetStatus(C.Pick("Henter post: ringer til internetudbyder...", "Fetching mail: Dialing..."));
+    if (!C.Dial.Dial(S.DialupConnection).empty()) {
+      C.ShowMessage(C.Pick("Det var ikke muligt at etablere forbindelse til Internettet",
+                           "Unable to establish connection to the Internet"));
+      return;
+    }
+  }
+  DownloadAllMail(C);
+  if (S.UseDialup)
+    C.Dial.HangUp();
+}
+
+} // namespace lumivox::qw5

@@ -1,0 +1,256 @@
+#include "qw5/mail/MailFetching.h"
+
+#include "qw5/DownloadMailsForm.h"
+
+#include "ServerProcess.h"
+#include "TempDir.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/os/Clock.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
+#include "qw5/mail/MailMessage.h"
+#include "qw5/mail/MailSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace lumivox::test {
+
+namespace {
+
+const char* const kUser = "alice";
+const char* const kPassword = "s3cret-Pa55";
+
+std::string mail(const std::string& Subject, const std::string& Body)
+{
+  return "From: a@example.org\r\nTo: alice@example.org\r\nSubject: " + Subject + "\r\n\r\n" + Body;
+}
+
+// An application on the real clock with a 10 ms timer counting its ticks,
+// dovecot on loopback with the messages the test puts there, and a current
+// folder of the test's own.
+class MailFetching : public ::testing::Test {
+protected:
+  MailFetching()
+      : m_screen(320, 240), m_app(std::make_unique<TApplication>(m_clock, m_screen)),
+        m_cwd(folder.path())
+  {
+    m_timer = new TTimer(m_app.get());
+    m_timer->SetInterval(10);
+    m_timer->OnTimer = [this](TObject*) { ++ticks; };
+    context.Settings.Pop3ServerName = "127.0.0.1";
+    context.Settings.Pop3ServerUser = kUser;
+    context.Settings.Pop3ServerPassword = kPassword;
+    context.ShowMessage = [this](const AnsiString& M) { shown.push_back(M); };
+    context.SetStatus = [](const AnsiString&) {};
+    context.Pick = [](const AnsiString&, const AnsiString& English) { return English; };
+    context.SetBarMax = [this](int Max) { barMax = Max; };
+    context.StepBar = [this] { ++barSteps; };
+  }
+
+  // Dovecot with these messages waiting, in this order.
+  void startDovecot(const std::vector<std::string>& Messages)
+  {
+    const fs::path Dir = folder / "dovecot";
+    fs::create_directories(Dir / "mail/Maildir/new");
+    for (std::size_t I = 0; I < Messages.size(); ++I)
+      std::ofstream(Dir / "mail/Maildir/new" / ("100000000" + std::to_string(I + 1) + ".M1P1.test"),
+                    std::ios::binary)
+          << Messages[I];
+    m_server = std::make_unique<ServerProcess>(
+        std::vector<std::string>{systemPython(), "-B",
+                                 std::string(LUMIVOX_SOURCE_DIR) +
+                                     "/tests/platform/net/fixtures/dovecot.py",
+                                 "--port-file", (folder / "dovecot.port").string(), "--dir",
+                                 Dir.string(), "--user", kUser, "--password", kPassword},
+        folder / "dovecot.port", folder / "dovecot.log");
+    ASSERT_TRUE(m_server->started()) << m_server->failure();
+    context.Pop3Port = m_server->port();
+  }
+  int waitingOnServer() const
+  {
+    int Count = 0;
+    for (const char* Sub : {"new", "cur"}) {
+      std::error_code Ec;
+      for ([[maybe_unused]] const auto& E :
+           fs::directory_iterator(folder / "dovecot/mail/Maildir" / Sub, Ec))
+        ++Count;
+    }
+    return Count;
+  }
+  AnsiString inboxSubject(int N) const
+  {
+    TIdMessage M;
+    M.LoadFromFile("mail\\inbox\\" + std::to_string(N) + ".kqm");
+    return M.Subject;
+  }
+
+  TempDir folder;
+  qw5::FetchContext context;
+  std::vector<AnsiString> shown;
+  int ticks = 0;
+  int barMax = -1;
+  int barSteps = 0;
+
+private:
+  SteadyClock m_clock;
+  backend::HeadlessBackend m_screen;
+  std::unique_ptr<TApplication> m_app;
+  CurrentDir m_cwd;
+  TTimer* m_timer = nullptr;
+  std::unique_ptr<ServerProcess> m_server;
+};
+
+TEST_F(MailFetching, TheWaitingMailFollowsTheInboxInServerOrderAndLeavesTheServer)
+{
+  // The inbox holds messages up to number 3.
+  fs::create_directories("mail/inbox");
+  TIdMessage Old;
+  Old.Subject = "old";
+  qw5::SaveMessagePair(Old, "mail\\inbox\\3.kqm", "mail\\inbox\\3.bdy");
+  // A line longer than any line limit does not stop the mail after it.
+  const std::string Long(200000, 'x');
+  startDovecot({mail("one", "First.\r\n"), mail("two", Long + "\r\n"), mail("three", "Last.\r\n")});
+  qw5::DownloadAllMail(context);
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(inboxSubject(4), "one");
+  EXPECT_EQ(inboxSubject(5), "two");
+  EXPECT_EQ(inboxSubject(6), "three");
+  EXPECT_FALSE(fs::exists("mail/inbox/7.kqm"));
+  EXPECT_EQ(waitingOnServer(), 0);
+  EXPECT_EQ(barMax, 3);
+  EXPECT_EQ(barSteps, 3);
+}
+
+TEST_F(MailFetching, AConnectionThatFailsFetchesNothingAndSaysSo)
+{
+  startDovecot({mail("one", "First.\r\n")});
+  struct Case {
+    const char* name;
+    void (*change)(qw5::FetchContext&);
+  };
+  const Case Cases[] = {
+      {"wrong password", [](qw5::FetchContext& C) { C.Settings.Pop3ServerPassword = "wrong"; }},
+      {"a server name of blanks", [](qw5::FetchContext& C) { C.Settings.Pop3ServerName = "  "; }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.name);
+    qw5::FetchContext Changed = context;
+    C.change(Changed);
+    shown.clear();
+    qw5::DownloadAllMail(Changed);
+    EXPECT_EQ(shown,
+              std::vector<AnsiString>{"Unable to connect to POP server - please try again later."});
+    EXPECT_EQ(qw5::storedMessageFiles("mail\\inbox\\").size(), 0u);
+    EXPECT_EQ(waitingOnServer(), 1);
+  }
+}
+
+TEST_F(MailFetching, AStoreThatFailsKeepsThatMessageAndTheRestOnTheServer)
+{
+  startDovecot(
+      {mail("one", "First.\r\n"), mail("two", "Second.\r\n"), mail("three", "Third.\r\n")});
+  fs::create_directories("mail/inbox");
+  // Message 2 cannot be written: its name is taken by a folder.
+  fs::create_directories("mail/inbox/2.kqm");
+  qw5::DownloadAllMail(context);
+  EXPECT_EQ(shown, std::vector<AnsiString>{"Unable to save email to inbox folder - disk full?"});
+  EXPECT_EQ(inboxSubject(1), "one");
+  EXPECT_EQ(waitingOnServer(), 2);
+}
+
+TEST_F(MailFetching, AnEmptyServerFetchesNothing)
+{
+  startDovecot({});
+  qw5::DownloadAllMail(context);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(barMax, 0);
+  EXPECT_TRUE(qw5::storedMessageFiles("mail\\inbox\\").empty());
+}
+
+TEST_F(MailFetching, TheFetchingWindowClosesItselfHoweverTheFetchEnds)
+{
+  startDovecot({mail("one", "First.\r\n"), mail("two", "Second.\r\n")});
+  struct Case {
+    const char* name;
+    void (*change)(qw5::FetchContext&);
+    std::vector<AnsiString> shown;
+    int fetched; // in the inbox after the row
+  };
+  const Case Cases[] = {
+      {"no POP3 server",
+       [](qw5::FetchContext& C) { C.Settings.Pop3ServerName = ""; },
+       {"You have not entered information about POP server in the setup program. Until this is "
+        "done, it is impossible to fetch email"},
+       0},
+      {"no dial-up entry",
+       [](qw5::FetchContext& C) {
+         C.Settings.UseDialup = true;
+         C.Settings.DialupConnection = "";
+       },
+       {"You have not selected a dialup connection in the setup program. Until this is done, it "
+        "is impossible to connect to the Internet by dialup"},
+       0},
+      {"no dial-up service",
+       [](qw5::FetchContext& C) {
+         C.Settings.UseDialup = true;
+         C.Settings.DialupConnection = "Provider";
+       },
+       {"Unable to establish connection to the Internet"},
+       0},
+      {"the login refused",
+       [](qw5::FetchContext& C) { C.Settings.Pop3ServerPassword = "wrong"; },
+       {"Unable to connect to POP server - please try again later."},
+       0},
+      {"fetched", [](qw5::FetchContext&) {}, {}, 2},
+  };
+  auto* Form = new TDownloadMailsForm(nullptr);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.name);
+    Form->Context = context;
+    C.change(Form->Context);
+    shown.clear();
+    const int Before = ticks;
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_GE(ticks - Before, 5); // the timers went on
+    EXPECT_EQ(shown, C.shown);
+    EXPECT_EQ(int(qw5::storedMessageFiles("mail\\inbox\\").size()), C.fetched);
+  }
+  EXPECT_EQ(Form->BarPosition, 2);
+  EXPECT_EQ(Form->BarMax, 2);
+  Form->Free();
+}
+
+TEST_F(MailFetching, AGazeDialogDuringTheFetchDoesNotFetchAgain)
+{
+  startDovecot({mail("one", "First.\r\n")});
+  auto* Form = new TDownloadMailsForm(nullptr);
+  Form->Context = context;
+  Form->Context.Settings.Pop3ServerPassword = "wrong";
+  int Fetches = 0;
+  Form->Context.ShowMessage = [&](const AnsiString&) {
+    if (++Fetches > 3)
+      return; // fetching over and over: enough to show it
+    auto* Dialog = new TForm(nullptr);
+    Dialog->Loaded();
+    auto* Close = new TTimer(Dialog);
+    Close->SetInterval(50);
+    Close->OnTimer = [Dialog](TObject*) { Dialog->ModalResult = mrOk; };
+    Dialog->ShowModal();
+    Dialog->Free();
+  };
+  EXPECT_EQ(Form->ShowModal(), mrOk);
+  EXPECT_EQ(Fetches, 1);
+  Form->Free();
+}
+
+} // namespace
+
+} // namespace lumivox::test
