@@ -72,8 +72,14 @@ net::Error sendMessage(net::Transfer& Transfer, const TIdMessage& Message,
   return net::send(Transfer, Mail);
 }
 
+net::Limits closingLimits()
+{
+  return {.timeoutMs = 20000, .maxBytes = 32 * 1024 * 1024, .connectTimeoutMs = 8000};
+}
+
 bool SendOutMsgDirect(net::Transfer& Transfer, const TIdMessage& Message,
-                      const MailSettings& Settings, DialUp& Dial, net::Error* Error)
+                      const MailSettings& Settings, DialUp& Dial, net::Error* Error,
+                      const net::Limits& Limits)
 {
   auto fail = [Error](AnsiString Why) {
     if (Error)
@@ -89,7 +95,7 @@ bool SendOutMsgDirect(net::Transfer& Transfer, const TIdMessage& Message,
     if (!Why.empty())
       return fail(Why);
   }
-  Transfer.setLimits(smtpLimits());
+  Transfer.setLimits(Limits);
   const net::Error E = sendMessage(Transfer, Message, Settings);
   if (Settings.UseDialup)
     Dial.HangUp();
@@ -119,7 +125,7 @@ bool SendStatisticsMail(net::Transfer& Transfer, const StatisticsMail& Stats,
   Message.From.SetText(Stats.From);
   Message.Recipients.Add().SetText(Stats.Recipient);
   Message.Body.SetText(Body);
-  if (!SendOutMsgDirect(Transfer, Message, Settings, Dial))
+  if (!SendOutMsgDirect(Transfer, Message, Settings, Dial, nullptr, closingLimits()))
     return false;
   // Taken: its lines must not go out again with the next mail.
   std::error_code Ec;

@@ -54,7 +54,12 @@ net::Error sendMessage(net::Transfer& Transfer, const TIdMessage& Message,
 // mail is not configured, dialling is impossible or the send failed (Error,
 // when given, says why).
 bool SendOutMsgDirect(net::Transfer& Transfer, const TIdMessage& Message,
-                      const MailSettings& Settings, DialUp& Dial, net::Error* Error = nullptr);
+                      const MailSettings& Settings, DialUp& Dial, net::Error* Error = nullptr,
+                      const net::Limits& Limits = smtpLimits());
+
+// The limits of the statistics mail, sent as the program closes: a server
+// that cannot be reached must not hold the close for a minute.
+net::Limits closingLimits();
 
 // The usage-statistics mail: the previous file "_morestats.txt.1" and
 // "_morestats.txt" (in the current folder) go out as one mail, and each is
