@@ -1,5 +1,7 @@
 // The main window started on a layout of each built language: the folder of
-// that language is loaded and its suggestions are words of that language.
+// that language is loaded, its suggestions are words of that language, and
+// the user's word tables are written into it.
+#include "controls/BoolIniFileItem.h"
 #include "controls/IntIniFileItem.h"
 #include "controls/KqEdit.h"
 #include "language/BigWordPred.h"
@@ -93,6 +95,10 @@ TEST(BuiltLanguageFolders, ALayoutOfTheLanguageStartsOnItsFolderAndSuggestsItsWo
     for (const std::string& W : Shown)
       Found = Found || W.rfind(c.Expected, 0) == 0;
     EXPECT_TRUE(Found) << List;
+    // What the user taught is written into the folder the build made.
+    MainForm->SaveUserLanguage->SetValue(true);
+    MainForm->saveUserLanguage();
+    EXPECT_TRUE(std::filesystem::exists(folders.work() / c.Folder / "1gram.user"));
     lumivox::qw5::unitFiles().closeAll();
   }
 }
