@@ -101,17 +101,19 @@ AnsiString TMainForm::languageFolderOf(Tlayoutlanguage Language)
     return "japanese";
   case Italian:
     return "italian";
+  // Lower case, as the build makes them: the user's word tables are written
+  // into the folder by this name.
   case Chinese:
   case ChineseNew:
-    return "English";
+    return "english";
   case German:
-    return "German";
+    return "german";
   case Finnish:
-    return "Finnish";
+    return "finnish";
   case Norwegian:
-    return "Norwegian";
+    return "norwegian";
   case Swedish:
-    return "Swedish";
+    return "swedish";
   default:
     return "english"; // English, and the languages that have no folder of their own
   }
@@ -242,7 +244,7 @@ void TMainForm::SetupEnglish()
 
 void TMainForm::SetupJapanese()
 {
-  setUp(*this, Japanese, "Japanese//charPredictTable.txt", ShiftJisCharset);
+  setUp(*this, Japanese, "japanese//charPredictTable.txt", ShiftJisCharset);
 }
 
 void TMainForm::SetupItalian()
@@ -259,22 +261,22 @@ void TMainForm::SetupChinese()
 
 void TMainForm::SetupGerman()
 {
-  setUp(*this, German, "German//charPredictTable.txt");
+  setUp(*this, German, "german//charPredictTable.txt");
 }
 
 void TMainForm::SetupFinnish()
 {
-  setUp(*this, Finnish, "Finnish//charPredictTable.txt");
+  setUp(*this, Finnish, "finnish//charPredictTable.txt");
 }
 
 void TMainForm::SetupNorwegian()
 {
-  setUp(*this, Norwegian, "Norwegian//charPredictTable.txt");
+  setUp(*this, Norwegian, "norwegian//charPredictTable.txt");
 }
 
 void TMainForm::SetupSwedish()
 {
-  setUp(*this, Swedish, "Swedish//charPredictTable.txt");
+  setUp(*this, Swedish, "swedish//charPredictTable.txt");
 }
 
 void TMainForm::TranslateMailCaptions()

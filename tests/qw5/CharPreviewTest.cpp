@@ -181,7 +181,7 @@ TEST(CharPredictTable, TheLanguageSetUpLoadsTheLanguagesTableAndChineseHasNone)
   ASSERT_TRUE(m.LoadLayout("fi.qwl"));
   ASSERT_EQ(CharPredictTable.size(), 1u);
   EXPECT_EQ(PreviewRowLetters('a'), "yksikolm");
-  EXPECT_NE(folders.readWorkFile("Errorlog.txt").find("line 2 of Finnish//charPredictTable.txt"),
+  EXPECT_NE(folders.readWorkFile("Errorlog.txt").find("line 2 of finnish//charPredictTable.txt"),
             std::string::npos);
 
   desk.answerNextModal([](TForm& f) { f.ModalResult = mrOk; }); // no pinyin table here

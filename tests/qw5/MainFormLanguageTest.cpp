@@ -169,7 +169,7 @@ TEST(LanguageSetUpDeathTest, AMissingFolderIsToldAndEndsTheProgramWithCodeOne)
           std::fprintf(stderr, "went on\n");
         },
         ::testing::ExitedWithCode(1),
-        "told: The 'Lumivox5.German' folder is not exists. Lumivox will stop!\nkept: 1\n");
+        "told: The 'Lumivox5.german' folder is not exists. Lumivox will stop!\nkept: 1\n");
     EXPECT_TRUE(holds(p, "data6.kq", "zebra"));
     EXPECT_TRUE(holds(p, "english/1gram.user", "zebra"));
   }
@@ -188,7 +188,7 @@ TEST(LanguageSetUpDeathTest, AMissingFolderIsToldAndEndsTheProgramWithCodeOne)
           p.form->Startup();
         },
         ::testing::ExitedWithCode(1),
-        "told: The 'Lumivox5.Finnish' folder is not exists. Lumivox will stop!\n");
+        "told: The 'Lumivox5.finnish' folder is not exists. Lumivox will stop!\n");
   }
 }
 
@@ -203,13 +203,13 @@ TEST(LanguageSetUp, TheLayoutLanguageChoosesTheFolderOfEveryComponent)
   } cases[] = {
       {Danish, "danish", "danish", true, 1},
       {English, "english", "english", true, 1},
-      {Finnish, "finnish", "Finnish", true, 1}, // letter case does not matter
-      {German, "GERMAN", "German", true, 1},
+      {Finnish, "Finnish", "finnish", true, 1}, // letter case does not matter
+      {German, "GERMAN", "german", true, 1},
       {Spain, "english", "english", true, 1}, // no folder of its own
-      {Swedish, "Swedish", "Swedish", true, 1},
+      {Swedish, "Swedish", "swedish", true, 1},
       {Japanese, "japanese", "japanese", true, 128},  // Shift-JIS on every font
-      {Chinese, "english", "English", false, 1},      // the pinyin input instead
-      {ChineseNew, "english", "English", false, 134}, // the window font, GB2312
+      {Chinese, "english", "english", false, 1},      // the pinyin input instead
+      {ChineseNew, "english", "english", false, 134}, // the window font, GB2312
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);

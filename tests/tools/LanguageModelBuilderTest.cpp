@@ -399,3 +399,24 @@ TEST(CorpusText, TextUnitsTakeTheFirstLinesInCodePage1252OrAllWhenNoLimit)
 }
 
 } // namespace
+
+TEST(CorpusText, AFileThatIsNoUtf8IsReadAsIso88591)
+{
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+  };
+  const Row rows[] = {
+      {"ascii", "hvordan\n", "hvordan\n"},
+      {"utf-8 stays", "v\xC3\xA4lkommen\n", "v\xC3\xA4lkommen\n"},
+      {"latin-1 letters", "v\xE4lkommen\nh\xF8st\n", "v\xC3\xA4lkommen\nh\xC3\xB8st\n"},
+      {"a lead byte cut off at the end", "ok\xC3", "ok\xC3\x83"},
+      {"an overlong form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(lumivox::fileToUtf8(r.bytes), r.utf8);
+  }
+  EXPECT_EQ(lumivox::corpusToAnsi(lumivox::fileToUtf8("s\xE5")), "s\xE5");
+}

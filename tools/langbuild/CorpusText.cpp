@@ -87,6 +87,65 @@ AnsiString corpusToAnsi(std::string_view utf8)
   return utf8ToAnsi(s, CP_LATIN1);
 }
 
+namespace {
+bool isUtf8(std::string_view bytes)
+{
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t more = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      more = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i <= more)
+      return false; // cut off at the end
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto n = static_cast<unsigned char>(bytes[i + k]);
+      if ((n & 0xC0) != 0x80)
+        return false;
+      cp = (cp << 6) | (n & 0x3F);
+    }
+    // Overlong forms and surrogates are no UTF-8.
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+      return false;
+    i += more + 1;
+  }
+  return true;
+}
+} // namespace
+
+std::string fileToUtf8(std::string_view bytes)
+{
+  if (isUtf8(bytes))
+    return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> fortuneRecords(std::string_view bytes)
 {
   std::vector<std::string> out;

@@ -31,6 +31,10 @@ bool isCorpusWord(const AnsiString& token);
 // engine splits on; a character the code page lacks becomes '?'.
 AnsiString corpusToAnsi(std::string_view utf8);
 
+// A file's bytes as UTF-8: valid UTF-8 as it is, anything else read as
+// ISO-8859-1 (Debian's Swedish and Norwegian word lists are in it).
+std::string fileToUtf8(std::string_view bytes);
+
 // The records of a fortune file (separated by lines holding "%"), with the
 // overstriking of old terminals (x, backspace, x) removed and line breaks
 // made blanks. Empty records are left out.

@@ -4,14 +4,13 @@
 //             [--corrections FILE] [--not-approved FILE] [--hold-out N FILE]
 //             [--trained-out FILE]
 //
-// Every file is UTF-8. --text files hold one unit of text a line, every
-// line (one that begins with "#" too), --fortunes files records between "%"
-// lines. The list files --words (one word a line), --corrections ("typo
-// correction" pairs a line) and --not-approved (one word a line) may hold
-// comment lines, which begin with "#". With --hold-out every
-// N-th unit is left out of the model and written to FILE, one a line, as
-// text the model never saw. --trained-out writes the units the model was made
-// from, one a line, for another predictor to be trained on the same text.
+// Every file is UTF-8; one that is not is read as ISO-8859-1. --text files hold one unit of text a
+// line, every line (one that begins with "#" too), --fortunes files records between "%" lines. The
+// list files --words (one word a line), --corrections ("typo correction" pairs a line) and
+// --not-approved (one word a line) may hold comment lines, which begin with "#". With --hold-out
+// every N-th unit is left out of the model and written to FILE, one a line, as text the model never
+// saw. --trained-out writes the units the model was made from, one a line, for another predictor to
+// be trained on the same text.
 #include "platform/os/Files.h"
 #include "tools/langbuild/CorpusText.h"
 #include "tools/langbuild/LanguageModelBuilder.h"
@@ -31,7 +30,7 @@ std::string readOrDie(const std::string& path)
     std::cerr << "langbuild: cannot read " << path << "\n";
     std::exit(2);
   }
-  return bytes;
+  return lumivox::fileToUtf8(bytes);
 }
 
 int usage()

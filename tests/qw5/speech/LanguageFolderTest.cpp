@@ -80,7 +80,7 @@ TEST(MissingLanguageFolder, AtStartTheShippedLayoutIsUsedWhenItsFolderIsThere)
   });
   p.form->Startup();
   const std::string Text = lumivox::toUtf8(Told);
-  EXPECT_NE(Text.find("German"), std::string::npos) << Text;
+  EXPECT_NE(Text.find(TMainForm::languageFolderOf(German)), std::string::npos) << Text;
   EXPECT_NE(Text.find("English.qwl"), std::string::npos) << Text;
   EXPECT_NE(Text.find("instead"), std::string::npos) << Text;
   EXPECT_EQ(p.form->Editor->LanguageCode, static_cast<TLanguageCode>(English));
