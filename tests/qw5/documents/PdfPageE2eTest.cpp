@@ -1,5 +1,6 @@
 // The PDF page in the real program: chosen, opened, paged and zoomed with the
 // real pointer resting on the buttons, the page read back from the screen.
+#include "E2eLayouts.h"
 #include "Qw5E2e.h"
 #include "layout/LayoutRecords.h"
 
@@ -9,26 +10,13 @@
 #include <fstream>
 
 using lumivox::e2e::E2eSession;
+using lumivox::e2e::eventCell;
 using lumivox::e2e::Qw5Run;
 using lumivox::e2e::Rgb;
 using lumivox::e2e::Screen;
 using lumivox::e2e::useShortDwell;
 
 namespace {
-
-Tqwbutton eventButton(Tevent Event, const char16_t* Caption, int Next, int NextOnFail,
-                      const char16_t* Parameter = u"", int IntParameter = 0)
-{
-  Tqwbutton b;
-  b.Buttontype = bEVENT;
-  b.Event = Event;
-  b.Caption = Caption;
-  b.NextState = Next;
-  b.NextStateOnEventFail = NextOnFail;
-  b.Parameter = Parameter;
-  b.Intparameter = IntParameter;
-  return b;
-}
 
 // The writing state lists the PDFs (A2); the list opens the chosen one (C1)
 // into the PDF page, whose free column goes to the last page (D1), zooms
@@ -38,13 +26,13 @@ std::string pdfLayout()
   Tprogram p;
   p.Language = English;
   p.Layouts[0] = wsEDITOR;
-  p.States[0][4] = eventButton(eLOADFILELIST, u"PDF files", 1, -1, u"PDF");
+  p.States[0][4] = eventCell(eLOADFILELIST, u"PDF files", 1, -1, u"PDF");
   p.Layouts[1] = wsFILELIST;
-  p.States[1][2] = eventButton(eLOADSELECTEDTEXT, u"Open", 2, 1);
+  p.States[1][2] = eventCell(eLOADSELECTEDTEXT, u"Open", 2, 1);
   p.Layouts[2] = wsPDFREADER;
-  p.States[2][3] = eventButton(ePDFGOTOEND, u"Last page", -1, -1);
-  p.States[2][7] = eventButton(ePDFSCALE, u"Zoom", -1, -1, u"", 400);
-  p.States[2][11] = eventButton(ePAGEDOWN, u"Page down", -1, -1);
+  p.States[2][3] = eventCell(ePDFGOTOEND, u"Last page", -1, -1);
+  p.States[2][7] = eventCell(ePDFSCALE, u"Zoom", -1, -1, u"", 400);
+  p.States[2][11] = eventCell(ePAGEDOWN, u"Page down", -1, -1);
   return p.saveToBytes();
 }
 

@@ -1,5 +1,6 @@
 // Qw5 on a mail layout, worked by dwell with the real pointer: the sent
 // mail on the grid, sorted, and the first row of each order deleted.
+#include "E2eLayouts.h"
 #include "Qw5E2e.h"
 #include "layout/LayoutRecords.h"
 #include "platform/os/CodePage.h"
@@ -9,17 +10,6 @@
 using namespace lumivox::e2e;
 
 namespace {
-
-Tqwbutton eventCell(Tevent Event, const WideString& Caption, int Next, int Fail)
-{
-  Tqwbutton b;
-  b.Buttontype = bEVENT;
-  b.Event = Event;
-  b.Caption = Caption;
-  b.NextState = Next;
-  b.NextStateOnEventFail = Fail;
-  return b;
-}
 
 // State 0 opens the sent mail; state 1 shows it over the top row with the
 // orders and Delete below.

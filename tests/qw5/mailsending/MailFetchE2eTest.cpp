@@ -1,6 +1,7 @@
 // Qw5 with real mail servers: fetching from dovecot by dwell with the real
 // pointer (the fetching window comes and goes by itself and the inbox shows
 // the mail), and the statistics mail to aiosmtpd as the program closes.
+#include "E2eLayouts.h"
 #include "Qw5E2e.h"
 #include "ServerProcess.h"
 #include "layout/LayoutRecords.h"
@@ -11,17 +12,6 @@
 using namespace lumivox::e2e;
 
 namespace {
-
-Tqwbutton eventCell(Tevent Event, const WideString& Caption, int Next, int Fail)
-{
-  Tqwbutton b;
-  b.Buttontype = bEVENT;
-  b.Event = Event;
-  b.Caption = Caption;
-  b.NextState = Next;
-  b.NextStateOnEventFail = Fail;
-  return b;
-}
 
 // State 0 fetches the mail; state 1 shows the inbox over the top row.
 void writeFetchLayout(const E2eSession& S)
