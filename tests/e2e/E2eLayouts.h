@@ -3,6 +3,8 @@
 // program to load.
 #include "layout/LayoutRecords.h"
 
+#include <string>
+
 namespace lumivox::e2e {
 
 // An event button: success leads to Next, failure to Fail (-1: stay).
@@ -18,6 +20,26 @@ inline Tqwbutton eventCell(Tevent Event, const WideString& Caption, int Next, in
   b.Parameter = Parameter;
   b.Intparameter = IntParameter;
   return b;
+}
+
+// The same button as it stands in a layout file, for a case that writes the
+// file's text itself: an event with its parameter that stays in its state.
+inline std::string eventButtonXml(int Id, const std::string& Caption, const std::string& Event,
+                                  const std::string& Parameter)
+{
+  return "<BUTTON id=\"" + std::to_string(Id) +
+         "\"><Properties>14</Properties><Buttontype>bEVENT</Buttontype><idx>0</idx>"
+         "<Caption>" +
+         Caption +
+         "</Caption><NextState>-1</NextState><NextStateOnEventFail>-1"
+         "</NextStateOnEventFail><Parameter>" +
+         Parameter + "</Parameter><Intparameter>0</Intparameter><Accent>jaBALL</Accent><Event>" +
+         Event +
+         "</Event><AddressList>alNONE</AddressList><CaptionGenerator>cgNONE</CaptionGenerator>"
+         "<ColorScheme><Fontcolor>0</Fontcolor><Buttoncolor>15787740</Buttoncolor>"
+         "<Highlightcolor>14745599</Highlightcolor><Barcolor>8388608</Barcolor><Bordercolor>0"
+         "</Bordercolor></ColorScheme><OverrideStateColors>0</OverrideStateColors>"
+         "<DwellFactor>100</DwellFactor></BUTTON>";
 }
 
 } // namespace lumivox::e2e

@@ -1,5 +1,6 @@
 // The browser in the real program: a layout button opens a page by dwell,
 // another opens a second page, and back returns to the first.
+#include "../../e2e/E2eLayouts.h"
 #include "../../e2e/Qw5E2e.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,6 @@
 
 namespace lumivox::e2e {
 namespace {
-
-// One button of the web state: an event with its parameter.
-std::string button(int Id, const std::string& Caption, const std::string& Event,
-                   const std::string& Parameter)
-{
-  return "<BUTTON id=\"" + std::to_string(Id) +
-         "\"><Properties>14</Properties><Buttontype>bEVENT</Buttontype><idx>0</idx>"
-         "<Caption>" +
-         Caption +
-         "</Caption><NextState>-1</NextState><NextStateOnEventFail>-1"
-         "</NextStateOnEventFail><Parameter>" +
-         Parameter + "</Parameter><Intparameter>0</Intparameter><Accent>jaBALL</Accent><Event>" +
-         Event +
-         "</Event><AddressList>alNONE</AddressList><CaptionGenerator>cgNONE</CaptionGenerator>"
-         "<ColorScheme><Fontcolor>0</Fontcolor><Buttoncolor>15787740</Buttoncolor>"
-         "<Highlightcolor>14745599</Highlightcolor><Barcolor>8388608</Barcolor><Bordercolor>0"
-         "</Bordercolor></ColorScheme><OverrideStateColors>0</OverrideStateColors>"
-         "<DwellFactor>100</DwellFactor></BUTTON>";
-}
 
 TEST(Qw5Web, APageOpenedByDwellIsShownAndBackReturnsToIt)
 {
@@ -50,8 +32,10 @@ TEST(Qw5Web, APageOpenedByDwellIsShownAndBackReturnsToIt)
          "</Highlightcolor><Barcolor>8388608</Barcolor><Bordercolor>0</Bordercolor>"
          "</ColorScheme><BorderWidth>1</BorderWidth><DwellFactor>100</DwellFactor>"
          "<BUTTONS total=\"3\">" +
-             button(3, "First", "eWWWTOURL", First) + button(7, "Second", "eWWWTOURL", Second) +
-             button(11, "Back", "eWWWBACK", "") + "</BUTTONS></STATE></STATES></LumiLayout>";
+             eventButtonXml(3, "First", "eWWWTOURL", First) +
+             eventButtonXml(7, "Second", "eWWWTOURL", Second) +
+             eventButtonXml(11, "Back", "eWWWBACK", "") +
+             "</BUTTONS></STATE></STATES></LumiLayout>";
   useShortDwell(S);
   S.setSetting("Path", "DefaultLayout", "layouts\\Web.qwl");
   Qw5Run R(S);

@@ -2,6 +2,7 @@
 // links opens by dwell with its first link marked red, the marked link is
 // followed by dwell, the long page it opens is read top to bottom by resting
 // the eyes at the browser's lower edge, and a dwell on Back returns.
+#include "../../e2e/E2eLayouts.h"
 #include "../../e2e/Qw5E2e.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,6 @@
 
 namespace lumivox::e2e {
 namespace {
-
-std::string button(int Id, const std::string& Caption, const std::string& Event,
-                   const std::string& Parameter)
-{
-  return "<BUTTON id=\"" + std::to_string(Id) +
-         "\"><Properties>14</Properties><Buttontype>bEVENT</Buttontype><idx>0</idx>"
-         "<Caption>" +
-         Caption +
-         "</Caption><NextState>-1</NextState><NextStateOnEventFail>-1"
-         "</NextStateOnEventFail><Parameter>" +
-         Parameter + "</Parameter><Intparameter>0</Intparameter><Accent>jaBALL</Accent><Event>" +
-         Event +
-         "</Event><AddressList>alNONE</AddressList><CaptionGenerator>cgNONE</CaptionGenerator>"
-         "<ColorScheme><Fontcolor>0</Fontcolor><Buttoncolor>15787740</Buttoncolor>"
-         "<Highlightcolor>14745599</Highlightcolor><Barcolor>8388608</Barcolor><Bordercolor>0"
-         "</Bordercolor></ColorScheme><OverrideStateColors>0</OverrideStateColors>"
-         "<DwellFactor>100</DwellFactor></BUTTON>";
-}
 
 TEST(Qw5WebGaze, AGazeUserFollowsAMarkedLinkReadsThePageToTheEndAndGoesBack)
 {
@@ -54,8 +37,10 @@ TEST(Qw5WebGaze, AGazeUserFollowsAMarkedLinkReadsThePageToTheEndAndGoesBack)
          "</Highlightcolor><Barcolor>8388608</Barcolor><Bordercolor>0</Bordercolor>"
          "</ColorScheme><BorderWidth>1</BorderWidth><DwellFactor>100</DwellFactor>"
          "<BUTTONS total=\"3\">" +
-             button(3, "Links", "eWWWTOURL", Index) + button(7, "Follow", "eWWWFOLLOWLINK", "") +
-             button(11, "Back", "eWWWBACK", "") + "</BUTTONS></STATE></STATES></LumiLayout>";
+             eventButtonXml(3, "Links", "eWWWTOURL", Index) +
+             eventButtonXml(7, "Follow", "eWWWFOLLOWLINK", "") +
+             eventButtonXml(11, "Back", "eWWWBACK", "") +
+             "</BUTTONS></STATE></STATES></LumiLayout>";
   useShortDwell(S);
   S.setSetting("Path", "DefaultLayout", "layouts\\Web.qwl");
   Qw5Run R(S);
