@@ -35,10 +35,6 @@ lumivox::qw5::DialUp dialUp(std::function<void(const AnsiString&)> Shown)
   return lumivox::qw5::dialUpThrough(
       std::make_shared<lumivox::qw5::TmsRas>(lumivox::qw5::notInstalledRas(), std::move(Shown)));
 }
-AnsiString pickDanishOrEnglish(const AnsiString& Danish, const AnsiString& English)
-{
-  return PickText(Danish, English, English);
-}
 } // namespace
 
 std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
@@ -62,7 +58,7 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
       [this](const WideString& Message) { ShowDwellMessageW(Message); },
       [this](const WideString& Question) { return AskYesNo(Question); },
       [this](const AnsiString& Message) { ShowDwellMessage(Message); },
-      &pickDanishOrEnglish,
+      &PickText,
       [this, &Mail] {
         SendMailForm->Context = {
             &Mail.OutMsg,
@@ -70,7 +66,7 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
             dialUp([this](const AnsiString& Message) { ShowDwellMessage(Message); }),
             [this](const AnsiString& Message) { ShowDwellMessage(Message); },
             {},
-            &pickDanishOrEnglish};
+            &PickText};
         SendMailForm->ShowModal();
         SendMailForm->Context.OutMsg = nullptr;
       },
@@ -86,7 +82,7 @@ std::unique_ptr<lumivox::qw5::MailArea> TMainForm::makeMailArea()
         C.Dial = dialUp([this](const AnsiString& Message) { ShowDwellMessage(Message); });
         C.ShowMessage = [this](const AnsiString& Message) { ShowDwellMessage(Message); };
         C.SetStatus = {};
-        C.Pick = &pickDanishOrEnglish;
+        C.Pick = &PickText;
         DownloadMailsForm->ShowModal();
       }};
   return Area;

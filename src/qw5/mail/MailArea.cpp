@@ -584,18 +584,14 @@ void MailArea::StartOfMail()
 
 bool MailArea::SaveOutgoingAsDraft()
 {
-  const int N =
-      NextMailIndex("draft", [this](const AnsiString& M) { m_context.ShowMessageA(M); }) + 1;
-  if (N == 0)
-    return false;
-  const AnsiString Stem = "mail\\draft\\" + IntToStr(N);
-  try {
-    SaveMessagePair(OutMsg, Stem + ".kqm", Stem + ".bdy");
-  } catch (const std::exception&) {
-    m_context.ShowMessageA("Unable to save email in draft mail folder - disk full?");
-    return false;
-  }
-  return true;
+  // The same saver as after a failed send; before the main window hands
+  // over the language, the English texts.
+  const PickLanguage English = [](const AnsiString&, const AnsiString& E, const AnsiString&) {
+    return E;
+  };
+  return SaveDraftMail(
+      OutMsg, [this](const AnsiString& M) { m_context.ShowMessageA(M); },
+      Sending.Pick ? Sending.Pick : English);
 }
 
 } // namespace lumivox::qw5

@@ -79,7 +79,9 @@ void DownloadAllMail(FetchContext& C)
   }
   if (C.SetBarMax)
     C.SetBarMax(int(Waiting.size()));
-  C.SetStatus(C.Pick("Henter post: Henter email...", "Fetching mail: Fetchign email..."));
+  // The English text's slip is its own; the Japanese one is spelt right.
+  C.SetStatus(C.Pick("Henter post: Henter email...", "Fetching mail: Fetchign email...",
+                     "Fetching mail: Fetching email..."));
   for (const net::Pop3Entry& Entry : Waiting) {
     if (C.StepBar)
       C.StepBar();

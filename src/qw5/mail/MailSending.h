@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 class TIdMessage;
 
@@ -77,7 +79,30 @@ bool SendStatisticsMail(const StatisticsMail& Mail, const MailSettings& Settings
 
 // A message shown to the user, and the texts of the two languages it may come in.
 using TellUser = std::function<void(const AnsiString& Message)>;
-using PickLanguage = std::function<AnsiString(const AnsiString& Danish, const AnsiString& English)>;
+// The text of the interface language: most texts have a Danish and an
+// English form, the English one standing for Japanese too; a few have a
+// Japanese form of their own.
+class PickLanguage {
+public:
+  using Texts = std::function<AnsiString(const AnsiString& Danish, const AnsiString& English,
+                                         const AnsiString& Japanese)>;
+  PickLanguage() = default;
+  template <class F>
+  requires std::is_constructible_v<Texts, F> PickLanguage(F Pick) : m_pick(std::move(Pick)) {}
+  AnsiString operator()(const AnsiString& Danish, const AnsiString& English) const
+  {
+    return m_pick(Danish, English, English);
+  }
+  AnsiString operator()(const AnsiString& Danish, const AnsiString& English,
+                        const AnsiString& Japanese) const
+  {
+    return m_pick(Danish, English, Japanese);
+  }
+  explicit operator bool() const { return bool(m_pick); }
+
+private:
+  Texts m_pick;
+};
 
 // Message into "mail\sentmail\" or "mail\draft\" under the next number;
 // a failure is told, never thrown. False when nothing was saved.

@@ -301,6 +301,34 @@ TEST(MailCompose, ADraftWithNoMailFolderWritesNothingAndShowsNoSaveError)
   EXPECT_EQ(d.area->OutMsg.Subject, "x");
 }
 
+TEST(MailCompose, ADraftThatCannotBeWrittenIsToldInTheLanguageOfTheSending)
+{
+  struct Case {
+    const char* name;
+    lumivox::qw5::PickLanguage pick; // the main window's, once handed over
+    std::string told;
+  };
+  const Case Cases[] = {
+      {"before the language is handed over",
+       {},
+       "Unable to save email in draft mail folder - disk full?"},
+      {"Danish",
+       [](const AnsiString& Danish, const AnsiString&, const AnsiString&) { return Danish; },
+       "Der opstod en fejl under fors\xf8get p\xe5 at gemme en Email i mappen kladder - er der "
+       "plads nok ledig p\xe5 harddisken?"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.name);
+    MailDesk d;
+    d.area->Sending.Pick = C.pick;
+    fs::create_directories("mail/draft/1.kqm"); // the next draft's name is taken
+    d.area->OutMsg.Subject = "x";
+    EXPECT_FALSE(d.area->SaveOutgoingAsDraft());
+    EXPECT_EQ(d.said, std::vector<std::string>{C.told});
+    EXPECT_EQ(d.area->OutMsg.Subject, "x");
+  }
+}
+
 TEST(MailCompose, TheBodyFromTheSelectedTextFile)
 {
   MailDesk d;

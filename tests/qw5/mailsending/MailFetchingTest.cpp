@@ -1,6 +1,7 @@
 #include "qw5/mail/MailFetching.h"
 
 #include "qw5/DownloadMailsForm.h"
+#include "qw5/Translation.h"
 
 #include "ServerProcess.h"
 #include "TempDir.h"
@@ -48,7 +49,9 @@ protected:
     context.Settings.Pop3ServerPassword = kPassword;
     context.ShowMessage = [this](const AnsiString& M) { shown.push_back(M); };
     context.SetStatus = [](const AnsiString&) {};
-    context.Pick = [](const AnsiString&, const AnsiString& English) { return English; };
+    context.Pick = [](const AnsiString&, const AnsiString& English, const AnsiString&) {
+      return English;
+    };
     context.SetBarMax = [this](int Max) { barMax = Max; };
     context.StepBar = [this] { ++barSteps; };
   }
@@ -125,6 +128,32 @@ TEST_F(MailFetching, TheWaitingMailFollowsTheInboxInServerOrderAndLeavesTheServe
   EXPECT_EQ(waitingOnServer(), 0);
   EXPECT_EQ(barMax, 3);
   EXPECT_EQ(barSteps, 3);
+}
+
+TEST_F(MailFetching, TheStatusTextsFollowTheInterfaceLanguage)
+{
+  startDovecot({});
+  struct Case {
+    std::uint8_t language; // 0 Danish, 1 English, 2 Japanese
+    std::vector<AnsiString> statuses;
+  };
+  const Case Cases[] = {
+      {0, {"Henter post: opretter forbindelse...", "Henter post: Henter email..."}},
+      {1, {"Fetching mail: Connecting...", "Fetching mail: Fetchign email..."}},
+      {2, {"Fetching mail: Connecting...", "Fetching mail: Fetching email..."}},
+  };
+  const std::uint8_t Before = UILanguage;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(int(C.language));
+    SetTextLanguage(C.language);
+    std::vector<AnsiString> Statuses;
+    qw5::FetchContext Told = context;
+    Told.Pick = &PickText;
+    Told.SetStatus = [&](const AnsiString& S) { Statuses.push_back(S); };
+    qw5::DownloadAllMail(Told);
+    EXPECT_EQ(Statuses, C.statuses);
+  }
+  SetTextLanguage(Before);
 }
 
 TEST_F(MailFetching, AConnectionThatFailsFetchesNothingAndSaysSo)

@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "qw5/SendMailForm.h"
+#include "qw5/Translation.h"
 #include "qw5/mail/MailMessage.h"
 #include "qw5/mail/MailSupport.h"
 
@@ -330,12 +331,13 @@ protected:
   {
     form = new TSendMailForm(nullptr);
     message = letter();
-    form->Context = {&message,
-                     settings,
-                     qw5::noDialUp(),
-                     [this](const AnsiString& M) { shown.push_back(M); },
-                     [this](const AnsiString& S) { statuses.push_back(S); },
-                     [](const AnsiString&, const AnsiString& English) { return English; }};
+    form->Context = {
+        &message,
+        settings,
+        qw5::noDialUp(),
+        [this](const AnsiString& M) { shown.push_back(M); },
+        [this](const AnsiString& S) { statuses.push_back(S); },
+        [](const AnsiString&, const AnsiString& English, const AnsiString&) { return English; }};
   }
   ~SendWindow() override { form->Free(); }
 
@@ -468,17 +470,18 @@ TEST_F(MailSending, Event29RefusesAnUnconfiguredMailOrOneWithoutARecipient)
   bool Answer = false;
   int Windows = 0;
   int Cleared = 0;
-  qw5::SendingContext C{[this] { return settings; },
-                        [](int, const WideString& Default) { return Default; },
-                        [&](const WideString& M) { Shown.push_back(M); },
-                        [&](const WideString& Q) {
-                          Asked.push_back(Q);
-                          return Answer;
-                        },
-                        [&](const AnsiString& M) { Shown.push_back(ansiToWide(M)); },
-                        [](const AnsiString&, const AnsiString& English) { return English; },
-                        [&] { ++Windows; },
-                        [&] { ++Cleared; }};
+  qw5::SendingContext C{
+      [this] { return settings; },
+      [](int, const WideString& Default) { return Default; },
+      [&](const WideString& M) { Shown.push_back(M); },
+      [&](const WideString& Q) {
+        Asked.push_back(Q);
+        return Answer;
+      },
+      [&](const AnsiString& M) { Shown.push_back(ansiToWide(M)); },
+      [](const AnsiString&, const AnsiString& English, const AnsiString&) { return English; },
+      [&] { ++Windows; },
+      [&] { ++Cleared; }};
   auto drafts = [] { return int(qw5::storedMessageFiles("mail\\draft\\").size()); };
   TIdMessage M = letter();
   const std::string Before = M.toInternetMessage();
@@ -510,6 +513,40 @@ TEST_F(MailSending, Event29RefusesAnUnconfiguredMailOrOneWithoutARecipient)
   EXPECT_TRUE(qw5::SendOutgoingMail(C, M));
   EXPECT_EQ(Windows, 1);
   EXPECT_EQ(Cleared, 1);
+}
+
+TEST_F(MailSending, ACopyThatCannotBeSavedIsToldInTheInterfaceLanguage)
+{
+  const AnsiString SentDanish = "Der opstod en fejl under fors\xf8get p\xe5 at gemme en Email i "
+                                "mappen sendt post - er der plads nok ledig p\xe5 harddisken?";
+  const AnsiString DraftDanish = "Der opstod en fejl under fors\xf8get p\xe5 at gemme en Email i "
+                                 "mappen kladder - er der plads nok ledig p\xe5 harddisken?";
+  const AnsiString Sent = "Unable to save email in sent mail folder - disk full?";
+  const AnsiString Draft = "Unable to save email in draft mail folder - disk full?";
+  struct Case {
+    std::uint8_t language; // 0 Danish, 1 English, 2 Japanese
+    const char* folder;
+    AnsiString told;
+  };
+  const Case Cases[] = {
+      {0, "sentmail", SentDanish}, {1, "sentmail", Sent}, {2, "sentmail", Sent},
+      {0, "draft", DraftDanish},   {1, "draft", Draft},   {2, "draft", Draft},
+  };
+  const std::uint8_t Before = UILanguage;
+  const TIdMessage M = letter();
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.folder) + " in language " + std::to_string(C.language));
+    SetTextLanguage(C.language);
+    // The next message's name is taken by a folder.
+    fs::create_directories(folder / "mail" / C.folder / "1.kqm");
+    std::vector<AnsiString> Told;
+    const qw5::TellUser Tell = [&](const AnsiString& T) { Told.push_back(T); };
+    const bool Saved = std::string(C.folder) == "draft" ? qw5::SaveDraftMail(M, Tell, &PickText)
+                                                        : qw5::SaveSentMail(M, Tell, &PickText);
+    EXPECT_FALSE(Saved);
+    EXPECT_EQ(Told, std::vector<AnsiString>{C.told});
+  }
+  SetTextLanguage(Before);
 }
 
 } // namespace
