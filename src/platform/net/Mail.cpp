@@ -56,6 +56,38 @@ bool parseList(const std::string& Body, std::vector<Pop3Entry>& Entries)
   return true;
 }
 
+// "1 whqtswO00WBw418f9t5JxYwZ\r\n": the lines of a UIDL reply.
+bool parseUidl(const std::string& Body, std::vector<Pop3Uid>& Ids)
+{
+  std::size_t At = 0;
+  while (At < Body.size()) {
+    std::size_t End = Body.find('\n', At);
+    if (End == std::string::npos)
+      End = Body.size();
+    std::string Line = Body.substr(At, End - At);
+    At = End + 1;
+    if (!Line.empty() && Line.back() == '\r')
+      Line.pop_back();
+    if (Line.empty())
+      continue;
+    Pop3Uid Id;
+    const char* P = Line.data();
+    const char* Stop = P + Line.size();
+    auto [AfterNumber, E] = std::from_chars(P, Stop, Id.number);
+    if (E != std::errc() || Id.number <= 0 || AfterNumber == Stop || *AfterNumber != ' ')
+      return false;
+    Id.uid.assign(AfterNumber + 1, Stop);
+    // One to seventy printable characters.
+    if (Id.uid.empty() || Id.uid.size() > 70)
+      return false;
+    for (const char Ch : Id.uid)
+      if (Ch < 0x21 || Ch > 0x7e)
+        return false;
+    Ids.push_back(std::move(Id));
+  }
+  return true;
+}
+
 } // namespace
 
 Pop3Session::Pop3Session(MailServer server, Limits limits)
@@ -80,7 +112,8 @@ Pop3Session::~Pop3Session()
   }
 }
 
-Error Pop3Session::command(const std::string& Path, const char* Request, std::string& Body)
+Error Pop3Session::command(const std::string& Path, const char* Request, std::string& Body,
+                           bool ManyLines)
 {
   if (m_ended)
     return {ErrorKind::Failed, "The mail session has ended."};
@@ -93,7 +126,8 @@ Error Pop3Session::command(const std::string& Path, const char* Request, std::st
   account(I, m_server);
   if (Request) {
     curl_easy_setopt(I.easy, CURLOPT_CUSTOMREQUEST, Request);
-    curl_easy_setopt(I.easy, CURLOPT_NOBODY, 1L);
+    if (!ManyLines)
+      curl_easy_setopt(I.easy, CURLOPT_NOBODY, 1L);
   }
   Error E = m_transfer.run(Body);
   long Connects = 0;
@@ -108,7 +142,7 @@ Error Pop3Session::command(const std::string& Path, const char* Request, std::st
   }
   // A POP3 reply of many lines ends with a line of one dot; a connection that
   // closed instead cut the reply short.
-  if (E.ok() && !Request && I.openSocket == CURL_SOCKET_BAD)
+  if (E.ok() && (!Request || ManyLines) && I.openSocket == CURL_SOCKET_BAD)
     E = {ErrorKind::Protocol, "The server broke off the connection in its reply."};
   // libcurl drops the connection after any failure, and a further command
   // would open a new session unnoticed.
@@ -138,6 +172,18 @@ Error Pop3Session::dele(int Number)
 {
   std::string Body;
   return command(std::to_string(Number), "DELE", Body);
+}
+
+Error Pop3Session::uidl(std::vector<Pop3Uid>& Ids)
+{
+  Ids.clear();
+  std::string Body;
+  Error E = command("", "UIDL", Body, true);
+  if (E.ok() && !parseUidl(Body, Ids)) {
+    Ids.clear();
+    return {ErrorKind::Protocol, "The server's unique ids could not be read."};
+  }
+  return E;
 }
 
 Error Pop3Session::quit()

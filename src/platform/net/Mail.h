@@ -21,6 +21,12 @@ struct Pop3Entry {
   std::int64_t size = 0;
 };
 
+// A message's unique id, which stays the same across sessions.
+struct Pop3Uid {
+  int number = 0;
+  std::string uid;
+};
+
 // One POP3 session on one connection. Deletions take effect when the session
 // ends with a goodbye: quit(), or the one libcurl sends as it closes the
 // connection after a refused command (which ends the session). A connection
@@ -39,11 +45,18 @@ public:
   Error list(std::vector<Pop3Entry>& entries);
   Error retr(int number, std::string& message);
   Error dele(int number);
+  // The unique ids (UIDL). A server without them refuses, which ends the
+  // session.
+  Error uidl(std::vector<Pop3Uid>& ids);
+  // True once the session cannot take another command.
+  bool ended() const { return m_ended; }
   // Ends the session; the server's +OK here is what makes the deletions stick.
   Error quit();
 
 private:
-  Error command(const std::string& path, const char* request, std::string& body);
+  // A request with a reply of many lines (ManyLines) reads it as a body.
+  Error command(const std::string& path, const char* request, std::string& body,
+                bool manyLines = false);
 
   MailServer m_server;
   Transfer m_transfer;

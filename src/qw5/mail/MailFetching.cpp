@@ -4,6 +4,9 @@
 #include "qw5/mail/MailMessage.h"
 #include "qw5/mail/MailSupport.h"
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,36 @@ bool RetrieveMail(net::Pop3Session& Session, int Number, int N, FetchContext& C,
   return true;
 }
 
+namespace {
+
+std::unique_ptr<net::Pop3Session> openSession(const FetchContext& C)
+{
+  const MailSettings& S = C.Settings;
+  return std::make_unique<net::Pop3Session>(
+      net::MailServer{.url = "pop3://" + S.Pop3ServerName + ":" + std::to_string(C.Pop3Port),
+                      .user = S.Pop3ServerUser,
+                      .password = S.Pop3ServerPassword},
+      net::Limits{.timeoutMs = 60000, .connectTimeoutMs = 6000});
+}
+
+// The unique id of every waiting message, or none at all.
+std::map<int, std::string> uniqueIds(net::Pop3Session& Session,
+                                     const std::vector<net::Pop3Entry>& Waiting)
+{
+  std::vector<net::Pop3Uid> Ids;
+  if (!Session.uidl(Ids).ok())
+    return {};
+  std::map<int, std::string> ByNumber;
+  for (net::Pop3Uid& Id : Ids)
+    ByNumber[Id.number] = std::move(Id.uid);
+  for (const net::Pop3Entry& Entry : Waiting)
+    if (!ByNumber.contains(Entry.number))
+      return {};
+  return ByNumber;
+}
+
+} // namespace
+
 void DownloadAllMail(FetchContext& C)
 {
   const AnsiString Connecting =
@@ -65,35 +98,86 @@ void DownloadAllMail(FetchContext& C)
   int N = NextMailIndex(InboxFolderName, C.ShowMessage);
   if (N == -1)
     return;
-  const MailSettings& S = C.Settings;
-  net::Pop3Session Session({.url = "pop3://" + S.Pop3ServerName + ":" + std::to_string(C.Pop3Port),
-                            .user = S.Pop3ServerUser,
-                            .password = S.Pop3ServerPassword},
-                           {.timeoutMs = 60000, .connectTimeoutMs = 6000});
+  const AnsiString ConnectFailed =
+      C.Pick("Der opstod en fejl under fors\xf8g p\xe5 at forbinde til POP serveren - "
+             "pr\xf8v igen",
+             "Unable to connect to POP server - please try again later.");
+  std::unique_ptr<net::Pop3Session> Session = openSession(C);
   std::vector<net::Pop3Entry> Waiting;
-  if (!Session.list(Waiting).ok()) {
-    C.ShowMessage(C.Pick("Der opstod en fejl under fors\xf8g p\xe5 at forbinde til POP serveren - "
-                         "pr\xf8v igen",
-                         "Unable to connect to POP server - please try again later."));
+  if (!Session->list(Waiting).ok()) {
+    C.ShowMessage(ConnectFailed);
     return;
+  }
+  // With unique ids a session that breaks can be taken up again without
+  // fetching a message twice. A server without them refuses the question,
+  // which ends the session: a new one goes on as before.
+  std::map<int, std::string> Ids = uniqueIds(*Session, Waiting);
+  if (Session->ended()) {
+    Session = openSession(C);
+    if (!Session->list(Waiting).ok()) {
+      C.ShowMessage(ConnectFailed);
+      return;
+    }
   }
   if (C.SetBarMax)
     C.SetBarMax(int(Waiting.size()));
-  // The English text's slip is its own; the Japanese one is spelt right.
   C.SetStatus(C.Pick("Henter post: Henter email...", "Fetching mail: Fetchign email...",
                      "Fetching mail: Fetching email..."));
-  for (const net::Pop3Entry& Entry : Waiting) {
+  // Stored by this fetch, and the one whose retrieval broke the session.
+  std::set<std::string> Stored;
+  std::string Broken;
+  bool TakenUp = false;
+  std::size_t I = 0;
+  while (I < Waiting.size()) {
+    const net::Pop3Entry Entry = Waiting[I++];
     if (C.StepBar)
       C.StepBar();
-    bool Stored = false;
-    const bool Go = RetrieveMail(Session, Entry.number, N + 1, C, Stored);
-    if (Stored)
+    bool Kept = false;
+    const bool Go = RetrieveMail(*Session, Entry.number, N + 1, C, Kept);
+    if (Kept) {
       ++N;
-    if (!Go)
+      if (!Ids.empty())
+        Stored.insert(Ids[Entry.number]);
+    }
+    if (Go)
+      continue;
+    // A store that failed ends the fetching; so does a lost session that
+    // cannot be taken up safely.
+    if (!Session->ended() || Ids.empty() || TakenUp)
       break;
+    TakenUp = true;
+    Broken = Ids[Entry.number];
+    // The broken session's deletions are gone: the messages stored are
+    // deleted in a new one, the one that broke it stays on the server, and
+    // the rest comes.
+    Session = openSession(C);
+    std::vector<net::Pop3Entry> Now;
+    if (!Session->list(Now).ok())
+      break;
+    Ids = uniqueIds(*Session, Now);
+    if (Ids.empty())
+      break;
+    std::vector<net::Pop3Entry> Rest;
+    bool Deleted = true;
+    for (const net::Pop3Entry& E : Now) {
+      const std::string& Id = Ids[E.number];
+      if (Stored.contains(Id))
+        Deleted = Deleted && Session->dele(E.number).ok();
+      else if (Id != Broken)
+        Rest.push_back(E);
+    }
+    if (!Deleted) {
+      C.ShowMessage(C.Pick("Den hentede email kunne ikke fjernes fra POP serveren. Den kan "
+                           "blive hentet igen senere",
+                           "Unable to remove retrieved mail from POP server. This may cause "
+                           "duplicate mails at a later time"));
+      break;
+    }
+    Waiting = std::move(Rest);
+    I = 0;
   }
   // The goodbye makes the deletions stick.
-  Session.quit();
+  Session->quit();
 }
 
 void FetchFromWindow(FetchContext& C)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,6 +76,51 @@ protected:
     ASSERT_TRUE(m_server->started()) << m_server->failure();
     context.Pop3Port = m_server->port();
   }
+  // The scripted server of faults (no unique ids), for its user.
+  void startFake(const std::vector<std::string>& Args)
+  {
+    m_fake.reset();
+    const fs::path Port = folder / ("fake" + std::to_string(++m_fakes) + ".port");
+    std::vector<std::string> Argv{systemPython(), "-B",
+                                  std::string(LUMIVOX_SOURCE_DIR) +
+                                      "/tests/platform/net/fixtures/pop3fake.py",
+                                  "--port-file", Port.string()};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    m_fake = std::make_unique<ServerProcess>(Argv, Port, folder / "fake.log");
+    ASSERT_TRUE(m_fake->started()) << m_fake->failure();
+    context.Settings.Pop3ServerPassword = "s3cret";
+    context.Pop3Port = m_fake->port();
+  }
+  // A relay in front of the server the context points at, which cuts the
+  // first session that sends Command.
+  void cutAt(const std::string& Command)
+  {
+    m_relay = std::make_unique<ServerProcess>(
+        std::vector<std::string>{systemPython(), "-B",
+                                 std::string(LUMIVOX_SOURCE_DIR) +
+                                     "/tests/platform/net/fixtures/pop3cut.py",
+                                 "--port-file", (folder / "relay.port").string(), "--target-port",
+                                 std::to_string(context.Pop3Port), "--cut", Command},
+        folder / "relay.port", folder / "relay.log");
+    ASSERT_TRUE(m_relay->started()) << m_relay->failure();
+    context.Pop3Port = m_relay->port();
+  }
+  std::vector<std::string> subjectsOnServer() const
+  {
+    std::vector<std::string> Subjects;
+    for (const char* Sub : {"new", "cur"}) {
+      std::error_code Ec;
+      for (const auto& E : fs::directory_iterator(folder / "dovecot/mail/Maildir" / Sub, Ec)) {
+        std::ifstream In(E.path(), std::ios::binary);
+        std::string Line;
+        while (std::getline(In, Line))
+          if (Line.rfind("Subject: ", 0) == 0)
+            Subjects.push_back(Line.substr(9, Line.find('\r') - 9));
+      }
+    }
+    std::sort(Subjects.begin(), Subjects.end());
+    return Subjects;
+  }
   int waitingOnServer() const
   {
     int Count = 0;
@@ -107,6 +153,9 @@ private:
   CurrentDir m_cwd;
   TTimer* m_timer = nullptr;
   std::unique_ptr<ServerProcess> m_server;
+  std::unique_ptr<ServerProcess> m_fake;
+  int m_fakes = 0;
+  std::unique_ptr<ServerProcess> m_relay;
 };
 
 TEST_F(MailFetching, TheWaitingMailFollowsTheInboxInServerOrderAndLeavesTheServer)
@@ -191,6 +240,59 @@ TEST_F(MailFetching, AStoreThatFailsKeepsThatMessageAndTheRestOnTheServer)
   EXPECT_EQ(shown, std::vector<AnsiString>{"Unable to save email to inbox folder - disk full?"});
   EXPECT_EQ(inboxSubject(1), "one");
   EXPECT_EQ(waitingOnServer(), 2);
+}
+
+TEST_F(MailFetching, ASessionLostMidwayIsTakenUpAgainWithoutFetchingTwice)
+{
+  startDovecot(
+      {mail("one", "First.\r\n"), mail("two", "Second.\r\n"), mail("three", "Third.\r\n")});
+  cutAt("RETR 2");
+  qw5::DownloadAllMail(context);
+  // The retrieval that broke is told; that message stays for the next
+  // fetch, the first is not fetched again and its deletion is made anew.
+  EXPECT_EQ(shown,
+            std::vector<AnsiString>{"Lost connection to POP server. Please try again later!"});
+  EXPECT_EQ(qw5::storedMessageFiles("mail\\inbox\\").size(), 2u);
+  EXPECT_EQ(inboxSubject(1), "one");
+  EXPECT_EQ(inboxSubject(2), "three");
+  EXPECT_EQ(subjectsOnServer(), std::vector<std::string>{"two"});
+
+  // The next fetch brings it.
+  shown.clear();
+  qw5::DownloadAllMail(context);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(inboxSubject(3), "two");
+  EXPECT_TRUE(subjectsOnServer().empty());
+}
+
+TEST_F(MailFetching, AServerWithoutUniqueIds)
+{
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<AnsiString> shown;
+    std::vector<std::string> inbox; // subjects, in order
+  };
+  const Case Cases[] = {
+      {"fetches all its mail", {}, {}, {"one", "two"}},
+      // A lost session is not taken up: the first message could come twice.
+      {"stops where the session broke",
+       {"--fault", "drop-retr-2"},
+       {"Lost connection to POP server. Please try again later!"},
+       {"one"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.name);
+    fs::remove_all("mail");
+    shown.clear();
+    startFake(C.args);
+    qw5::DownloadAllMail(context);
+    EXPECT_EQ(shown, C.shown);
+    std::vector<std::string> Inbox;
+    for (std::size_t N = 1; N <= qw5::storedMessageFiles("mail\\inbox\\").size(); ++N)
+      Inbox.push_back(inboxSubject(int(N)));
+    EXPECT_EQ(Inbox, C.inbox);
+  }
 }
 
 TEST_F(MailFetching, AnEmptyServerFetchesNothing)
