@@ -22,6 +22,14 @@ AnsiString lostConnection(const FetchContext& C)
                 "Lost connection to POP server. Please try again later!");
 }
 
+AnsiString notRemoved(const FetchContext& C)
+{
+  return C.Pick("Den hentede email kunne ikke fjernes fra POP serveren. Den kan blive hentet "
+                "igen senere",
+                "Unable to remove retrieved mail from POP server. This may cause duplicate mails "
+                "at a later time");
+}
+
 } // namespace
 
 bool RetrieveMail(net::Pop3Session& Session, int Number, int N, FetchContext& C, bool& Stored)
@@ -53,10 +61,7 @@ bool RetrieveMail(net::Pop3Session& Session, int Number, int N, FetchContext& C,
   }
   Stored = true;
   if (!Session.dele(Number).ok())
-    C.ShowMessage(C.Pick("Den hentede email kunne ikke fjernes fra POP serveren. Den kan blive "
-                         "hentet igen senere",
-                         "Unable to remove retrieved mail from POP server. This may cause "
-                         "duplicate mails at a later time"));
+    C.ShowMessage(notRemoved(C));
   return true;
 }
 
@@ -86,6 +91,37 @@ std::map<int, std::string> uniqueIds(net::Pop3Session& Session,
     if (!ByNumber.contains(Entry.number))
       return {};
   return ByNumber;
+}
+
+// A new session after one that ended early, whose deletions are gone: the
+// messages stored are deleted again, and Waiting becomes the ones still to
+// fetch. False when that cannot be done safely.
+bool takeUp(const FetchContext& C, std::unique_ptr<net::Pop3Session>& Session,
+            std::vector<net::Pop3Entry>& Waiting, std::map<int, std::string>& Ids,
+            const std::set<std::string>& Stored, const std::set<std::string>& Undeletable,
+            const std::set<std::string>& Skipped)
+{
+  Session = openSession(C);
+  std::vector<net::Pop3Entry> Now;
+  if (!Session->list(Now).ok())
+    return false;
+  Ids = uniqueIds(*Session, Now);
+  if (Ids.empty())
+    return false;
+  std::vector<net::Pop3Entry> Rest;
+  for (const net::Pop3Entry& E : Now) {
+    const std::string& Id = Ids[E.number];
+    if (Stored.contains(Id)) {
+      if (!Session->dele(E.number).ok()) {
+        C.ShowMessage(notRemoved(C));
+        return false;
+      }
+    } else if (!Undeletable.contains(Id) && !Skipped.contains(Id)) {
+      Rest.push_back(E);
+    }
+  }
+  Waiting = std::move(Rest);
+  return true;
 }
 
 } // namespace
@@ -123,9 +159,10 @@ void DownloadAllMail(FetchContext& C)
     C.SetBarMax(int(Waiting.size()));
   C.SetStatus(C.Pick("Henter post: Henter email...", "Fetching mail: Fetchign email...",
                      "Fetching mail: Fetching email..."));
-  // Stored by this fetch, and the one whose retrieval broke the session.
-  std::set<std::string> Stored;
-  std::string Broken;
+  // What this fetch stored, what the server would not delete (it comes
+  // again next time, as the user was told) and what broke a session (left
+  // for the next fetch), by unique id.
+  std::set<std::string> Stored, Undeletable, Skipped;
   bool TakenUp = false;
   std::size_t I = 0;
   while (I < Waiting.size()) {
@@ -134,46 +171,28 @@ void DownloadAllMail(FetchContext& C)
       C.StepBar();
     bool Kept = false;
     const bool Go = RetrieveMail(*Session, Entry.number, N + 1, C, Kept);
+    const std::string Id = Ids.empty() ? std::string() : Ids[Entry.number];
+    // A refused deletion ends the session as a lost connection does.
     if (Kept) {
       ++N;
-      if (!Ids.empty())
-        Stored.insert(Ids[Entry.number]);
+      (Session->ended() ? Undeletable : Stored).insert(Id);
+    } else if (Session->ended()) {
+      Skipped.insert(Id);
     }
-    if (Go)
-      continue;
-    // A store that failed ends the fetching; so does a lost session that
-    // cannot be taken up safely.
-    if (!Session->ended() || Ids.empty() || TakenUp)
+    if (!Session->ended()) {
+      if (Go)
+        continue;
+      break; // the store failed
+    }
+    if (Ids.empty() || TakenUp) {
+      // Without the ids the numbers of a new session can't be trusted.
+      if (Go && I < Waiting.size())
+        C.ShowMessage(lostConnection(C));
       break;
+    }
     TakenUp = true;
-    Broken = Ids[Entry.number];
-    // The broken session's deletions are gone: the messages stored are
-    // deleted in a new one, the one that broke it stays on the server, and
-    // the rest comes.
-    Session = openSession(C);
-    std::vector<net::Pop3Entry> Now;
-    if (!Session->list(Now).ok())
+    if (!takeUp(C, Session, Waiting, Ids, Stored, Undeletable, Skipped))
       break;
-    Ids = uniqueIds(*Session, Now);
-    if (Ids.empty())
-      break;
-    std::vector<net::Pop3Entry> Rest;
-    bool Deleted = true;
-    for (const net::Pop3Entry& E : Now) {
-      const std::string& Id = Ids[E.number];
-      if (Stored.contains(Id))
-        Deleted = Deleted && Session->dele(E.number).ok();
-      else if (Id != Broken)
-        Rest.push_back(E);
-    }
-    if (!Deleted) {
-      C.ShowMessage(C.Pick("Den hentede email kunne ikke fjernes fra POP serveren. Den kan "
-                           "blive hentet igen senere",
-                           "Unable to remove retrieved mail from POP server. This may cause "
-                           "duplicate mails at a later time"));
-      break;
-    }
-    Waiting = std::move(Rest);
     I = 0;
   }
   // The goodbye makes the deletions stick.

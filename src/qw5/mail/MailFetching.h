@@ -26,16 +26,17 @@ struct FetchContext {
 // Connects, stores every waiting message in the server's order as the next
 // inbox messages and deletes each on the server once both its files are
 // written. A message that cannot be read is told about and left on the
-// server, and the fetching goes on. A session lost on the way is told and
-// taken up once in a new one when the server gives unique ids: the
-// messages already stored are deleted there, not fetched again, the one
-// being fetched stays on the server, and the rest comes. Without the ids,
-// or a second time, it ends the fetching.
+// server, and the fetching goes on. A session lost on the way (a refused
+// deletion ends it too) is taken up once in a new one when the server gives
+// unique ids: the messages already stored are deleted there, not fetched
+// again; the one being fetched, or the one the server would not delete,
+// stays on the server; and the rest comes. Without the ids, or a second
+// time, it ends the fetching.
 void DownloadAllMail(FetchContext& Context);
 
 // Message Number of the server stored as inbox message N, then deleted on the
-// server. False ends the fetching (the session is gone or the store failed);
-// Stored tells whether N was used.
+// server. False when the retrieval or the store failed; Stored tells whether
+// N was used.
 bool RetrieveMail(net::Pop3Session& Session, int Number, int N, FetchContext& Context,
                   bool& Stored);
 

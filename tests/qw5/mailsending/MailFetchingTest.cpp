@@ -92,15 +92,15 @@ protected:
     context.Pop3Port = m_fake->port();
   }
   // A relay in front of the server the context points at, which cuts the
-  // first session that sends Command.
-  void cutAt(const std::string& Command)
+  // first session that sends Command ("--cut") or refuses it ("--refuse").
+  void relay(const std::string& What, const std::string& Command)
   {
     m_relay = std::make_unique<ServerProcess>(
         std::vector<std::string>{systemPython(), "-B",
                                  std::string(LUMIVOX_SOURCE_DIR) +
                                      "/tests/platform/net/fixtures/pop3cut.py",
                                  "--port-file", (folder / "relay.port").string(), "--target-port",
-                                 std::to_string(context.Pop3Port), "--cut", Command},
+                                 std::to_string(context.Pop3Port), What, Command},
         folder / "relay.port", folder / "relay.log");
     ASSERT_TRUE(m_relay->started()) << m_relay->failure();
     context.Pop3Port = m_relay->port();
@@ -205,6 +205,41 @@ TEST_F(MailFetching, TheStatusTextsFollowTheInterfaceLanguage)
   SetTextLanguage(Before);
 }
 
+TEST_F(MailFetching, ADialledFetchTellsEachStepAndHangsUpAfter)
+{
+  startDovecot({mail("one", "First.\r\n")});
+  context.Settings.UseDialup = true;
+  context.Settings.DialupConnection = "Provider";
+  AnsiString Dialled;
+  int HangUps = 0;
+  context.Dial = {[&](const AnsiString& Entry) {
+                    Dialled = Entry;
+                    return AnsiString();
+                  },
+                  [&] { ++HangUps; }};
+  std::vector<AnsiString> Statuses;
+  context.SetStatus = [&](const AnsiString& S) { Statuses.push_back(S); };
+  qw5::FetchFromWindow(context);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Dialled, "Provider");
+  EXPECT_EQ(HangUps, 1);
+  const std::vector<AnsiString> Told = {"Fetching mail: Dialing...", "Fetching mail: Connecting...",
+                                        "Fetching mail: Fetchign email..."};
+  EXPECT_EQ(Statuses, Told);
+  EXPECT_EQ(inboxSubject(1), "one");
+}
+
+TEST_F(MailFetching, AMessageThatCannotBeReadStaysOnTheServerAndTheRestComes)
+{
+  startDovecot({mail("one", "First.\r\n"), "\r\n", mail("three", "Third.\r\n")});
+  qw5::DownloadAllMail(context);
+  EXPECT_EQ(shown, std::vector<AnsiString>{"Unable to fetch email - please try again later"});
+  EXPECT_EQ(qw5::storedMessageFiles("mail\\inbox\\").size(), 2u);
+  EXPECT_EQ(inboxSubject(1), "one");
+  EXPECT_EQ(inboxSubject(2), "three");
+  EXPECT_EQ(waitingOnServer(), 1);
+}
+
 TEST_F(MailFetching, AConnectionThatFailsFetchesNothingAndSaysSo)
 {
   startDovecot({mail("one", "First.\r\n")});
@@ -246,7 +281,7 @@ TEST_F(MailFetching, ASessionLostMidwayIsTakenUpAgainWithoutFetchingTwice)
 {
   startDovecot(
       {mail("one", "First.\r\n"), mail("two", "Second.\r\n"), mail("three", "Third.\r\n")});
-  cutAt("RETR 2");
+  relay("--cut", "RETR 2");
   qw5::DownloadAllMail(context);
   // The retrieval that broke is told; that message stays for the next
   // fetch, the first is not fetched again and its deletion is made anew.
@@ -265,6 +300,20 @@ TEST_F(MailFetching, ASessionLostMidwayIsTakenUpAgainWithoutFetchingTwice)
   EXPECT_TRUE(subjectsOnServer().empty());
 }
 
+TEST_F(MailFetching, ARefusedDeletionIsToldAndTheRestComes)
+{
+  startDovecot(
+      {mail("one", "First.\r\n"), mail("two", "Second.\r\n"), mail("three", "Third.\r\n")});
+  relay("--refuse", "DELE 1");
+  qw5::DownloadAllMail(context);
+  EXPECT_EQ(shown, std::vector<AnsiString>{"Unable to remove retrieved mail from POP server. This "
+                                           "may cause duplicate mails at a later time"});
+  EXPECT_EQ(inboxSubject(1), "one");
+  EXPECT_EQ(inboxSubject(2), "two");
+  EXPECT_EQ(inboxSubject(3), "three");
+  EXPECT_EQ(subjectsOnServer(), std::vector<std::string>{"one"});
+}
+
 TEST_F(MailFetching, AServerWithoutUniqueIds)
 {
   struct Case {
@@ -279,6 +328,13 @@ TEST_F(MailFetching, AServerWithoutUniqueIds)
       {"stops where the session broke",
        {"--fault", "drop-retr-2"},
        {"Lost connection to POP server. Please try again later!"},
+       {"one"}},
+      // The refusal ends the session, and with it the fetching.
+      {"a refused deletion",
+       {"--fault", "dele"},
+       {"Unable to remove retrieved mail from POP server. This may cause duplicate mails at a "
+        "later time",
+        "Lost connection to POP server. Please try again later!"},
        {"one"}},
   };
   for (const Case& C : Cases) {

@@ -378,6 +378,25 @@ TEST_F(SendWindow, ASendThatSucceedsKeepsASentCopyAndClosesWithoutAWord)
   EXPECT_EQ(statuses, Statuses);
 }
 
+TEST_F(SendWindow, ADialledSendTellsEachStepAndHangsUpAfter)
+{
+  startSmtp();
+  settings.UseDialup = true;
+  settings.DialupConnection = "Provider";
+  FakeDialUp Fake;
+  form->Context.Dial = Fake.table();
+  send();
+  EXPECT_TRUE(form->SendSucceeded);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Fake.entry, "Provider");
+  EXPECT_EQ(Fake.hangUps, 1);
+  const std::vector<AnsiString> Statuses = {"Sending mail: dialing...",
+                                            "Sending mail: Sending mail now...",
+                                            "Sending mail: Disconnecting..."};
+  EXPECT_EQ(statuses, Statuses);
+  EXPECT_EQ(delivered().size(), 1u);
+}
+
 TEST_F(SendWindow, EveryFailureClosesTheWindowAndKeepsTheMailAsADraft)
 {
   struct Case {
