@@ -1,6 +1,7 @@
 // Qw5 with real mail servers: fetching from dovecot by dwell with the real
 // pointer (the fetching window comes and goes by itself and the inbox shows
-// the mail), and the statistics mail to aiosmtpd as the program closes.
+// the mail, also when the connection breaks on the way), and the statistics
+// mail to aiosmtpd as the program closes.
 #include "E2eLayouts.h"
 #include "Qw5E2e.h"
 #include "ServerProcess.h"
@@ -73,6 +74,81 @@ TEST(Qw5FetchMail, TheMailOfTheServerReachesTheInboxByDwell)
   EXPECT_TRUE(std::filesystem::exists(Inbox / "1.kqm"));
   EXPECT_TRUE(std::filesystem::exists(Inbox / "2.kqm"));
   EXPECT_TRUE(std::filesystem::is_empty(Dir / "mail/Maildir/new"));
+  EXPECT_TRUE(S.running());
+}
+
+TEST(Qw5FetchMail, AConnectionLostMidwayIsToldAndTheRestStillComes)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  useShortDwell(S);
+  S.setSetting("Path", "DefaultLayout", "layouts\\Fetch.qwl");
+  S.setSetting("Mail", "Pop3ServerName", "127.0.0.1");
+  S.setSetting("Mail", "Pop3ServerUser", "alice");
+  S.setSetting("Mail", "Pop3ServerPassword", "s3cret-Pa55");
+  writeFetchLayout(S);
+
+  const auto Dir = S.runtime() / "dovecot";
+  std::filesystem::create_directories(Dir / "mail/Maildir/new");
+  for (int I = 1; I <= 3; ++I)
+    std::ofstream(Dir / "mail/Maildir/new" / ("100000000" + std::to_string(I) + ".M1P1.test"),
+                  std::ios::binary)
+        << "From: friend" << I << "@example.org\r\nSubject: Message " << I
+        << "\r\nDate: Mon, 06 Jan 2020 08:00:00 +0000\r\n\r\nHello\r\n";
+  lumivox::test::ServerProcess Server(
+      {lumivox::test::systemPython(), "-B",
+       std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/net/fixtures/dovecot.py", "--port-file",
+       (S.runtime() / "dovecot.port").string(), "--dir", Dir.string(), "--user", "alice",
+       "--password", "s3cret-Pa55"},
+      S.runtime() / "dovecot.port", S.runtime() / "dovecot.log");
+  ASSERT_TRUE(Server.started()) << Server.failure();
+  // The connection breaks as the second message is asked for.
+  lumivox::test::ServerProcess Relay(
+      {lumivox::test::systemPython(), "-B",
+       std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/net/fixtures/pop3cut.py", "--port-file",
+       (S.runtime() / "relay.port").string(), "--target-port", std::to_string(Server.port()),
+       "--cut", "RETR 2"},
+      S.runtime() / "relay.port", S.runtime() / "relay.log");
+  ASSERT_TRUE(Relay.started()) << Relay.failure();
+
+  Qw5Run Q(S);
+  ASSERT_TRUE(Q.start({{"LUMIVOX_POP3_PORT", std::to_string(Relay.port())}})) << S.programOutput();
+  const Rgb Start = Q.fill({0, 1});
+  Q.enter({1, 0});
+  ASSERT_TRUE(S.waitScreen([&](const Screen& Now) { return Q.dialogUp(Now); }, 15s))
+      << "the lost connection was not told: " << S.shot("no-message");
+  ASSERT_TRUE(S.waitStill(Q.client(), 5s, 300ms));
+  S.shot("connection-lost");
+  // Answered by dwell, the fetching goes on and the inbox opens.
+  const lumivox::e2e::Rect Answer = gazeDialogPlace().Answer;
+  S.movePointer(Answer.midX(), Answer.midY());
+  ASSERT_TRUE(S.waitScreen(
+      [&](const Screen& Now) {
+        return !Q.dialogUp(Now) && !near(Q.fill(Now, {0, 1}), Start, 4);
+      },
+      15s))
+      << "the inbox did not open: " << S.shot("no-inbox");
+  ASSERT_TRUE(S.waitStill(Q.client(), 5s, 300ms));
+  S.shot("inbox-after-lost-connection");
+  const auto Inbox = S.data() / "mail" / "inbox";
+  const auto subject = [&](int N) {
+    std::ifstream In(Inbox / (std::to_string(N) + ".kqm"), std::ios::binary);
+    std::string Line;
+    while (std::getline(In, Line))
+      if (Line.rfind("Subject: ", 0) == 0)
+        return Line.substr(9, Line.find('\r') - 9);
+    return std::string();
+  };
+  EXPECT_EQ(subject(1), "Message 1");
+  EXPECT_EQ(subject(2), "Message 3");
+  EXPECT_FALSE(std::filesystem::exists(Inbox / "3.kqm"));
+  // The one that broke the connection waits for the next fetch.
+  int Waiting = 0;
+  for (const char* Sub : {"new", "cur"})
+    for ([[maybe_unused]] const auto& E :
+         std::filesystem::directory_iterator(Dir / "mail/Maildir" / Sub))
+      ++Waiting;
+  EXPECT_EQ(Waiting, 1);
   EXPECT_TRUE(S.running());
 }
 
