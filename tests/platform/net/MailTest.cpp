@@ -121,6 +121,29 @@ TEST_F(Dovecot, ADeletionWithoutQuitIsNotMade)
   EXPECT_EQ(List.size(), 2u);
 }
 
+TEST_F(Dovecot, TheUniqueIdsStayTheSameInTheNextSession)
+{
+  std::vector<net::Pop3Uid> First;
+  {
+    net::Pop3Session S(account(), {.timeoutMs = 5000});
+    const net::Error E = S.uidl(First);
+    ASSERT_TRUE(E.ok()) << E.message;
+    ASSERT_EQ(First.size(), 2u);
+    EXPECT_EQ(First[0].number, 1);
+    EXPECT_EQ(First[1].number, 2);
+    EXPECT_NE(First[0].uid, First[1].uid);
+    // The session goes on after them.
+    ASSERT_TRUE(S.dele(1).ok());
+    ASSERT_TRUE(S.quit().ok());
+  }
+  net::Pop3Session Again(account(), {.timeoutMs = 5000});
+  std::vector<net::Pop3Uid> Second;
+  ASSERT_TRUE(Again.uidl(Second).ok());
+  ASSERT_EQ(Second.size(), 1u);
+  EXPECT_EQ(Second[0].number, 1);
+  EXPECT_EQ(Second[0].uid, First[1].uid);
+}
+
 TEST_F(Dovecot, AWrongPasswordIsRefusedAndNotRepeated)
 {
   net::Pop3Session S(account("wrong-password"), {.timeoutMs = 5000});
@@ -193,6 +216,15 @@ TEST_F(Pop3Fake, ARefusedDeletionSaysWhyAndEndsTheSession)
   EXPECT_NE(E.message.find("-ERR permission denied"), std::string::npos) << E.message;
   std::string Message;
   EXPECT_EQ(S.retr(2, Message).kind, ErrorKind::Failed);
+}
+
+TEST_F(Pop3Fake, AServerWithoutUniqueIdsRefusesThemAndTheSessionEnds)
+{
+  net::Pop3Session S(start({}), {.timeoutMs = 5000});
+  std::vector<net::Pop3Uid> Ids;
+  EXPECT_EQ(S.uidl(Ids).kind, ErrorKind::Protocol);
+  EXPECT_TRUE(Ids.empty());
+  EXPECT_TRUE(S.ended());
 }
 
 TEST_F(Pop3Fake, AMessageWithADottedLineComesBackAsItWas)
