@@ -28,7 +28,8 @@ const std::filesystem::path Built = std::filesystem::path(LUMIVOX_BINARY_DIR) / 
 // started on it.
 class LanguageData : public ::testing::Test {
 protected:
-  void start(Tlayoutlanguage Language, const std::vector<std::string>& Copied)
+  void start(Tlayoutlanguage Language, const std::vector<std::string>& Copied,
+             const Tstate& First = lumivox::test::plainState(), Twindowstate Area = wsEDITOR)
   {
     m_folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout="
                                           "own.qwl\r\n[Voice]\r\nOutputDevice=1\r\n");
@@ -42,8 +43,8 @@ protected:
     Tprogram p;
     p.Language = Language;
     p.Predictor = ptNORMAL;
-    p.States[0] = lumivox::test::plainState();
-    p.Layouts[0] = wsEDITOR;
+    p.States[0] = First;
+    p.Layouts[0] = Area;
     p.SaveProgram(u"own.qwl");
     lumivox::qw5::unitFiles().openAtStart();
     m_desk.app().CreateForm(MainForm);
@@ -152,6 +153,25 @@ TEST_F(LanguageData, AChineseLayoutFindsTheBuiltPinyinTableWithItsCharactersMost
   }
   // The readings come by use: "de" (的) before "zhuo" (的 is no zhuo, 着 is).
   EXPECT_LT(Chinese.FindPinyin(u"de"), Chinese.FindPinyin(u"zhuo"));
+}
+
+TEST_F(LanguageData, AChineseStateShowsAllSixLetterGroupsFromItsFirstPicture)
+{
+  // Six candidate buttons that stay in their state, as a Chinese layout has them.
+  Tstate Candidates = lumivox::test::plainState();
+  for (int k = 0; k < 6; ++k) {
+    Tqwbutton& B = Candidates[4 + k];
+    B = Tqwbutton();
+    B.Buttontype = bCHINESE;
+    B.Intparameter = k + 1;
+    B.NextState = 0;
+  }
+  start(Chinese, {"english", "locale/frequency.txt"}, Candidates, wsCHINESE);
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(lumivox::toUtf8(MainForm->UCLabel[static_cast<std::size_t>(4 + k)]->Caption()),
+              lumivox::toUtf8(LetterGroups[static_cast<std::size_t>(k)]));
+  }
 }
 
 } // namespace
