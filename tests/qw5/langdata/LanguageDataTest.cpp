@@ -101,9 +101,6 @@ TEST_F(LanguageData, AFinnishLayoutStartsOnTheFinnishFolderAndSuggestsFinnishWor
       Found = Found || W.rfind(r.Expected, 0) == 0;
     EXPECT_TRUE(Found) << joined(Shown);
   }
-  // The Finnish letters ä and ö have rows of their own in the preview.
-  EXPECT_NE(PreviewRowLetters('\xE4'), "fghytl");
-  EXPECT_NE(PreviewRowLetters('\xF6'), "fghytl");
 }
 
 TEST_F(LanguageData, AJapaneseLayoutStartsOnTheJapaneseFolderWithARomajiPreview)
@@ -171,6 +168,47 @@ TEST_F(LanguageData, AChineseStateShowsAllSixLetterGroupsFromItsFirstPicture)
     SCOPED_TRACE(k);
     EXPECT_EQ(lumivox::toUtf8(MainForm->UCLabel[static_cast<std::size_t>(4 + k)]->Caption()),
               lumivox::toUtf8(LetterGroups[static_cast<std::size_t>(k)]));
+  }
+}
+
+TEST(LanguageLetters, TheLettersOfFinnishSwedishAndGermanHaveTheirOwnPreviewAndAreForeseen)
+{
+  struct Row {
+    Tlayoutlanguage Language;
+    const char* Folder;
+    const char* Letters; // UTF-8: letters of the language the default alphabet lacks
+  };
+  for (const Row& r : {Row{Finnish, "finnish", "äö"}, Row{Swedish, "swedish", "äö"},
+                       Row{German, "german", "äöü"}}) {
+    SCOPED_TRACE(r.Folder);
+    ProgramFolders Folders;
+    ASSERT_TRUE(std::filesystem::exists(Built / r.Folder / "charset.txt"));
+    std::filesystem::copy(Built / r.Folder, Folders.work() / r.Folder,
+                          std::filesystem::copy_options::recursive);
+    Folders.writeProgramFile("Qw5.ini", "[General]\r\nAskForStat=0\r\n[Path]\r\nDefaultLayout="
+                                        "own.qwl\r\n[Voice]\r\nOutputDevice=1\r\n");
+    Tprogram p;
+    p.Language = r.Language;
+    p.States[0] = lumivox::test::plainState();
+    p.Layouts[0] = wsEDITOR;
+    p.SaveProgram(u"own.qwl");
+    Desk desk;
+    lumivox::qw5::unitFiles().openAtStart();
+    desk.app().CreateForm(MainForm);
+    desk.app().CreateForm(YNform);
+    desk.app().CreateForm(MessageForm);
+    MainForm->Startup();
+    MainForm->Show();
+    desk.round();
+    for (char Letter : lumivox::utf8ToAnsi(r.Letters, 1252)) {
+      SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(Letter)));
+      EXPECT_NE(PreviewRowLetters(Letter), "fghytl") << "no preview row of its own";
+      bool Followed = false;
+      for (const PredictItem& Item : CharPredictTable)
+        Followed = Followed || Item.next.find(Letter) != AnsiString::npos;
+      EXPECT_TRUE(Followed) << "never foreseen after any letter";
+    }
+    lumivox::qw5::unitFiles().closeAll();
   }
 }
 
