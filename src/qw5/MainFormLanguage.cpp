@@ -25,6 +25,7 @@
 #include "qw5/mail/MailListView.h"
 #include "qw5/textentry/ChineseInput.h"
 #include "qw5/textentry/TextEntryValues.h"
+#include "speech/Voice.h"
 
 #include <cstdlib>
 #include <exception>
@@ -116,6 +117,31 @@ AnsiString TMainForm::languageFolderOf(Tlayoutlanguage Language)
     return "swedish";
   default:
     return "english"; // English, and the languages that have no folder of their own
+  }
+}
+
+AnsiString TMainForm::voiceLanguageOf(Tlayoutlanguage Language)
+{
+  switch (Language) {
+  case Danish:
+    return "da";
+  case Japanese:
+    return "ja";
+  case Italian:
+    return "it";
+  case Chinese:
+  case ChineseNew:
+    return "cmn";
+  case German:
+    return "de";
+  case Finnish:
+    return "fi";
+  case Norwegian:
+    return "nb";
+  case Swedish:
+    return "sv";
+  default:
+    return "en"; // English, and the languages that write from the English folder
   }
 }
 
@@ -230,6 +256,10 @@ void TMainForm::SetupLanguage(Tlayoutlanguage Language)
     SetupEnglish();
     break;
   }
+  // espeak-ng has a voice of every layout language: the text is read by the
+  // rules of the language it is written in.
+  if (Voice)
+    Voice->SetLanguageVoice(voiceLanguageOf(Language));
 }
 
 void TMainForm::SetupDanish()

@@ -47,9 +47,11 @@ void TMainForm::ChangeState(int NewState, int ButtonIndex)
     FillSixLetterKeys(NewState, Previous, ButtonIndex);
 
   const Tstate& Shown = states[NewState];
+  static const Tqwbutton Fresh;
   for (int k = 0; k < 12; ++k) {
     const auto Button = Shown.find(k);
-    RefreshCaptions(Button == Shown.end() ? Tqwbutton() : Button->second, k);
+    // The state's own record, not a copy: the refresh may write its caption.
+    RefreshCaptions(Button == Shown.end() ? Fresh : Button->second, k);
   }
   ArrangeLayout();
 }
@@ -134,8 +136,11 @@ void TMainForm::RefreshCaptions(const Tqwbutton& b, int k)
     }
     break;
   case bJAPCHAR:
-  case bCHINESE:
     c = !Own.empty() ? Own : b.Parameter;
+    break;
+  case bCHINESE:
+    // Read afresh: the Chinese start above may have just put a letter group on it.
+    c = !b.Caption.empty() ? b.Caption : b.Parameter;
     break;
   case bJAPACCENT:
     if (!Own.empty())

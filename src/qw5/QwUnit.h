@@ -515,6 +515,8 @@ public:
   static AnsiString languageFolderOf(Tlayoutlanguage Language);
   // Whether the folder the set-up of Language loads is there.
   static bool hasLanguageFolder(Tlayoutlanguage Language);
+  // The code of the voice language a layout language is read in ("fi").
+  static AnsiString voiceLanguageOf(Tlayoutlanguage Language);
   // A missing folder stops the program: what the user taught the loaded
   // language is saved, the message shown, and the program ends with code 1.
   void checkLanguageFolder(const AnsiString& Folder);

@@ -1,4 +1,5 @@
 #include "platform/backend/ProgramStart.h"
+#include "platform/ime/Imm.h"
 #include "platform/os/CommandLine.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -8,6 +9,9 @@
 #include "qw5/QwUnitFiles.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeexPlayer.h"
+
+#include <filesystem>
+#include <system_error>
 
 // The gaze program: a single instance on a real window.
 int main(int argc, char** argv)
@@ -26,6 +30,12 @@ int main(int argc, char** argv)
     lumivox::setMessageBoxPresenter(lumivox::qw5::gazeMessageBoxes(lumivox::showMessageBoxForm));
     lumivox::installSoundPlayer();   // wave and Speex files through the audio layer
     lumivox::installSystemEngines(); // before the main window makes its voice
+    // The input methods of the Japanese and Chinese layouts: Anthy and Rime,
+    // which keeps what it learns beside the user's other files.
+    std::error_code NoRimeFolder;
+    std::filesystem::create_directories("rime", NoRimeFolder);
+    lumivox::ime::installSystemEngines(
+        (std::filesystem::current_path(NoRimeFolder) / "rime").string());
     // Told to end from outside, it ends as the exit button does, from
     // whichever dialog is open.
     App.setTerminationHook([] {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,24 @@ public:
     for (const VoiceEntry& V : entries())
       if (V.listed == Name)
         return espeak_SetVoiceByName(V.name.c_str()) == EE_OK;
+    return false;
+  }
+
+  bool selectLanguage(const std::string& Code) override
+  {
+    espeak_VOICE Wanted{};
+    Wanted.languages = Code.c_str();
+    if (Code.empty() || espeak_SetVoiceByProperties(&Wanted) != EE_OK)
+      return false;
+    // espeak-ng settles for a voice of another language when it has none of
+    // this one: only a voice that names the language counts.
+    const espeak_VOICE* Current = espeak_GetCurrentVoice();
+    for (const char* L = Current ? Current->languages : nullptr; L && *L; L += std::strlen(L) + 1) {
+      ++L; // the priority byte
+      const std::string Name = L;
+      if (Name == Code || Name.rfind(Code + "-", 0) == 0)
+        return true;
+    }
     return false;
   }
 

@@ -175,6 +175,17 @@ bool setvoiceSAPI5(const AnsiString& Name)
   return false;
 }
 
+bool setlanguageSAPI5(const AnsiString& Code)
+{
+  if (!InitSAPI5())
+    return false;
+  Sapi5State& S = state();
+  if (!S.engine->selectLanguage(Code))
+    return false;
+  S.currentName = fromEngine(S.engine->currentVoice());
+  return true;
+}
+
 AnsiString currentvoiceSAPI5()
 {
   if (!InitSAPI5())

@@ -23,3 +23,6 @@ std::vector<AnsiString> listvoicesSAPI5();
 // the voice in use.
 bool setvoiceSAPI5(const AnsiString& Name);
 AnsiString currentvoiceSAPI5();
+// Selects a voice of the language (its code, "fi"); one the engine has none
+// of keeps the voice in use.
+bool setlanguageSAPI5(const AnsiString& Code);

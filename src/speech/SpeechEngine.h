@@ -30,6 +30,9 @@ public:
   // The names of the voices the engine offers, in its order.
   virtual std::vector<std::string> voices() = 0;
   virtual bool selectVoice(const std::string& Name) = 0;
+  // A voice of the language (its code: "fi", "ja", "cmn"); false, keeping the
+  // voice in use, when the engine has none.
+  virtual bool selectLanguage(const std::string&) { return false; }
   // The name of the voice in use, or empty.
   virtual std::string currentVoice() = 0;
   // Lets a moment pass between two polls of speaking() (about a millisecond).

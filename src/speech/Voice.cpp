@@ -295,6 +295,12 @@ bool TVoice::SetVoice(const AnsiString& Name)
   return setvoiceSAPI4(Name);
 }
 
+bool TVoice::SetLanguageVoice(const AnsiString& Code)
+{
+  // Only espeak-ng's slot picks voices by language; the other keeps its own.
+  return ExternalVoiceIF == soSAPI5 && setlanguageSAPI5(Code);
+}
+
 bool TVoice::SetVoiceSAPI4(const AnsiString& Name)
 {
   return setvoiceSAPI4(Name);

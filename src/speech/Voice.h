@@ -62,6 +62,9 @@ public:
   AnsiString CurrentVoiceSAPI5() override;
   AnsiString CurrentVoice() override;
   bool SetVoice(const AnsiString& Name) override;
+  // The voice of the outside engine in use becomes one of the language (its
+  // code, "fi"); false, keeping the voice, where it has none.
+  bool SetLanguageVoice(const AnsiString& Code);
 
   virtual void AfterLoad();
   virtual void LoadFailed(AnsiString& FileName);

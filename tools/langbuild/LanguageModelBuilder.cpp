@@ -186,6 +186,8 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
   // The letter model: letters after one, two and three letters of a word,
   // a blank standing for its start.
   Tcmarkov letters;
+  if (!m_alphabet.empty())
+    letters.setcharset(m_alphabet);
   std::map<std::uint32_t, std::uint32_t> quads; // c1 c2 c3 next as bytes -> count
   for (const auto& [form, n] : m_letterWords) {
     const std::string s = " " + form;
@@ -233,7 +235,14 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
       if (n > 0)
         common.emplace_back(std::string(1, c), n);
     sortRanked(common);
-    for (char row : kPreviewRows) {
+    std::string rows(kPreviewRows);
+    if (!m_alphabet.empty()) {
+      rows.clear(); // the lower-case letters of the folder's own alphabet
+      for (char c : m_alphabet)
+        if (c != ' ' && lowerchar(c) == c && rows.find(c) == std::string::npos)
+          rows += c;
+    }
+    for (char row : rows) {
       const int lo = letters.index(row), up = letters.index(upperchar(row));
       if (lo < 0 || folded[row] == 0)
         continue;
@@ -259,7 +268,8 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
       for (const auto& [c, n] : common)
         take(c[0]);
       for (char c : kFillLetters)
-        take(c);
+        if (letters.index(c) > 0)
+          take(c); // never a letter the alphabet lacks
       preview.push_back(std::string(1, row) + next);
     }
   }
@@ -296,6 +306,8 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
   files["data2.kq"] = std::move(data2);
   files["data9.kq"] = std::move(data9);
   files["ikkegodkendte.kq"] = crlfLines(banned);
+  if (!m_alphabet.empty())
+    files["charset.txt"] = m_alphabet + "\r\n";
   return files;
 }
 

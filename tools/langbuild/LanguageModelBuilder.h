@@ -33,6 +33,11 @@ public:
   void addCorrection(const AnsiString& typo, const AnsiString& correction);
   // A word never to suggest, for "ikkegodkendte.kq".
   void addNotApproved(const AnsiString& word);
+  // The letter model's alphabet in code page 1252, as the letter predictor
+  // reads it from "charset.txt": a blank, the lower-case letters, then their
+  // capitals. Without one the predictor's default (Danish) alphabet is used
+  // and no "charset.txt" is written.
+  void setLetterAlphabet(const AnsiString& alphabet) { m_alphabet = alphabet; }
 
   // The files of the folder, by name. Throws std::invalid_argument when the
   // text and the word list hold fewer than six different letters: the
@@ -61,6 +66,7 @@ private:
   std::map<std::string, std::uint32_t> m_letterWords; // spelling -> weight, for the letter model
   std::vector<std::pair<AnsiString, AnsiString>> m_corrections;
   std::vector<AnsiString> m_notApproved;
+  AnsiString m_alphabet;
 };
 
 } // namespace lumivox
