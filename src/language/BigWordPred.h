@@ -41,7 +41,8 @@ public:
   void clear();
 
   // Learns the word before the word at pos under every context of up to two
-  // words before it.
+  // words before it: the contexts in lower case, the word in the case it was
+  // typed in inside a sentence (lower case at a sentence start).
   void Train(const AnsiString& text, unsigned pos);
   // Appends likely words until result holds n: after the two words before the
   // caret, then after one, then single words; at each level the user's counts
@@ -98,7 +99,8 @@ private:
 };
 
 // The counting of Train: the leaf of the newest word under its context gains
-// n, stopping at the largest count the table holds.
+// n, stopping at the largest count the table holds. A word has one leaf
+// whatever its case; a spelling with a capital becomes that leaf's.
 void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2,
                 unsigned n);
 void addbigram(T2gmarkov& table, const AnsiString& w0, const AnsiString& w1, unsigned n);

@@ -21,7 +21,7 @@ namespace lumivox {
 
 class LanguageModelBuilder {
 public:
-  explicit LanguageModelBuilder(std::uint32_t trigramIdLimit = 0x10000);
+  explicit LanguageModelBuilder(std::uint32_t trigramIdLimit = 0x10000, std::uint32_t minTexts = 3);
 
   // One unit of running text in code page 1252 (a fortune, a paragraph);
   // each unit starts a sentence.
@@ -48,11 +48,16 @@ private:
   struct Leaf {
     std::map<std::string, std::uint32_t> forms; // spelling -> times seen inside a sentence
     std::uint32_t count = 0;                    // times seen in the text
+    std::uint32_t texts = 0;                    // units of text it was seen in
     bool listed = false;                        // in the word list
   };
   using Next = std::map<std::string, std::uint32_t>; // lower-case word -> count
 
+  // Whether a word of m_leaves goes into the model.
+  bool offered(const std::string& low, const Leaf& leaf) const;
+
   std::uint32_t m_trigramIdLimit;
+  std::uint32_t m_minTexts;
   std::size_t m_units = 0;
   std::map<std::string, Leaf> m_leaves; // by lower-case word
   std::map<std::string, Next> m_bigrams;
