@@ -347,19 +347,23 @@ void TBigWordPred::mergecontexts(const std::vector<AnsiString>& keys, const Ansi
 template <class Visit>
 void TBigWordPred::visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const
 {
+  static const T3gmarkov::Tatom noatom3;
+  static const T2gmarkov::Tatom noatom2;
   const AnsiString newest = keys.empty() ? AnsiString() : keys.back();
   if (!keys.empty()) {
     const AnsiString older = keys.size() == 2 ? keys[0] : AnsiString(".");
-    if (const T3gmarkov::Tatom* a = F3guser.findatom(older, newest))
-      visit(all(a->leaves));
-    if (const Tstaticbranch3* b = F3gfactory.findatom(older, newest))
-      visit(F3gfactory.leavesof(*b));
+    const T3gmarkov::Tatom* a = F3guser.findatom(older, newest);
+    const Tstaticbranch3* b = F3gfactory.findatom(older, newest);
+    if (a || b)
+      visit(all((a ? a : &noatom3)->leaves),
+            b ? F3gfactory.leavesof(*b) : std::span<const Tshortleaf>());
   }
   const AnsiString context = keys.empty() ? AnsiString(".") : newest;
-  if (const T2gmarkov::Tatom* a = F2guser.findatom(context))
-    visit(all(a->leaves));
-  if (const Tstaticbranch* b = F2gfactory.findatom(context))
-    visit(F2gfactory.leavesof(*b));
+  const T2gmarkov::Tatom* a = F2guser.findatom(context);
+  const Tstaticbranch* b = F2gfactory.findatom(context);
+  if (a || b)
+    visit(all((a ? a : &noatom2)->leaves),
+          b ? F2gfactory.leavesof(*b) : std::span<const Tleaf16>());
 }
 
 void TBigWordPred::getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
@@ -407,12 +411,17 @@ void TBigWordPred::getletterpreds(const std::vector<AnsiString>& keys, const Ans
     lumivox::logLanguageError("TBigWordPred::getletterpreds - more than two context words");
     return;
   }
-  auto count = [&](auto leaves) {
+  // At each level the user's counts add to the shipped ones, as for words:
+  // a word written once does not push the language's common letters aside.
+  auto count = [&](auto user, auto shipped) {
     Tcounts counts;
-    if (pattern.empty())
-      countfirstletters(leaves, counts);
-    else
-      countnextletters(leaves, pattern, counts);
+    if (pattern.empty()) {
+      countfirstletters(user, counts);
+      countfirstletters(shipped, counts);
+    } else {
+      countnextletters(user, pattern, counts);
+      countnextletters(shipped, pattern, counts);
+    }
     lettersbycount(letters, counts);
   };
   visitcontexts(keys, count);

@@ -50,7 +50,8 @@ public:
   // and a capital first letter capitalises every entry of result.
   void Predict(const AnsiString& text, unsigned pos, std::vector<AnsiString>& result, unsigned n,
                unsigned minlength);
-  // Appends likely next letters (each once) from the same n-gram contexts.
+  // Appends likely next letters (each once) from the same n-gram contexts,
+  // the user's counts added to the shipped ones at each.
   void PredictLetters(const AnsiString& text, unsigned pos, AnsiString& letters);
 
   void getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
@@ -70,9 +71,9 @@ private:
   AnsiString factoryprefix() const;
   AnsiString userprefix() const;
   void buildfrequent(unsigned minlength);
-  // Hands visit the leaves of each context the back-off asks, in its order:
-  // the two words before (user, shipped), then the one word before (user,
-  // shipped). No word before counts as a sentence start (".").
+  // Hands visit the user's and the shipped leaves of each context the
+  // back-off asks, in its order: the two words before, then the one word
+  // before. No word before counts as a sentence start (".").
   template <class Visit>
   void visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const;
   // The word back-off over the same contexts, each level the user's and the

@@ -222,13 +222,13 @@ TEST_F(LanguageFolder, AWordOfNoListIsLearnedOnlyFromAFewSeparateTexts)
       {
           "h myxbl cd. H is here.",                         // one text only
           "jkzxdjkl jkzxdjkl jkzxdjkl and jkzxdjkl again.", // often, but in one text
-          "<BenC> heh. A self-evident truth.",
-          "<BenC> heh. Wibble and a half-baked qzx-vvv plan.",
-          "<BenC> heh. The [wibble] is here.",
+          "<BenC> heh. A self-evident truth. L'uomo.",
+          "<BenC> heh. Wibble and a half-baked qzx-vvv plan. L'acqua.",
+          "<BenC> heh. The [wibble] is here. L'amore.",
           "Wibble, said the cat.",
       },
       {"h", "is", "here", "cd", "and", "again", "a", "self", "evident", "truth", "the", "half",
-       "baked", "plan", "said", "cat"},
+       "baked", "plan", "said", "cat", "uomo", "acqua"},
       0x10000, 3);
   load();
   const std::vector<AnsiString> words = dictWords(folder);
@@ -251,6 +251,8 @@ TEST_F(LanguageFolder, AWordOfNoListIsLearnedOnlyFromAFewSeparateTexts)
       {"joined of listed words", "self-evident", true},
       {"joined of listed words, seen once", "half-baked", true},
       {"joined of a word no list holds", "qzx-vvv", false},
+      {"joined of a listed word and a part seen in three texts", "l'acqua", true},
+      {"joined of a part seen in three texts and a rare word", "l'amore", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -42,6 +42,19 @@ std::string crlfLines(const std::vector<std::string>& lines)
   return out;
 }
 
+// Calls f with each part of a word joined by apostrophes and hyphens (the
+// whole word when it has none).
+template <class F> void forEachPiece(const std::string& word, F&& f)
+{
+  std::size_t from = 0;
+  while (from <= word.size()) {
+    const std::size_t to = std::min(word.find_first_of("'-", from), word.size());
+    if (to > from)
+      f(word.substr(from, to - from));
+    from = to + 1;
+  }
+}
+
 } // namespace
 
 LanguageModelBuilder::LanguageModelBuilder(std::uint32_t trigramIdLimit, std::uint32_t minTexts)
@@ -54,7 +67,7 @@ void LanguageModelBuilder::addText(const AnsiString& unit)
   ++m_units;
   const AnsiString text = withoutGluedPunctuation(unit);
   std::vector<AnsiString> keys;
-  std::set<std::string> seen; // the words of this unit
+  std::set<std::string> seen, pieces; // the words of this unit, and their parts
   for (const CorpusWord& w : corpusWords(text)) {
     // The keys a prediction would look up with the caret at the word's start.
     Bigwordpred::getkeys(text, static_cast<unsigned>(w.start), keys, 2);
@@ -62,8 +75,13 @@ void LanguageModelBuilder::addText(const AnsiString& unit)
     const AnsiString low = lowerstring(form);
     Leaf& leaf = m_leaves[low];
     ++leaf.count;
-    if (seen.insert(low).second)
+    if (seen.insert(low).second) {
       ++leaf.texts;
+      forEachPiece(low, [&](const std::string& piece) {
+        if (pieces.insert(piece).second)
+          ++m_pieceTexts[piece];
+      });
+    }
     // A capital after a sentence end says nothing about the word's own case.
     const bool initial = keys.empty() || keys.back() == ".";
     if (!initial)
@@ -120,16 +138,16 @@ bool LanguageModelBuilder::offered(const std::string& low, const Leaf& leaf) con
     return true;
   if (low.find_first_of("'-") == std::string::npos)
     return false;
-  // Every part of a joined word is a listed word.
-  std::size_t from = 0;
-  while (from <= low.size()) {
-    const std::size_t to = std::min(low.find_first_of("'-", from), low.size());
-    const auto part = m_leaves.find(low.substr(from, to - from));
-    if (part == m_leaves.end() || !part->second.listed)
-      return false;
-    from = to + 1;
-  }
-  return true;
+  // A joined word whose every part is listed or common: self-evident,
+  // dell'uomo (dell is seen in many texts, only ever joined).
+  bool known = true;
+  forEachPiece(low, [&](const std::string& piece) {
+    const auto word = m_leaves.find(piece);
+    const auto seen = m_pieceTexts.find(piece);
+    known = known && ((word != m_leaves.end() && word->second.listed) ||
+                      (seen != m_pieceTexts.end() && seen->second >= m_minTexts));
+  });
+  return known;
 }
 
 std::map<std::string, std::string> LanguageModelBuilder::build() const

@@ -14,6 +14,13 @@
 // sentence end and at the start of a text. A word is offered in the case it
 // has most often inside a sentence (I, Copenhagen, the).
 //
+// A word of the text that no word list holds is offered only when it occurs
+// in at least minTexts (3) separate units: what one fortune or sentence alone
+// holds (a typing error, a line of noise, a nickname) is left out. A word
+// joined by an apostrophe or a hyphen is kept whole when each of its parts is
+// listed or seen in that many units, alone or joined (self-evident,
+// dell'uomo).
+//
 // Word ids are given by frequency, most frequent first, "." included: the
 // 3-gram table holds 16-bit ids, so only the words among the first
 // trigramIdLimit (65536) take part in it.
@@ -60,6 +67,9 @@ private:
   std::uint32_t m_minTexts;
   std::size_t m_units = 0;
   std::map<std::string, Leaf> m_leaves; // by lower-case word
+  // Parts of words (the words themselves, and the parts of joined words) ->
+  // units they were seen in.
+  std::map<std::string, std::uint32_t> m_pieceTexts;
   std::map<std::string, Next> m_bigrams;
   std::map<std::pair<std::string, std::string>, Next> m_trigrams;
   std::map<std::string, std::uint32_t> m_contextUse;  // context word -> times used
