@@ -1,9 +1,10 @@
 // Keystroke savings on text the models never saw, for every shipped
 // language: the folders the build makes with text held out
-// (<build>/langeval/<language>, every 20th English and every 5th Danish unit
-// left out) type their held-out text with 1, 4 and 8 suggestions, without and
-// with learning, by the rule langcompare uses (a chosen suggestion enters the
-// blank after it). The savings are counters; the time is that of one pass.
+// (<build>/langeval/<language>, every 20th English, German and Italian and
+// every 5th Danish unit left out; Swedish and Norwegian, made from their word
+// lists alone, type sentences of our own) type their held-out text with 1, 4
+// and 8 suggestions, without and with learning, by the rule langcompare uses (a chosen suggestion
+// enters the blank after it). The savings are counters; the time is that of one pass.
 #include "platform/os/Files.h"
 #include "tools/langbench/PredictionQuality.h"
 #include "tools/langbuild/CorpusText.h"
@@ -53,6 +54,30 @@ BENCHMARK_CAPTURE(BM_HeldOutSavings, danish, "danish", false)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_HeldOutSavings, danish_learning, "danish", true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, german, "german", false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, german_learning, "german", true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, italian, "italian", false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, italian_learning, "italian", true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, swedish, "swedish", false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, swedish_learning, "swedish", true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, norwegian, "norwegian", false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HeldOutSavings, norwegian_learning, "norwegian", true)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

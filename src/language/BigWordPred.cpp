@@ -68,7 +68,8 @@ std::span<const Leaf> completing(std::span<const Leaf> leaves, const AnsiString&
 // not push a frequent shipped word aside, and what the user writes often
 // rises. The candidates are the most frequent words of either table that the
 // result lacks; each is ranked by its two counts summed and offered in the
-// shipped spelling (I, not the learned i).
+// shipped spelling (I, not the i learned at a sentence start), else in the
+// user's.
 template <class UserLeaf, class ShippedLeaf>
 void TBigWordPred::merge(std::vector<AnsiString>& result, std::size_t n,
                          std::span<const UserLeaf> user, std::span<const ShippedLeaf> shipped,
@@ -114,7 +115,11 @@ void TBigWordPred::merge(std::vector<AnsiString>& result, std::size_t n,
       if (present.count(low) != 0 || !listed.insert(low).second)
         return;
       const ShippedLeaf* f = findword(shipped, l.key(), low);
+      // A word the shipped model lacks in the case the user last typed it
+      // inside a sentence: the user's unigram leaf keeps that spelling.
       const Tunileaf* spelling = f ? nullptr : findword(all(F1gfactory.leaves), l.key(), low);
+      if (!f && !spelling)
+        spelling = findword(all(F1guser.leaves), l.key(), low);
       const AnsiString& word = f ? f->word() : spelling ? spelling->word() : l.word();
       if (present.count(lowerstring(word)) == 0)
         candidates.push_back({std::uint64_t(l.freq) + (f ? f->freq : 0), word});
@@ -231,22 +236,41 @@ bool TBigWordPred::Save()
   return ok;
 }
 
+namespace {
+// The leaf of a word in any case; a spelling with a capital becomes the
+// leaf's own (Anna learned as anna at a sentence start, then inside one).
+template <class Leaf> Leaf& learnedleaf(std::vector<Leaf>& leaves, const AnsiString& word)
+{
+  const AnsiString low = lowerstring(word);
+  const AnsiString key = mdict.transduce(word);
+  auto first = std::lower_bound(leaves.begin(), leaves.end(), key,
+                                [](const Leaf& l, const AnsiString& k) { return l.key() < k; });
+  for (auto i = first; i != leaves.end() && i->key() == key; ++i)
+    if (lowerstring(i->word()) == low) {
+      if (word != low && i->word() != word)
+        i->id = static_cast<decltype(i->id)>(mdict.findoradd(word));
+      return *i;
+    }
+  return getleaf<Leaf>(leaves, word);
+}
+} // namespace
+
 void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2,
                 unsigned n)
 {
   T3gmarkov::Tatom& atom = table.getatom(w0, w1);
-  addsaturated(getleaf<Tleaf16>(atom.leaves, w2).freq, n);
+  addsaturated(learnedleaf(atom.leaves, w2).freq, n);
 }
 
 void addbigram(T2gmarkov& table, const AnsiString& w0, const AnsiString& w1, unsigned n)
 {
   T2gmarkov::Tatom& atom = table.getatom(w0);
-  addsaturated(getleaf<Tleaf16>(atom.leaves, w1).freq, n);
+  addsaturated(learnedleaf(atom.leaves, w1).freq, n);
 }
 
 void addunigram(T1gmarkov& table, const AnsiString& w, unsigned n)
 {
-  addsaturated(table.getleaf(w).freq, n);
+  addsaturated(learnedleaf(table.leaves, w).freq, n);
 }
 
 void TBigWordPred::Train(const AnsiString& text, unsigned pos)
@@ -255,13 +279,22 @@ void TBigWordPred::Train(const AnsiString& text, unsigned pos)
   Bigwordpred::getkeys(text, pos, keys, 3);
   for (AnsiString& k : keys)
     k = lowerstring(k);
+  // The contexts are lower-case; the word learned keeps the case it was
+  // typed in inside a sentence. At the start of a text or a sentence a
+  // capital says nothing about the word, so it is learned in lower case.
+  AnsiString learned = keys.empty() ? AnsiString() : keys.back();
+  if (keys.size() >= 2 && keys[keys.size() - 2] != ".") {
+    const AnsiString typed = Bigwordpred::newestword(text, pos);
+    if (lowerstring(typed) == learned)
+      learned = typed;
+  }
   while (!keys.empty()) {
     if (keys.size() >= 3)
-      addtrigram(F3guser, keys[0], keys[1], keys[2], 1);
+      addtrigram(F3guser, keys[0], keys[1], learned, 1);
     else if (keys.size() == 2)
-      addbigram(F2guser, keys[0], keys[1], 1);
+      addbigram(F2guser, keys[0], learned, 1);
     else
-      addunigram(F1guser, keys[0], 1);
+      addunigram(F1guser, learned, 1);
     keys.erase(keys.begin());
   }
 }
@@ -314,19 +347,23 @@ void TBigWordPred::mergecontexts(const std::vector<AnsiString>& keys, const Ansi
 template <class Visit>
 void TBigWordPred::visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const
 {
+  static const T3gmarkov::Tatom noatom3;
+  static const T2gmarkov::Tatom noatom2;
   const AnsiString newest = keys.empty() ? AnsiString() : keys.back();
   if (!keys.empty()) {
     const AnsiString older = keys.size() == 2 ? keys[0] : AnsiString(".");
-    if (const T3gmarkov::Tatom* a = F3guser.findatom(older, newest))
-      visit(all(a->leaves));
-    if (const Tstaticbranch3* b = F3gfactory.findatom(older, newest))
-      visit(F3gfactory.leavesof(*b));
+    const T3gmarkov::Tatom* a = F3guser.findatom(older, newest);
+    const Tstaticbranch3* b = F3gfactory.findatom(older, newest);
+    if (a || b)
+      visit(all((a ? a : &noatom3)->leaves),
+            b ? F3gfactory.leavesof(*b) : std::span<const Tshortleaf>());
   }
   const AnsiString context = keys.empty() ? AnsiString(".") : newest;
-  if (const T2gmarkov::Tatom* a = F2guser.findatom(context))
-    visit(all(a->leaves));
-  if (const Tstaticbranch* b = F2gfactory.findatom(context))
-    visit(F2gfactory.leavesof(*b));
+  const T2gmarkov::Tatom* a = F2guser.findatom(context);
+  const Tstaticbranch* b = F2gfactory.findatom(context);
+  if (a || b)
+    visit(all((a ? a : &noatom2)->leaves),
+          b ? F2gfactory.leavesof(*b) : std::span<const Tleaf16>());
 }
 
 void TBigWordPred::getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
@@ -374,12 +411,17 @@ void TBigWordPred::getletterpreds(const std::vector<AnsiString>& keys, const Ans
     lumivox::logLanguageError("TBigWordPred::getletterpreds - more than two context words");
     return;
   }
-  auto count = [&](auto leaves) {
+  // At each level the user's counts add to the shipped ones, as for words:
+  // a word written once does not push the language's common letters aside.
+  auto count = [&](auto user, auto shipped) {
     Tcounts counts;
-    if (pattern.empty())
-      countfirstletters(leaves, counts);
-    else
-      countnextletters(leaves, pattern, counts);
+    if (pattern.empty()) {
+      countfirstletters(user, counts);
+      countfirstletters(shipped, counts);
+    } else {
+      countnextletters(user, pattern, counts);
+      countnextletters(shipped, pattern, counts);
+    }
     lettersbycount(letters, counts);
   };
   visitcontexts(keys, count);

@@ -41,7 +41,8 @@ public:
   void clear();
 
   // Learns the word before the word at pos under every context of up to two
-  // words before it.
+  // words before it: the contexts in lower case, the word in the case it was
+  // typed in inside a sentence (lower case at a sentence start).
   void Train(const AnsiString& text, unsigned pos);
   // Appends likely words until result holds n: after the two words before the
   // caret, then after one, then single words; at each level the user's counts
@@ -49,7 +50,8 @@ public:
   // and a capital first letter capitalises every entry of result.
   void Predict(const AnsiString& text, unsigned pos, std::vector<AnsiString>& result, unsigned n,
                unsigned minlength);
-  // Appends likely next letters (each once) from the same n-gram contexts.
+  // Appends likely next letters (each once) from the same n-gram contexts,
+  // the user's counts added to the shipped ones at each.
   void PredictLetters(const AnsiString& text, unsigned pos, AnsiString& letters);
 
   void getpreds(const std::vector<AnsiString>& keys, const AnsiString& pattern,
@@ -69,9 +71,9 @@ private:
   AnsiString factoryprefix() const;
   AnsiString userprefix() const;
   void buildfrequent(unsigned minlength);
-  // Hands visit the leaves of each context the back-off asks, in its order:
-  // the two words before (user, shipped), then the one word before (user,
-  // shipped). No word before counts as a sentence start (".").
+  // Hands visit the user's and the shipped leaves of each context the
+  // back-off asks, in its order: the two words before, then the one word
+  // before. No word before counts as a sentence start (".").
   template <class Visit>
   void visitcontexts(const std::vector<AnsiString>& keys, Visit&& visit) const;
   // The word back-off over the same contexts, each level the user's and the
@@ -98,7 +100,8 @@ private:
 };
 
 // The counting of Train: the leaf of the newest word under its context gains
-// n, stopping at the largest count the table holds.
+// n, stopping at the largest count the table holds. A word has one leaf
+// whatever its case; a spelling with a capital becomes that leaf's.
 void addtrigram(T3gmarkov& table, const AnsiString& w0, const AnsiString& w1, const AnsiString& w2,
                 unsigned n);
 void addbigram(T2gmarkov& table, const AnsiString& w0, const AnsiString& w1, unsigned n);

@@ -149,16 +149,35 @@ bool isword(const AnsiString& token)
   return !containsdigit(token);
 }
 
+namespace {
+// The position before the word being typed at pos: the word being typed is
+// never a key.
+unsigned beforecaretword(const AnsiString& text, unsigned pos)
+{
+  if (pos > text.size())
+    pos = static_cast<unsigned>(text.size());
+  unsigned start = 0, end = 0;
+  wordatcaret(text, pos, start, end);
+  return start <= pos ? start - 1 : pos;
+}
+} // namespace
+
+AnsiString newestword(const AnsiString& text, unsigned pos)
+{
+  pos = beforecaretword(text, pos);
+  AnsiString token;
+  while (parse_back(text, pos, token)) {
+    if (!isword(token))
+      continue;
+    return chars().issentenceend(token[0]) ? AnsiString() : token;
+  }
+  return AnsiString();
+}
+
 void getkeys(const AnsiString& text, unsigned pos, std::vector<AnsiString>& keys, unsigned maxkeys)
 {
   keys.clear();
-  if (pos > text.size())
-    pos = static_cast<unsigned>(text.size());
-  // The word being typed is never a key.
-  unsigned start = 0, end = 0;
-  wordatcaret(text, pos, start, end);
-  if (start <= pos)
-    pos = start - 1;
+  pos = beforecaretword(text, pos);
   AnsiString token;
   while (parse_back(text, pos, token)) {
     if (!isword(token))

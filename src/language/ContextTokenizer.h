@@ -49,6 +49,9 @@ bool isword(const AnsiString& token);
 // The context keys before the word at pos, oldest first, at most maxkeys;
 // a sentence end ends the context as its oldest key ".". keys is emptied first.
 void getkeys(const AnsiString& text, unsigned pos, std::vector<AnsiString>& keys, unsigned maxkeys);
+// The newest of those keys as it was typed, its case kept; empty when it is
+// a sentence end or there is none.
+AnsiString newestword(const AnsiString& text, unsigned pos);
 // The word being typed at pos as the pattern (patternatcaret) and up to two
 // keys. The pattern keeps its case.
 void splitcontext(const AnsiString& text, unsigned& pos, std::vector<AnsiString>& keys,

@@ -183,10 +183,11 @@ TEST_F(TBigWordPred, LettersComeFromTheSameContextsInBackOffOrder)
 {
   train("I love this ");
   train("I love that ", 2);
-  // user (i, love): that 2 -> a, this 1 -> i; shipped (i, love): th adds
-  // nothing, there -> e, thing -> i; user love: nothing new; shipped love: thus -> u.
-  EXPECT_EQ(letters("I love th"), "aieu");
-  EXPECT_EQ(letters("I love th", "e"), "eaiu");
+  // (i, love), the user's counts added to the shipped ones: i = this 1 +
+  // thing 3, a = that 2, e = there 1 (th adds nothing); then love: thus -> u.
+  // What the user wrote twice does not push the shipped thing's i aside.
+  EXPECT_EQ(letters("I love th"), "iaeu");
+  EXPECT_EQ(letters("I love th", "e"), "eiau");
   // Without a pattern: the first letters of the words after the context.
   EXPECT_EQ(letters("the cat "), "osmd");
 }

@@ -70,10 +70,12 @@ bool unsignedLess(const AnsiString& a, const AnsiString& b)
 
 class LanguageFolder : public ::testing::Test {
 protected:
+  // The small texts here have every word count, each seen once or twice;
+  // minTexts shows the leaving out of rare words.
   void build(const std::vector<AnsiString>& units, const std::vector<AnsiString>& words = {},
-             std::uint32_t trigramIdLimit = 0x10000)
+             std::uint32_t trigramIdLimit = 0x10000, std::uint32_t minTexts = 1)
   {
-    LanguageModelBuilder b(trigramIdLimit);
+    LanguageModelBuilder b(trigramIdLimit, minTexts);
     for (const AnsiString& u : units)
       b.addText(u);
     for (const AnsiString& w : words)
@@ -214,6 +216,60 @@ TEST_F(LanguageFolder, WordsAreOfferedInTheCaseTheyHaveInsideASentence)
   EXPECT_TRUE(contains(predict(wp, "I met "), "Anna"));
 }
 
+TEST_F(LanguageFolder, AWordOfNoListIsLearnedOnlyFromAFewSeparateTexts)
+{
+  build(
+      {
+          "h myxbl cd. H is here.",                         // one text only
+          "jkzxdjkl jkzxdjkl jkzxdjkl and jkzxdjkl again.", // often, but in one text
+          "<BenC> heh. A self-evident truth. L'uomo.",
+          "<BenC> heh. Wibble and a half-baked qzx-vvv plan. L'acqua.",
+          "<BenC> heh. The [wibble] is here. L'amore.",
+          "Wibble, said the cat.",
+      },
+      {"h", "is", "here", "cd", "and", "again", "a", "self", "evident", "truth", "the", "half",
+       "baked", "plan", "said", "cat", "uomo", "acqua"},
+      0x10000, 3);
+  load();
+  const std::vector<AnsiString> words = dictWords(folder);
+  std::set<AnsiString> offered;
+  for (const auto& l : wp.factoryunigrams().leaves)
+    offered.insert(words[l.id]);
+  std::string data2;
+  ASSERT_TRUE(lumivox::readFile(folder / "data2.kq", data2));
+  struct Case {
+    const char* what;
+    AnsiString word;
+    bool learned;
+  } cases[] = {
+      {"seen in one text", "myxbl", false},
+      {"seen four times in one text", "jkzxdjkl", false},
+      {"a chat log's speaker in three texts", "BenC", false},
+      {"heh, in three texts", "heh", true},
+      {"in three texts, once in brackets", "wibble", true},
+      {"listed, seen once", "truth", true},
+      {"joined of listed words", "self-evident", true},
+      {"joined of listed words, seen once", "half-baked", true},
+      {"joined of a word no list holds", "qzx-vvv", false},
+      {"joined of a listed word and a part seen in three texts", "l'acqua", true},
+      {"joined of a part seen in three texts and a rare word", "l'amore", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AnsiString low = lowerstring(c.word);
+    EXPECT_EQ(offered.count(low) + offered.count(c.word) > 0, c.learned);
+    EXPECT_EQ(data2.find("\n" + low + " ") != std::string::npos || data2.rfind(low + " ", 0) == 0,
+              c.learned);
+  }
+  // Nor do they come after the word they followed.
+  for (const AnsiString& w : predict(wp, "H ")) {
+    EXPECT_NE(w, "myxbl");
+    EXPECT_NE(w, "BenC");
+  }
+  EXPECT_TRUE(contains(predict(wp, "H "), "is"));
+  EXPECT_TRUE(contains(predict(wp, "The "), "wibble"));
+}
+
 TEST_F(LanguageFolder, FrequentWordsGetTheSmallIdsAndOnlyTheyEnterThePairTable)
 {
   build({"the cat sat on the mat.", "the cat ate the fish.", "a dog saw the cat on the mat.",
@@ -346,7 +402,14 @@ TEST(CorpusText, OfferableWordsLoseTheirPunctuationAndHoldOnlyLetters)
       // As the predictor reads them: a full stop or a slash ends a word.
       {"e.g. U.S. and/or end.", {"e", "g", "U", "S", "and", "or", "end"}},
       {"rock-'n'-roll x-ray -dash- don't'", {"rock", "n", "roll", "x-ray", "dash", "don't"}},
-      {"snake_case #tag [x] a|b $HOME \xA9 na\xEFve \xC5rhus", {"na\xEFve", "\xC5rhus"}},
+      // Brackets and emphasis marks at a word's edges are not part of it;
+      // inside a word they make it none.
+      {"snake_case #tag [x] a|b $HOME \xA9 na\xEFve \xC5rhus", {"x", "na\xEFve", "\xC5rhus"}},
+      {"[chorus] _the_ `you' |rain| {x}[y] is] ~[do]",
+       {"chorus", "the", "you", "rain", "is", "do"}},
+      // A word in angle brackets is a chat log's speaker or an address.
+      {"<BenC> heh <info> <sage>: well <b>bold</b> < spaced > BenC:",
+       {"heh", "well", "bold", "b", "spaced", "BenC"}},
       {"  caf\xE9   \xE6"
        "ble\t\xF8l  ",
        {"caf\xE9",

@@ -73,6 +73,25 @@ TEST(PredictionQuality, LearningARepeatedTextRaisesTheSavings)
     // Learning never carries over into the next measurement.
     EXPECT_DOUBLE_EQ(quality.savings(twice, n, false).rate(), plain);
   }
+  const double letters = quality.letters(twice).hitAt1();
+  EXPECT_GT(quality.letters(twice, true).hitAt1(), letters);
+  EXPECT_DOUBLE_EQ(quality.letters(twice).hitAt1(), letters);
+}
+
+TEST(PredictionQuality, WhatTheUserTaughtNeverLowersTheSavingsOnTextNotSeenBefore)
+{
+  for (const char* corpus : {"english.txt", "danish.txt"}) {
+    SCOPED_TRACE(corpus);
+    HeldOut data(corpus);
+    PredictionQuality quality(data.folder);
+    const std::vector<unsigned> counts{1, 4, 8};
+    const std::vector<lumivox::SavingsResult> plain = quality.savings(data.units, counts, false);
+    const std::vector<lumivox::SavingsResult> learned = quality.savings(data.units, counts, true);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      SCOPED_TRACE(counts[i]);
+      EXPECT_GE(learned[i].rate(), plain[i].rate());
+    }
+  }
 }
 
 TEST(PredictionQuality, TheFirstLetterOfferedIsRightLessOftenThanOneOfTheFirstSix)

@@ -173,15 +173,28 @@ SavingsResult PredictionQuality::savings(const std::vector<AnsiString>& units, u
   return savings(units, std::vector<unsigned>{suggestions}, learn).front();
 }
 
-LetterResult PredictionQuality::letters(const std::vector<AnsiString>& units)
+LetterResult PredictionQuality::letters(const std::vector<AnsiString>& units, bool learn)
 {
   if (m_learned)
     reload();
+  m_learned = learn;
   const Tcharset chars;
   LetterResult r;
   AnsiString offered;
   for (const AnsiString& unit : units) {
+    // The editor's end-of-word event: each blank after a word or a
+    // punctuation mark, up to the word about to be typed.
+    std::size_t trained = 0;
+    auto trainUpTo = [&](std::size_t end) {
+      for (; learn && trained < end; ++trained)
+        if (trained > 0 && Bigwordpred::isblank(unit[trained]) &&
+            !Bigwordpred::isblank(unit[trained - 1])) {
+          const AnsiString text = unit.substr(0, trained + 1);
+          m_words.Train(text, static_cast<unsigned>(text.size()));
+        }
+    };
     for (const CorpusWord& w : corpusWords(unit)) {
+      trainUpTo(w.start);
       for (std::size_t j = 0; j < w.length; ++j) {
         const char next = unit[w.start + j];
         if (!chars.isletter(next))
@@ -197,6 +210,11 @@ LetterResult PredictionQuality::letters(const std::vector<AnsiString>& units)
             break;
           }
       }
+    }
+    trainUpTo(unit.size());
+    if (learn && !unit.empty() && !Bigwordpred::isblank(unit.back())) {
+      const AnsiString text = unit + " ";
+      m_words.Train(text, static_cast<unsigned>(text.size()));
     }
   }
   return r;

@@ -57,7 +57,9 @@ public:
   SavingsResult savings(const std::vector<AnsiString>& units, unsigned suggestions, bool learn);
   std::vector<SavingsResult> savings(const std::vector<AnsiString>& units,
                                      const std::vector<unsigned>& suggestions, bool learn);
-  LetterResult letters(const std::vector<AnsiString>& units);
+  // With learning the word model trains at every end of a word, as for the
+  // savings; the letters come from its contexts first.
+  LetterResult letters(const std::vector<AnsiString>& units, bool learn = false);
 
 private:
   void reload();

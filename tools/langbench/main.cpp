@@ -6,7 +6,7 @@
 // --units takes the first N units only. Prints the keystroke savings rate
 // for 1, 4 and 8 suggestions, without and with learning, the time per word
 // prediction, and how often the letter predictor's first letter, or one of
-// its first six, was the next letter typed.
+// its first six, was the next letter typed, without and with learning.
 #include "platform/os/Files.h"
 #include "tools/langbench/PredictionQuality.h"
 #include "tools/langbuild/CorpusText.h"
@@ -49,7 +49,10 @@ int main(int argc, char** argv)
   std::printf("word prediction: %.1f us a keystroke (%zu predictions)\n",
               plain[0].microsecondsPerPrediction(), plain[0].predictions);
   const lumivox::LetterResult letters = quality.letters(units);
-  std::printf("letters: %zu predicted, hit@1 %.1f%%, hit@6 %.1f%%\n", letters.letters,
-              100 * letters.hitAt1(), 100 * letters.hitAt6());
+  const lumivox::LetterResult learnedLetters = quality.letters(units, true);
+  std::printf("letters: %zu predicted, hit@1 %.1f%%, hit@6 %.1f%%; with learning hit@1 %.1f%%, "
+              "hit@6 %.1f%%\n",
+              letters.letters, 100 * letters.hitAt1(), 100 * letters.hitAt6(),
+              100 * learnedLetters.hitAt1(), 100 * learnedLetters.hitAt6());
   return 0;
 }

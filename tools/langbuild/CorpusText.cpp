@@ -37,6 +37,15 @@ bool acceptable(std::string_view w)
   return letter;
 }
 
+// Marks that stand at the edges of a word without being part of it: brackets
+// ([chorus], {x}), underlines and bars for emphasis (_word_, |word|), the old
+// backquote quotes (`word') and tildes. Inside a word they make it no word.
+bool glued(char c)
+{
+  return c == '[' || c == ']' || c == '{' || c == '}' || c == '_' || c == '`' || c == '|' ||
+         c == '~';
+}
+
 std::string replaceAll(std::string s, std::string_view from, std::string_view to)
 {
   for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
@@ -46,10 +55,34 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
 
 } // namespace
 
-std::vector<CorpusWord> corpusWords(const AnsiString& text)
+AnsiString withoutGluedPunctuation(const AnsiString& text)
+{
+  AnsiString out = text;
+  const std::size_t n = out.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (chars.isseparator(out[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && !chars.isseparator(out[end]))
+      ++end;
+    std::size_t a = i, b = end;
+    while (a < b && glued(out[a]))
+      out[a++] = ' ';
+    while (b > a && glued(out[b - 1]))
+      out[--b] = ' ';
+    i = end;
+  }
+  return out;
+}
+
+std::vector<CorpusWord> corpusWords(const AnsiString& original)
 {
   // The predictor's own words: runs of word bytes, joined by the apostrophes
   // and hyphens inside them.
+  const AnsiString text = withoutGluedPunctuation(original);
   std::vector<CorpusWord> out;
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -61,7 +94,10 @@ std::vector<CorpusWord> corpusWords(const AnsiString& text)
     std::size_t end = i + 1;
     while (end < n && Bigwordpred::inword(text, static_cast<unsigned>(end + 1)))
       ++end;
-    if (acceptable(std::string_view(text).substr(i, end - i)))
+    // A word in angle brackets is a label, not running text: the speaker of a
+    // chat log (<BenC> heh), an address or a tag.
+    const bool label = i > 0 && text[i - 1] == '<' && end < n && text[end] == '>';
+    if (!label && acceptable(std::string_view(text).substr(i, end - i)))
       out.push_back({i, end - i});
     i = end;
   }

@@ -21,8 +21,13 @@ struct CorpusWord {
   std::size_t length = 0;
 };
 
-// The offerable words of one unit, in text order.
+// The offerable words of one unit, in text order. Brackets, underlines and
+// the like at a word's edges are not part of it ([chorus], _the_); a word in
+// angle brackets (<nick>, <address>) is no word of the text.
 std::vector<CorpusWord> corpusWords(const AnsiString& text);
+// The text with those edge marks made blanks, byte for byte: the contexts
+// the tokenizer reads from it hold the words alone.
+AnsiString withoutGluedPunctuation(const AnsiString& text);
 // Whether a whole token (a word-list entry) is such a word.
 bool isCorpusWord(const AnsiString& token);
 

@@ -8,6 +8,7 @@
 #include "tools/langbuild/CorpusText.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -41,17 +42,32 @@ std::string crlfLines(const std::vector<std::string>& lines)
   return out;
 }
 
+// Calls f with each part of a word joined by apostrophes and hyphens (the
+// whole word when it has none).
+template <class F> void forEachPiece(const std::string& word, F&& f)
+{
+  std::size_t from = 0;
+  while (from <= word.size()) {
+    const std::size_t to = std::min(word.find_first_of("'-", from), word.size());
+    if (to > from)
+      f(word.substr(from, to - from));
+    from = to + 1;
+  }
+}
+
 } // namespace
 
-LanguageModelBuilder::LanguageModelBuilder(std::uint32_t trigramIdLimit)
-    : m_trigramIdLimit(trigramIdLimit)
+LanguageModelBuilder::LanguageModelBuilder(std::uint32_t trigramIdLimit, std::uint32_t minTexts)
+    : m_trigramIdLimit(trigramIdLimit), m_minTexts(minTexts)
 {
 }
 
-void LanguageModelBuilder::addText(const AnsiString& text)
+void LanguageModelBuilder::addText(const AnsiString& unit)
 {
   ++m_units;
+  const AnsiString text = withoutGluedPunctuation(unit);
   std::vector<AnsiString> keys;
+  std::set<std::string> seen, pieces; // the words of this unit, and their parts
   for (const CorpusWord& w : corpusWords(text)) {
     // The keys a prediction would look up with the caret at the word's start.
     Bigwordpred::getkeys(text, static_cast<unsigned>(w.start), keys, 2);
@@ -59,6 +75,13 @@ void LanguageModelBuilder::addText(const AnsiString& text)
     const AnsiString low = lowerstring(form);
     Leaf& leaf = m_leaves[low];
     ++leaf.count;
+    if (seen.insert(low).second) {
+      ++leaf.texts;
+      forEachPiece(low, [&](const std::string& piece) {
+        if (pieces.insert(piece).second)
+          ++m_pieceTexts[piece];
+      });
+    }
     // A capital after a sentence end says nothing about the word's own case.
     const bool initial = keys.empty() || keys.back() == ".";
     if (!initial)
@@ -109,11 +132,31 @@ void LanguageModelBuilder::addNotApproved(const AnsiString& word)
     m_notApproved.push_back(word);
 }
 
+bool LanguageModelBuilder::offered(const std::string& low, const Leaf& leaf) const
+{
+  if (leaf.listed || leaf.texts >= m_minTexts)
+    return true;
+  if (low.find_first_of("'-") == std::string::npos)
+    return false;
+  // A joined word whose every part is listed or common: self-evident,
+  // dell'uomo (dell is seen in many texts, only ever joined).
+  bool known = true;
+  forEachPiece(low, [&](const std::string& piece) {
+    const auto word = m_leaves.find(piece);
+    const auto seen = m_pieceTexts.find(piece);
+    known = known && ((word != m_leaves.end() && word->second.listed) ||
+                      (seen != m_pieceTexts.end() && seen->second >= m_minTexts));
+  });
+  return known;
+}
+
 std::map<std::string, std::string> LanguageModelBuilder::build() const
 {
-  // The spelling each word is offered in.
+  // The words that go into the model, and the spelling each is offered in.
   std::map<std::string, std::string> display;
   for (const auto& [low, leaf] : m_leaves) {
+    if (!offered(low, leaf))
+      continue;
     std::string best = low;
     std::uint32_t bestCount = 0;
     bool any = false;
@@ -136,8 +179,8 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
       i->second = std::max(i->second, n);
   };
   raise(".", 0);
-  for (const auto& [low, leaf] : m_leaves)
-    raise(display[low], leaf.count + (leaf.listed ? 1 : 0));
+  for (const auto& [low, spelling] : display)
+    raise(spelling, m_leaves.at(low).count + (m_leaves.at(low).listed ? 1 : 0));
   for (const auto& [w, n] : m_contextUse)
     raise(w, n);
   Ranked ranked(weight.begin(), weight.end());
@@ -151,15 +194,17 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
   auto leafId = [&](const std::string& low) { return ids.at(display.at(low)); };
 
   std::vector<ModelCount> unigrams;
-  for (const auto& [low, leaf] : m_leaves)
-    unigrams.push_back({leafId(low), leaf.count + (leaf.listed ? 1 : 0)});
+  for (const auto& [low, spelling] : display)
+    unigrams.push_back({leafId(low), m_leaves.at(low).count + (m_leaves.at(low).listed ? 1 : 0)});
 
   std::vector<BigramContext> bigrams;
   for (const auto& [context, next] : m_bigrams) {
     BigramContext c{ids.at(context), {}};
     for (const auto& [low, n] : next)
-      c.next.push_back({leafId(low), n});
-    bigrams.push_back(std::move(c));
+      if (display.count(low) != 0)
+        c.next.push_back({leafId(low), n});
+    if (!c.next.empty())
+      bigrams.push_back(std::move(c));
   }
 
   std::vector<TrigramContext> trigrams;
@@ -169,6 +214,8 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
       continue;
     TrigramContext c{id1, id2, {}};
     for (const auto& [low, n] : next) {
+      if (display.count(low) == 0)
+        continue;
       const std::uint32_t id = leafId(low);
       if (id < m_trigramIdLimit)
         c.next.push_back({id, n});
@@ -190,6 +237,8 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
     letters.setcharset(m_alphabet);
   std::map<std::uint32_t, std::uint32_t> quads; // c1 c2 c3 next as bytes -> count
   for (const auto& [form, n] : m_letterWords) {
+    if (display.count(lowerstring(form)) == 0)
+      continue; // a word the model leaves out teaches no letters either
     const std::string s = " " + form;
     for (std::size_t i = 1; i < s.size(); ++i) {
       const int k = letters.index(s[i]);
@@ -277,9 +326,9 @@ std::map<std::string, std::string> LanguageModelBuilder::build() const
   // The language component's dictionary: every offered word, lower-cased
   // and in its own case, numbered from 4 up (0 to 3 are the component's).
   std::map<std::string, int> factory;
-  for (const auto& [low, leaf] : m_leaves) {
+  for (const auto& [low, spelling] : display) {
     factory.emplace(low, 0);
-    factory.emplace(display[low], 0);
+    factory.emplace(spelling, 0);
   }
   std::string data2;
   int index = 4;
