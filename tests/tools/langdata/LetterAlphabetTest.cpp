@@ -27,7 +27,9 @@ TEST(LetterAlphabet, IsWrittenForThePredictorAndGivesThePreviewItsOwnLetters)
       lumivox::corpusToAnsi(" abcdefghijklmnopqrstuvwxyzäöåABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÅ");
   lumivox::LanguageModelBuilder Builder;
   Builder.setLetterAlphabet(Alphabet);
-  Builder.addText(lumivox::corpusToAnsi("Äiti ääni öljy sää. Tämä on hyvä päivä, äläkä mökötä."));
+  // Three times: a word of no list is learned only once it is seen in a few texts.
+  for (int k = 0; k < 3; ++k)
+    Builder.addText(lumivox::corpusToAnsi("Äiti ääni öljy sää. Tämä on hyvä päivä, äläkä mökötä."));
   const auto Files = Builder.build();
   ASSERT_EQ(Files.count("charset.txt"), 1u);
   EXPECT_EQ(Files.at("charset.txt"), Alphabet + "\r\n");
@@ -41,7 +43,8 @@ TEST(LetterAlphabet, IsWrittenForThePredictorAndGivesThePreviewItsOwnLetters)
         << "a letter the alphabet lacks: " << int(static_cast<unsigned char>(c));
 
   lumivox::LanguageModelBuilder Plain;
-  Plain.addText(lumivox::corpusToAnsi("Tämä on hyvä päivä ja mökki on pieni."));
+  for (int k = 0; k < 3; ++k)
+    Plain.addText(lumivox::corpusToAnsi("Tämä on hyvä päivä ja mökki on pieni."));
   EXPECT_EQ(Plain.build().count("charset.txt"), 0u) << "the default alphabet needs no file";
 }
 
