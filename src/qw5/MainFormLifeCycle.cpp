@@ -315,7 +315,8 @@ void TMainForm::buildTimers()
   Bf_Timer = timer("Bf_Timer");
   StatisticTimer = timer("StatisticTimer");
   ChangeToScanTimer = timer("ChangeToScanTimer");
-  // The tracker's messages are read on this thread, between other work.
+  // A link whose sockets no thread watches is read on this thread, between
+  // other work; a watched one hands its reads to the loop as they come.
   m_trackerPoll = timer("TrackerPoll");
   m_trackerPoll->SetInterval(50);
   m_trackerPoll->OnTimer = [this](TObject*) {
@@ -327,7 +328,7 @@ void TMainForm::buildTimers()
 void TMainForm::setTrackerLink(lumivox::EyeTrackerLink* Link)
 {
   m_tracker = Link;
-  m_trackerPoll->SetEnabled(Link != nullptr);
+  m_trackerPoll->SetEnabled(Link != nullptr && !Link->watching());
 }
 
 // ---- Life cycle --------------------------------------------------------------------
