@@ -98,19 +98,18 @@ void StartupPointerHold::tick()
     end(true);
     return;
   }
-  if (pulledBack())
-    return;
   // Moved since the last look: onto a button (taken by its enter) or
   // elsewhere, which is where the user went on to.
-  if (!onAButton())
+  if (!pulledBack() && !onAButton())
     m_userPlace.reset();
   pullBack();
 }
 
 void StartupPointerHold::pullBack()
 {
-  if (Mouse->CursorPos() != Corner)
-    Mouse->SetCursorPos(Corner);
+  // Also when the pointer seems to be there: a window away from the corner
+  // hears nothing of a pointer moved outside it.
+  Mouse->SetCursorPos(Corner);
 }
 
 bool StartupPointerHold::pulledBack() const
