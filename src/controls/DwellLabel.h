@@ -44,8 +44,10 @@ enum class RepeatRule { PauseFirst, DwellAgain };
 // - handlers may open a modal form or free the label.
 template <class Base> class DwellLabel : public Base {
 public:
-  // No finer than a frame of a 60 Hz screen: a finer step costs work no one sees.
-  static constexpr int MinDwellStepMs = 16;
+  // Coarser than a frame of a 60 Hz screen: a finer step costs a repaint no
+  // one sees, and a 40 Hz bar still runs smoothly (a 750 ms answer of a gaze
+  // dialog takes 30 steps, not 100).
+  static constexpr int MinDwellStepMs = 25;
 
   DwellLabel(TComponent* AOwner, RepeatRule Rule);
 

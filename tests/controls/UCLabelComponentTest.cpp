@@ -31,7 +31,7 @@ TEST(TUCLabelComponent, PressesWhenTheDwellTimeHasPassedAndStepsNoFinerThanAFram
 {
   // The press comes at the dwell time itself, not after the steps summed up
   // (a 333 ms step once pressed after 999 ms, 100 steps of 7 ms after 700),
-  // and the bar moves at most once per 16 ms.
+  // and the bar moves at most once per MinDwellStepMs (25 ms).
   struct Case {
     const char* what;
     int pause;
@@ -43,8 +43,8 @@ TEST(TUCLabelComponent, PressesWhenTheDwellTimeHasPassedAndStepsNoFinerThanAFram
       {"25 steps of 60 ms", 1500, 25, 60},
       {"a step that truncates", 1000, 7, 143},
       {"one step", 400, 1, 400},
-      {"a gaze dialog's 100 steps", 750, 100, 16},
-      {"a dwell shorter than its steps", 50, 100, 16},
+      {"a gaze dialog's 100 steps", 750, 100, 25},
+      {"a dwell shorter than its steps", 50, 100, 25},
       {"no steps counts as one", 400, 0, 400},
   };
   for (const Case& c : cases) {
@@ -69,7 +69,8 @@ TEST(TUCLabelComponent, PressesWhenTheDwellTimeHasPassedAndStepsNoFinerThanAFram
       if (firstMoveAt == 0)
         firstMoveAt = at;
       else
-        EXPECT_GE(at - lastMoveAt, 16) << "the bar moved at " << at << " ms";
+        EXPECT_GE(at - lastMoveAt, TUCLabelComponent::MinDwellStepMs)
+            << "the bar moved at " << at << " ms";
       lastStep = button->stepCount();
       lastMoveAt = at;
     }
