@@ -2,7 +2,6 @@
 
 #include "controls/UCLabelLog.h"
 #include "platform/os/Clock.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 
 #include <algorithm>
@@ -177,7 +176,7 @@ template <class Base> void DwellLabel<Base>::mouseLeave()
   UCLabelLog("Mouseleave");
   if (FAccumulateDwellTime && FDwellTimer && FDwellTimer->Enabled()) {
     // The visit counts up to the leave, not only to its last step.
-    const std::int64_t Now = Application->clock().nowUs();
+    const std::int64_t Now = processClock().nowUs();
     FDwellDoneUs += Now - FDwellCountedUs;
     FDwellCountedUs = Now;
   }
@@ -220,7 +219,7 @@ template <class Base> void DwellLabel<Base>::resumeDwell()
 {
   // Counting starts now: a pause before (the double dwell's, a visit away)
   // is no dwell time.
-  FDwellCountedUs = Application->clock().nowUs();
+  FDwellCountedUs = processClock().nowUs();
   armDwellTimer();
 }
 
@@ -245,7 +244,7 @@ template <class Base> void DwellLabel<Base>::dwellTick()
   // but nobody can see what it would press.
   const bool Inside = this->Showing() && CursorInLabel(this);
   ClickWasDwell = false;
-  const std::int64_t Now = Application->clock().nowUs();
+  const std::int64_t Now = processClock().nowUs();
   if (!Inside) {
     FDwellCountedUs = Now; // time away from the label is no dwell time
     armDwellTimer();

@@ -98,6 +98,12 @@ void StartupPointerHold::tick()
     end(true);
     return;
   }
+  // A dialog came up (a click, the tracker): the user is answering it, so the
+  // pointer is left to them, and no place under the dialog is gone back to.
+  if (Application->modalDepth() > 0) {
+    end(false);
+    return;
+  }
   // Moved since the last look: onto a button (taken by its enter) or
   // elsewhere, which is where the user went on to.
   if (!pulledBack() && !onAButton())

@@ -17,7 +17,8 @@ namespace lumivox::qw5 {
 // meanwhile: the grid paints and the pointer is read, but a button the pointer
 // comes onto starts no dwell and the pointer goes back to the corner. Where the
 // user last went onto a button and stayed, the pointer goes back when the hold
-// ends, and that button's dwell starts.
+// ends, and that button's dwell starts. A dialog shown meanwhile ends the
+// hold at once, with no going back.
 class StartupPointerHold : public TComponent {
 public:
   using Buttons = std::array<TUCLabelComponent*, 12>;

@@ -600,6 +600,38 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
   }
 }
 
+TEST(TMainForm, ADialogShownDuringTheStartupHoldEndsItWithNoGoingBack)
+{
+  // The pointer is left to a user answering a dialog, and nothing the user
+  // went to before is gone back to: it could lie under the dialog's answers.
+  Desk desk;
+  lumivox::test::Pressing p(desk);
+  for (int s : {0, 1})
+    for (int k = 0; k < 12; ++k)
+      states[s][k] = lumivox::test::stateButton(1, u"Cell");
+  p.show();
+  ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+  desk.moveTo(1000, 740);
+  FirstActivationDone = false;
+  p.form->FormActivate(p.form);
+  desk.moveTo(p.form->UCLabel[5]); // the user goes onto a button, and is pulled back
+  desk.advance(500);
+  ASSERT_EQ(Mouse->CursorPos(), Point(0, 0));
+  TPoint Answering;
+  desk.answerNextModal([&](TForm& f) {
+    desk.moveTo(MessageForm->YesLabel);
+    Answering = Mouse->CursorPos();
+    desk.advance(100);
+    EXPECT_EQ(Mouse->CursorPos(), Answering) << "pulled away from the dialog";
+    f.ModalResult = mrOk;
+  });
+  p.form->ShowDwellMessageButton(u"A message", u"OK");
+  EXPECT_FALSE(p.form->m_pointerHold->holding());
+  desk.advance(4000);
+  EXPECT_EQ(Mouse->CursorPos(), Answering) << "the pointer was put back";
+  EXPECT_EQ(ClickCount, 0);
+}
+
 TEST(TMainForm, TheStartupHoldPaintsTheGridAndTheProgramCanBeClosedDuringIt)
 {
   Desk desk;
