@@ -1,6 +1,7 @@
 #include "controls/DwellLabel.h"
 
 #include "controls/UCLabelLog.h"
+#include "platform/os/Clock.h"
 #include "platform/vcl/Timer.h"
 
 #include <algorithm>
@@ -173,6 +174,12 @@ template <class Base> void DwellLabel<Base>::mouseLeave()
   if (FStudyTimer)
     FStudyTimer->SetEnabled(false);
   UCLabelLog("Mouseleave");
+  if (FAccumulateDwellTime && FDwellTimer && FDwellTimer->Enabled()) {
+    // The visit counts up to the leave, not only to its last step.
+    const std::int64_t Now = processClock().nowUs();
+    FDwellDoneUs += Now - FDwellCountedUs;
+    FDwellCountedUs = Now;
+  }
   if (EyeDwell) {
     if (!FAccumulateDwellTime)
       hideBar();
@@ -186,6 +193,7 @@ template <class Base> void DwellLabel<Base>::mouseLeave()
   if (!FAccumulateDwellTime) {
     freeBar();
     FStep = 0;
+    FDwellDoneUs = 0;
   }
 }
 
@@ -193,19 +201,41 @@ template <class Base> void DwellLabel<Base>::mouseLeave()
 
 template <class Base> void DwellLabel<Base>::setuppbandtimer()
 {
-  if (!FAccumulateDwellTime)
+  if (!FAccumulateDwellTime) {
     FStep = 0;
+    FDwellDoneUs = 0;
+  }
+  FDwellPauseMs = EyePauseToClick;
   DrawBar(FStep);
   if (!FDwellTimer) {
     FDwellTimer = newStoppedTimer(this);
     FDwellTimer->OnTimer = [this](TObject*) { dwellTick(); };
   }
-  FDwellTimer->SetEnabled(true);
-  // A step of at least 1 ms: a dwell shorter than its steps (50 ms on a
-  // 100-step answer) must still end in a press, or a user who only dwells
-  // could never answer.
-  FDwellTimer->SetInterval(std::max(1, EyePauseToClick / steps()));
+  resumeDwell();
   UCLabelLog("Setuppbandtimer: enable internalTimer");
+}
+
+template <class Base> void DwellLabel<Base>::resumeDwell()
+{
+  // Counting starts now: a pause before (the double dwell's, a visit away)
+  // is no dwell time.
+  FDwellCountedUs = processClock().nowUs();
+  armDwellTimer();
+}
+
+template <class Base> void DwellLabel<Base>::armDwellTimer()
+{
+  const std::int64_t PauseUs = std::int64_t{std::max(FDwellPauseMs, 0)} * 1000;
+  const std::int64_t StepUs =
+      std::max<std::int64_t>(std::int64_t{MinDwellStepMs} * 1000, PauseUs / steps());
+  // The next step mark of the dwell time, or the press when it is nearer.
+  const std::int64_t ToStep = StepUs - FDwellDoneUs % StepUs;
+  const std::int64_t Wait = std::min(ToStep, PauseUs - FDwellDoneUs);
+  const int WaitMs = static_cast<int>(std::max<std::int64_t>(1, (Wait + 999) / 1000));
+  // A full interval from now, also when it is the same length as the last.
+  FDwellTimer->SetEnabled(false);
+  FDwellTimer->SetInterval(WaitMs);
+  FDwellTimer->SetEnabled(true);
 }
 
 template <class Base> void DwellLabel<Base>::dwellTick()
@@ -214,12 +244,23 @@ template <class Base> void DwellLabel<Base>::dwellTick()
   // but nobody can see what it would press.
   const bool Inside = this->Showing() && CursorInLabel(this);
   ClickWasDwell = false;
-  if (!Inside)
+  const std::int64_t Now = processClock().nowUs();
+  if (!Inside) {
+    FDwellCountedUs = Now; // time away from the label is no dwell time
+    armDwellTimer();
     return;
-  ++FStep;
+  }
+  FDwellDoneUs += Now - FDwellCountedUs;
+  FDwellCountedUs = Now;
+  const std::int64_t PauseUs = std::int64_t{std::max(FDwellPauseMs, 0)} * 1000;
+  FStep = FDwellDoneUs >= PauseUs
+              ? steps()
+              : static_cast<int>(FDwellDoneUs * steps() / std::max<std::int64_t>(PauseUs, 1));
   DrawBar(FStep);
-  if (FStep < steps())
+  if (FDwellDoneUs < PauseUs) {
+    armDwellTimer();
     return;
+  }
   FDwellTimer->SetEnabled(false);
   hideBar();
   ClickWasDwell = true;
@@ -253,6 +294,7 @@ template <class Base> void DwellLabel<Base>::stopDwell()
   if (!FAccumulateDwellTime) {
     freeBar();
     FStep = 0;
+    FDwellDoneUs = 0;
   }
 }
 
@@ -291,7 +333,7 @@ template <class Base> void DwellLabel<Base>::doubleDwellTick()
     return;
   HighlightOn();
   if (EyeDwell && EyeRepeat && FDwellTimer)
-    FDwellTimer->SetEnabled(true);
+    resumeDwell(); // the pause was no dwell time: the next press is one whole dwell away
   if (!fire(OnDoubleDwell))
     return;
   FDoubleDwellTimer->SetEnabled(false);
@@ -324,6 +366,7 @@ template <class Base> void DwellLabel<Base>::Click()
 template <class Base> void DwellLabel<Base>::ResetAfterClick()
 {
   FStep = 0;
+  FDwellDoneUs = 0;
   freeBar();
 }
 

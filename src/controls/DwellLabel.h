@@ -3,6 +3,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TntStdCtrls.h"
 
+#include <cstdint>
 #include <memory>
 
 class TTimer;
@@ -19,9 +20,9 @@ enum class RepeatRule { PauseFirst, DwellAgain };
 
 // The dwell behaviour both gaze labels share, over the label they derive
 // from (8-bit or Unicode). While the pointer rests on the label a bar on the
-// label's parent shrinks (or grows) one step per EyePauseToClick /
-// EyeStepsOnBar ms; at the last step the label raises its click exactly as a
-// mouse click does. Behind the transparent label lies a background rectangle
+// label's parent shrinks (or grows) in EyeStepsOnBar steps over
+// EyePauseToClick ms; when that time has passed on the clock the label raises
+// its click exactly as a mouse click does. Behind the transparent label lies a background rectangle
 // in the label's Color with a BorderColor frame; the bar lies between the two.
 //
 // Callers may rely on:
@@ -32,7 +33,10 @@ enum class RepeatRule { PauseFirst, DwellAgain };
 //   OnMouseLeave never fire; OnEnter, OnLeave and OnStudy are the label's own;
 // - a hidden label never completes a dwell, even when the pointer still lies
 //   over where it was;
-// - a step takes at least 1 ms, and EyeStepsOnBar below 1 counts as 1;
+// - the press comes EyePauseToClick ms after the dwell began, as the clock
+//   measures it (time with the label hidden does not count); the bar moves at
+//   most once per MinDwellStepMs, however many steps it has, and
+//   EyeStepsOnBar below 1 counts as 1;
 // - a dwell starts only when the pointer comes in from outside: a label that
 //   appears, moves or is uncovered under a resting pointer (a dialog closed
 //   over it), or that was told WaitForNewEntry, waits until the pointer has
@@ -40,6 +44,11 @@ enum class RepeatRule { PauseFirst, DwellAgain };
 // - handlers may open a modal form or free the label.
 template <class Base> class DwellLabel : public Base {
 public:
+  // Coarser than a frame of a 60 Hz screen: a finer step costs a repaint no
+  // one sees, and a 40 Hz bar still runs smoothly (a 750 ms answer of a gaze
+  // dialog takes 30 steps, not 100).
+  static constexpr int MinDwellStepMs = 25;
+
   DwellLabel(TComponent* AOwner, RepeatRule Rule);
 
   // ---- Dwell --------------------------------------------------------------------
@@ -55,7 +64,7 @@ public:
   // True: the bar starts at the label's size and shrinks; false: it grows.
   void SetBarAction(bool Value) { FBarAction = Value; }
   bool AccumulateDwellTime() const { return FAccumulateDwellTime; }
-  // True: leaving keeps the steps counted, so dwell time adds up over visits.
+  // True: leaving keeps the dwell time counted, so it adds up over visits.
   void SetAccumulateDwellTime(bool Value) { FAccumulateDwellTime = Value; }
   int stepCount() const { return FStep; }
 
@@ -118,6 +127,10 @@ private:
   void doubleDwellTick();
   void startDoubleDwell();
   void afterClickWithPointerOn();
+  // The dwell goes on from the time counted so far, counting from now.
+  void resumeDwell();
+  // Sets the dwell timer to the next step, or to the press if that comes first.
+  void armDwellTimer();
   void stopDwell();
   void freeBar();
   void hideBar();
@@ -132,6 +145,11 @@ private:
   bool FBarAction = true;
   bool FAccumulateDwellTime = false;
   int FStep = 0;
+  // The dwell time counted so far, and the clock when it was last counted
+  // (microseconds); FDwellPauseMs is EyePauseToClick as the dwell began.
+  std::int64_t FDwellDoneUs = 0;
+  std::int64_t FDwellCountedUs = 0;
+  int FDwellPauseMs = 0;
   // Owned by this label and placed on its parent; the parent may free them
   // first (a form frees its children), so each is reached through its life.
   TShape* FBar = nullptr;

@@ -3,11 +3,14 @@
 #include "platform/vcl/Messages.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -56,8 +59,8 @@ bool peerIsSameUser(int Fd)
   return Length == sizeof Credentials && Credentials.uid == getuid();
 }
 
-EyeTrackerLink::EyeTrackerLink(const std::filesystem::path& Folder, Receiver OnMessage)
-    : m_folder(Folder), m_onMessage(std::move(OnMessage))
+EyeTrackerLink::EyeTrackerLink(const std::filesystem::path& Folder, Receiver OnMessage, Waker Wake)
+    : m_folder(Folder), m_onMessage(std::move(OnMessage)), m_waker(std::move(Wake))
 {
   sockaddr_un Address{};
   if (!fillAddress(socketPath(), Address)) {
@@ -79,10 +82,19 @@ EyeTrackerLink::EyeTrackerLink(const std::filesystem::path& Folder, Receiver OnM
     return;
   }
   m_listenFd = Fd;
+  if (m_waker) {
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd >= 0) {
+      m_watched = {m_listenFd};
+      m_watcher = std::thread([this] { watch(); });
+    }
+  }
 }
 
 EyeTrackerLink::~EyeTrackerLink()
 {
+  stopWatching();
+  m_alive.reset();
   for (auto& [Handle, P] : m_peers)
     ::close(P.fd);
   if (m_listenFd >= 0) {
@@ -95,6 +107,7 @@ HWND EyeTrackerLink::add(int Fd)
 {
   const std::uintptr_t Handle = m_nextHandle++;
   m_peers[Handle].fd = Fd;
+  rearm(false);
   return reinterpret_cast<HWND>(Handle);
 }
 
@@ -105,6 +118,88 @@ void EyeTrackerLink::drop(HWND Handle)
     return;
   ::close(It->second.fd);
   m_peers.erase(It);
+  rearm(false);
+}
+
+void EyeTrackerLink::stopWatching()
+{
+  if (!m_watcher.joinable())
+    return;
+  {
+    const std::lock_guard<std::mutex> Lock(m_mutex);
+    m_stop = true;
+  }
+  m_polled.notify_all();
+  const std::uint64_t One = 1;
+  [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &One, sizeof One);
+  m_watcher.join();
+  ::close(m_wakeFd);
+  m_wakeFd = -1;
+}
+
+void EyeTrackerLink::rearm(bool Polled)
+{
+  if (!m_watcher.joinable())
+    return;
+  std::vector<int> Fds;
+  if (m_listenFd >= 0)
+    Fds.push_back(m_listenFd);
+  for (const auto& [Handle, P] : m_peers)
+    Fds.push_back(P.fd);
+  {
+    const std::lock_guard<std::mutex> Lock(m_mutex);
+    m_watched = std::move(Fds);
+    if (Polled)
+      m_handedOver = false;
+  }
+  if (Polled) {
+    m_polled.notify_all();
+  } else {
+    // The watcher may be waiting on a socket just closed: it looks again.
+    const std::uint64_t One = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &One, sizeof One);
+  }
+}
+
+void EyeTrackerLink::watch()
+{
+  for (;;) {
+    std::vector<pollfd> Fds;
+    {
+      std::unique_lock<std::mutex> Lock(m_mutex);
+      // One hand-over at a time: what it has not read yet would wake us at once.
+      m_polled.wait(Lock, [this] { return m_stop || !m_handedOver; });
+      if (m_stop)
+        return;
+      for (int Fd : m_watched)
+        Fds.push_back(pollfd{Fd, POLLIN, 0});
+    }
+    Fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+    const int n = ::poll(Fds.data(), Fds.size(), -1);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return; // nothing sensible to wait on
+    }
+    if (Fds.back().revents) {
+      std::uint64_t Count = 0;
+      [[maybe_unused]] const ssize_t r = ::read(m_wakeFd, &Count, sizeof Count);
+    }
+    const bool Ready =
+        std::any_of(Fds.begin(), Fds.end() - 1, [](const pollfd& P) { return P.revents != 0; });
+    if (!Ready)
+      continue; // woken to stop or to take a new set of sockets
+    {
+      const std::lock_guard<std::mutex> Lock(m_mutex);
+      if (m_stop)
+        return;
+      m_handedOver = true;
+    }
+    m_waker([this, Alive = m_aliveWeak] {
+      if (!Alive.expired())
+        poll();
+    });
+  }
 }
 
 HWND EyeTrackerLink::FindWindow(const std::string& Title)
@@ -201,6 +296,7 @@ void EyeTrackerLink::poll()
         m_onMessage(reinterpret_cast<HWND>(Handle), Msg, WParam, LParam);
     }
   }
+  rearm(true);
 }
 
 } // namespace lumivox

@@ -29,6 +29,7 @@
 #include "qw5/EyeTrackerLink.h"
 #include "qw5/GazeMessageBoxes.h"
 #include "qw5/QwUnitFiles.h"
+#include "qw5/StartupPointerHold.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailListView.h"
 #include "qw5/speech/SpeechArea.h"
@@ -314,7 +315,8 @@ void TMainForm::buildTimers()
   Bf_Timer = timer("Bf_Timer");
   StatisticTimer = timer("StatisticTimer");
   ChangeToScanTimer = timer("ChangeToScanTimer");
-  // The tracker's messages are read on this thread, between other work.
+  // A link whose sockets no thread watches is read on this thread, between
+  // other work; a watched one hands its reads to the loop as they come.
   m_trackerPoll = timer("TrackerPoll");
   m_trackerPoll->SetInterval(50);
   m_trackerPoll->OnTimer = [this](TObject*) {
@@ -326,7 +328,7 @@ void TMainForm::buildTimers()
 void TMainForm::setTrackerLink(lumivox::EyeTrackerLink* Link)
 {
   m_tracker = Link;
-  m_trackerPoll->SetEnabled(Link != nullptr);
+  m_trackerPoll->SetEnabled(Link != nullptr && !Link->watching());
 }
 
 // ---- Life cycle --------------------------------------------------------------------
@@ -641,53 +643,10 @@ void TMainForm::FormActivate(TObject*)
 
 void TMainForm::parkPointer()
 {
-  // Held in the corner for about four seconds, messages waiting, so that no
-  // button is dwelt on while the user finds the screen.
-  const TPoint Corner = Point(0, 0);
-  // A button the user already stands on is one the user went to.
-  std::optional<TPoint> UserPlace;
-  for (TUCLabelComponent* B : UCLabel)
-    if (Application->hoverControl() == B)
-      UserPlace = Mouse->CursorPos();
-  const std::uint32_t Start = GetTickCount();
-  while (GetTickCount() - Start <= 3000) {
-    Mouse->SetCursorPos(Corner);
-    Sleep(5);
-  }
-  // The moves the user made meanwhile come now, each followed by the pull
-  // back to the corner: a button the user went to would be left at once and
-  // take no dwell until the pointer went away and came back. Where the user
-  // last went onto a button and stayed, the pointer goes back, and that
-  // button's dwell starts. The pull back shows as a move to the corner, or
-  // to the window's nearest point when the corner is outside the window.
-  const TPoint Origin = ClientOrigin();
-  const TPoint Nearest = Point(std::max(Corner.X, Origin.X), std::max(Corner.Y, Origin.Y));
-  const auto pulledBack = [Corner, Nearest] {
-    const TPoint P = Mouse->CursorPos();
-    return P == Corner || P == Nearest;
-  };
-  std::vector<std::pair<TNotifyEvent, TNotifyEvent>> Handlers;
-  for (TUCLabelComponent* B : UCLabel) {
-    Handlers.emplace_back(B->OnEnter, B->OnLeave);
-    B->OnEnter = [&UserPlace, Was = B->OnEnter](TObject* S) {
-      UserPlace = Mouse->CursorPos();
-      if (Was)
-        Was(S);
-    };
-    B->OnLeave = [&UserPlace, &pulledBack, Was = B->OnLeave](TObject* S) {
-      if (!pulledBack())
-        UserPlace.reset(); // the user went on elsewhere
-      if (Was)
-        Was(S);
-    };
-  }
-  Application->ProcessMessages();
-  for (std::size_t k = 0; k < UCLabel.size(); ++k) {
-    UCLabel[k]->OnEnter = Handlers[k].first;
-    UCLabel[k]->OnLeave = Handlers[k].second;
-  }
-  if (UserPlace && pulledBack())
-    Mouse->SetCursorPos(*UserPlace);
+  // Held by a timer: the grid paints and input is read meanwhile.
+  if (!m_pointerHold)
+    m_pointerHold = new lumivox::qw5::StartupPointerHold(this, [this] { return ClientOrigin(); });
+  m_pointerHold->start(UCLabel);
 }
 
 namespace {
@@ -700,6 +659,8 @@ constexpr int ClosingProblemShownMs = 6000;
 
 void TMainForm::FormClose(TObject*, TCloseAction&)
 {
+  if (m_pointerHold)
+    m_pointerHold->end(false); // closing: the pointer stays where it is
   for (TTimer* T : {WWWLinkScanTimer, WWWScrollTimer, EyeNavigateTimer, EyeNaviDwellTimer,
                     LayoutScanTimer, Bf_Timer, StatisticTimer})
     T->SetEnabled(false);

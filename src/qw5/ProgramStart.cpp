@@ -73,9 +73,12 @@ bool startProgram(TApplication& App, RunningProgram& Running)
   if (std::optional<std::filesystem::path> Folder = userRuntimeDir()) {
     TMainForm* Main = MainForm;
     Running.tracker = std::make_unique<EyeTrackerLink>(
-        *Folder, [Main](HWND, UINT Msg, WPARAM WParam, LPARAM LParam) {
+        *Folder,
+        [Main](HWND, UINT Msg, WPARAM WParam, LPARAM LParam) {
           PostMessage(Main->Handle(), Msg, WParam, LParam);
-        });
+        },
+        // The tracker's messages are read as they come, on the loop's thread.
+        [Inbox = App.inbox()](std::function<void()> Work) { Inbox->post(std::move(Work)); });
     MainForm->setTrackerLink(Running.tracker.get());
   }
 

@@ -55,6 +55,7 @@ class ApplicationsArea;
 class WebArea;
 class ExperimentArea;
 class DasherArea;
+class StartupPointerHold;
 } // namespace lumivox::qw5
 
 // Messages exchanged with the outside eye-tracker program.
@@ -300,8 +301,10 @@ public:
   void reportSoundDevice();
   void FormActivate(TObject* Sender);
   // The start-up's hold of the pointer in the screen's corner; after it the
-  // pointer goes back to a button the user went to meanwhile.
+  // pointer goes back to a button the user went to meanwhile. It returns at
+  // once: the hold runs on a timer with the message loop.
   void parkPointer();
+  lumivox::qw5::StartupPointerHold* m_pointerHold = nullptr;
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
   void FormResize(TObject* Sender);

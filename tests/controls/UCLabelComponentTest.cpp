@@ -27,20 +27,24 @@ TUCLabelComponent* dwellButton(Desk& desk, int pauseMs, int steps)
 
 } // namespace
 
-TEST(TUCLabelComponent, PressesOnTheLastStepOfTheDwell)
+TEST(TUCLabelComponent, PressesWhenTheDwellTimeHasPassedAndStepsNoFinerThanAFrame)
 {
+  // The press comes at the dwell time itself, not after the steps summed up
+  // (a 333 ms step once pressed after 999 ms, 100 steps of 7 ms after 700),
+  // and the bar moves at most once per MinDwellStepMs (25 ms).
   struct Case {
     const char* what;
     int pause;
     int steps;
-    int pressAt; // ms after entry
+    int firstStepAt; // ms after entry
   } cases[] = {
-      {"a 333 ms step", 1000, 3, 999},
-      {"the grid's 150 ms step", 1500, 10, 1500},
-      {"25 steps of 60 ms", 1500, 25, 1500},
-      {"a step that truncates", 1000, 7, 994},
+      {"a step that does not divide the dwell", 1000, 3, 334},
+      {"the grid's 150 ms step", 1500, 10, 150},
+      {"25 steps of 60 ms", 1500, 25, 60},
+      {"a step that truncates", 1000, 7, 143},
       {"one step", 400, 1, 400},
-      {"a dwell shorter than its steps", 50, 100, 100},
+      {"a gaze dialog's 100 steps", 750, 100, 25},
+      {"a dwell shorter than its steps", 50, 100, 25},
       {"no steps counts as one", 400, 0, 400},
   };
   for (const Case& c : cases) {
@@ -55,11 +59,27 @@ TEST(TUCLabelComponent, PressesOnTheLastStepOfTheDwell)
       wasDwell = button->ClickWasDwell;
     };
     desk.moveTo(button);
-    desk.advance(c.pressAt - 1);
+    int lastStep = button->stepCount();
+    int lastMoveAt = 0;
+    int firstMoveAt = 0;
+    for (int at = 1; at < c.pause; ++at) {
+      desk.advance(1);
+      if (button->stepCount() == lastStep)
+        continue;
+      if (firstMoveAt == 0)
+        firstMoveAt = at;
+      else
+        EXPECT_GE(at - lastMoveAt, TUCLabelComponent::MinDwellStepMs)
+            << "the bar moved at " << at << " ms";
+      lastStep = button->stepCount();
+      lastMoveAt = at;
+    }
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(button->stepCount(), std::max(c.steps, 1) - 1);
+    if (c.steps > 1) {
+      EXPECT_EQ(firstMoveAt, c.firstStepAt);
+    }
     desk.advance(1);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 1) << "pressed at the dwell time";
     EXPECT_TRUE(wasDwell);
     desk.advance(5 * c.pause);
     EXPECT_EQ(clicks, 1) << "one press per visit without EyeRepeat";
@@ -279,6 +299,45 @@ TEST(TUCLabelComponent, WithEyeRepeatPressesAgainAfterThePauseAndOneMoreDwell)
   EXPECT_EQ(pressedAt, (std::vector<std::int64_t>{1000, 2500, 4000}));
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "click", "enter", "double dwell", "click",
                                               "enter", "double dwell", "click"}));
+}
+
+TEST(TUCLabelComponent, EachRepeatIsAWholeDwellFromTheEndOfItsPause)
+{
+  // The pause before a repeat is no dwell time, also when the loop was held
+  // up during it and the pause ended late: the repeat's dwell counts from
+  // when the pause ended, not from the press before it.
+  struct Case {
+    const char* what;
+    int pause;
+    int steps;
+    int heldUpMs; // the loop is blocked this long in the middle of each pause
+    std::vector<std::int64_t> pressedAt;
+  } cases[] = {
+      {"a gaze dialog's dwell", 750, 100, 0, {750, 2000, 3250}},
+      {"the loop held up during the pause", 750, 100, 300, {750, 2050, 3350}},
+      {"the grid's steps", 1500, 10, 0, {1500, 3500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GazeFolder folder;
+    Desk desk;
+    auto* button = dwellButton(desk, c.pause, c.steps);
+    button->EyeRepeat = true;
+    button->SetBreakTimeForDoubleDwell(500);
+    std::vector<std::int64_t> pressedAt;
+    const std::int64_t start = desk.clock().nowMs();
+    button->OnClick = [&](TObject*) { pressedAt.push_back(desk.clock().nowMs() - start); };
+    desk.moveTo(button);
+    while (desk.clock().nowMs() - start < c.pressedAt.back()) {
+      const std::size_t presses = pressedAt.size();
+      desk.advance(1);
+      if (c.heldUpMs && pressedAt.size() > presses) {
+        desk.advance(250);
+        desk.stall(c.heldUpMs);
+      }
+    }
+    EXPECT_EQ(pressedAt, c.pressedAt);
+  }
 }
 
 TEST(TUCLabelComponent, AHiddenButtonNeverFinishesADwell)

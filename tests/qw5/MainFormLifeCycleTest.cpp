@@ -1,4 +1,5 @@
 #include "qw5/QwUnit.h"
+#include "qw5/StartupPointerHold.h"
 
 #include "PressTestSupport.h"
 #include "Qw5TestSupport.h"
@@ -10,6 +11,7 @@
 #include "controls/YNform.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/os/Audio.h"
+#include "platform/vcl/Compositor.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -350,6 +352,7 @@ TEST(TMainForm, TheFirstActivationShowsTheStartStateAndLaterOnesDoNothing)
   EXPECT_EQ(CurrentStateId, 3);
   EXPECT_EQ(CurrentWindowType, wsINPUT);
   EXPECT_EQ(s.form->UCLabel[5]->Caption(), u"Back");
+  desk.advance(lumivox::qw5::StartupPointerHold::HoldMs); // past the start's hold of the pointer
   // A press on the button goes to its next state; a new activation does not
   // bring the start state back.
   desk.click(s.form->UCLabel[5]);
@@ -518,16 +521,6 @@ TEST(TMainForm, StartupStartsTheTimersOfTheControlType)
 
 namespace {
 
-// A pointer move as the window gets it from the screen.
-lumivox::backend::InputEvent pointerAt(TPoint P)
-{
-  lumivox::backend::InputEvent E;
-  E.kind = lumivox::backend::InputKind::PointerMove;
-  E.x = P.X;
-  E.y = P.Y;
-  return E;
-}
-
 TPoint middleOf(const TControl* C)
 {
   return C->ClientToScreen(Point(C->Width() / 2, C->Height() / 2));
@@ -537,9 +530,9 @@ TPoint middleOf(const TControl* C)
 
 TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
 {
-  // The user's moves while the pointer is held in the corner wait, each
-  // followed by the pull back to the corner (0, 0); a window away from the
-  // corner sees that as a move to its own nearest point.
+  // The hold runs with the message loop: each move the user makes is read at
+  // once and pulled back to the corner (0, 0), and no button the user rests on
+  // meanwhile presses, however long the user stays.
   struct Case {
     const char* what;
     int before;             // the grid button the pointer is on as the hold begins, -1 none
@@ -551,6 +544,7 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
       {"onto a button: its dwell starts", -1, {5}, 5, false},
       {"the last of two buttons", -1, {5, 6}, 6, false},
       {"off the window: nothing", -1, {-1}, -1, false},
+      {"onto a button, then off the window", -1, {5, -1}, -1, false},
       {"a window away from the corner", -1, {2}, 2, true},
       {"on a button as the hold begins", 7, {}, 7, true},
       {"and from there off the window", 7, {-1}, -1, true},
@@ -573,16 +567,26 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
       desk.moveTo(1000, 740); // off the window
     else
       desk.moveTo(p.form->UCLabel[static_cast<std::size_t>(c.before)]);
-    for (int k : c.moves) {
-      desk.screen().push(pointerAt(k < 0 ? Point(1010, 750)
-                                         : middleOf(p.form->UCLabel[static_cast<std::size_t>(k)])));
-      desk.screen().push(pointerAt(c.awayFromTheCorner ? p.form->ClientOrigin() : Point(0, 0)));
-    }
     FirstActivationDone = false;
-    const std::uint32_t Before = GetTickCount();
+    const std::int64_t Start = desk.clock().nowMs();
     p.form->FormActivate(p.form);
-    EXPECT_GE(GetTickCount() - Before, 3000u) << "the hold was cut short";
+    EXPECT_EQ(desk.clock().nowMs(), Start) << "the activation waited";
+    desk.round();
+    EXPECT_EQ(Mouse->CursorPos(), Point(0, 0)) << "held in the corner";
+    for (int k : c.moves) {
+      // The user goes there and stays longer than a dwell.
+      const TPoint To =
+          k < 0 ? Point(1010, 750) : middleOf(p.form->UCLabel[static_cast<std::size_t>(k)]);
+      desk.moveTo(To.X, To.Y);
+      desk.advance(lumivox::qw5::StartupPointerHold::PullBackMs);
+      EXPECT_EQ(Mouse->CursorPos(), Point(0, 0)) << "the move was not read and pulled back";
+      desk.advance(900);
+    }
+    desk.advance(static_cast<int>(Start + 3000 - desk.clock().nowMs()) - 1);
     EXPECT_EQ(ClickCount, 0) << "pressed during the hold";
+    EXPECT_EQ(Mouse->CursorPos(), Point(0, 0));
+    desk.advance(1);
+    EXPECT_FALSE(p.form->m_pointerHold->holding()) << "the hold lasts 3 s";
     desk.advance(850);
     if (c.pressed < 0) {
       for (const TUCLabelComponent* B : p.form->UCLabel)
@@ -594,4 +598,70 @@ TEST(TMainForm, AfterTheStartupHoldThePointerGoesBackToTheButtonTheUserWentTo)
     EXPECT_EQ(ClickCount, 1);
     EXPECT_EQ(CurrentStateId, 1);
   }
+}
+
+TEST(TMainForm, ADialogShownDuringTheStartupHoldEndsItWithNoGoingBack)
+{
+  // The pointer is left to a user answering a dialog, and nothing the user
+  // went to before is gone back to: it could lie under the dialog's answers.
+  Desk desk;
+  lumivox::test::Pressing p(desk);
+  for (int s : {0, 1})
+    for (int k = 0; k < 12; ++k)
+      states[s][k] = lumivox::test::stateButton(1, u"Cell");
+  p.show();
+  ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+  desk.moveTo(1000, 740);
+  FirstActivationDone = false;
+  p.form->FormActivate(p.form);
+  desk.moveTo(p.form->UCLabel[5]); // the user goes onto a button, and is pulled back
+  desk.advance(500);
+  ASSERT_EQ(Mouse->CursorPos(), Point(0, 0));
+  TPoint Answering;
+  desk.answerNextModal([&](TForm& f) {
+    desk.moveTo(MessageForm->YesLabel);
+    Answering = Mouse->CursorPos();
+    desk.advance(100);
+    EXPECT_EQ(Mouse->CursorPos(), Answering) << "pulled away from the dialog";
+    f.ModalResult = mrOk;
+  });
+  p.form->ShowDwellMessageButton(u"A message", u"OK");
+  EXPECT_FALSE(p.form->m_pointerHold->holding());
+  desk.advance(4000);
+  EXPECT_EQ(Mouse->CursorPos(), Answering) << "the pointer was put back";
+  EXPECT_EQ(ClickCount, 0);
+}
+
+TEST(TMainForm, TheStartupHoldPaintsTheGridAndTheProgramCanBeClosedDuringIt)
+{
+  Desk desk;
+  lumivox::test::Pressing p(desk);
+  for (int s : {0, 1})
+    for (int k = 0; k < 12; ++k)
+      states[s][k] = lumivox::test::stateButton(1, u"Cell");
+  p.show();
+  ASSERT_TRUE(p.form->PerformEvent(eCONTROLTYPE, "", 1, -1));
+  desk.moveTo(p.form->UCLabel[4]);
+  FirstActivationDone = false;
+  p.form->FormActivate(p.form);
+  desk.advance(500);
+  ASSERT_TRUE(p.form->m_pointerHold->holding());
+  // The grid is painted while the pointer is held.
+  const int Painted = desk.app().compositor().paints(*p.form);
+  p.form->UCLabel[2]->SetCaption(u"Changed");
+  desk.advance(40);
+  EXPECT_GT(desk.app().compositor().paints(*p.form), Painted);
+  // A click is the user's own: it presses, held pointer or not.
+  desk.click(p.form->UCLabel[6]);
+  EXPECT_EQ(ClickCount, 1);
+  EXPECT_EQ(CurrentStateId, 1);
+  desk.advance(40);
+  ASSERT_EQ(Mouse->CursorPos(), Point(0, 0));
+  // Closed during the hold: it ends, and the pointer is not put back.
+  p.form->Close();
+  desk.advance(3000);
+  EXPECT_TRUE(desk.app().Terminated());
+  EXPECT_FALSE(p.form->m_pointerHold->holding());
+  EXPECT_EQ(Mouse->CursorPos(), Point(0, 0));
+  EXPECT_EQ(ClickCount, 1);
 }

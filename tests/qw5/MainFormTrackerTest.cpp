@@ -5,6 +5,7 @@
 #include "controls/KqEdit.h"
 #include "controls/UCLabelComponent.h"
 #include "qw5/EyeTrackerLink.h"
+#include "qw5/StartupPointerHold.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,7 @@ TEST(TMainForm, AHelloBeforeTheFirstActivationIsKeptUnansweredThenReplacedByTheL
   EXPECT_EQ(other.receive(), std::nullopt);
 
   // A mouse button going down on the window is told to the master only.
+  desk.advance(lumivox::qw5::StartupPointerHold::HoldMs); // past the start's hold of the pointer
   desk.click(w.form->UCLabel[6]);
   EXPECT_EQ(early.receive(), WM_TRACKER_MOUSEDOWN);
   EXPECT_EQ(other.receive(), std::nullopt);

@@ -7,6 +7,7 @@
 #include "controls/KqEdit.h"
 #include "controls/UCLabelComponent.h"
 #include "language/KqLanguage.h"
+#include "qw5/StartupPointerHold.h"
 #include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ public:
     form->Startup();
     form->Show();
     desk.round();
+    desk.advance(lumivox::qw5::StartupPointerHold::HoldMs); // past the start's hold of the pointer
     // Started with the mouse; the settings screen turns dwell selection on.
     desk.click(button(SettingsButton));
     desk.click(button(7));              // Dwell

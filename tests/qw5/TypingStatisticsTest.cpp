@@ -11,6 +11,7 @@
 #include "language/KqLanguage.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "qw5/StartupPointerHold.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,7 @@ struct Recording {
     form->Startup();
     form->Show();
     desk.round();
+    desk.advance(lumivox::qw5::StartupPointerHold::HoldMs); // past the start's hold of the pointer
     // Started with the mouse; the settings screen turns dwell selection on.
     desk.click(button(11));
     desk.click(button(7));

@@ -66,6 +66,9 @@ public:
   // Nothing to do: wait until input comes or timeoutMs have passed (a negative
   // timeout waits for input). The headless backend lets the clock move on.
   virtual void waitForInput(Clock& clock, int timeoutMs) = 0;
+  // Any thread may call this: a waitForInput in progress, or the next one,
+  // returns at once (the loop has work from another thread).
+  virtual void wake() {}
 
   // The pointer was moved from code; a real window moves the real pointer.
   virtual void warpPointer(int /*x*/, int /*y*/) {}

@@ -522,6 +522,15 @@ void SdlBackend::waitForInput(Clock&, int timeoutMs)
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+void SdlBackend::wake()
+{
+  // SDL's queue is safe from any thread; the event itself means nothing and
+  // is dropped when read, but it ends the wait.
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 void SdlBackend::warpPointer(int x, int y)
 {
   if (m_impl->window)

@@ -33,6 +33,7 @@ public:
 
   bool nextInput(InputEvent& event) override;
   void waitForInput(Clock& clock, int timeoutMs) override;
+  void wake() override;
 
   void warpPointer(int x, int y) override;
   void setPointerVisible(bool visible) override;

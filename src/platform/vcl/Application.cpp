@@ -57,7 +57,8 @@ lumivox::Clock* g_previousClock = nullptr;
 TApplication::TApplication(lumivox::Clock& clock, lumivox::backend::Backend& backend)
     : TComponent(nullptr), m_clock(clock), m_backend(backend),
       m_compositor(std::make_unique<lumivox::Compositor>(backend)),
-      m_screen(std::make_unique<TScreen>()), m_mouse(std::make_unique<TMouse>())
+      m_screen(std::make_unique<TScreen>()), m_mouse(std::make_unique<TMouse>()),
+      m_inbox(std::make_shared<lumivox::LoopInbox>(backend))
 {
   Application = this;
   Screen = m_screen.get();
@@ -75,6 +76,7 @@ TApplication::~TApplication()
     Components(ComponentCount() - 1)->Free();
   for (TComponent* C : std::exchange(m_released, {}))
     C->Free();
+  m_inbox->close();
   Application = nullptr;
   Screen = nullptr;
   Mouse = nullptr;
@@ -141,6 +143,8 @@ void TApplication::ProcessMessagesWaiting(int MaxWaitMs)
 
 void TApplication::waitForWork(int MaxWaitMs)
 {
+  if (m_inbox->pending())
+    return; // posted after the round looked
   int Timeout = MaxWaitMs;
   if (auto Due = nextDueUs())
     Timeout = static_cast<int>(
@@ -195,6 +199,7 @@ bool TApplication::round()
   if (!m_terminationTaken && lumivox::terminationRequested())
     takeTerminationRequest();
   bool Busy = takeInput();
+  Busy = runInboxWork() || Busy;
   Busy = deliverPosted() || Busy;
   Busy = fireTimers() || Busy;
   if (m_codeMoved) {
@@ -213,6 +218,14 @@ bool TApplication::round()
     m_backend.setPointerShape(Shape);
   }
   return Busy;
+}
+
+bool TApplication::runInboxWork()
+{
+  std::vector<std::function<void()>> Work = m_inbox->take();
+  for (const std::function<void()>& W : Work)
+    guarded(W);
+  return !Work.empty();
 }
 
 std::optional<std::int64_t> TApplication::nextDueUs() const
@@ -836,6 +849,40 @@ namespace lumivox {
 ForeignWindows setForeignWindows(ForeignWindows windows)
 {
   return std::exchange(foreign(), std::move(windows));
+}
+
+} // namespace lumivox
+
+// ---- Work from other threads -------------------------------------------------------
+
+namespace lumivox {
+
+void LoopInbox::post(std::function<void()> Work)
+{
+  const std::lock_guard<std::mutex> Lock(m_mutex);
+  if (!m_backend)
+    return; // the application is gone
+  m_work.push_back(std::move(Work));
+  m_backend->wake();
+}
+
+std::vector<std::function<void()>> LoopInbox::take()
+{
+  const std::lock_guard<std::mutex> Lock(m_mutex);
+  return std::exchange(m_work, {});
+}
+
+bool LoopInbox::pending()
+{
+  const std::lock_guard<std::mutex> Lock(m_mutex);
+  return !m_work.empty();
+}
+
+void LoopInbox::close()
+{
+  const std::lock_guard<std::mutex> Lock(m_mutex);
+  m_backend = nullptr;
+  m_work.clear();
 }
 
 } // namespace lumivox

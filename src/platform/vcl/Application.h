@@ -9,9 +9,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+class TApplication;
 class TControl;
 class TForm;
 class TTimer;
@@ -26,6 +28,27 @@ namespace backend {
 class Backend;
 struct InputEvent;
 } // namespace backend
+
+// Work handed to the GUI thread from another thread (a watcher of a socket):
+// it runs in the next round of the loop, which wakes up for it. Any thread may
+// post; once the application is gone, what is posted is dropped, so a thread
+// that outlives it does no harm.
+class LoopInbox {
+public:
+  explicit LoopInbox(backend::Backend& Backend) : m_backend(&Backend) {}
+  void post(std::function<void()> Work);
+
+private:
+  friend class ::TApplication;
+  // The GUI thread's side.
+  std::vector<std::function<void()>> take();
+  bool pending();
+  void close();
+
+  std::mutex m_mutex;
+  backend::Backend* m_backend; // null once the application is gone
+  std::vector<std::function<void()>> m_work;
+};
 
 // What a modal loop does when it has nothing to do. Without one it waits on
 // the backend; the test desk installs one that answers the form from its
@@ -97,6 +120,8 @@ public:
   // Runs one round; true when it handled input, a message or a timer. The
   // programs' loops and the test desk call it; handlers call ProcessMessages.
   bool runRound();
+  // Where other threads hand work to the loop (see LoopInbox).
+  std::shared_ptr<lumivox::LoopInbox> inbox() const { return m_inbox; }
   // When the next timer is due, in microseconds on the clock.
   std::optional<std::int64_t> nextDueUs() const;
   // What an idle modal loop does: asks the driver when one is set (the test
@@ -172,6 +197,7 @@ private:
   void mouseButton(const lumivox::backend::InputEvent& Event, bool Down);
   void key(UINT Msg, WPARAM Key);
   bool deliverPosted();
+  bool runInboxWork();
   bool fireTimers();
   void freeReleased();
   void repaint();
@@ -188,6 +214,7 @@ private:
   bool FTerminated = false;
 
   std::deque<Posted> m_posted;
+  std::shared_ptr<lumivox::LoopInbox> m_inbox;
   std::vector<TTimer*> m_timers;
   std::vector<TComponent*> m_released;
   std::vector<TForm*> m_modalStack;
