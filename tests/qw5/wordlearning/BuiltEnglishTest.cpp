@@ -6,6 +6,7 @@
 #include "platform/os/CodePage.h"
 #include "qw5/GridTestSupport.h"
 #include "qw5/PressTestSupport.h"
+#include "qw5/StartupPointerHold.h"
 #include "qw5/textentry/TextEntryValues.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST(BuiltEnglishFolder, HAndABlankByDwellOfferOnlyWordsNoNoiseOfTheCorpus)
   MainForm->Startup();
   MainForm->Show();
   desk.round();
+  desk.advance(lumivox::qw5::StartupPointerHold::HoldMs); // past the start's hold of the pointer
   ASSERT_EQ(desk.modalsShown(), 0);
 
   dwellOn(desk, kLettersGToL);
