@@ -25,6 +25,11 @@ constexpr TColor kGround = static_cast<TColor>(0x202020);
 
 } // namespace
 
+Compositor::~Compositor()
+{
+  m_backend.forgetPicture(); // the window shows from our pictures
+}
+
 void Compositor::painted(TForm& form)
 {
   ++m_paints[&form];
@@ -43,6 +48,8 @@ void Compositor::painted(TForm& form)
 void Compositor::formHidden(TForm& form)
 {
   m_paints.erase(&form);
+  if (m_host == &form)
+    m_backend.forgetPicture(); // the window may show from its picture
   m_pictures.erase(&form);
   m_shownArea = {}; // what lay under it shows again: the next frame goes whole
   if (m_host == &form)

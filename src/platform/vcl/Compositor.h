@@ -24,6 +24,9 @@ class Backend;
 class Compositor {
 public:
   explicit Compositor(backend::Backend& backend) : m_backend(backend) {}
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
 
   // The loop repainted the form: its picture is made anew and the window
   // shown with it; only the pixels that changed go to the window.
