@@ -322,8 +322,10 @@ private:
   }
 
   // Two generations each: what was not used during a whole generation goes.
-  static constexpr std::size_t kLayouts = 256;
-  static constexpr std::size_t kExtents = 4096;
+  // A generation of layouts holds about a screenful of lines (a dozen keys
+  // of up to eight lines, the editor's rows), so the cache stays small.
+  static constexpr std::size_t kLayouts = 192;
+  static constexpr std::size_t kExtents = 2048;
   std::map<int, PangoContext*> m_contexts;
   Layouts m_layouts;
   Layouts m_olderLayouts;
