@@ -64,6 +64,7 @@ public:
   }
 
   TForm& form() { return *m_form; }
+  lumivox::backend::SdlBackend& backend() { return *m_backend; }
   int paints() const { return m_app->compositor().paints(*m_form); }
 
   TKqEdit* editor = nullptr;
@@ -107,6 +108,11 @@ void BM_PressToLastFrame(benchmark::State& state)
     }
   };
   const TPoint at = pressed->ClientToScreen(Point(pressed->Width() / 2, pressed->Height() / 2));
+  // The real pointer rests on the button too: the loop looks at where it is,
+  // and the display's own enter and motion events are in before the presses.
+  s.backend().warpPointer(at.X, at.Y);
+  SDL_Delay(100);
+  s.settle();
   int frames = 0;
   for (auto _ : state) {
     const int paintsBefore = s.paints();

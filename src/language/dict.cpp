@@ -124,7 +124,7 @@ bool Tdict::Input(std::string_view text)
     lumivox::assertionFailed("TransducerBroker!=NULL", __FILE__, __LINE__);
   FKeys.reserve(FWords.size());
   for (const auto& entry : FWords)
-    FKeys.push_back({keyOf(entry.first), entry.first});
+    FKeys.push_back({keyOf(entry.first), &entry.first});
   std::stable_sort(FKeys.begin(), FKeys.end(), keyLess);
   return m_problems.empty();
 }
@@ -167,7 +167,7 @@ int Tdict::add(const AnsiString& word)
   ++FMaxIdx;
   const auto [it, inserted] = FWords.insert_or_assign(word, FMaxIdx);
   if (inserted) {
-    insertKey(word);
+    insertKey(it->first);
     ++FWordCount;
   }
   return FMaxIdx;
@@ -196,15 +196,15 @@ int Tdict::getpartialmatchingbykey(const AnsiString& text, std::vector<AnsiStrin
 {
   check(nummatches > 0, "getpartialmatchingbykey: nummatches<=0");
   check(TransducerBroker != nullptr, "getpartialmatchingbykey: TransducerBroker==NULL");
-  const Tstringandkey probe{keyOf(text), AnsiString()};
+  const Tstringandkey probe{keyOf(text), nullptr};
   int count = 0;
   for (auto it = std::lower_bound(FKeys.begin(), FKeys.end(), probe, keyLess); it != FKeys.end();
        ++it) {
     if (!beginsWithLowered(it->key, probe.key))
       break;
-    if (contains(result, it->word))
+    if (contains(result, *it->word))
       continue;
-    result.push_back(it->word);
+    result.push_back(*it->word);
     if (++count == nummatches)
       break;
   }
@@ -235,13 +235,13 @@ int Tdict::replace(const AnsiString& o, const AnsiString& n)
   if (o == n)
     return saveidx;
 
-  FWords.erase(old);
   const bool keyed = TransducerBroker != nullptr; // no broker: no key list yet
   if (keyed)
-    eraseKey(o);
+    eraseKey(o); // before the word it points at goes
+  FWords.erase(old);
   const auto [it, inserted] = FWords.insert_or_assign(n, saveidx);
   if (inserted && keyed)
-    insertKey(n);
+    insertKey(it->first);
   else
     --FWordCount; // n was there already: one word fewer
   return saveidx;
@@ -279,16 +279,17 @@ AnsiString Tdict::keyOf(const AnsiString& word) const
 
 void Tdict::insertKey(const AnsiString& word)
 {
-  Tstringandkey record{keyOf(word), word};
+  Tstringandkey record{keyOf(word), &word};
   const auto at = std::lower_bound(FKeys.begin(), FKeys.end(), record, keyLess);
   FKeys.insert(at, std::move(record));
 }
 
 void Tdict::eraseKey(const AnsiString& word)
 {
-  const Tstringandkey probe{keyOf(word), AnsiString()};
+  const Tstringandkey probe{keyOf(word), nullptr};
   auto [first, last] = std::equal_range(FKeys.begin(), FKeys.end(), probe, keyLess);
-  const auto at = std::find_if(first, last, [&](const Tstringandkey& r) { return r.word == word; });
+  const auto at =
+      std::find_if(first, last, [&](const Tstringandkey& r) { return *r.word == word; });
   if (at != last)
     FKeys.erase(at);
 }

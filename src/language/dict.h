@@ -13,9 +13,11 @@ constexpr int Ddelimiter = 1;   // a one-character delimiter
 constexpr int Dsentenceend = 2; // a one-character sentence end
 constexpr int Dnumber = 3;      // a word with a digit, or "#"
 
+// The word is the one the dictionary holds in its word map (whose entries
+// never move), not a second copy of it.
 struct Tstringandkey {
   AnsiString key;
-  AnsiString word;
+  const AnsiString* word;
 };
 
 // Words in unsigned byte order (std::string compares bytes as unsigned), so
@@ -32,6 +34,13 @@ using Tdictkeylist = std::vector<Tstringandkey>;
 // decimal index, closed by the token "#"; nothing after it is read.
 class Tdict {
 public:
+  Tdict() = default;
+  // The key list points into the word map: a copy's would point into this one's.
+  Tdict(const Tdict&) = delete;
+  Tdict& operator=(const Tdict&) = delete;
+  Tdict(Tdict&&) = default;
+  Tdict& operator=(Tdict&&) = default;
+
   // ---- File ----------------------------------------------------------------
   // Reads a dictionary file's bytes, replacing the words and keys (not the
   // word count; the maximum index starts from what setmaxidx preset). A
@@ -84,6 +93,7 @@ public:
 
 private:
   AnsiString keyOf(const AnsiString& word) const;
+  // word is the word map's own.
   void insertKey(const AnsiString& word);
   void eraseKey(const AnsiString& word);
   void problem(AnsiString message);

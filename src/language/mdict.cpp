@@ -54,20 +54,23 @@ void Tmdict::Input(std::string_view text)
   while (in.next(token)) {
     AnsiString word(token);
     keys.push_back(transduce(word));
-    words.push_back(word);
-    ids[word] = count; // a word listed twice keeps the later id
+    words.push_back(std::move(word));
+    // A word listed twice keeps the later id.
+    if (const auto known = ids.find(std::string_view(words.back())); known != ids.end())
+      ids.erase(known);
+    ids.insert(count);
     ++count;
   }
 }
 
 std::uint32_t Tmdict::findoradd(const AnsiString& word)
 {
-  auto it = ids.find(word);
+  auto it = ids.find(std::string_view(word));
   if (it != ids.end())
-    return it->second;
+    return *it;
   keys.push_back(transduce(word));
   words.push_back(word);
-  ids.emplace(word, count);
+  ids.insert(count);
   return count++;
 }
 

@@ -2,14 +2,30 @@
 #include "platform/vcl/Strings.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TTransducerBroker;
 
 using Tisdict = std::vector<AnsiString>;
-using Tsidict = std::unordered_map<AnsiString, std::uint32_t>;
+
+// The ids by their words: each id is hashed and compared as the word it
+// stands for in the word list, so a word is held once, not again as a key.
+struct TidOfWord {
+  const Tisdict* words;
+  using is_transparent = void;
+  std::size_t operator()(std::uint32_t id) const { return (*this)(std::string_view((*words)[id])); }
+  std::size_t operator()(std::string_view word) const
+  {
+    return std::hash<std::string_view>{}(word);
+  }
+  bool operator()(std::uint32_t a, std::uint32_t b) const { return (*words)[a] == (*words)[b]; }
+  bool operator()(std::string_view a, std::uint32_t b) const { return a == (*words)[b]; }
+  bool operator()(std::uint32_t a, std::string_view b) const { return (*words)[a] == b; }
+};
+using Tsidict = std::unordered_set<std::uint32_t, TidOfWord, TidOfWord>;
 
 // The word-id dictionary of the word predictor: every word of every n-gram
 // table is stored as a dense id handed out here. Ids start with the shipped
@@ -19,6 +35,9 @@ using Tsidict = std::unordered_map<AnsiString, std::uint32_t>;
 class Tmdict {
 public:
   Tmdict() = default;
+  // The ids know their words through this one's word list.
+  Tmdict(const Tmdict&) = delete;
+  Tmdict& operator=(const Tmdict&) = delete;
 
   // Empties words, keys and ids and forgets the broker (which it never owns).
   void clear();
@@ -30,7 +49,10 @@ public:
   void Input(std::string_view text);
 
   std::uint32_t findoradd(const AnsiString& word);
-  bool exists(const AnsiString& word) const { return ids.find(word) != ids.end(); }
+  bool exists(const AnsiString& word) const
+  {
+    return ids.find(std::string_view(word)) != ids.end();
+  }
   // Copies; an id at or above count gives the empty text.
   AnsiString getword(std::uint32_t id) const { return id < count ? words[id] : AnsiString(); }
   AnsiString getkey(std::uint32_t id) const { return id < count ? keys[id] : AnsiString(); }
@@ -53,7 +75,7 @@ public:
   Tisdict words;
   Tisdict keys;
   std::vector<std::int32_t> rankv;
-  Tsidict ids;
+  Tsidict ids{0, TidOfWord{&words}, TidOfWord{&words}};
   const TTransducerBroker* TransducerBroker = nullptr;
   std::uint32_t count = 0;
 

@@ -26,7 +26,7 @@ std::vector<AnsiString> keyWords(const Tdict& d)
 {
   std::vector<AnsiString> out;
   for (const auto& r : d.keys())
-    out.push_back(r.word + "=" + r.key);
+    out.push_back(*r.word + "=" + r.key);
   return out;
 }
 

@@ -38,10 +38,13 @@ struct InputEvent {
 
 // What the one window shows, composed by the layer above.
 struct WindowPicture {
-  TRect area;                   // the window's client area on the screen
-  bool borderless = false;      // no frame of the window manager's
-  std::string title;            // UTF-8
-  const Image* image = nullptr; // the size of area; the composer's, valid during the call
+  TRect area;              // the window's client area on the screen
+  bool borderless = false; // no frame of the window manager's
+  std::string title;       // UTF-8
+  // The size of area; the composer's own, which the window shows from
+  // without copying it: it stays until the next picture, hideWindow or
+  // forgetPicture.
+  const Image* image = nullptr;
   // The window's pixels (in window coordinates) that differ from the last
   // picture shown; everything when whole (a new size or place, the first one).
   bool whole = true;
@@ -83,6 +86,8 @@ public:
   virtual void showWindow(const WindowPicture& /*picture*/) {}
   // No form is left on the screen.
   virtual void hideWindow() {}
+  // The composer's last picture goes away; the window keeps what it shows.
+  virtual void forgetPicture() {}
 };
 
 std::unique_ptr<Backend> makeHeadless(int width, int height);

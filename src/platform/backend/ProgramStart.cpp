@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <malloc.h>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,10 @@ int runInWindow(const char* programName, const std::function<void(TApplication&)
     {
       TApplication application(clock, *backend);
       createForms(application);
+      // Making the forms loads the language tables through large passing
+      // buffers; what they held goes back to the system instead of staying
+      // with the process for its whole run.
+      malloc_trim(0);
       application.Run();
     }
     return backend->screenshotFailed() ? 1 : 0;

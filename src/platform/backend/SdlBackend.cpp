@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -213,7 +214,9 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   int shownWidth = 0;
   int shownHeight = 0;
-  Image shown;   // what the window shows, composed
+  // What the window shows: the composer's picture, not a copy of it (it
+  // stays until the next one comes or the composer takes it back).
+  const Image* shown = nullptr;
   TPoint origin; // screen position of the window's client (0, 0)
   std::string title;
   std::deque<InputEvent> pending;
@@ -306,23 +309,38 @@ struct SdlBackend::Impl {
   // (the window manager resized the window) gets the part they share.
   void show(const std::vector<TRect>* damage = nullptr)
   {
-    if (!window || shown.empty())
+    if (!window)
       return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface)
       return;
+    if (!shown || shown->empty()) {
+      SDL_UpdateWindowSurface(window); // what the surface holds
+      return;
+    }
+    const Image& picture = *shown;
     const TRect bounds =
-        Bounds(0, 0, std::min(surface->w, shown.width()), std::min(surface->h, shown.height()));
+        Bounds(0, 0, std::min(surface->w, picture.width()), std::min(surface->h, picture.height()));
+    // The window's usual 32-bit layout takes the rows as they are (its
+    // unused top byte may hold the alpha).
+    const Uint32 format = surface->format->format;
+    const bool sameLayout = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     std::vector<SDL_Rect> rects;
     auto put = [&](const TRect& wanted) {
       const TRect r = IntersectRect(wanted, bounds);
       if (r.IsEmpty())
         return;
-      const std::uint32_t* from = shown.data() + std::size_t(r.Top) * shown.width() + r.Left;
+      const std::uint32_t* from = picture.data() + std::size_t(r.Top) * picture.width() + r.Left;
       auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.Top) * surface->pitch +
                  std::size_t(r.Left) * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, from, shown.strideBytes(),
-                        surface->format->format, to, surface->pitch);
+      if (sameLayout) {
+        for (int y = 0; y < r.Height(); ++y)
+          std::memcpy(to + std::size_t(y) * surface->pitch, from + std::size_t(y) * picture.width(),
+                      std::size_t(r.Width()) * 4);
+      } else {
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, from,
+                          picture.strideBytes(), format, to, surface->pitch);
+      }
       rects.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
     };
     if (SDL_MUSTLOCK(surface))
@@ -558,25 +576,24 @@ void SdlBackend::showWindow(const WindowPicture& picture)
   impl.updateTitle(picture.title);
   impl.captureNow = picture.lasting && !impl.screenshotPath.empty() && !impl.screenshotTaken;
   const Image& image = *picture.image;
-  if (picture.whole || impl.shown.width() != image.width() ||
-      impl.shown.height() != image.height()) {
-    impl.shown = image;
-    impl.show();
-  } else {
-    for (const TRect& r : picture.damage)
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::copy_n(image.data() + std::size_t(y) * image.width() + r.Left, r.Width(),
-                    impl.shown.data() + std::size_t(y) * image.width() + r.Left);
-    impl.show(&picture.damage);
-  }
+  const bool whole = picture.whole || !impl.shown || impl.shown->width() != image.width() ||
+                     impl.shown->height() != image.height();
+  impl.shown = &image;
+  impl.show(whole ? nullptr : &picture.damage);
   if (impl.screenshotTaken && impl.screenshotTakenHook)
     impl.screenshotTakenHook();
 }
 
 void SdlBackend::hideWindow()
 {
+  m_impl->shown = nullptr;
   if (m_impl->window)
     SDL_HideWindow(m_impl->window);
+}
+
+void SdlBackend::forgetPicture()
+{
+  m_impl->shown = nullptr;
 }
 
 std::string SdlBackend::videoDriver() const
@@ -624,7 +641,19 @@ int SdlBackend::windowHeight() const
 
 TColor SdlBackend::shownAt(int x, int y) const
 {
-  return m_impl->shown.at(x, y);
+  SDL_Surface* surface = m_impl->window ? SDL_GetWindowSurface(m_impl->window) : nullptr;
+  if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+    return clNone;
+  const auto* row =
+      static_cast<const std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch;
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, row + std::size_t(x) * surface->format->BytesPerPixel,
+              std::min<std::size_t>(sizeof pixel, surface->format->BytesPerPixel));
+  Uint8 r = 0;
+  Uint8 g = 0;
+  Uint8 b = 0;
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  return static_cast<TColor>(r | (g << 8) | (b << 16));
 }
 
 std::unique_ptr<SdlBackend> makeSdl()

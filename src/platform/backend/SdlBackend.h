@@ -42,6 +42,7 @@ public:
   bool showsWindow() const override { return true; }
   void showWindow(const WindowPicture& picture) override;
   void hideWindow() override;
+  void forgetPicture() override;
 
   // The name of the video driver SDL opened ("x11", "wayland", "dummy" ...).
   std::string videoDriver() const;

@@ -642,6 +642,11 @@ void TApplication::activate(TForm* Form)
     return;
   TForm* Old = Screen->FActiveForm;
   Screen->FActiveForm = Form;
+  // The focused control and the caption bar show which form is active.
+  if (Old)
+    Old->setNeedsPaint(true);
+  if (Form)
+    Form->setNeedsPaint(true);
   if (Old) {
     const auto Life = Form ? Form->lifeToken() : std::weak_ptr<const int>();
     Old->Deactivate();

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -230,6 +233,108 @@ const std::string& PdfDocument::finish()
 using lumivox::Image;
 using lumivox::TextLine;
 
+namespace {
+
+// Screen text at one resolution lays out alike on every canvas: one Pango
+// context per resolution serves them all, and what was laid out lately is
+// kept, so that a frame showing what the last one showed shapes no text
+// again. Each thread has its own (Pango objects are not shared between
+// threads).
+class ScreenText {
+public:
+  ~ScreenText()
+  {
+    dropLayouts(m_layouts);
+    dropLayouts(m_olderLayouts);
+    for (auto& [ppi, context] : m_contexts)
+      g_object_unref(context);
+  }
+
+  static ScreenText& forThread()
+  {
+    thread_local ScreenText text;
+    return text;
+  }
+
+  // The context for screen text at that resolution; ours, never the caller's.
+  PangoContext* context(int pixelsPerInch, void (*setUp)(PangoContext*, cairo_t*, int))
+  {
+    PangoContext*& context = m_contexts[pixelsPerInch];
+    if (!context) {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+      cairo_t* cr = cairo_create(surface);
+      context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+      setUp(context, cr, pixelsPerInch);
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+    }
+    return context;
+  }
+
+  // A layout kept for the key, with a reference for the caller; null when none.
+  PangoLayout* findLayout(const std::string& key)
+  {
+    if (auto it = m_layouts.find(key); it != m_layouts.end())
+      return static_cast<PangoLayout*>(g_object_ref(it->second));
+    auto it = m_olderLayouts.find(key);
+    if (it == m_olderLayouts.end())
+      return nullptr;
+    PangoLayout* layout = it->second;
+    m_olderLayouts.erase(it);
+    keepLayout(key, layout);
+    return static_cast<PangoLayout*>(g_object_ref(layout));
+  }
+  // Takes the caller's reference.
+  void keepLayout(const std::string& key, PangoLayout* layout)
+  {
+    if (m_layouts.size() >= kLayouts) {
+      dropLayouts(m_olderLayouts);
+      m_olderLayouts.swap(m_layouts);
+    }
+    m_layouts.emplace(key, layout);
+  }
+
+  const std::pair<int, int>* findExtent(const std::string& key)
+  {
+    if (auto it = m_extents.find(key); it != m_extents.end())
+      return &it->second;
+    auto it = m_olderExtents.find(key);
+    if (it == m_olderExtents.end())
+      return nullptr;
+    return &keepExtent(key, it->second);
+  }
+  const std::pair<int, int>& keepExtent(const std::string& key, std::pair<int, int> extent)
+  {
+    if (m_extents.size() >= kExtents) {
+      m_olderExtents.clear();
+      m_olderExtents.swap(m_extents);
+    }
+    return m_extents.emplace(key, extent).first->second;
+  }
+
+private:
+  using Layouts = std::unordered_map<std::string, PangoLayout*>;
+  static void dropLayouts(Layouts& layouts)
+  {
+    for (auto& [key, layout] : layouts)
+      g_object_unref(layout);
+    layouts.clear();
+  }
+
+  // Two generations each: what was not used during a whole generation goes.
+  // A generation of layouts holds about a screenful of lines (a dozen keys
+  // of up to eight lines, the editor's rows), so the cache stays small.
+  static constexpr std::size_t kLayouts = 192;
+  static constexpr std::size_t kExtents = 2048;
+  std::map<int, PangoContext*> m_contexts;
+  Layouts m_layouts;
+  Layouts m_olderLayouts;
+  std::unordered_map<std::string, std::pair<int, int>> m_extents;
+  std::unordered_map<std::string, std::pair<int, int>> m_olderExtents;
+};
+
+} // namespace
+
 // ---- TCanvas ----------------------------------------------------------------------------
 
 struct TCanvas::Impl {
@@ -239,6 +344,7 @@ struct TCanvas::Impl {
   bool ownsSurface = true;
   cairo_t* cr = nullptr;
   PangoContext* pango = nullptr;
+  bool sharedPango = false; // the thread's screen context, not ours to free
   bool clipped = false;
   TRect clip;
 
@@ -249,6 +355,8 @@ struct TCanvas::Impl {
   PangoFontDescription* description = nullptr;
   PangoLanguage* language = nullptr;
   int lineHeight = 0;
+  int pixelsPerInch = 96;
+  std::string fontKey; // what tells this font's layouts apart from others'
 
   ~Impl() { release(); }
 
@@ -258,9 +366,10 @@ struct TCanvas::Impl {
       pango_font_description_free(description);
     description = nullptr;
     haveFont = false;
-    if (pango)
+    if (pango && !sharedPango)
       g_object_unref(pango);
     pango = nullptr;
+    sharedPango = false;
     if (cr)
       cairo_destroy(cr);
     cr = nullptr;
@@ -273,19 +382,35 @@ struct TCanvas::Impl {
 
   // Screen text is grey-scale anti-aliased with whole-pixel advances, so that
   // measuring and drawing agree to the pixel; PDF text keeps exact outlines.
-  void makeContext(int pixelsPerInch, bool forScreen)
+  static void setUpContext(PangoContext* context, cairo_t* target, int pixelsPerInch,
+                           bool forScreen)
   {
-    pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    pango_cairo_context_set_resolution(pango, pixelsPerInch);
+    pango_cairo_context_set_resolution(context, pixelsPerInch);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options,
                                         forScreen ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options,
                                       forScreen ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango, options);
+    pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
-    pango_cairo_update_context(cr, pango);
+    pango_cairo_update_context(target, context);
+  }
+
+  // Screen canvases (images and the scratch) share the thread's context for
+  // their resolution: an image surface adds nothing of its own to the font
+  // options, so any one of them lays text out alike.
+  void makeContext(int ppi, bool forScreen)
+  {
+    pixelsPerInch = ppi;
+    if (forScreen) {
+      pango = ScreenText::forThread().context(
+          ppi, [](PangoContext* c, cairo_t* t, int p) { setUpContext(c, t, p, true); });
+      sharedPango = true;
+      return;
+    }
+    pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    setUpContext(pango, cr, ppi, false);
   }
 
   void bindScratch(int pixelsPerInch, bool forScreen = true)
@@ -319,12 +444,71 @@ struct TCanvas::Impl {
     pango_font_description_set_style(description, (wanted.Style & fsItalic) ? PANGO_STYLE_ITALIC
                                                                             : PANGO_STYLE_NORMAL);
     language = pango_language_from_string(languageOf(codePage));
+    char* described = pango_font_description_to_string(description);
+    fontKey = std::to_string(pixelsPerInch) + '|' + described + '|' +
+              pango_language_to_string(language) + '|' +
+              std::to_string(wanted.Style & (fsUnderline | fsStrikeOut)) + '|';
+    g_free(described);
+    if (sharedPango) {
+      if (const auto* known = ScreenText::forThread().findExtent(fontKey)) {
+        lineHeight = known->second;
+        return;
+      }
+    }
     PangoLayout* empty = pango_layout_new(pango);
     pango_layout_set_font_description(empty, description);
     PangoRectangle logical;
     pango_layout_get_extents(empty, nullptr, &logical);
     lineHeight = PANGO_PIXELS_CEIL(logical.height);
     g_object_unref(empty);
+    if (sharedPango)
+      ScreenText::forThread().keepExtent(fontKey, {0, lineHeight});
+  }
+
+  // What tells a line's layout apart: the font, the marks and the text.
+  std::string layoutKey(const std::string& utf8, const std::vector<int>& underlined) const
+  {
+    std::string key = fontKey;
+    for (int index : underlined)
+      key += std::to_string(index) + ',';
+    key += '|';
+    key += utf8;
+    return key;
+  }
+
+  // The logical width and height of a one-line layout of text, in pixels.
+  std::pair<int, int> extent(const WideString& text, const std::vector<int>& underlined)
+  {
+    std::string key;
+    if (sharedPango) {
+      key = layoutKey(lumivox::toUtf8(text), underlined);
+      if (const auto* known = ScreenText::forThread().findExtent(key))
+        return *known;
+    }
+    PangoLayout* made = layout(text, underlined);
+    PangoRectangle logical;
+    pango_layout_get_extents(made, nullptr, &logical);
+    g_object_unref(made);
+    const std::pair<int, int> result{PANGO_PIXELS_CEIL(logical.x + logical.width),
+                                     PANGO_PIXELS_CEIL(logical.height)};
+    if (sharedPango)
+      ScreenText::forThread().keepExtent(key, result);
+    return result;
+  }
+
+  // The layout to draw a line with: kept between frames on the screen. The
+  // caller unrefs it and changes nothing in it.
+  PangoLayout* drawnLayout(const WideString& text, const std::vector<int>& underlined)
+  {
+    if (!sharedPango)
+      return layout(text, underlined);
+    const std::string key = layoutKey(lumivox::toUtf8(text), underlined);
+    ScreenText& kept = ScreenText::forThread();
+    if (PangoLayout* known = kept.findLayout(key))
+      return known;
+    PangoLayout* made = layout(text, underlined);
+    kept.keepLayout(key, static_cast<PangoLayout*>(g_object_ref(made)));
+    return made;
   }
 
   // A one-line layout of text in the current font; the caller unrefs it.
@@ -900,12 +1084,9 @@ TextLine TCanvas::measureLine(WideString Text, std::vector<int> Underlined)
     line.height = FImpl->lineHeight;
     return line;
   }
-  PangoLayout* layout = FImpl->layout(line.text, line.underlined);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
-  line.width = PANGO_PIXELS_CEIL(logical.x + logical.width);
-  line.height = std::max(FImpl->lineHeight, PANGO_PIXELS_CEIL(logical.height));
+  const auto [width, height] = FImpl->extent(line.text, line.underlined);
+  line.width = width;
+  line.height = std::max(FImpl->lineHeight, height);
   return line;
 }
 
@@ -919,7 +1100,7 @@ void TCanvas::drawLine(int X, int Y, const TextLine& Line)
     return;
   FImpl->useFont(Font);
   FImpl->draw([&](cairo_t* cr) {
-    PangoLayout* layout = FImpl->layout(Line.text, Line.underlined);
+    PangoLayout* layout = FImpl->drawnLayout(Line.text, Line.underlined);
     setSource(cr, Font.Color);
     cairo_move_to(cr, X + FOrigin.X, Y + FOrigin.Y);
     pango_cairo_show_layout(cr, layout);

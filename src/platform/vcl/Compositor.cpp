@@ -25,12 +25,25 @@ constexpr TColor kGround = static_cast<TColor>(0x202020);
 
 } // namespace
 
+Compositor::~Compositor()
+{
+  m_backend.forgetPicture(); // the window shows from our pictures
+}
+
 void Compositor::painted(TForm& form)
 {
   ++m_paints[&form];
   if (!m_backend.showsWindow())
     return;
-  renderFormInto(form, m_pictures[&form]);
+  Image& picture = m_pictures[&form];
+  if (m_shownInHost && &form == m_host) {
+    // What the window shows is about to be painted over: it becomes the
+    // picture the new one is compared with, and the new one is painted into
+    // the buffer that one had. Buffers change places; no pixel is copied.
+    std::swap(picture, m_shown);
+    m_shownInHost = false;
+  }
+  renderFormInto(form, picture);
   TForm* host = pickHost();
   if (!host)
     return;
@@ -43,6 +56,10 @@ void Compositor::painted(TForm& form)
 void Compositor::formHidden(TForm& form)
 {
   m_paints.erase(&form);
+  if (m_host == &form) {
+    m_backend.forgetPicture(); // the window may show from its picture
+    m_shownInHost = false;
+  }
   m_pictures.erase(&form);
   m_shownArea = {}; // what lay under it shows again: the next frame goes whole
   if (m_host == &form)
@@ -98,18 +115,21 @@ void Compositor::show(TForm& host, bool lasting)
   if (!alone)
     compose(m_frame, picture.area, expanded);
   const Image& frame = alone ? hostPicture : m_frame;
-  picture.image = &frame;
-  picture.whole = picture.area != m_shownArea || m_shown.width() != frame.width() ||
-                  m_shown.height() != frame.height();
-  if (picture.whole) {
-    m_shown = frame;
-    m_shownArea = picture.area;
+  const Image& before = m_shownInHost ? hostPicture : m_shown;
+  picture.whole = picture.area != m_shownArea || before.width() != frame.width() ||
+                  before.height() != frame.height();
+  m_shownArea = picture.area;
+  if (!picture.whole && &before != &frame)
+    picture.damage = changedRects(before, frame);
+  // What is shown now stays where it is: the host's picture, or the composed
+  // frame moved into m_shown (m_frame is composed whole every time).
+  if (alone) {
+    m_shownInHost = true;
+    picture.image = &hostPicture;
   } else {
-    picture.damage = changedRects(m_shown, frame);
-    for (const TRect& r : picture.damage)
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::copy_n(frame.data() + std::size_t(y) * frame.width() + r.Left, r.Width(),
-                    m_shown.data() + std::size_t(y) * frame.width() + r.Left);
+    std::swap(m_shown, m_frame);
+    m_shownInHost = false;
+    picture.image = &m_shown;
   }
   if (!m_windowShown)
     picture.whole = true;

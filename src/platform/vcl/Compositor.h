@@ -24,6 +24,9 @@ class Backend;
 class Compositor {
 public:
   explicit Compositor(backend::Backend& backend) : m_backend(backend) {}
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
 
   // The loop repainted the form: its picture is made anew and the window
   // shown with it; only the pixels that changed go to the window.
@@ -47,7 +50,11 @@ private:
   // window-sized images at every frame.
   std::map<const TForm*, Image> m_pictures;
   Image m_frame; // the composed window, while other forms lie on the host
-  Image m_shown; // what the window shows, to find what a new frame changed
+  // What the window shows, to find what a new frame changed; while
+  // m_shownInHost it is the host's own picture instead, and m_shown a spare
+  // buffer the host's next picture is painted into.
+  Image m_shown;
+  bool m_shownInHost = false;
   TRect m_shownArea;
   std::map<const TForm*, int> m_paints;
   TForm* m_host = nullptr;

@@ -11,8 +11,12 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 TControl::~TControl()
 {
   FComponentState << csDestroying;
-  if (FParent)
+  if (FParent) {
+    // Where it stood shows what lies under it at the next repaint.
+    if (TForm* Form = GetParentForm(this))
+      Form->setNeedsPaint(true);
     FParent->RemoveControl(this);
+  }
   if (Application)
     Application->componentGone(this);
 }

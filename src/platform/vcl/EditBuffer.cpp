@@ -52,8 +52,9 @@ template <> int BasicEditBuffer<AnsiString>::prev(int Pos) const
 
 template <> int BasicEditBuffer<AnsiString>::insertTyped(int Pos, const AnsiString& Bytes)
 {
+  const int Tail = length() - Pos;
   m_text.insert(std::size_t(Pos), Bytes);
-  changed();
+  changed(Pos, Tail);
   return static_cast<int>(Bytes.size());
 }
 
@@ -104,8 +105,9 @@ template <> int BasicEditBuffer<WideString>::prev(int Pos) const
 template <> int BasicEditBuffer<WideString>::insertTyped(int Pos, const AnsiString& Bytes)
 {
   const WideString W = ansiToWide(Bytes);
+  const int Tail = length() - Pos;
   m_text.insert(std::size_t(Pos), W);
-  changed();
+  changed(Pos, Tail);
   return static_cast<int>(W.size());
 }
 
@@ -141,8 +143,9 @@ template <> std::string BasicEditBuffer<AnsiString>::utf8(int From, int To) cons
 template <> int BasicEditBuffer<AnsiString>::insertUtf8(int Pos, const std::string& Text)
 {
   const AnsiString A = utf8ToAnsi(Text, ansiCodePage());
+  const int Tail = length() - Pos;
   m_text.insert(std::size_t(Pos), A);
-  changed();
+  changed(Pos, Tail);
   return static_cast<int>(A.size());
 }
 
@@ -159,8 +162,9 @@ template <> std::string BasicEditBuffer<WideString>::utf8(int From, int To) cons
 template <> int BasicEditBuffer<WideString>::insertUtf8(int Pos, const std::string& Text)
 {
   const WideString W = fromUtf8(Text);
+  const int Tail = length() - Pos;
   m_text.insert(std::size_t(Pos), W);
-  changed();
+  changed(Pos, Tail);
   return static_cast<int>(W.size());
 }
 

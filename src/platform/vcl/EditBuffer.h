@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/vcl/Strings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 
 class TCanvas;
 
@@ -42,18 +42,37 @@ public:
   // Measuring and drawing a part [From, To) of the text with the canvas font.
   virtual int textWidth(TCanvas& Canvas, int From, int To) const = 0;
   virtual void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const = 0;
-  // A hash of the part [From, To), for caches keyed on a line's text.
-  virtual std::uint64_t fingerprint(int From, int To) const = 0;
-
   // Counts the changes of the text: every change made through the buffer
   // bumps it, so layouts cached on the text know when to redo themselves.
   std::uint64_t version() const { return m_version; }
 
+  // What the changes since the last takeChange() left alone: the first head
+  // and the last tail units are as they were then (head + tail never exceeds
+  // either length). A layout redoes only what lies between.
+  struct Change {
+    int head;
+    int tail;
+  };
+  Change takeChange()
+  {
+    const Change C = m_change;
+    m_change = Change{kUnchanged, kUnchanged};
+    return C;
+  }
+  static constexpr int kUnchanged = 0x3fffffff;
+
 protected:
-  void changed() { ++m_version; }
+  // A change that kept the first Head and the last Tail units of the text.
+  void changed(int Head, int Tail)
+  {
+    ++m_version;
+    m_change.head = std::min(m_change.head, Head);
+    m_change.tail = std::min(m_change.tail, Tail);
+  }
 
 private:
   std::uint64_t m_version = 0;
+  Change m_change{kUnchanged, kUnchanged};
 };
 
 template <class S> class BasicEditBuffer final : public EditBuffer {
@@ -62,18 +81,30 @@ public:
   // The only ways to change the text, so that each change is counted.
   void assign(const S& Value)
   {
+    // Most whole-text changes touch one place: what both texts share at
+    // either end is kept.
+    const std::size_t Shorter = std::min(m_text.size(), Value.size());
+    std::size_t Head = 0;
+    while (Head < Shorter && m_text[Head] == Value[Head])
+      ++Head;
+    std::size_t Tail = 0;
+    while (Tail < Shorter - Head &&
+           m_text[m_text.size() - 1 - Tail] == Value[Value.size() - 1 - Tail])
+      ++Tail;
     m_text = Value;
-    changed();
+    changed(static_cast<int>(Head), static_cast<int>(Tail));
   }
   void replace(int Pos, int Count, const S& Value)
   {
+    const int Tail = length() - Pos - Count;
     m_text.replace(std::size_t(Pos), std::size_t(Count), Value);
-    changed();
+    changed(Pos, Tail);
   }
   void insert(int Pos, const S& Value)
   {
+    const int Tail = length() - Pos;
     m_text.insert(std::size_t(Pos), Value);
-    changed();
+    changed(Pos, Tail);
   }
 
   int length() const override { return static_cast<int>(m_text.size()); }
@@ -90,8 +121,9 @@ public:
   }
   void erase(int Pos, int Count) override
   {
+    const int Tail = length() - Pos - Count;
     m_text.erase(std::size_t(Pos), std::size_t(Count));
-    changed();
+    changed(Pos, Tail);
   }
   int insertTyped(int Pos, const AnsiString& Bytes) override;
   int typedLength(const AnsiString& Bytes) const override;
@@ -100,15 +132,6 @@ public:
   int utf8Length(const std::string& Text) const override;
   int textWidth(TCanvas& Canvas, int From, int To) const override;
   void textOut(TCanvas& Canvas, int X, int Y, int From, int To) const override;
-  std::uint64_t fingerprint(int From, int To) const override
-  {
-    std::uint64_t H = 1469598103934665603ULL;
-    for (int i = From; i < To; ++i)
-      H = (H ^ static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(
-                   m_text[std::size_t(i)]))) *
-          1099511628211ULL;
-    return H ^ static_cast<std::uint64_t>(To - From);
-  }
 
 private:
   S m_text;

@@ -176,10 +176,15 @@ void TForm::SetActiveControl(TWinControl* Control)
   TWinControl* Old = FActiveControl;
   FActiveControl = Control;
   const auto OldLife = Old ? Old->lifeToken() : std::weak_ptr<const int>();
-  if (Old && !OldLife.expired())
+  // Both look different focused: an edit's caret, a button's focus mark.
+  if (Old && !OldLife.expired()) {
+    Old->Invalidate();
     Old->DoExit();
-  if (Control && FActiveControl == Control)
+  }
+  if (Control && FActiveControl == Control) {
+    Control->Invalidate();
     Control->DoEnter();
+  }
 }
 
 bool TForm::Active() const

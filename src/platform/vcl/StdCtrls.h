@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // The standard controls: labels, buttons, check boxes and radio buttons,
@@ -347,8 +346,7 @@ private:
   int m_scrollX = 0;
   bool m_selecting = false;
   std::vector<Row> m_rows;
-  // The wrap of each line by its content, so an edit re-wraps its line only.
-  std::unordered_map<std::uint64_t, std::vector<int>> m_lineCuts;
+  int m_rowsLength = 0; // the text's length when m_rows was made
   std::uint64_t m_rowsVersion = 0;
   int m_rowsWidth = -1;
   TFont m_rowsFont;

@@ -212,6 +212,57 @@ int TCustomEdit::lineOfPos(int Pos) const
 
 // ---- Rows ---------------------------------------------------------------------------
 
+namespace {
+
+// Where the row that starts at From ends in the line that ends at To: after
+// the blanks behind its last whole word, or inside a word wider than W; To
+// when the rest fits (blanks at its end may hang over). Each row measures
+// only its own words, never the rest of the line. What it reads ends with the
+// word that overflows, so a row is known again once the text before that
+// word's end is.
+int rowEnd(const lumivox::EditBuffer& B, TCanvas& M, int From, int To, int W)
+{
+  if (W <= 0)
+    return To;
+  int Cut = -1;
+  int Q = From;
+  bool Over = false;
+  while (Q < To) {
+    int WordEnd = Q;
+    while (WordEnd < To && !B.isBlank(WordEnd))
+      WordEnd = B.next(WordEnd);
+    if (WordEnd > Q && B.textWidth(M, From, WordEnd) > W) {
+      Over = true;
+      break;
+    }
+    int After = WordEnd;
+    while (After < To && B.isBlank(After))
+      After = B.next(After);
+    Cut = After;
+    Q = After;
+    if (WordEnd == Q && After == WordEnd)
+      break;
+  }
+  if (!Over || Cut >= To)
+    return To;
+  if (Cut <= From) {
+    Cut = B.next(From);
+    while (Cut < To && B.textWidth(M, From, B.next(Cut)) <= W)
+      Cut = B.next(Cut);
+  }
+  return Cut;
+}
+
+int lineEndFrom(const lumivox::EditBuffer& B, int P)
+{
+  const int N = B.length();
+  while (P < N && !B.isLineBreak(P))
+    ++P;
+  return P;
+}
+
+} // namespace
+
 const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
 {
   const bool Wrap = multiLine() && wraps();
@@ -219,93 +270,85 @@ const std::vector<TCustomEdit::Row>& TCustomEdit::rows()
   const std::uint64_t Version = FBuffer->version();
   if (m_rowsValid && Version == m_rowsVersion && W == m_rowsWidth && Font() == m_rowsFont)
     return m_rows;
-  if (W != m_rowsWidth || !(Font() == m_rowsFont))
-    m_lineCuts.clear();
+  const lumivox::EditBuffer& B = *FBuffer;
+  const int N = B.length();
+  const lumivox::EditBuffer::Change Change = FBuffer->takeChange();
+  const bool Known = m_rowsValid && W == m_rowsWidth && Font() == m_rowsFont && multiLine();
+  const int OldLength = m_rowsLength;
   m_rowsValid = true;
   m_rowsVersion = Version;
   m_rowsWidth = W;
   m_rowsFont = Font();
-  m_rows.clear();
-  TCanvas M;
-  M.Font = Font();
-  const lumivox::EditBuffer& B = *FBuffer;
-  const int N = B.length();
-  // Cuts [From, To) into rows no wider than W, breaking after the blanks that
-  // end a word; a word wider than the box is cut between characters.
-  std::unordered_map<std::uint64_t, std::vector<int>> Cuts;
-  auto wrap = [&](int From, int To) {
-    // A line seen before wraps as it did (cuts are kept relative to its start).
-    const std::uint64_t Key = B.fingerprint(From, To);
-    auto Known = Cuts.find(Key);
-    if (Known == Cuts.end())
-      if (const auto Before = m_lineCuts.find(Key); Before != m_lineCuts.end())
-        Known = Cuts.emplace(Key, Before->second).first;
-    if (Known != Cuts.end()) {
-      int Start = From;
-      for (int Cut : Known->second) {
-        m_rows.push_back(Row{Start, From + Cut});
-        Start = From + Cut;
-      }
-      m_rows.push_back(Row{Start, To});
-      return;
-    }
-    std::vector<int>& Made = Cuts[Key];
-    const int LineStart = From;
-    // Each row measures only its own words, never the rest of the line: a
-    // long paragraph wraps in time linear in its length.
-    while (W > 0 && From < To) {
-      int Cut = -1;
-      int Q = From;
-      bool Over = false;
-      while (Q < To) {
-        int WordEnd = Q;
-        while (WordEnd < To && !B.isBlank(WordEnd))
-          WordEnd = B.next(WordEnd);
-        if (WordEnd > Q && B.textWidth(M, From, WordEnd) > W) {
-          Over = true;
-          break;
-        }
-        int After = WordEnd;
-        while (After < To && B.isBlank(After))
-          After = B.next(After);
-        Cut = After;
-        Q = After;
-        if (WordEnd == Q && After == WordEnd)
-          break;
-      }
-      if (!Over)
-        break; // the rest fits (blanks at its end may hang over)
-      if (Cut <= From || Cut >= To) {
-        if (Cut >= To)
-          break;
-        Cut = B.next(From);
-        while (Cut < To && B.textWidth(M, From, B.next(Cut)) <= W)
-          Cut = B.next(Cut);
-      }
-      m_rows.push_back(Row{From, Cut});
-      Made.push_back(Cut - LineStart);
-      From = Cut;
-    }
-    m_rows.push_back(Row{From, To});
-  };
-  int P = 0;
-  while (true) {
-    int End = P;
-    while (End < N && !B.isLineBreak(End))
-      ++End;
-    if (multiLine())
-      wrap(P, End);
-    else
-      m_rows.push_back(Row{0, N});
-    if (End >= N || !multiLine())
-      break;
-    P = B.next(End);
-    if (P >= N) {
-      m_rows.push_back(Row{N, N}); // the empty line after a final break
-      break;
+  m_rowsLength = N;
+  if (!multiLine()) {
+    m_rows.assign(1, Row{0, N});
+    return m_rows;
+  }
+  std::vector<Row> Old;
+  Old.swap(m_rows);
+  // The rows before the change stay as long as what they read is untouched:
+  // back from the row holding the change's first unit over every row whose
+  // last-read word (the one at the next row's start) reaches it.
+  std::size_t First = 0;
+  int Head = 0;
+  const int Tail = Known ? std::min({Change.tail, N, OldLength}) : 0;
+  if (Known && !Old.empty()) {
+    Head = std::min({Change.head, N, OldLength});
+    Head = B.prev(B.snap(Head)); // a two-byte character or a CR LF may straddle it
+    First =
+        static_cast<std::size_t>(std::upper_bound(Old.begin(), Old.end(), Head,
+                                                  [](int P, const Row& X) { return P < X.start; }) -
+                                 Old.begin());
+    First = First > 0 ? First - 1 : 0;
+    while (First > 0) {
+      const int S = Old[First].start;
+      if (S == 0 || B.isLineBreak(S - 1))
+        break; // a line's first row: the one before ends another line
+      int E = S;
+      while (E < Head && !B.isBlank(E))
+        E = B.next(E);
+      if (E < Head)
+        break;
+      --First;
     }
   }
-  m_lineCuts = std::move(Cuts);
+  m_rows.assign(Old.begin(), Old.begin() + static_cast<std::ptrdiff_t>(First));
+  const int Delta = N - OldLength;
+  // From a row start in the untouched end on, the old rows hold again,
+  // moved by what the change added or took away.
+  auto rejoin = [&](int P) {
+    if (!Known || P < N - Tail)
+      return false;
+    const auto It = std::lower_bound(Old.begin() + static_cast<std::ptrdiff_t>(First), Old.end(),
+                                     P - Delta, [](const Row& X, int V) { return X.start < V; });
+    if (It == Old.end() || It->start != P - Delta)
+      return false;
+    for (auto R = It; R != Old.end(); ++R)
+      m_rows.push_back(Row{R->start + Delta, R->end + Delta});
+    return true;
+  };
+  TCanvas M;
+  M.Font = Font();
+  int P = First < Old.size() ? Old[First].start : 0;
+  int To = lineEndFrom(B, P);
+  while (true) {
+    const int Cut = rowEnd(B, M, P, To, W);
+    m_rows.push_back(Row{P, Cut});
+    if (Cut < To) {
+      P = Cut;
+    } else {
+      if (To >= N)
+        break;
+      P = B.next(To);
+      if (P >= N) {
+        m_rows.push_back(Row{N, N}); // the empty line after a final break
+        break;
+      }
+      To = lineEndFrom(B, P);
+    }
+    if (rejoin(P))
+      break;
+  }
   return m_rows;
 }
 
