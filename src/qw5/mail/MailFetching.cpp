@@ -77,7 +77,8 @@ std::unique_ptr<net::Pop3Session> openSession(const FetchContext& C)
       net::Limits{.timeoutMs = 60000, .connectTimeoutMs = 6000});
 }
 
-// The unique id of every waiting message, or none at all.
+// The unique id of every waiting message, or none at all. Ids that repeat
+// can't tell a stored message from one still to fetch: none either.
 std::map<int, std::string> uniqueIds(net::Pop3Session& Session,
                                      const std::vector<net::Pop3Entry>& Waiting)
 {
@@ -85,8 +86,12 @@ std::map<int, std::string> uniqueIds(net::Pop3Session& Session,
   if (!Session.uidl(Ids).ok())
     return {};
   std::map<int, std::string> ByNumber;
-  for (net::Pop3Uid& Id : Ids)
+  std::set<std::string> Seen;
+  for (net::Pop3Uid& Id : Ids) {
+    if (ByNumber.contains(Id.number) || !Seen.insert(Id.uid).second)
+      return {};
     ByNumber[Id.number] = std::move(Id.uid);
+  }
   for (const net::Pop3Entry& Entry : Waiting)
     if (!ByNumber.contains(Entry.number))
       return {};

@@ -6,6 +6,7 @@
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/net/Mail.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
@@ -349,6 +350,29 @@ TEST_F(MailFetching, AServerWithoutUniqueIds)
       Inbox.push_back(inboxSubject(int(N)));
     EXPECT_EQ(Inbox, C.inbox);
   }
+}
+
+// Ids that do not tell the messages apart are as good as none: a session
+// lost midway is not taken up, or the message that broke it, sharing an id
+// with one stored, would be deleted unfetched.
+TEST_F(MailFetching, MessagesSharingAnIdAreNotTakenUp)
+{
+  startFake({"--fault", "same-uids,drop-retr-2"});
+  qw5::DownloadAllMail(context);
+  EXPECT_EQ(shown,
+            std::vector<AnsiString>{"Lost connection to POP server. Please try again later!"});
+  ASSERT_EQ(qw5::storedMessageFiles("mail\\inbox\\").size(), 1u);
+  EXPECT_EQ(inboxSubject(1), "one");
+
+  // The second message is still on the server.
+  net::Pop3Session Check({.url = "pop3://127.0.0.1:" + std::to_string(context.Pop3Port),
+                          .user = kUser,
+                          .password = "s3cret"},
+                         {.timeoutMs = 10000, .connectTimeoutMs = 5000});
+  std::vector<net::Pop3Entry> Left;
+  ASSERT_TRUE(Check.list(Left).ok());
+  EXPECT_EQ(Left.size(), 2u);
+  Check.quit();
 }
 
 TEST_F(MailFetching, AnEmptyServerFetchesNothing)
