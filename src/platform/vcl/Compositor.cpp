@@ -23,6 +23,50 @@ TRect clientRectOnScreen(const TForm& form)
 // that the forms stand out and nothing there looks like a button.
 constexpr TColor kGround = static_cast<TColor>(0x202020);
 
+// Bands of rows that differ between two pictures of w x h pixels, each row
+// `stride` pixels after the one before.
+std::vector<TRect> changedBands(const std::uint32_t* before, int beforeStride,
+                                const std::uint32_t* after, int afterStride, int w, int h)
+{
+  std::vector<TRect> rects;
+  // A band ends at the first row that did not change.
+  TRect band;
+  bool open = false;
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* a = before + std::size_t(y) * beforeStride;
+    const std::uint32_t* b = after + std::size_t(y) * afterStride;
+    if (std::memcmp(a, b, std::size_t(w) * 4) == 0) {
+      if (open)
+        rects.push_back(band);
+      open = false;
+      continue;
+    }
+    int left = 0;
+    while (a[left] == b[left])
+      ++left;
+    int right = w;
+    while (a[right - 1] == b[right - 1])
+      --right;
+    if (!open)
+      band = Rect(left, y, right, y + 1);
+    else
+      band = Rect(std::min(band.Left, left), band.Top, std::max(band.Right, right), y + 1);
+    open = true;
+  }
+  if (open)
+    rects.push_back(band);
+  // Past a few dozen, one upload of their bounds is cheaper than many small ones.
+  constexpr std::size_t kMost = 32;
+  if (rects.size() > kMost) {
+    TRect all = rects.front();
+    for (const TRect& r : rects)
+      all = Rect(std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
+                 std::max(all.Bottom, r.Bottom));
+    rects.assign(1, all);
+  }
+  return rects;
+}
+
 } // namespace
 
 Compositor::~Compositor()
@@ -50,7 +94,7 @@ void Compositor::painted(TForm& form)
   // A form that passes by itself (a splash while the program loads) is not
   // the picture asked for: the main form's, or a modal one's the user must answer.
   const bool lasting = &form == host && (host == Application->MainForm() || host->Modal());
-  show(*host, lasting);
+  show(*host, lasting, &form);
 }
 
 void Compositor::formHidden(TForm& form)
@@ -62,6 +106,7 @@ void Compositor::formHidden(TForm& form)
   }
   m_pictures.erase(&form);
   m_shownArea = {}; // what lay under it shows again: the next frame goes whole
+  m_shownComposed = false;
   if (m_host == &form)
     m_host = nullptr;
   if (!Application || Application->ComponentState().Contains(csDestroying) || !m_windowShown)
@@ -92,7 +137,7 @@ TForm* Compositor::pickHost() const
 }
 
 // The window takes the host's place and shows it with the other forms over it.
-void Compositor::show(TForm& host, bool lasting)
+void Compositor::show(TForm& host, bool lasting, const TForm* repainted)
 {
   const TRect client = clientRectOnScreen(host);
   std::vector<TRect> others;
@@ -106,35 +151,92 @@ void Compositor::show(TForm& host, bool lasting)
   picture.title = ansiToUtf8(host.Caption(), ansiCodePage());
   picture.lasting = lasting;
   m_host = &host;
-  if (!m_pictures.count(&host))
+  if (!m_pictures.count(&host)) {
     renderFormInto(host, m_pictures[&host]);
+    repainted = &host;
+  }
   const Image& hostPicture = m_pictures[&host];
   // The host alone fills the window: its picture is the frame as it stands.
   const bool alone = !expanded && others.empty() && hostPicture.width() == picture.area.Width() &&
                      hostPicture.height() == picture.area.Height();
-  if (!alone)
-    compose(m_frame, picture.area, expanded);
-  const Image& frame = alone ? hostPicture : m_frame;
-  const Image& before = m_shownInHost ? hostPicture : m_shown;
-  picture.whole = picture.area != m_shownArea || before.width() != frame.width() ||
-                  before.height() != frame.height();
-  m_shownArea = picture.area;
-  if (!picture.whole && &before != &frame)
-    picture.damage = changedRects(before, frame);
-  // What is shown now stays where it is: the host's picture, or the composed
-  // frame moved into m_shown (m_frame is composed whole every time).
   if (alone) {
+    const Image& before = m_shownInHost ? hostPicture : m_shown;
+    picture.whole = picture.area != m_shownArea || before.width() != hostPicture.width() ||
+                    before.height() != hostPicture.height();
+    if (!picture.whole && &before != &hostPicture)
+      picture.damage = changedRects(before, hostPicture);
+    // What is shown now stays where it is: the host's picture.
     m_shownInHost = true;
+    m_shownComposed = false;
     picture.image = &hostPicture;
   } else {
-    std::swap(m_shown, m_frame);
+    Layout now = layout(picture.area, expanded);
+    const int w = std::max(picture.area.Width(), 1);
+    const int h = std::max(picture.area.Height(), 1);
+    // Only a form over the host was repainted and nothing else moved or
+    // changed its frame: the frame differs from the one shown only within
+    // that form's bounds, so only those are composed anew.
+    const bool partial = repainted && repainted != &host && m_shownComposed && !m_shownInHost &&
+                         m_windowShown && picture.area == m_shownArea && m_shown.width() == w &&
+                         m_shown.height() == h && now == m_composed;
+    if (partial) {
+      const TRect part =
+          IntersectRect(OffsetRect(repainted->BoundsRect(), -picture.area.Left, -picture.area.Top),
+                        Bounds(0, 0, w, h));
+      picture.whole = false;
+      if (!part.IsEmpty()) {
+        compose(m_region, OffsetRect(part, picture.area.Left, picture.area.Top), expanded);
+        std::uint32_t* at = m_shown.data() + std::size_t(part.Top) * w + part.Left;
+        picture.damage =
+            changedBands(at, w, m_region.data(), m_region.width(), part.Width(), part.Height());
+        for (TRect& r : picture.damage)
+          r = OffsetRect(r, part.Left, part.Top);
+        for (int y = 0; y < part.Height(); ++y)
+          std::memcpy(at + std::size_t(y) * w, m_region.data() + std::size_t(y) * part.Width(),
+                      std::size_t(part.Width()) * 4);
+      }
+    } else {
+      compose(m_frame, picture.area, expanded);
+      const Image& before = m_shownInHost ? hostPicture : m_shown;
+      picture.whole = picture.area != m_shownArea || before.width() != m_frame.width() ||
+                      before.height() != m_frame.height();
+      if (!picture.whole)
+        picture.damage = changedRects(before, m_frame);
+      // The composed frame moves into m_shown (m_frame is composed whole
+      // every time).
+      std::swap(m_shown, m_frame);
+      m_composed = std::move(now);
+    }
     m_shownInHost = false;
+    m_shownComposed = true;
     picture.image = &m_shown;
   }
+  m_shownArea = picture.area;
   if (!m_windowShown)
     picture.whole = true;
   m_backend.showWindow(picture);
   m_windowShown = true;
+}
+
+Compositor::Layout Compositor::layout(const TRect& area, bool expanded) const
+{
+  Layout result;
+  result.host = m_host;
+  result.area = area;
+  result.expanded = expanded;
+  result.ground = expanded ? kGround : m_host->Color();
+  for (TForm* form : Screen->zOrder()) {
+    auto found = m_pictures.find(form);
+    if (found == m_pictures.end())
+      continue;
+    const TPoint origin = form->ClientOrigin();
+    result.layers.push_back(
+        Layer{form, form->BoundsRect(),
+              Bounds(origin.X, origin.Y, form->ClientWidth(), form->ClientHeight()),
+              found->second.width(), found->second.height(), form->Parent() == nullptr,
+              form->Active(), form->Caption(), form->Font()});
+  }
+  return result;
 }
 
 // The host's picture with the other forms on the screen drawn over it at
@@ -166,50 +268,15 @@ void Compositor::compose(Image& image, const TRect& area, bool expanded) const
 
 std::vector<TRect> changedRects(const Image& before, const Image& after)
 {
-  std::vector<TRect> rects;
   const int w = after.width();
   const int h = after.height();
   if (before.width() != w || before.height() != h) {
+    std::vector<TRect> rects;
     if (!after.empty())
       rects.push_back(Bounds(0, 0, w, h));
     return rects;
   }
-  // A band ends at the first row that did not change.
-  TRect band;
-  bool open = false;
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* a = before.data() + std::size_t(y) * w;
-    const std::uint32_t* b = after.data() + std::size_t(y) * w;
-    if (std::memcmp(a, b, std::size_t(w) * 4) == 0) {
-      if (open)
-        rects.push_back(band);
-      open = false;
-      continue;
-    }
-    int left = 0;
-    while (a[left] == b[left])
-      ++left;
-    int right = w;
-    while (a[right - 1] == b[right - 1])
-      --right;
-    if (!open)
-      band = Rect(left, y, right, y + 1);
-    else
-      band = Rect(std::min(band.Left, left), band.Top, std::max(band.Right, right), y + 1);
-    open = true;
-  }
-  if (open)
-    rects.push_back(band);
-  // Past a few dozen, one upload of their bounds is cheaper than many small ones.
-  constexpr std::size_t kMost = 32;
-  if (rects.size() > kMost) {
-    TRect all = rects.front();
-    for (const TRect& r : rects)
-      all = Rect(std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
-                 std::max(all.Bottom, r.Bottom));
-    rects.assign(1, all);
-  }
-  return rects;
+  return changedBands(before.data(), w, after.data(), w, w, h);
 }
 
 TRect windowArea(const TRect& hostClient, const std::vector<TRect>& otherForms, int screenWidth,

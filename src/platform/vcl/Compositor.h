@@ -41,9 +41,36 @@ public:
   int paints(const TForm& form) const;
 
 private:
+  // What a composed frame is made of besides the forms' pictures: where each
+  // form lies and what its frame shows. Two frames of the same layout differ
+  // only where a picture changed.
+  struct Layer {
+    const TForm* form = nullptr;
+    TRect bounds;
+    TRect client;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    bool framed = false;
+    bool active = false;
+    AnsiString caption;
+    TFont font;
+    bool operator==(const Layer&) const = default;
+  };
+  struct Layout {
+    const TForm* host = nullptr;
+    TRect area;
+    bool expanded = false;
+    TColor ground = clNone;
+    std::vector<Layer> layers;
+    bool operator==(const Layout&) const = default;
+  };
+
   TForm* pickHost() const;
-  void show(TForm& host, bool lasting);
+  // repainted: the one form whose picture changed since the last frame, if
+  // only one did.
+  void show(TForm& host, bool lasting, const TForm* repainted = nullptr);
   void compose(Image& image, const TRect& area, bool expanded) const;
+  Layout layout(const TRect& area, bool expanded) const;
 
   backend::Backend& m_backend;
   // Kept between frames: painting reuses the pixels instead of allocating
@@ -56,6 +83,10 @@ private:
   Image m_shown;
   bool m_shownInHost = false;
   TRect m_shownArea;
+  // The layout m_shown was composed with; only while it holds such a frame.
+  Layout m_composed;
+  bool m_shownComposed = false;
+  Image m_region; // a part of the frame composed anew
   std::map<const TForm*, int> m_paints;
   TForm* m_host = nullptr;
   bool m_windowShown = false; // the window came on the screen once
