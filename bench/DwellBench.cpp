@@ -1,6 +1,7 @@
 // A dwell on the real message loop and window (SDL's software surface; SDL's
 // dummy driver where no display is set), on the real clock: a gaze dialog's
-// answer (750 ms, 100 steps) and a grid button (1500 ms, 10 steps) from the
+// answer (750 ms, 100 steps; on the main form, and on a dialog over it as the
+// gaze dialogs stand) and a grid button (1500 ms, 10 steps) from the
 // pointer's arrival to the press, and a second of the idle loop with the
 // eye-tracker link listening. Counters: how late the press came after the
 // dwell time (goal 0 ms, never early), the frames painted, and the share of
@@ -70,14 +71,28 @@ void BM_DwellToPress(benchmark::State& state)
 {
   const int PauseMs = static_cast<int>(state.range(0));
   const int Steps = static_cast<int>(state.range(1));
+  const bool InDialog = state.range(2) != 0;
   RealLoop Loop;
-  auto* Button = new TUCLabelComponent(&Loop.form());
-  Button->SetParent(&Loop.form());
-  Button->SetBounds(0, 340, 680, 340);
+  TForm* Holder = &Loop.form();
+  if (InDialog) {
+    Holder = new TForm(&Loop.app());
+    Holder->SetBounds(290, 262, 700, 500);
+    Holder->SetCaption("Answer");
+    Holder->Loaded();
+    Holder->Show();
+  }
+  auto* Button = new TUCLabelComponent(Holder);
+  Button->SetParent(Holder);
+  if (InDialog)
+    Button->SetBounds(10, 76, 680, 340);
+  else
+    Button->SetBounds(0, 340, 680, 340);
   Button->SetCaption(u"Yes");
   Button->EyePauseToClick = PauseMs;
   Button->EyeStepsOnBar = Steps;
   Button->seteyedwell(true);
+  const TPoint Origin = Button->ClientOrigin();
+  const TPoint Middle = Point(Origin.X + 340, Origin.Y + 170);
   bool Pressed = false;
   Button->OnClick = [&Pressed](TObject*) { Pressed = true; };
   double LateMs = 0;
@@ -89,17 +104,17 @@ void BM_DwellToPress(benchmark::State& state)
     Mouse->SetCursorPos(Point(1200, 1000)); // off the button: the next visit is new
     while (Loop.app().runRound()) {
     }
-    const int PaintsBefore = Loop.app().compositor().paints(Loop.form());
+    const int PaintsBefore = Loop.app().compositor().paints(*Holder);
     const double Cpu0 = cpuSeconds();
     const double Wall0 = wallSeconds();
-    Mouse->SetCursorPos(Point(340, 510));
+    Mouse->SetCursorPos(Middle);
     while (!Pressed)
       Loop.app().HandleMessage();
     const double Took = wallSeconds() - Wall0;
     Cpu += cpuSeconds() - Cpu0;
     Wall += Took;
     LateMs += Took * 1000 - PauseMs;
-    Frames += Loop.app().compositor().paints(Loop.form()) - PaintsBefore;
+    Frames += Loop.app().compositor().paints(*Holder) - PaintsBefore;
   }
   const double N = static_cast<double>(state.iterations());
   state.counters["late_ms"] = LateMs / N;
@@ -107,8 +122,10 @@ void BM_DwellToPress(benchmark::State& state)
   state.counters["cpu_%"] = 100 * Cpu / Wall;
 }
 BENCHMARK(BM_DwellToPress)
-    ->Args({750, 100})
-    ->Args({1500, 10})
+    ->ArgNames({"pause_ms", "steps", "in_dialog"})
+    ->Args({750, 100, 0})
+    ->Args({750, 100, 1})
+    ->Args({1500, 10, 0})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
