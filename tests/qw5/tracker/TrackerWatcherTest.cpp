@@ -102,6 +102,10 @@ TEST(EyeTrackerWatcher, AMessageOnTheSocketIsHandledInTheNextRoundWithNoTimeGoin
   ASSERT_NE(Poll, nullptr);
   EXPECT_FALSE(Poll->Enabled()) << "a watched link needs no poll timer";
 
+  // Focus elsewhere first, so that the focus message is what moves it and the
+  // rounds below run every hand-over the watcher makes.
+  w.form->SetActiveControl(nullptr);
+  ASSERT_NE(w.form->ActiveControl(), w.form->Editor);
   FakeTracker tracker;
   ASSERT_TRUE(tracker.connectTo(w.link->socketPath()));
   tracker.send(WM_TRACKER_FOCUS);
