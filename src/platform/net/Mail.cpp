@@ -28,8 +28,9 @@ void account(Transfer::Impl& I, const MailServer& Server)
     curl_easy_setopt(I.easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
 }
 
-// "1 120\r\n2 4051\r\n": the lines of a LIST reply.
-bool parseList(const std::string& Body, std::vector<Pop3Entry>& Entries)
+// Each non-empty line of a multi-line reply, without its line end; false as
+// soon as one line is refused.
+template <typename Take> bool eachReplyLine(const std::string& Body, Take take)
 {
   std::size_t At = 0;
   while (At < Body.size()) {
@@ -40,8 +41,16 @@ bool parseList(const std::string& Body, std::vector<Pop3Entry>& Entries)
     At = End + 1;
     if (!Line.empty() && Line.back() == '\r')
       Line.pop_back();
-    if (Line.empty())
-      continue;
+    if (!Line.empty() && !take(Line))
+      return false;
+  }
+  return true;
+}
+
+// "1 120\r\n2 4051\r\n": the lines of a LIST reply.
+bool parseList(const std::string& Body, std::vector<Pop3Entry>& Entries)
+{
+  return eachReplyLine(Body, [&Entries](const std::string& Line) {
     Pop3Entry E;
     const char* P = Line.data();
     const char* Stop = P + Line.size();
@@ -52,24 +61,14 @@ bool parseList(const std::string& Body, std::vector<Pop3Entry>& Entries)
     if (E2 != std::errc() || E.number <= 0 || E.size < 0)
       return false;
     Entries.push_back(E);
-  }
-  return true;
+    return true;
+  });
 }
 
 // "1 whqtswO00WBw418f9t5JxYwZ\r\n": the lines of a UIDL reply.
 bool parseUidl(const std::string& Body, std::vector<Pop3Uid>& Ids)
 {
-  std::size_t At = 0;
-  while (At < Body.size()) {
-    std::size_t End = Body.find('\n', At);
-    if (End == std::string::npos)
-      End = Body.size();
-    std::string Line = Body.substr(At, End - At);
-    At = End + 1;
-    if (!Line.empty() && Line.back() == '\r')
-      Line.pop_back();
-    if (Line.empty())
-      continue;
+  return eachReplyLine(Body, [&Ids](const std::string& Line) {
     Pop3Uid Id;
     const char* P = Line.data();
     const char* Stop = P + Line.size();
@@ -84,8 +83,8 @@ bool parseUidl(const std::string& Body, std::vector<Pop3Uid>& Ids)
       if (Ch < 0x21 || Ch > 0x7e)
         return false;
     Ids.push_back(std::move(Id));
-  }
-  return true;
+    return true;
+  });
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/os/CodePage.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace lumivox::e2e;
 
@@ -27,32 +29,55 @@ void writeFetchLayout(const E2eSession& S)
   P.SaveProgram(lumivox::fromUtf8((S.data() / "layouts" / "Fetch.qwl").string()));
 }
 
-} // namespace
-
-TEST(Qw5FetchMail, TheMailOfTheServerReachesTheInboxByDwell)
+// Alice's account, a short dwell and the fetch layout.
+void prepareFetch(E2eSession& S)
 {
-  LUMIVOX_E2E_NEEDS_XVFB();
-  E2eSession S;
   useShortDwell(S);
   S.setSetting("Path", "DefaultLayout", "layouts\\Fetch.qwl");
   S.setSetting("Mail", "Pop3ServerName", "127.0.0.1");
   S.setSetting("Mail", "Pop3ServerUser", "alice");
   S.setSetting("Mail", "Pop3ServerPassword", "s3cret-Pa55");
   writeFetchLayout(S);
+}
 
+// Count messages waiting in a mailbox for the test's dovecot; its folder.
+std::filesystem::path waitingMail(E2eSession& S, int Count)
+{
   const auto Dir = S.runtime() / "dovecot";
   std::filesystem::create_directories(Dir / "mail/Maildir/new");
-  for (int I = 1; I <= 2; ++I)
+  for (int I = 1; I <= Count; ++I)
     std::ofstream(Dir / "mail/Maildir/new" / ("100000000" + std::to_string(I) + ".M1P1.test"),
                   std::ios::binary)
         << "From: friend" << I << "@example.org\r\nSubject: Message " << I
         << "\r\nDate: Mon, 06 Jan 2020 08:00:00 +0000\r\n\r\nHello\r\n";
-  lumivox::test::ServerProcess Server(
-      {lumivox::test::systemPython(), "-B",
-       std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/net/fixtures/dovecot.py", "--port-file",
-       (S.runtime() / "dovecot.port").string(), "--dir", Dir.string(), "--user", "alice",
-       "--password", "s3cret-Pa55"},
-      S.runtime() / "dovecot.port", S.runtime() / "dovecot.log");
+  return Dir;
+}
+
+std::vector<std::string> dovecotFor(E2eSession& S, const std::filesystem::path& Dir)
+{
+  return {lumivox::test::systemPython(),
+          "-B",
+          std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/net/fixtures/dovecot.py",
+          "--port-file",
+          (S.runtime() / "dovecot.port").string(),
+          "--dir",
+          Dir.string(),
+          "--user",
+          "alice",
+          "--password",
+          "s3cret-Pa55"};
+}
+
+} // namespace
+
+TEST(Qw5FetchMail, TheMailOfTheServerReachesTheInboxByDwell)
+{
+  LUMIVOX_E2E_NEEDS_XVFB();
+  E2eSession S;
+  prepareFetch(S);
+  const auto Dir = waitingMail(S, 2);
+  lumivox::test::ServerProcess Server(dovecotFor(S, Dir), S.runtime() / "dovecot.port",
+                                      S.runtime() / "dovecot.log");
   ASSERT_TRUE(Server.started()) << Server.failure();
 
   Qw5Run Q(S);
@@ -81,26 +106,10 @@ TEST(Qw5FetchMail, AConnectionLostMidwayIsToldAndTheRestStillComes)
 {
   LUMIVOX_E2E_NEEDS_XVFB();
   E2eSession S;
-  useShortDwell(S);
-  S.setSetting("Path", "DefaultLayout", "layouts\\Fetch.qwl");
-  S.setSetting("Mail", "Pop3ServerName", "127.0.0.1");
-  S.setSetting("Mail", "Pop3ServerUser", "alice");
-  S.setSetting("Mail", "Pop3ServerPassword", "s3cret-Pa55");
-  writeFetchLayout(S);
-
-  const auto Dir = S.runtime() / "dovecot";
-  std::filesystem::create_directories(Dir / "mail/Maildir/new");
-  for (int I = 1; I <= 3; ++I)
-    std::ofstream(Dir / "mail/Maildir/new" / ("100000000" + std::to_string(I) + ".M1P1.test"),
-                  std::ios::binary)
-        << "From: friend" << I << "@example.org\r\nSubject: Message " << I
-        << "\r\nDate: Mon, 06 Jan 2020 08:00:00 +0000\r\n\r\nHello\r\n";
-  lumivox::test::ServerProcess Server(
-      {lumivox::test::systemPython(), "-B",
-       std::string(LUMIVOX_SOURCE_DIR) + "/tests/platform/net/fixtures/dovecot.py", "--port-file",
-       (S.runtime() / "dovecot.port").string(), "--dir", Dir.string(), "--user", "alice",
-       "--password", "s3cret-Pa55"},
-      S.runtime() / "dovecot.port", S.runtime() / "dovecot.log");
+  prepareFetch(S);
+  const auto Dir = waitingMail(S, 3);
+  lumivox::test::ServerProcess Server(dovecotFor(S, Dir), S.runtime() / "dovecot.port",
+                                      S.runtime() / "dovecot.log");
   ASSERT_TRUE(Server.started()) << Server.failure();
   // The connection breaks as the second message is asked for.
   lumivox::test::ServerProcess Relay(
