@@ -347,6 +347,8 @@ struct TCanvas::Impl {
   bool sharedPango = false; // the thread's screen context, not ours to free
   bool clipped = false;
   TRect clip;
+  bool limited = false;
+  TRect limit;
 
   // The font last turned into a Pango description, and what came of it.
   bool haveFont = false;
@@ -725,13 +727,28 @@ TSize TCanvas::targetSize() const
 void TCanvas::setClip(const TRect& TargetRect)
 {
   FImpl->clipped = true;
-  FImpl->clip = TargetRect.IsEmpty() ? TRect{} : TargetRect;
+  const TRect R = FImpl->limited ? IntersectRect(TargetRect, FImpl->limit) : TargetRect;
+  FImpl->clip = R.IsEmpty() ? TRect{} : R;
 }
 
 void TCanvas::clearClip()
 {
-  FImpl->clipped = false;
-  FImpl->clip = {};
+  FImpl->clipped = FImpl->limited;
+  FImpl->clip = FImpl->limited ? FImpl->limit : TRect{};
+}
+
+void TCanvas::setLimit(const TRect& TargetRect)
+{
+  FImpl->limited = false;
+  setClip(TargetRect);
+  FImpl->limited = true;
+  FImpl->limit = FImpl->clip;
+}
+
+void TCanvas::clearLimit()
+{
+  FImpl->limited = false;
+  clearClip();
 }
 
 TRect TCanvas::ClipRect() const

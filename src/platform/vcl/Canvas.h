@@ -165,6 +165,11 @@ public:
   // rectangle lets nothing through.
   void setClip(const TRect& TargetRect);
   void clearClip();
+  // What painting allows the control now being painted (its bounds within
+  // the part repainted): its own setClip only narrows it and clearClip
+  // goes back to it, so a control never draws over what lies outside.
+  void setLimit(const TRect& TargetRect);
+  void clearLimit();
   // The clip in the canvas's own coordinates (the whole target when unclipped).
   TRect ClipRect() const;
 

@@ -74,27 +74,20 @@ Compositor::~Compositor()
   m_backend.forgetPicture(); // the window shows from our pictures
 }
 
-void Compositor::painted(TForm& form)
+void Compositor::painted(TForm& form, const std::vector<TRect>* areas)
 {
   ++m_paints[&form];
   if (!m_backend.showsWindow())
     return;
-  Image& picture = m_pictures[&form];
-  if (m_shownInHost && &form == m_host) {
-    // What the window shows is about to be painted over: it becomes the
-    // picture the new one is compared with, and the new one is painted into
-    // the buffer that one had. Buffers change places; no pixel is copied.
-    std::swap(picture, m_shown);
-    m_shownInHost = false;
-  }
-  renderFormInto(form, picture);
+  // The picture holds the form's last one: only what changed is painted.
+  const std::vector<TRect> parts = renderFormInto(form, m_pictures[&form], areas);
   TForm* host = pickHost();
   if (!host)
     return;
   // A form that passes by itself (a splash while the program loads) is not
   // the picture asked for: the main form's, or a modal one's the user must answer.
   const bool lasting = &form == host && (host == Application->MainForm() || host->Modal());
-  show(*host, lasting, &form);
+  show(*host, lasting, &form, &parts);
 }
 
 void Compositor::formHidden(TForm& form)
@@ -137,7 +130,8 @@ TForm* Compositor::pickHost() const
 }
 
 // The window takes the host's place and shows it with the other forms over it.
-void Compositor::show(TForm& host, bool lasting, const TForm* repainted)
+void Compositor::show(TForm& host, bool lasting, const TForm* repainted,
+                      const std::vector<TRect>* repaintedParts)
 {
   const TRect client = clientRectOnScreen(host);
   std::vector<TRect> others;
@@ -150,25 +144,31 @@ void Compositor::show(TForm& host, bool lasting, const TForm* repainted)
   picture.borderless = expanded || host.BorderStyle() == bsNone;
   picture.title = ansiToUtf8(host.Caption(), ansiCodePage());
   picture.lasting = lasting;
+  const bool sameHost = m_host == &host;
   m_host = &host;
   if (!m_pictures.count(&host)) {
     renderFormInto(host, m_pictures[&host]);
     repainted = &host;
+    repaintedParts = nullptr;
   }
   const Image& hostPicture = m_pictures[&host];
   // The host alone fills the window: its picture is the frame as it stands.
   const bool alone = !expanded && others.empty() && hostPicture.width() == picture.area.Width() &&
                      hostPicture.height() == picture.area.Height();
   if (alone) {
-    const Image& before = m_shownInHost ? hostPicture : m_shown;
-    picture.whole = picture.area != m_shownArea || before.width() != hostPicture.width() ||
-                    before.height() != hostPicture.height();
-    if (!picture.whole && &before != &hostPicture)
-      picture.damage = changedRects(before, hostPicture);
-    // What is shown now stays where it is: the host's picture.
+    // The window shows the host's last picture: what changed since is what
+    // the host's repaint painted.
+    picture.whole = !m_shownInHost || !sameHost || picture.area != m_shownArea ||
+                    repainted != &host || !repaintedParts;
+    if (!picture.whole)
+      picture.damage = *repaintedParts;
     m_shownInHost = true;
     m_shownComposed = false;
     picture.image = &hostPicture;
+    // Frames of forms over the host are composed only while there are any.
+    m_shown = Image();
+    m_frame = Image();
+    m_region = Image();
   } else {
     Layout now = layout(picture.area, expanded);
     const int w = std::max(picture.area.Width(), 1);
@@ -197,9 +197,12 @@ void Compositor::show(TForm& host, bool lasting, const TForm* repainted)
       }
     } else {
       compose(m_frame, picture.area, expanded);
+      // While the host was alone the window showed its picture, unless the
+      // host has just been painted over that.
       const Image& before = m_shownInHost ? hostPicture : m_shown;
       picture.whole = picture.area != m_shownArea || before.width() != m_frame.width() ||
-                      before.height() != m_frame.height();
+                      before.height() != m_frame.height() ||
+                      (m_shownInHost && repainted == &host);
       if (!picture.whole)
         picture.damage = changedRects(before, m_frame);
       // The composed frame moves into m_shown (m_frame is composed whole

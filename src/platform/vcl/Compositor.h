@@ -28,9 +28,10 @@ public:
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
-  // The loop repainted the form: its picture is made anew and the window
-  // shown with it; only the pixels that changed go to the window.
-  void painted(TForm& form);
+  // The loop repainted the form, where areas says (client coordinates) or
+  // whole: its picture is painted anew there and the window shown with it;
+  // only the pixels that changed go to the window.
+  void painted(TForm& form, const std::vector<TRect>* areas = nullptr);
   // The form left the screen (hidden, minimised, freed): what lay under it
   // shows again, or the window goes when no form is left.
   void formHidden(TForm& form);
@@ -67,8 +68,9 @@ private:
 
   TForm* pickHost() const;
   // repainted: the one form whose picture changed since the last frame, if
-  // only one did.
-  void show(TForm& host, bool lasting, const TForm* repainted = nullptr);
+  // only one did; repaintedParts: where it changed (client coordinates).
+  void show(TForm& host, bool lasting, const TForm* repainted = nullptr,
+            const std::vector<TRect>* repaintedParts = nullptr);
   void compose(Image& image, const TRect& area, bool expanded) const;
   Layout layout(const TRect& area, bool expanded) const;
 
@@ -77,9 +79,9 @@ private:
   // window-sized images at every frame.
   std::map<const TForm*, Image> m_pictures;
   Image m_frame; // the composed window, while other forms lie on the host
-  // What the window shows, to find what a new frame changed; while
-  // m_shownInHost it is the host's own picture instead, and m_shown a spare
-  // buffer the host's next picture is painted into.
+  // What the window shows, to find what a new frame changed, while other
+  // forms lie on the host; while m_shownInHost it is the host's own picture
+  // as last shown instead (and m_shown is empty).
   Image m_shown;
   bool m_shownInHost = false;
   TRect m_shownArea;

@@ -275,8 +275,19 @@ void TControl::Invalidate()
 {
   if (FComponentState.Contains(csDestroying))
     return;
-  if (TForm* Form = GetParentForm(this))
+  TForm* Form = GetParentForm(this);
+  if (!Form)
+    return;
+  if (Form == this || !FParent) {
     Form->setNeedsPaint(true);
+    return;
+  }
+  // Where the control lies now; a move or a hide invalidates before and
+  // after, so both places are painted.
+  const TPoint Parent = FParent->ClientOrigin();
+  const TPoint Client = Form->ClientOrigin();
+  Form->invalidateArea(
+      Bounds(Parent.X - Client.X + FLeft, Parent.Y - Client.Y + FTop, FWidth, FHeight));
 }
 
 void TControl::Update()

@@ -14,9 +14,11 @@ class TForm;
 //
 // Painting: the renderer walks a form's controls bottom to top
 // (TWinControl::paintOrder) and calls paintSelf with a canvas whose origin is
-// the control's client (0, 0). Invalidate marks the control's form dirty; the
-// message loop repaints dirty forms once per round through
-// lumivox::Compositor::painted.
+// the control's client (0, 0). Invalidate marks the control's bounds dirty
+// on its form; the message loop repaints dirty forms once per round through
+// lumivox::Compositor::painted, only where they are dirty. Whatever changes
+// how a control looks invalidates it; a change of place or visibility
+// invalidates before and after.
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);

@@ -5,6 +5,7 @@
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/Screen.h"
 
+#include <algorithm>
 #include <exception>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
@@ -60,6 +61,39 @@ void TForm::Loaded()
       else
         throw;
     }
+  }
+}
+
+void TForm::invalidateArea(const TRect& R)
+{
+  if (FNeedsPaint)
+    return; // the whole client is painted anyway
+  TRect Area = IntersectRect(R, Bounds(0, 0, ClientWidth(), ClientHeight()));
+  if (Area.IsEmpty())
+    return;
+  auto Unite = [](const TRect& A, const TRect& B) {
+    return Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                std::max(A.Bottom, B.Bottom));
+  };
+  // Overlapping areas become one, so that no pixel is painted twice.
+  for (bool Merged = true; Merged;) {
+    Merged = false;
+    for (auto It = FDirtyAreas.begin(); It != FDirtyAreas.end(); ++It)
+      if (!IntersectRect(*It, Area).IsEmpty()) {
+        Area = Unite(*It, Area);
+        FDirtyAreas.erase(It);
+        Merged = true;
+        break;
+      }
+  }
+  FDirtyAreas.push_back(Area);
+  // Past a handful, one pass over their bounds costs less than many.
+  constexpr std::size_t Most = 8;
+  if (FDirtyAreas.size() > Most) {
+    TRect All = FDirtyAreas.front();
+    for (const TRect& A : FDirtyAreas)
+      All = Unite(All, A);
+    FDirtyAreas.assign(1, All);
   }
 }
 

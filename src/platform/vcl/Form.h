@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/vcl/WinControl.h"
 
+#include <vector>
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -81,9 +83,20 @@ public:
   void BringToFront() override;
   void SendToBack() override;
 
-  // The dirty mark of the repaint; the loop clears it when it paints.
-  bool needsPaint() const { return FNeedsPaint; }
-  void setNeedsPaint(bool Value) { FNeedsPaint = Value; }
+  // What the loop repaints next: the whole client once marked so (the form's
+  // own changes, anything that cannot say where it shows), else only the
+  // parts of the client its controls invalidated. The loop clears both when
+  // it paints.
+  bool needsPaint() const { return FNeedsPaint || !FDirtyAreas.empty(); }
+  void setNeedsPaint(bool Value)
+  {
+    FNeedsPaint = Value;
+    FDirtyAreas.clear();
+  }
+  bool wholeNeedsPaint() const { return FNeedsPaint; }
+  // R in client coordinates; overlapping parts merge into one.
+  void invalidateArea(const TRect& R);
+  const std::vector<TRect>& dirtyAreas() const { return FDirtyAreas; }
 
   // ---- Events ---------------------------------------------------------------
 
@@ -127,4 +140,5 @@ private:
   bool FCreated = false;   // OnCreate ran
   bool FDestroyed = false; // OnDestroy ran
   bool FNeedsPaint = true;
+  std::vector<TRect> FDirtyAreas;
 };

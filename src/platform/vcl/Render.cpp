@@ -4,7 +4,12 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
+#include <typeinfo>
 
 namespace lumivox {
 namespace {
@@ -13,7 +18,7 @@ void paintOne(TControl& control, TCanvas& canvas, TPoint client, const TRect& bo
               const TRect& clip)
 {
   canvas.setOrigin(client);
-  canvas.setClip(clip);
+  canvas.setLimit(clip);
   canvas.Brush = TBrush{control.Color(), bsSolid};
   canvas.Pen = TPen{};
   canvas.Font = control.Font();
@@ -54,18 +59,82 @@ void paintChildren(TWinControl& parent, TCanvas& canvas, TPoint parentClient,
   }
 }
 
-} // namespace
-
-void paintForm(TForm& form, TCanvas& canvas)
+// part: of the client, in client coordinates.
+void paintFormPart(TForm& form, TCanvas& canvas, const TRect& part)
 {
   const TPoint savedOrigin = canvas.origin();
   const TRect client = Bounds(0, 0, form.ClientWidth(), form.ClientHeight());
   const TPoint base = savedOrigin;
-  TRect clip = OffsetRect(client, base.X, base.Y);
-  paintOne(form, canvas, base, clip, clip);
-  paintChildren(form, canvas, base, clip);
+  const TRect clip = OffsetRect(IntersectRect(part, client), base.X, base.Y);
+  if (!clip.IsEmpty()) {
+    paintOne(form, canvas, base, OffsetRect(client, base.X, base.Y), clip);
+    paintChildren(form, canvas, base, clip);
+  }
   canvas.setOrigin(savedOrigin);
-  canvas.clearClip();
+  canvas.clearLimit();
+}
+
+// The topmost control under a point of the client, for the report of a
+// partial picture gone wrong.
+std::string controlAt(TWinControl& parent, TPoint at)
+{
+  std::string found;
+  for (TControl* child : parent.paintOrder()) {
+    if (!Bounds(child->Left(), child->Top(), child->Width(), child->Height()).Contains(at))
+      continue;
+    found = typeid(*child).name() + std::string(" '") + child->Name.c_str() + "'";
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
+      const TPoint origin = windowed->ClientOrigin();
+      const TPoint parentOrigin = parent.ClientOrigin();
+      std::string inner = controlAt(
+          *windowed, {at.X - (origin.X - parentOrigin.X), at.Y - (origin.Y - parentOrigin.Y)});
+      if (!inner.empty())
+        found += " > " + inner;
+    }
+  }
+  return found;
+}
+
+void checkAgainstWhole(TForm& form, const Image& partial, const std::vector<TRect>& areas)
+{
+  Image whole(partial.width(), partial.height(), form.Color());
+  TCanvas canvas(whole);
+  paintForm(form, canvas);
+  const std::size_t w = std::size_t(whole.width());
+  for (int y = 0; y < whole.height(); ++y) {
+    const std::uint32_t* a = whole.data() + y * w;
+    const std::uint32_t* b = partial.data() + y * w;
+    if (std::memcmp(a, b, w * 4) == 0)
+      continue;
+    int x = 0;
+    while (a[x] == b[x])
+      ++x;
+    std::string painted;
+    for (const TRect& r : areas)
+      painted += " (" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" +
+                 std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")";
+    std::fprintf(stderr,
+                 "A partial picture of form '%s' differs from a whole one at %d,%d (%s); "
+                 "painted:%s\n",
+                 form.Name.c_str(), x, y, controlAt(form, {x, y}).c_str(), painted.c_str());
+    std::abort();
+  }
+}
+
+bool checkingPaint()
+{
+  static const bool on = [] {
+    const char* value = std::getenv("LUMIVOX_CHECK_PAINT");
+    return value && *value && std::string(value) != "0";
+  }();
+  return on;
+}
+
+} // namespace
+
+void paintForm(TForm& form, TCanvas& canvas)
+{
+  paintFormPart(form, canvas, Bounds(0, 0, form.ClientWidth(), form.ClientHeight()));
 }
 
 Image renderForm(TForm& form)
@@ -75,16 +144,38 @@ Image renderForm(TForm& form)
   return image;
 }
 
-void renderFormInto(TForm& form, Image& image)
+std::vector<TRect> renderFormInto(TForm& form, Image& image, const std::vector<TRect>* areas)
 {
-  if (image.width() != form.ClientWidth() || image.height() != form.ClientHeight())
-    image = Image(form.ClientWidth(), form.ClientHeight(), form.Color());
-  else if (form.Transparent)
-    image.fill(form.Color()); // an opaque form fills its client itself
+  const TRect client = Bounds(0, 0, form.ClientWidth(), form.ClientHeight());
+  const bool sameSize = image.width() == client.Width() && image.height() == client.Height();
+  std::vector<TRect> parts;
+  if (areas && sameSize) {
+    for (const TRect& area : *areas) {
+      const TRect part = IntersectRect(area, client);
+      if (!part.IsEmpty())
+        parts.push_back(part);
+    }
+  } else if (!client.IsEmpty()) {
+    parts.push_back(client);
+  }
+  if (!sameSize)
+    image = Image(client.Width(), client.Height(), form.Color());
   if (image.empty())
-    return;
+    return {};
   TCanvas canvas(image);
-  paintForm(form, canvas);
+  for (const TRect& part : parts) {
+    if (form.Transparent) {
+      // an opaque form fills its client itself
+      canvas.setClip(part);
+      canvas.Brush = TBrush{form.Color(), bsSolid};
+      canvas.FillRect(part);
+      canvas.clearClip();
+    }
+    paintFormPart(form, canvas, part);
+  }
+  if (areas && sameSize && checkingPaint())
+    checkAgainstWhole(form, image, parts);
+  return parts;
 }
 
 void renderToPng(TForm& form, const std::string& path)

@@ -2,6 +2,7 @@
 #include "platform/vcl/Canvas.h"
 
 #include <string>
+#include <vector>
 
 class TForm;
 
@@ -21,8 +22,15 @@ void paintForm(TForm& form, TCanvas& canvas);
 // The client area as an image of its size.
 Image renderForm(TForm& form);
 // The same into an image kept from the last time: its pixels are reused
-// when the size is still the client's.
-void renderFormInto(TForm& form, Image& image);
+// when the size is still the client's. With areas (client coordinates) and
+// the image holding the form's last picture, only those parts are painted
+// anew; a new size paints it whole. Returns the parts painted.
+//
+// With LUMIVOX_CHECK_PAINT set in the environment (the tests set it), every
+// partial picture is checked against a whole one; a difference means a
+// change that invalidated too little, and ends the program with where it is.
+std::vector<TRect> renderFormInto(TForm& form, Image& image,
+                                  const std::vector<TRect>* areas = nullptr);
 // Written whole or not at all; throws EInOutError.
 void renderToPng(TForm& form, const std::string& path);
 // The form's picture, scaled into R of a canvas (a printer page).

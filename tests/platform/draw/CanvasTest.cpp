@@ -183,6 +183,33 @@ TEST(TCanvas, OriginMovesAndClipLimitsDrawing)
   EXPECT_EQ(image.at(25, 35), clBlue); // an empty clip lets nothing through
 }
 
+TEST(TCanvas, AControlsOwnClipNeverReachesPastWhatPaintingAllowsIt)
+{
+  Image image(100, 100, clWhite);
+  TCanvas canvas(image);
+  canvas.setLimit(Bounds(10, 10, 30, 30));
+  canvas.Brush.Color = clBlue;
+  // Wider than the limit, then cleared: both stay inside it.
+  canvas.setClip(Bounds(0, 0, 100, 100));
+  canvas.FillRect(Rect(0, 0, 100, 100));
+  canvas.clearClip();
+  canvas.FillRect(Rect(0, 0, 100, 100));
+  EXPECT_EQ(inkBounds(image, clWhite), Bounds(10, 10, 30, 30));
+  // Narrower: narrows it.
+  canvas.setClip(Bounds(20, 20, 5, 5));
+  EXPECT_EQ(canvas.ClipRect(), Bounds(20, 20, 5, 5));
+  // Apart from it: nothing.
+  canvas.setClip(Bounds(60, 60, 10, 10));
+  canvas.Brush.Color = clRed;
+  canvas.FillRect(Rect(0, 0, 100, 100));
+  EXPECT_EQ(inkBounds(image, clWhite), Bounds(10, 10, 30, 30));
+  EXPECT_EQ(image.at(15, 15), clBlue);
+
+  canvas.clearLimit();
+  canvas.FillRect(Rect(0, 0, 100, 100));
+  EXPECT_EQ(image.at(90, 90), clRed);
+}
+
 TEST(TCanvas, AnUnboundCanvasMeasuresButDrawsNothing)
 {
   TCanvas measuring;

@@ -6,10 +6,14 @@
 #include "platform/vcl/Compositor.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Render.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 using lumivox::Image;
@@ -31,12 +35,9 @@ public:
     lastDamage = picture.damage;
     const Image& image = *picture.image;
     if (picture.whole) {
-      ++uploads;
       shown = image;
       return;
     }
-    if (!picture.damage.empty())
-      ++uploads;
     for (const TRect& r : picture.damage)
       for (int y = r.Top; y < r.Bottom; ++y)
         std::copy_n(image.data() + std::size_t(y) * image.width() + r.Left, r.Width(),
@@ -44,7 +45,6 @@ public:
   }
 
   int frames = 0;
-  int uploads = 0; // frames that sent any pixels
   bool lastWhole = false;
   std::vector<TRect> lastDamage;
   Image shown;
@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(Frames, OnlyThePixelsThatChangedGoToTheWindowAndItShowsTheWholeForm)
+TEST_F(Frames, OnlyWhatWasRepaintedGoesToTheWindowAndItShowsTheWholeForm)
 {
   ASSERT_EQ(screen.frames, 1);
   EXPECT_TRUE(screen.lastWhole);
@@ -109,12 +109,13 @@ TEST_F(Frames, OnlyThePixelsThatChangedGoToTheWindowAndItShowsTheWholeForm)
   EXPECT_EQ(screen.lastDamage[0], Bounds(70, 60, 20, 20));
   EXPECT_TRUE(samePixels(screen.shown, lumivox::renderForm(*main)));
 
-  // Repainted with nothing changed: a frame, but no pixels sent.
+  // The form itself asked: all of it is painted and sent.
   main->Invalidate();
   app.runRound();
   EXPECT_EQ(screen.frames, 3);
-  EXPECT_EQ(screen.uploads, 2);
-  EXPECT_TRUE(screen.lastDamage.empty());
+  ASSERT_EQ(screen.lastDamage.size(), 1u);
+  EXPECT_EQ(screen.lastDamage[0], Bounds(0, 0, main->ClientWidth(), main->ClientHeight()));
+  EXPECT_TRUE(samePixels(screen.shown, lumivox::renderForm(*main)));
 
   // Two changes far apart go as two rectangles, not the band between them.
   swatches[0]->SetColor(clGreen);
@@ -154,6 +155,154 @@ TEST_F(Frames, ADialogOverTheFormAndItsLeavingShowCorrectly)
   app.runRound();
   EXPECT_FALSE(screen.lastWhole);
   EXPECT_TRUE(samePixels(screen.shown, lumivox::renderForm(*main)));
+}
+
+// A form with what the gaze screen is made of: swatches, a transparent label
+// over one, an edit (whose own painting narrows its clip) with a swatch over
+// its corner, a panel with a child, a swatch reaching past the form's edge.
+struct Scene {
+  Scene() : app(clock, screen)
+  {
+    app.CreateForm(form);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 400, 300);
+    form->SetColor(clWhite);
+    form->Loaded();
+    for (int k = 0; k < 3; ++k) {
+      swatches[k] = new Swatch(form);
+      swatches[k]->SetParent(form);
+      swatches[k]->SetBounds(10 + 40 * k, 10 + 20 * k, 30, 30);
+      swatches[k]->SetColor(clRed);
+    }
+    label = new TLabel(form);
+    label->SetParent(form);
+    label->SetBounds(5, 15, 120, 20);
+    label->SetCaption("Hi there");
+    edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 120, 200, 30);
+    edit->SetText("We are having fish");
+    corner = new Swatch(form);
+    corner->SetParent(form);
+    corner->SetBounds(60, 110, 20, 20);
+    corner->SetColor(clGreen);
+    panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(250, 150, 100, 80);
+    inPanel = new Swatch(panel);
+    inPanel->SetParent(panel);
+    inPanel->SetBounds(10, 10, 30, 30);
+    inPanel->SetColor(clBlue);
+    edge = new Swatch(form);
+    edge->SetParent(form);
+    edge->SetBounds(380, 280, 40, 40);
+    edge->SetColor(clNavy);
+    form->Show();
+    edit->SetFocus();
+    app.runRound();
+  }
+
+  lumivox::ManualClock clock;
+  ShownFrames screen;
+  TApplication app;
+  TForm* form = nullptr;
+  Swatch* swatches[3] = {};
+  TLabel* label = nullptr;
+  TEdit* edit = nullptr;
+  Swatch* corner = nullptr;
+  TPanel* panel = nullptr;
+  Swatch* inPanel = nullptr;
+  Swatch* edge = nullptr;
+};
+
+TEST(PartialRepaints, EachChangeRepaintsOnlyItsPartAndTheWindowShowsWhatAWholeRepaintWould)
+{
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    bool partial; // painted in part, not whole
+    std::function<void(Scene&)> first = {}; // shown before the change
+  };
+  const Case cases[] = {
+      {"a swatch changes colour", [](Scene& s) { s.swatches[1]->SetColor(clBlue); }, true},
+      {"a swatch moves far", [](Scene& s) { s.swatches[0]->SetBounds(300, 20, 30, 30); }, true},
+      {"a swatch grows under the label",
+       [](Scene& s) { s.swatches[0]->SetBounds(10, 10, 60, 40); }, true},
+      {"a swatch is hidden", [](Scene& s) { s.swatches[2]->SetVisible(false); }, true},
+      {"a hidden swatch is shown", [](Scene& s) { s.swatches[2]->SetVisible(true); }, true,
+       [](Scene& s) { s.swatches[2]->SetVisible(false); }},
+      {"overlapping swatches change places", [](Scene& s) { s.swatches[1]->SendToBack(); }, true,
+       [](Scene& s) { s.swatches[1]->SetBounds(20, 20, 30, 30); }},
+      {"a swatch comes to the front", [](Scene& s) { s.swatches[0]->BringToFront(); }, true},
+      {"a swatch moves into the panel", [](Scene& s) { s.swatches[1]->SetParent(s.panel); },
+       true},
+      {"the panel moves with its child", [](Scene& s) { s.panel->SetBounds(200, 40, 100, 80); },
+       true},
+      {"a swatch is freed", [](Scene& s) { delete s.swatches[1]; }, false},
+      {"the label over a swatch gets another caption",
+       [](Scene& s) { s.label->SetCaption("Hello"); }, true},
+      {"the edit's text changes", [](Scene& s) { s.edit->SetSelText(" tonight"); }, true},
+      {"the swatch over the edit's corner changes colour",
+       [](Scene& s) { s.corner->SetColor(clYellow); }, true},
+      {"the swatch over the edit's corner goes", [](Scene& s) { s.corner->SetVisible(false); },
+       true},
+      {"a swatch past the form's edge moves in",
+       [](Scene& s) { s.edge->SetBounds(340, 250, 40, 40); }, true},
+      {"the form's colour changes", [](Scene& s) { s.form->SetColor(clSilver); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    if (c.first) {
+      c.first(s);
+      s.app.runRound();
+    }
+    const int framesBefore = s.screen.frames;
+    c.change(s);
+    s.app.runRound();
+    ASSERT_EQ(s.screen.frames, framesBefore + 1);
+    EXPECT_TRUE(samePixels(s.screen.shown, lumivox::renderForm(*s.form)));
+    long sent = 0;
+    for (const TRect& r : s.screen.lastDamage)
+      sent += long(r.Width()) * r.Height();
+    const long all = long(s.form->ClientWidth()) * s.form->ClientHeight();
+    if (c.partial)
+      EXPECT_LT(sent, all / 2);
+    else
+      EXPECT_EQ(sent, all);
+  }
+}
+
+// Paints a shade that code may change without saying so.
+class Unannounced : public TGraphicControl {
+public:
+  explicit Unannounced(TComponent* AOwner) : TGraphicControl(AOwner) {}
+  TColor shade = clRed;
+
+protected:
+  void Paint(TCanvas& Canvas) override
+  {
+    Canvas.Brush.Color = shade;
+    Canvas.FillRect(ClientRect());
+  }
+};
+
+// The tests run with LUMIVOX_CHECK_PAINT set: a partial picture that missed
+// a change ends the program with where it is rather than leave it shown.
+TEST(PartialRepaintsDeathTest, APartialPictureThatMissedAChangeEndsTheProgramWithWhereItIs)
+{
+  EXPECT_DEATH(
+      {
+        Scene s;
+        auto* quiet = new Unannounced(s.form);
+        quiet->SetParent(s.form);
+        quiet->SetBounds(300, 20, 30, 30);
+        s.app.runRound();
+        quiet->shade = clBlue; // nothing invalidated
+        s.swatches[0]->SetColor(clBlue);
+        s.app.runRound();
+      },
+      "partial picture of form .* differs from a whole one at 300,20");
 }
 
 TEST(ChangedRects, FindTheBandsOfChangedPixels)
