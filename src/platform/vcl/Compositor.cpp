@@ -201,8 +201,7 @@ void Compositor::show(TForm& host, bool lasting, const TForm* repainted,
       // host has just been painted over that.
       const Image& before = m_shownInHost ? hostPicture : m_shown;
       picture.whole = picture.area != m_shownArea || before.width() != m_frame.width() ||
-                      before.height() != m_frame.height() ||
-                      (m_shownInHost && repainted == &host);
+                      before.height() != m_frame.height() || (m_shownInHost && repainted == &host);
       if (!picture.whole)
         picture.damage = changedRects(before, m_frame);
       // The composed frame moves into m_shown (m_frame is composed whole

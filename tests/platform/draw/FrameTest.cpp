@@ -4,9 +4,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Compositor.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Render.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -220,22 +220,21 @@ TEST(PartialRepaints, EachChangeRepaintsOnlyItsPartAndTheWindowShowsWhatAWholeRe
   struct Case {
     const char* what;
     std::function<void(Scene&)> change;
-    bool partial; // painted in part, not whole
+    bool partial;                           // painted in part, not whole
     std::function<void(Scene&)> first = {}; // shown before the change
   };
   const Case cases[] = {
       {"a swatch changes colour", [](Scene& s) { s.swatches[1]->SetColor(clBlue); }, true},
       {"a swatch moves far", [](Scene& s) { s.swatches[0]->SetBounds(300, 20, 30, 30); }, true},
-      {"a swatch grows under the label",
-       [](Scene& s) { s.swatches[0]->SetBounds(10, 10, 60, 40); }, true},
+      {"a swatch grows under the label", [](Scene& s) { s.swatches[0]->SetBounds(10, 10, 60, 40); },
+       true},
       {"a swatch is hidden", [](Scene& s) { s.swatches[2]->SetVisible(false); }, true},
       {"a hidden swatch is shown", [](Scene& s) { s.swatches[2]->SetVisible(true); }, true,
        [](Scene& s) { s.swatches[2]->SetVisible(false); }},
       {"overlapping swatches change places", [](Scene& s) { s.swatches[1]->SendToBack(); }, true,
        [](Scene& s) { s.swatches[1]->SetBounds(20, 20, 30, 30); }},
       {"a swatch comes to the front", [](Scene& s) { s.swatches[0]->BringToFront(); }, true},
-      {"a swatch moves into the panel", [](Scene& s) { s.swatches[1]->SetParent(s.panel); },
-       true},
+      {"a swatch moves into the panel", [](Scene& s) { s.swatches[1]->SetParent(s.panel); }, true},
       {"the panel moves with its child", [](Scene& s) { s.panel->SetBounds(200, 40, 100, 80); },
        true},
       {"a swatch is freed", [](Scene& s) { delete s.swatches[1]; }, false},
