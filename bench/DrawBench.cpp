@@ -81,13 +81,17 @@ void BM_FullRepaint(benchmark::State& state)
 {
   Screenful s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   int round = 0;
+  const int paintsBefore = s.paints();
   for (auto _ : state) {
-    // Every button changes, so every pixel under them goes out.
+    // Every button's face changes and the whole form is painted anew.
     const TColor c = ++round % 2 ? clWhite : clBtnFace;
     for (TUCLabelComponent* b : s.buttons)
       b->SetColor(c);
+    s.form().Invalidate();
     s.settle();
   }
+  state.counters["frames_per_repaint"] =
+      double(s.paints() - paintsBefore) / std::max<double>(1, double(state.iterations()));
 }
 BENCHMARK(BM_FullRepaint)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

@@ -116,6 +116,11 @@ template <class Base> void DwellLabel<Base>::Dispatch(TMessage& Message)
     return;
   }
   Base::Dispatch(Message);
+  // The face is the background behind the transparent label: a new colour
+  // goes on it now, in the same picture, not from the next paint.
+  if (Message.Msg == CM_COLORCHANGED || Message.Msg == CM_PARENTCOLORCHANGED)
+    if (TShape* Background = liveBackground())
+      Background->changeBrush([&](TBrush& B) { B.Color = this->Color(); });
 }
 
 template <class Base> void DwellLabel<Base>::mouseEnter(bool InPlace)

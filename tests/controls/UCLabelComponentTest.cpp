@@ -640,3 +640,17 @@ TEST(TUCLabelComponent, ShowingTheTwelveButtonsPaintsTheWindowOnce)
   desk.round();
   EXPECT_EQ(desk.app().compositor().paints(desk.form()), before + 1);
 }
+
+TEST(TUCLabelComponent, ANewColourShowsInTheNextPictureAfterOnePaint)
+{
+  Desk desk;
+  auto* button = desk.place<TUCLabelComponent>(100, 50, 200, 100);
+  button->SetCaption(u"k");
+  desk.render(); // its face is made at its first paint
+  desk.round();
+  ASSERT_FALSE(desk.form().needsPaint());
+  button->SetColor(clRed);
+  desk.round();
+  EXPECT_EQ(desk.render().at(110, 60), clRed);
+  EXPECT_FALSE(desk.form().needsPaint()); // no second paint to catch up
+}

@@ -290,6 +290,20 @@ void TControl::Invalidate()
       Bounds(Parent.X - Client.X + FLeft, Parent.Y - Client.Y + FTop, FWidth, FHeight));
 }
 
+void TControl::invalidatePart(const TRect& R)
+{
+  if (FComponentState.Contains(csDestroying))
+    return;
+  TForm* Form = GetParentForm(this);
+  if (!Form)
+    return;
+  const TPoint Origin = ClientOrigin();
+  const TPoint Client = Form->ClientOrigin();
+  const TRect Part = IntersectRect(R, Rect(0, 0, ClientWidth(), ClientHeight()));
+  if (!Part.IsEmpty())
+    Form->invalidateArea(OffsetRect(Part, Origin.X - Client.X, Origin.Y - Client.Y));
+}
+
 void TControl::Update()
 {
   TForm* Form = GetParentForm(this);

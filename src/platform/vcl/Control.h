@@ -114,9 +114,14 @@ public:
   AnsiString Hint;
   bool ShowHint = false;
   bool Transparent = false; // the parent shows through where nothing is painted
+  // Paints every pixel of its bounds opaquely: its parent need not erase
+  // what it covers first.
+  virtual bool coversBounds() const { return false; }
 
   // Marks the control's form for the next repaint of the loop.
   void Invalidate();
+  // Only this part of the client (client coordinates) looks different now.
+  void invalidatePart(const TRect& R);
   // Paints the control's form now when something is pending (and no lock holds).
   void Update();
   void Repaint();

@@ -18,6 +18,12 @@ public:
   void SetBrush(const TBrush& Value);
   const TPen& Pen() const { return FPen; }
   void SetPen(const TPen& Value);
+  // A rectangle with a solid brush and a one-pixel outline fills its box.
+  bool coversBounds() const override
+  {
+    return FShape == stRectangle && FBrush.Style == bsSolid && FBrush.Color != clNone &&
+           FPen.Style != psClear && FPen.Width == 1;
+  }
   // Changes some of the brush's or pen's values in one step:
   // shape->changeBrush([](TBrush& B) { B.Color = clRed; });
   template <class Change> void changeBrush(Change&& change)

@@ -14,6 +14,52 @@
 namespace lumivox {
 namespace {
 
+// The parts of `from` outside `hole`.
+void subtract(std::vector<TRect>& from, const TRect& hole)
+{
+  std::vector<TRect> left;
+  for (const TRect& r : from) {
+    const TRect common = IntersectRect(r, hole);
+    if (common.IsEmpty()) {
+      left.push_back(r);
+      continue;
+    }
+    const TRect pieces[] = {Rect(r.Left, r.Top, r.Right, common.Top),
+                            Rect(r.Left, common.Bottom, r.Right, r.Bottom),
+                            Rect(r.Left, common.Top, common.Left, common.Bottom),
+                            Rect(common.Right, common.Top, r.Right, common.Bottom)};
+    for (const TRect& piece : pieces)
+      if (!piece.IsEmpty())
+        left.push_back(piece);
+  }
+  from.swap(left);
+}
+
+// Windowed controls erase their background as windows do before painting,
+// except where a child covers it: that is painted over anyway.
+void eraseBackground(TWinControl& control, TCanvas& canvas, TPoint client, const TRect& bounds,
+                     const TRect& clip)
+{
+  std::vector<TRect> bare{IntersectRect(bounds, clip)};
+  const TRect clientArea =
+      Bounds(client.X, client.Y, control.ClientWidth(), control.ClientHeight());
+  // Past a few dozen pieces one fill of the whole is cheaper.
+  constexpr std::size_t kMostPieces = 64;
+  for (TControl* child : control.paintOrder()) {
+    if (!child->coversBounds())
+      continue;
+    subtract(bare, IntersectRect(Bounds(client.X + child->Left(), client.Y + child->Top(),
+                                        child->Width(), child->Height()),
+                                 clientArea));
+    if (bare.size() > kMostPieces) {
+      bare.assign(1, IntersectRect(bounds, clip));
+      break;
+    }
+  }
+  for (const TRect& r : bare)
+    canvas.FillRect(OffsetRect(r, -client.X, -client.Y));
+}
+
 void paintOne(TControl& control, TCanvas& canvas, TPoint client, const TRect& bounds,
               const TRect& clip)
 {
@@ -23,14 +69,20 @@ void paintOne(TControl& control, TCanvas& canvas, TPoint client, const TRect& bo
   canvas.Pen = TPen{};
   canvas.Font = control.Font();
   canvas.PenPos = {};
-  // Windowed controls erase their background as windows do before painting.
-  if (dynamic_cast<TWinControl*>(&control) && !control.Transparent)
-    canvas.FillRect(OffsetRect(bounds, -client.X, -client.Y));
+  auto* windowed = dynamic_cast<TWinControl*>(&control);
+  if (windowed && !control.Transparent)
+    eraseBackground(*windowed, canvas, client, bounds, clip);
   try {
     control.paintSelf(canvas);
   } catch (const std::exception& e) {
     if (!Application)
       throw;
+    // What it covers was not erased: it shows its parent's face, not an
+    // old picture.
+    if (control.coversBounds() && control.Parent()) {
+      canvas.Brush = TBrush{control.Parent()->Color(), bsSolid};
+      canvas.FillRect(OffsetRect(bounds, -client.X, -client.Y));
+    }
     Application->HandleException(e);
   }
 }

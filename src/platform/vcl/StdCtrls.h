@@ -352,6 +352,36 @@ private:
   TFont m_rowsFont;
   bool m_rowsValid = false;
   AnsiString m_leadByte; // the first byte of a two-byte character being typed
+
+  // What the last paint showed, so that a change of the text, the caret or
+  // the selection repaints only the rows that now show something else.
+  struct ShownRow {
+    bool present = false;
+    std::size_t text = 0; // hash of what the row reads
+    int selFrom = 0;      // the selected part, from the row's start
+    int selTo = 0;
+    int caret = -1; // where the caret stands in the row, if it does
+    bool operator==(const ShownRow&) const = default;
+  };
+  struct Shown {
+    bool valid = false;
+    int topLine = 0;
+    int scrollX = 0;
+    int rows = 0; // all of them: the scroll bar shows their number
+    TRect area;
+    int lineHeight = 0;
+    std::vector<ShownRow> visible;
+    bool sameFrame(const Shown& Other) const
+    {
+      return valid && Other.valid && topLine == Other.topLine && scrollX == Other.scrollX &&
+             rows == Other.rows && area == Other.area && lineHeight == Other.lineHeight &&
+             visible.size() == Other.visible.size();
+    }
+  };
+  Shown shownNow();
+  // In place of Invalidate after a change of the text or the selection.
+  void invalidateChangedRows();
+  Shown m_shown;
 };
 
 class TEdit : public TCustomEdit {

@@ -46,7 +46,7 @@ void TCustomEdit::setSelection(int Anchor, int Caret, bool Scroll)
   m_caret = Caret;
   if (Scroll)
     scrollCaret();
-  Invalidate();
+  invalidateChangedRows();
 }
 
 void TCustomEdit::SetSelStart(int Value)
@@ -145,7 +145,7 @@ void TCustomEdit::textChangedByCode(int Caret)
 {
   m_anchor = m_caret = FBuffer->snap(Caret);
   scrollCaret();
-  Invalidate();
+  invalidateChangedRows();
   Perform(CM_TEXTCHANGED, 0, 0);
   Change();
 }
@@ -749,6 +749,56 @@ void TCustomEdit::Dispatch(TMessage& Message)
 
 // ---- Painting ---------------------------------------------------------------------
 
+TCustomEdit::Shown TCustomEdit::shownNow()
+{
+  Shown S;
+  S.valid = true;
+  S.area = textArea();
+  S.lineHeight = lineHeight();
+  const std::vector<Row>& Rows = rows();
+  S.rows = static_cast<int>(Rows.size());
+  S.topLine = m_topLine;
+  S.scrollX = m_scrollX;
+  const bool ShowSel = Focused() || !HideSelection;
+  const int SelA = SelStart();
+  const int SelB = SelStart() + SelLength();
+  const int CaretRow = Focused() ? rowOfPos(m_caret) : -1;
+  for (int Row = 0; S.area.Top + Row * S.lineHeight < S.area.Bottom; ++Row) {
+    ShownRow R;
+    const int Line = m_topLine + Row;
+    if (Line < S.rows) {
+      // What the row shows, wherever its text now stands in the whole.
+      const int Start = Rows[std::size_t(Line)].start;
+      const int End = Rows[std::size_t(Line)].end;
+      R.present = true;
+      R.text = std::hash<std::string>{}(FBuffer->utf8(Start, End));
+      const int From = std::max(SelA, Start);
+      const int To = std::min(SelB, End);
+      if (ShowSel && From < To) {
+        R.selFrom = From - Start;
+        R.selTo = To - Start;
+      }
+      if (Line == CaretRow)
+        R.caret = m_caret - Start;
+    }
+    S.visible.push_back(R);
+  }
+  return S;
+}
+
+void TCustomEdit::invalidateChangedRows()
+{
+  Shown Now = shownNow();
+  if (!Now.sameFrame(m_shown)) {
+    Invalidate();
+    return;
+  }
+  for (std::size_t Row = 0; Row < Now.visible.size(); ++Row)
+    if (!(Now.visible[Row] == m_shown.visible[Row]))
+      invalidatePart(Rect(Now.area.Left, Now.area.Top + int(Row) * Now.lineHeight, Now.area.Right,
+                          std::min(Now.area.Bottom, Now.area.Top + int(Row + 1) * Now.lineHeight)));
+}
+
 void TCustomEdit::Paint(TCanvas& Canvas)
 {
   const TRect Client = ClientRect();
@@ -769,10 +819,14 @@ void TCustomEdit::Paint(TCanvas& Canvas)
   const std::vector<Row> Rows = rows();
   const int Lines = static_cast<int>(Rows.size());
   const int CaretRow = rowOfPos(m_caret);
+  // Only the rows that lie in what is being repainted.
+  const TRect Painted = Canvas.ClipRect();
   for (int Line = m_topLine, Row = 0; Line < Lines && A.Top + Row * LH < A.Bottom; ++Line, ++Row) {
     const int Start = Rows[std::size_t(Line)].start;
     const int End = Rows[std::size_t(Line)].end;
     const int Y = A.Top + Row * LH;
+    if (Y + LH <= Painted.Top || Y >= Painted.Bottom)
+      continue;
     const int X = A.Left - m_scrollX;
     if (PasswordChar && !multiLine()) {
       int Chars = 0;
@@ -807,6 +861,7 @@ void TCustomEdit::Paint(TCanvas& Canvas)
                             Rect(A.Right, A.Top, A.Right + lumivox::kScrollBarWidth, A.Bottom),
                             false, m_topLine, std::max(1, Lines) - Page, Page, 1);
   }
+  m_shown = shownNow();
 }
 
 // ---- TEdit --------------------------------------------------------------------------

@@ -32,7 +32,10 @@ public:
   HWND Handle() const { return FHandle; }
   bool HandleAllocated() const { return true; }
 
-  bool DoubleBuffered = false; // stored; every repaint is whole
+  bool DoubleBuffered = false; // stored; a picture never shows half painted anyway
+
+  // Not transparent: it erases its bounds with its Color before painting.
+  bool coversBounds() const override { return !Transparent && Color() != clNone; }
 
   // ---- Focus ----------------------------------------------------------------
 

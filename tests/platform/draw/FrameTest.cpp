@@ -272,6 +272,85 @@ TEST(PartialRepaints, EachChangeRepaintsOnlyItsPartAndTheWindowShowsWhatAWholeRe
   }
 }
 
+TEST(PartialRepaints, AnEditRepaintsOnlyTheRowsThatShowSomethingElse)
+{
+  // A wrapping memo with a scroll bar, three rows of text and room for five.
+  struct Case {
+    const char* what;
+    std::function<void(TMemo&)> change;
+    int rows; // rows repainted; -1: the whole memo
+  };
+  const Case cases[] = {
+      {"a letter typed at the end", [](TMemo& m) { m.SetSelText("s"); }, 1},
+      {"a word typed in the first row pushes the text onto a fourth row",
+       [](TMemo& m) {
+         m.SetSelStart(2);
+         m.SetSelText("xxxxxx");
+       },
+       -1},
+      {"a letter removed from the middle row",
+       [](TMemo& m) {
+         m.SetSelStart(30);
+         m.SetSelLength(1);
+         m.ClearSelection();
+       },
+       2},
+      {"the caret moves to another row", [](TMemo& m) { m.SetSelStart(3); }, 2},
+      {"the caret moves within its row",
+       [](TMemo& m) { m.SetSelStart(static_cast<int>(m.GetText().size()) - 3); }, 1},
+      {"a word is selected",
+       [](TMemo& m) {
+         m.SetSelStart(5);
+         m.SetSelLength(4);
+       },
+       2},
+      {"typing adds rows until it scrolls",
+       [](TMemo& m) { m.SetSelText(" and then some more words for the next rows to hold"); }, -1},
+      {"the focus leaves",
+       [](TMemo& m) {
+         auto* other = new TEdit(m.Owner());
+         other->SetParent(m.Parent());
+         other->SetBounds(10, 150, 100, 24);
+         other->SetFocus();
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumivox::ManualClock clock;
+    ShownFrames screen;
+    TApplication app(clock, screen);
+    TForm* form = nullptr;
+    app.CreateForm(form);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 300, 200);
+    form->Loaded();
+    auto* memo = new TMemo(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 10, 150, 60);
+    memo->ScrollBars = ssVertical;
+    memo->SetText("We are having fish for dinner tonight and my sister is coming");
+    form->Show();
+    memo->SetFocus();
+    memo->SetSelStart(static_cast<int>(memo->GetText().size()));
+    app.runRound();
+    const TRect before = memo->BoundsRect();
+    c.change(*memo);
+    app.runRound();
+    EXPECT_TRUE(samePixels(screen.shown, lumivox::renderForm(*form)));
+    long sent = 0;
+    for (const TRect& r : screen.lastDamage)
+      sent += long(r.Width()) * r.Height();
+    const long whole = long(before.Width()) * before.Height();
+    if (c.rows < 0) {
+      EXPECT_GE(sent, whole);
+    } else {
+      EXPECT_GT(sent, 0);
+      EXPECT_LE(sent, whole * c.rows / 4);
+    }
+  }
+}
+
 // Paints a shade that code may change without saying so.
 class Unannounced : public TGraphicControl {
 public:

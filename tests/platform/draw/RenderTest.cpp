@@ -5,12 +5,15 @@
 #include "platform/backend/Backend.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -159,6 +162,75 @@ TEST(Render, APaintThatThrowsIsShownAndTheOthersStillPaint)
   lumivox::setMessageBoxPresenter(previous);
   EXPECT_NE(shown.find(u"broken paint"), WideString::npos);
   EXPECT_EQ(image.at(55, 55), clBlue);
+}
+
+TEST(Render, WhatSaysItCoversItsBoundsPaintsEveryPixelOfThem)
+{
+  // The form leaves unerased what such a control covers: a control that
+  // claims it wrongly shows the old picture (here magenta) through.
+  const TColor stale = static_cast<TColor>(0xFF00FF);
+  struct Case {
+    const char* what;
+    std::function<TControl*(Screen&)> make;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"a rectangle with a one-pixel outline",
+       [](Screen& s) { return s.place<TShape>(s.form, 20, 20, 60, 40, clRed); }, true},
+      {"a rectangle with a thick outline",
+       [](Screen& s) {
+         auto* shape = s.place<TShape>(s.form, 20, 20, 60, 40, clRed);
+         shape->changePen([](TPen& P) { P.Width = 3; });
+         return shape;
+       },
+       false},
+      {"a rectangle without outline",
+       [](Screen& s) {
+         auto* shape = s.place<TShape>(s.form, 20, 20, 60, 40, clRed);
+         shape->changePen([](TPen& P) { P.Style = psClear; });
+         return shape;
+       },
+       false},
+      {"a rectangle without brush",
+       [](Screen& s) {
+         auto* shape = s.place<TShape>(s.form, 20, 20, 60, 40, clRed);
+         shape->changeBrush([](TBrush& B) { B.Style = bsClear; });
+         return shape;
+       },
+       false},
+      {"a circle",
+       [](Screen& s) {
+         auto* shape = s.place<TShape>(s.form, 20, 20, 60, 40, clRed);
+         shape->SetShape(stCircle);
+         return shape;
+       },
+       false},
+      {"a panel", [](Screen& s) { return s.place<TPanel>(s.form, 20, 20, 60, 40, clBtnFace); },
+       true},
+      {"an edit", [](Screen& s) { return s.place<TEdit>(s.form, 20, 20, 60, 40, clWindow); }, true},
+      {"a button", [](Screen& s) { return s.place<TButton>(s.form, 20, 20, 60, 40, clBtnFace); },
+       true},
+      {"a transparent panel",
+       [](Screen& s) {
+         auto* panel = s.place<TPanel>(s.form, 20, 20, 60, 40, clBtnFace);
+         panel->Transparent = true;
+         return panel;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    TControl* control = c.make(s);
+    EXPECT_EQ(control->coversBounds(), c.covers);
+    lumivox::Image image(s.form->ClientWidth(), s.form->ClientHeight(), stale);
+    lumivox::renderFormInto(*s.form, image);
+    int staleLeft = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        staleLeft += image.at(x, y) == stale;
+    EXPECT_EQ(staleLeft, 0);
+  }
 }
 
 TEST(Render, AFormGoesToAPngOfItsClientSize)
