@@ -232,7 +232,7 @@ int TKqLanguage::addorreplacewordwithcase(const AnsiString& word)
     check(!old.empty(), "addorreplacewordwithcase: couldn't find s in user std::list");
     if (old != word) {
       idx = userdict.replace(old, word);
-      check(userdict.words().count(old) == 0,
+      check(!userdict.holds(old),
             "addorreplacewordwithcase: couldn't find s in user std::list after add");
     }
   }

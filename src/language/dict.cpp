@@ -40,6 +40,11 @@ bool keyLess(const Tstringandkey& a, const Tstringandkey& b)
   return a.key < b.key;
 }
 
+bool wordLess(const std::pair<AnsiString, int>& a, const std::pair<AnsiString, int>& b)
+{
+  return a.first < b.first;
+}
+
 // Whether word begins with lowprefix once lower-cased (lowprefix already is).
 bool beginsWithLowered(const AnsiString& word, const AnsiString& lowprefix)
 {
@@ -76,7 +81,19 @@ bool Tdict::Input(std::string_view text)
   FWords.clear();
   FKeys.clear();
 
-  int lowest = std::numeric_limits<int>::max();
+  // Room for as many pairs as the text has tokens for, counted first: the
+  // list is made once, at its size.
+  std::size_t pairs = 0;
+  {
+    lumivox::TokenReader counter(text);
+    std::string_view token;
+    while (counter.next(token) && token != "#")
+      ++pairs;
+  }
+  FWords.reserve((pairs + 1) / 2);
+
+  // Files this program wrote are in word order, each word once.
+  bool ordered = true;
   lumivox::TokenReader tokens(text);
   std::optional<std::string_view> word = nextToken(tokens);
   if (!word)
@@ -101,15 +118,9 @@ bool Tdict::Input(std::string_view text)
     }
     if (*idx > FMaxIdx)
       FMaxIdx = *idx;
-    // Files this program wrote are in word order: append at the end then.
-    const auto hint = !FWords.empty() && FWords.rbegin()->first < *word
-                          ? FWords.end()
-                          : FWords.lower_bound(AnsiString(*word));
-    if (hint == FWords.end() || hint->first != *word) {
-      FWords.emplace_hint(hint, AnsiString(*word), *idx);
-      ++FWordCount;
-      lowest = std::min(lowest, *idx);
-    }
+    if (ordered && !FWords.empty() && !(std::string_view(FWords.back().first) < *word))
+      ordered = false;
+    FWords.emplace_back(AnsiString(*word), *idx);
     word = nextToken(tokens);
     if (!word)
       problem("Tdict::Input file is at EOF within loop, before reading word");
@@ -118,13 +129,24 @@ bool Tdict::Input(std::string_view text)
     m_problems.push_back("Tdict::Input " + std::to_string(m_droppedProblems) +
                          " more damaged entries left out");
 
+  if (!ordered) {
+    // A repeated word keeps the index it was first read with.
+    std::stable_sort(FWords.begin(), FWords.end(), wordLess);
+    FWords.erase(std::unique(FWords.begin(), FWords.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 FWords.end());
+  }
+  int lowest = std::numeric_limits<int>::max();
+  for (const auto& entry : FWords)
+    lowest = std::min(lowest, entry.second);
+  FWordCount += static_cast<int>(FWords.size());
   FMinIdx = std::min(FMaxIdx, lowest);
 
   if (!(TransducerBroker != nullptr))
     lumivox::assertionFailed("TransducerBroker!=NULL", __FILE__, __LINE__);
   FKeys.reserve(FWords.size());
-  for (const auto& entry : FWords)
-    FKeys.push_back({keyOf(entry.first), &entry.first});
+  for (std::size_t i = 0; i < FWords.size(); ++i)
+    FKeys.push_back({keyOf(FWords[i].first), static_cast<std::uint32_t>(i)});
   std::stable_sort(FKeys.begin(), FKeys.end(), keyLess);
   return m_problems.empty();
 }
@@ -156,8 +178,28 @@ int Tdict::find(const AnsiString& word) const
     if (charset.isdelimiter(word[0]))
       return Ddelimiter;
   }
-  const auto it = FWords.find(word);
-  return it == FWords.end() ? Dunknown : it->second;
+  const auto it = place(word);
+  return it == FWords.end() || it->first != word ? Dunknown : it->second;
+}
+
+bool Tdict::holds(const AnsiString& word) const
+{
+  const auto it = place(word);
+  return it != FWords.end() && it->first == word;
+}
+
+Tdictsim::iterator Tdict::place(std::string_view word)
+{
+  return std::lower_bound(
+      FWords.begin(), FWords.end(), word,
+      [](const auto& entry, std::string_view w) { return std::string_view(entry.first) < w; });
+}
+
+Tdictsim::const_iterator Tdict::place(std::string_view word) const
+{
+  return std::lower_bound(
+      FWords.begin(), FWords.end(), word,
+      [](const auto& entry, std::string_view w) { return std::string_view(entry.first) < w; });
 }
 
 int Tdict::add(const AnsiString& word)
@@ -165,11 +207,13 @@ int Tdict::add(const AnsiString& word)
   if (!(TransducerBroker != nullptr))
     lumivox::assertionFailed("TransducerBroker!=NULL", __FILE__, __LINE__);
   ++FMaxIdx;
-  const auto [it, inserted] = FWords.insert_or_assign(word, FMaxIdx);
-  if (inserted) {
-    insertKey(it->first);
-    ++FWordCount;
+  const auto at = place(word);
+  if (at != FWords.end() && at->first == word) {
+    at->second = FMaxIdx;
+    return FMaxIdx;
   }
+  insertKey(insertWord(at, word, FMaxIdx));
+  ++FWordCount;
   return FMaxIdx;
 }
 
@@ -179,7 +223,7 @@ int Tdict::getmatching(const AnsiString& prefix, std::vector<AnsiString>& result
   check(nummatches > 0, "getmatching: nummatches<=0");
   const AnsiString lowprefix = lowerstring(prefix);
   int count = 0;
-  for (auto it = FWords.lower_bound(prefix); it != FWords.end(); ++it) {
+  for (auto it = place(prefix); it != FWords.end(); ++it) {
     if (!beginsWithLowered(it->first, lowprefix))
       break;
     if (contains(result, it->first))
@@ -196,15 +240,16 @@ int Tdict::getpartialmatchingbykey(const AnsiString& text, std::vector<AnsiStrin
 {
   check(nummatches > 0, "getpartialmatchingbykey: nummatches<=0");
   check(TransducerBroker != nullptr, "getpartialmatchingbykey: TransducerBroker==NULL");
-  const Tstringandkey probe{keyOf(text), nullptr};
+  const Tstringandkey probe{keyOf(text), 0};
   int count = 0;
   for (auto it = std::lower_bound(FKeys.begin(), FKeys.end(), probe, keyLess); it != FKeys.end();
        ++it) {
     if (!beginsWithLowered(it->key, probe.key))
       break;
-    if (contains(result, *it->word))
+    const AnsiString& word = FWords[it->word].first;
+    if (contains(result, word))
       continue;
-    result.push_back(*it->word);
+    result.push_back(word);
     if (++count == nummatches)
       break;
   }
@@ -226,8 +271,8 @@ int Tdict::replace(const AnsiString& o, const AnsiString& n)
 {
   check(!o.empty(), "replace: Trying to replace an empty std::string is probably a bug");
   check(!n.empty(), "replace: Trying to replace with an empty std::string is probably a bug");
-  const auto old = FWords.find(o);
-  check(old != FWords.end(), "replace: Couldn't find o");
+  const auto old = place(o);
+  check(old != FWords.end() && old->first == o, "replace: Couldn't find o");
   const int saveidx = old->second;
   check(saveidx != Dunknown, "replace: saveidx==Dunknown");
   // The word with the minimum index is a word like any other: equal passes.
@@ -236,14 +281,18 @@ int Tdict::replace(const AnsiString& o, const AnsiString& n)
     return saveidx;
 
   const bool keyed = TransducerBroker != nullptr; // no broker: no key list yet
-  if (keyed)
-    eraseKey(o); // before the word it points at goes
-  FWords.erase(old);
-  const auto [it, inserted] = FWords.insert_or_assign(n, saveidx);
-  if (inserted && keyed)
-    insertKey(it->first);
-  else
+  eraseWord(old, keyed);
+  const auto at = place(n);
+  if (at != FWords.end() && at->first == n) {
+    at->second = saveidx;
     --FWordCount; // n was there already: one word fewer
+  } else {
+    const std::uint32_t p = insertWord(at, n, saveidx);
+    if (keyed)
+      insertKey(p);
+    else
+      --FWordCount;
+  }
   return saveidx;
 }
 
@@ -266,8 +315,9 @@ void Tdict::clear()
   FMaxIdx = 0;
   FMinIdx = 0;
   TransducerBroker = nullptr;
-  FWords.clear();
-  FKeys.clear();
+  // The room goes too: another language's list may be far shorter.
+  Tdictsim().swap(FWords);
+  Tdictkeylist().swap(FKeys);
   m_problems.clear();
   m_droppedProblems = 0;
 }
@@ -277,19 +327,35 @@ AnsiString Tdict::keyOf(const AnsiString& word) const
   return lowerstring(TransducerBroker->Transduce(word));
 }
 
-void Tdict::insertKey(const AnsiString& word)
+std::uint32_t Tdict::insertWord(Tdictsim::iterator at, AnsiString word, int idx)
 {
-  Tstringandkey record{keyOf(word), &word};
-  const auto at = std::lower_bound(FKeys.begin(), FKeys.end(), record, keyLess);
-  FKeys.insert(at, std::move(record));
+  const auto p = static_cast<std::uint32_t>(at - FWords.begin());
+  FWords.insert(at, {std::move(word), idx});
+  for (Tstringandkey& k : FKeys)
+    if (k.word >= p)
+      ++k.word;
+  return p;
 }
 
-void Tdict::eraseKey(const AnsiString& word)
+void Tdict::eraseWord(Tdictsim::iterator at, bool keyed)
 {
-  const Tstringandkey probe{keyOf(word), nullptr};
-  auto [first, last] = std::equal_range(FKeys.begin(), FKeys.end(), probe, keyLess);
-  const auto at =
-      std::find_if(first, last, [&](const Tstringandkey& r) { return *r.word == word; });
-  if (at != last)
-    FKeys.erase(at);
+  const auto p = static_cast<std::uint32_t>(at - FWords.begin());
+  if (keyed) {
+    const Tstringandkey probe{keyOf(at->first), 0};
+    auto [first, last] = std::equal_range(FKeys.begin(), FKeys.end(), probe, keyLess);
+    const auto key = std::find_if(first, last, [&](const Tstringandkey& r) { return r.word == p; });
+    if (key != last)
+      FKeys.erase(key);
+  }
+  FWords.erase(at);
+  for (Tstringandkey& k : FKeys)
+    if (k.word > p)
+      --k.word;
+}
+
+void Tdict::insertKey(std::uint32_t p)
+{
+  Tstringandkey record{keyOf(FWords[p].first), p};
+  const auto at = std::lower_bound(FKeys.begin(), FKeys.end(), record, keyLess);
+  FKeys.insert(at, std::move(record));
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include "platform/vcl/Strings.h"
 
-#include <map>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TTransducerBroker;
@@ -13,16 +14,18 @@ constexpr int Ddelimiter = 1;   // a one-character delimiter
 constexpr int Dsentenceend = 2; // a one-character sentence end
 constexpr int Dnumber = 3;      // a word with a digit, or "#"
 
-// The word is the one the dictionary holds in its word map (whose entries
-// never move), not a second copy of it.
+// The word is given by its place in the dictionary's word list, not as a
+// second copy of it.
 struct Tstringandkey {
   AnsiString key;
-  const AnsiString* word;
+  std::uint32_t word;
 };
 
-// Words in unsigned byte order (std::string compares bytes as unsigned), so
-// Hans sorts before hat and å after z.
-using Tdictsim = std::map<AnsiString, int>;
+// Words with their indexes, each word once, in unsigned byte order
+// (std::string compares bytes as unsigned), so Hans sorts before hat and å
+// after z. A sorted list, not a tree: the shipped dictionaries hold some
+// hundred thousand words, and a node each would double what they take.
+using Tdictsim = std::vector<std::pair<AnsiString, int>>;
 // Sorted by key in the same byte order; words of equal keys in word order.
 using Tdictkeylist = std::vector<Tstringandkey>;
 
@@ -35,7 +38,7 @@ using Tdictkeylist = std::vector<Tstringandkey>;
 class Tdict {
 public:
   Tdict() = default;
-  // The key list points into the word map: a copy's would point into this one's.
+  // One list each of some hundred thousand words: never copied by accident.
   Tdict(const Tdict&) = delete;
   Tdict& operator=(const Tdict&) = delete;
   Tdict(Tdict&&) = default;
@@ -89,13 +92,23 @@ public:
   int maxIdx() const { return FMaxIdx; }
   int minIdx() const { return FMinIdx; }
   const Tdictsim& words() const { return FWords; }
+  // Whether this exact spelling is in the word list.
+  bool holds(const AnsiString& word) const;
   const Tdictkeylist& keys() const { return FKeys; }
 
 private:
   AnsiString keyOf(const AnsiString& word) const;
-  // word is the word map's own.
-  void insertKey(const AnsiString& word);
-  void eraseKey(const AnsiString& word);
+  // Where word is in the word list, or where it would go.
+  Tdictsim::iterator place(std::string_view word);
+  Tdictsim::const_iterator place(std::string_view word) const;
+  // Puts the word into the word list at its place, which it answers; the
+  // key list's places from there on move up. No key is made for it.
+  std::uint32_t insertWord(Tdictsim::iterator at, AnsiString word, int idx);
+  // Takes the entry out of the word list, with its key when keyed; the key
+  // list's places after it move down.
+  void eraseWord(Tdictsim::iterator at, bool keyed);
+  // A key for the word list's entry at place.
+  void insertKey(std::uint32_t place);
   void problem(AnsiString message);
 
   int FWordCount = 0;

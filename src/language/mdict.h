@@ -2,30 +2,41 @@
 #include "platform/vcl/Strings.h"
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class TTransducerBroker;
 
 using Tisdict = std::vector<AnsiString>;
 
-// The ids by their words: each id is hashed and compared as the word it
-// stands for in the word list, so a word is held once, not again as a key.
-struct TidOfWord {
-  const Tisdict* words;
-  using is_transparent = void;
-  std::size_t operator()(std::uint32_t id) const { return (*this)(std::string_view((*words)[id])); }
-  std::size_t operator()(std::string_view word) const
-  {
-    return std::hash<std::string_view>{}(word);
-  }
-  bool operator()(std::uint32_t a, std::uint32_t b) const { return (*words)[a] == (*words)[b]; }
-  bool operator()(std::string_view a, std::uint32_t b) const { return a == (*words)[b]; }
-  bool operator()(std::uint32_t a, std::string_view b) const { return (*words)[a] == b; }
+// The ids by their words: an open-addressed table of ids, each hashed and
+// compared as the word it stands for in the word list, so a word is held
+// once, not again as a key, and an entry takes four bytes, not a node.
+class TidTable {
+public:
+  explicit TidTable(const Tisdict& words) : m_words(&words) {}
+
+  // Empty, with no room kept.
+  void clear();
+  // Room for n ids without growing.
+  void reserve(std::size_t n);
+  std::size_t size() const { return m_size; }
+  // The id of the word; none when it has none.
+  std::optional<std::uint32_t> find(std::string_view word) const;
+  // The word list's entry id gets its word's id, an earlier one of the same
+  // word giving way.
+  void assign(std::uint32_t id);
+
+private:
+  // The slot holding word's id, or the empty one where it would go.
+  std::size_t slotOf(std::string_view word) const;
+  void rehash(std::size_t slots);
+
+  const Tisdict* m_words;
+  std::vector<std::uint32_t> m_slots; // id + 1, 0 for empty; a power of two long
+  std::size_t m_size = 0;
 };
-using Tsidict = std::unordered_set<std::uint32_t, TidOfWord, TidOfWord>;
 
 // The word-id dictionary of the word predictor: every word of every n-gram
 // table is stored as a dense id handed out here. Ids start with the shipped
@@ -39,7 +50,8 @@ public:
   Tmdict(const Tmdict&) = delete;
   Tmdict& operator=(const Tmdict&) = delete;
 
-  // Empties words, keys and ids and forgets the broker (which it never owns).
+  // Empties words, keys and ids, room and all, and forgets the broker (which
+  // it never owns).
   void clear();
   void settransducerbroker(const TTransducerBroker* tb);
 
@@ -49,10 +61,7 @@ public:
   void Input(std::string_view text);
 
   std::uint32_t findoradd(const AnsiString& word);
-  bool exists(const AnsiString& word) const
-  {
-    return ids.find(std::string_view(word)) != ids.end();
-  }
+  bool exists(const AnsiString& word) const { return ids.find(word).has_value(); }
   // Copies; an id at or above count gives the empty text.
   AnsiString getword(std::uint32_t id) const { return id < count ? words[id] : AnsiString(); }
   AnsiString getkey(std::uint32_t id) const { return id < count ? keys[id] : AnsiString(); }
@@ -75,7 +84,7 @@ public:
   Tisdict words;
   Tisdict keys;
   std::vector<std::int32_t> rankv;
-  Tsidict ids{0, TidOfWord{&words}, TidOfWord{&words}};
+  TidTable ids{words};
   const TTransducerBroker* TransducerBroker = nullptr;
   std::uint32_t count = 0;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A dictionary with its broker, read from the given file text.
@@ -26,7 +28,7 @@ std::vector<AnsiString> keyWords(const Tdict& d)
 {
   std::vector<AnsiString> out;
   for (const auto& r : d.keys())
-    out.push_back(*r.word + "=" + r.key);
+    out.push_back(d.words()[r.word].first + "=" + r.key);
   return out;
 }
 
@@ -230,6 +232,37 @@ TEST(Tdict, ReplaceUpdatesTheKeyListSoCompletionOffersTheNewSpelling)
   EXPECT_EQ(keyWords(l.dict), (Words{"per=per", "Peter=peter"}));
   EXPECT_EQ(l.dict.wordCount(), 2);
   EXPECT_EQ(l.dict.Output(), "Peter 1000001\r\nper 1000002\r\n#");
+}
+
+TEST(Tdict, WordsAddedAndReplacedAnywhereKeepTheirKeysAndIndexes)
+{
+  // Every change lands between, before or after the words already there, and
+  // the key list must still name each word by its own key: as a dictionary
+  // read afresh from the same file has them.
+  Loaded l("bil 1000001 hus 1000002 sol 1000003 #", 1000000);
+  const int abe = l.dict.add("abe");
+  const int kat = l.dict.add("kat");
+  const int zoo = l.dict.add("zoo");
+  EXPECT_EQ(l.dict.replace("hus", "Hus"), 1000002);
+  EXPECT_EQ(l.dict.replace("zoo", "bil"), zoo); // onto a word there already
+  EXPECT_EQ(l.dict.replace("abe", "ugle"), abe);
+
+  EXPECT_EQ(l.dict.Output(), "Hus 1000002\r\nbil " + std::to_string(zoo) + "\r\nkat " +
+                                 std::to_string(kat) + "\r\nsol 1000003\r\nugle " +
+                                 std::to_string(abe) + "\r\n#");
+  EXPECT_EQ(l.dict.wordCount(), 5);
+  Loaded fresh(l.dict.Output(), 1000000);
+  Words mine = keyWords(l.dict), theirs = keyWords(fresh.dict);
+  std::sort(mine.begin(), mine.end());
+  std::sort(theirs.begin(), theirs.end());
+  EXPECT_EQ(mine, theirs);
+  for (const auto& [w, idx] : fresh.dict.words()) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(l.dict.find(w), idx);
+    Words found;
+    l.dict.getpartialmatchingbykey(w, found, 10);
+    EXPECT_NE(std::find(found.begin(), found.end(), w), found.end());
+  }
 }
 
 TEST(Tdict, AFailedReplaceChangesNothing)

@@ -37,11 +37,13 @@ TEST(T2gmarkov, TrainedPairsSaveInTextOrderAndReadBack)
   addbigram(table, "du", "er", 1);
   addbigram(table, "jeg", "er", 1);
   addbigram(table, "jeg", "har", 1);
-  EXPECT_EQ(table.Output(), "2\r\ndu 1 er 1 -1\r\njeg 2 er 2 har 1 -1\r\n");
+  // The table's ids mean nothing once the dictionary is emptied: its text first.
+  const AnsiString saved = table.Output();
+  EXPECT_EQ(saved, "2\r\ndu 1 er 1 -1\r\njeg 2 er 2 har 1 -1\r\n");
 
   FreshDictionary again;
   T2gmarkov back;
-  back.Input(table.Output());
+  back.Input(saved);
   EXPECT_EQ(contexts(back), (std::vector<AnsiString>{"du", "jeg"}));
   ASSERT_NE(back.findatom("jeg"), nullptr);
   EXPECT_EQ(wordsAndCounts(back.findatom("jeg")->leaves), (WordCounts{{"er", 2}, {"har", 1}}));

@@ -111,4 +111,26 @@ TEST_F(Tmdict, AnIdOutsideTheDictionaryGivesAnEmptyCopy)
   EXPECT_EQ(mdict.getkey(1), "");
 }
 
+TEST_F(Tmdict, EveryIdIsFoundByItsWordAsTheTableGrows)
+{
+  // Past many growths of the id table, from the file and from words added later.
+  AnsiString text = "3000";
+  for (int i = 0; i < 3000; ++i)
+    text += " w" + std::to_string(i);
+  text += " w7"; // listed twice: the later id is the one looked up
+  mdict.Input(text);
+  for (int i = 3000; i < 6000; ++i)
+    EXPECT_EQ(mdict.findoradd("w" + std::to_string(i)), static_cast<std::uint32_t>(i + 1));
+  for (int i = 0; i < 6000; ++i) {
+    const AnsiString word = "w" + std::to_string(i);
+    const std::uint32_t id = i == 7 ? 3000u : static_cast<std::uint32_t>(i < 3000 ? i : i + 1);
+    ASSERT_TRUE(mdict.exists(word)) << word;
+    ASSERT_EQ(mdict.findoradd(word), id) << word;
+    ASSERT_EQ(mdict.getword(id), word);
+  }
+  EXPECT_FALSE(mdict.exists("w6000"));
+  EXPECT_FALSE(mdict.exists("W1"));
+  EXPECT_EQ(mdict.count, 6001u);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -118,6 +119,62 @@ char charOfKey(WORD key, bool shift)
   }
 }
 
+// Forwards to the engine it makes on first need; a stand-in answers the
+// language and code page until then.
+class DeferredEngine final : public lumivox::ime::Engine {
+public:
+  using Make = std::function<std::shared_ptr<const Engine>()>;
+  DeferredEngine(Make make, std::shared_ptr<const Engine> standIn)
+      : m_make(std::move(make)), m_standIn(std::move(standIn))
+  {
+  }
+
+  WORD languageId() const override { return m_standIn->languageId(); }
+  int codePage() const override { return m_standIn->codePage(); }
+  bool takesChar(char c) const override { return engine().takesChar(c); }
+  AnsiString appendTyped(const AnsiString& reading, char c) const override
+  {
+    return engine().appendTyped(reading, c);
+  }
+  AnsiString finishReading(const AnsiString& reading) const override
+  {
+    return engine().finishReading(reading);
+  }
+  std::optional<AnsiString> readingOf(const AnsiString& text) const override
+  {
+    return engine().readingOf(text);
+  }
+  AnsiString display(const AnsiString& reading) const override { return engine().display(reading); }
+  std::vector<std::size_t> segment(const AnsiString& reading) const override
+  {
+    return engine().segment(reading);
+  }
+  std::vector<AnsiString> candidates(const AnsiString& reading) const override
+  {
+    return engine().candidates(reading);
+  }
+  bool isBoundary(const AnsiString& reading, std::size_t pos) const override
+  {
+    return engine().isBoundary(reading, pos);
+  }
+
+private:
+  const Engine& engine() const
+  {
+    if (!m_engine) {
+      m_engine = m_make ? m_make() : nullptr;
+      if (!m_engine)
+        m_engine = m_standIn;
+      m_make = nullptr;
+    }
+    return *m_engine;
+  }
+
+  mutable Make m_make;
+  std::shared_ptr<const Engine> m_standIn;
+  mutable std::shared_ptr<const Engine> m_engine;
+};
+
 } // namespace
 
 namespace lumivox::ime {
@@ -138,12 +195,19 @@ void installEngine(std::shared_ptr<const Engine> engine)
     imm().engines[engine->languageId()] = std::move(engine);
 }
 
+std::shared_ptr<const Engine> deferEngine(std::function<std::shared_ptr<const Engine>()> make,
+                                          std::shared_ptr<const Engine> standIn)
+{
+  if (!standIn)
+    return nullptr;
+  return std::make_shared<DeferredEngine>(std::move(make), std::move(standIn));
+}
+
 void installSystemEngines(const std::string& rimeUserDataDir)
 {
-  auto japanese = makeAnthyEngine();
-  installEngine(japanese ? japanese : std::make_shared<RomajiTableEngine>(Dictionary{}));
-  auto chinese = makeRimeEngine(rimeUserDataDir);
-  installEngine(chinese ? chinese : std::make_shared<PinyinTableEngine>(Dictionary{}));
+  installEngine(deferEngine(makeAnthyEngine, std::make_shared<RomajiTableEngine>(Dictionary{})));
+  installEngine(deferEngine([rimeUserDataDir] { return makeRimeEngine(rimeUserDataDir); },
+                            std::make_shared<PinyinTableEngine>(Dictionary{})));
 }
 
 TypedTextSink setTypedTextSink(TypedTextSink sink)

@@ -3,6 +3,7 @@
 #include "platform/vcl/Windows.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -161,8 +162,15 @@ namespace lumivox::ime {
 void installEngine(std::shared_ptr<const Engine> engine);
 // The engines the programs convert with: Anthy for Japanese and Rime for
 // Chinese where they are installed (Rime keeps its data in rimeUserDataDir),
-// else the table engines, with kana and pinyin only.
+// else the table engines, with kana and pinyin only. Each is started on its
+// language's first use: a run that writes no Japanese or Chinese never loads
+// their libraries' dictionaries.
 void installSystemEngines(const std::string& rimeUserDataDir);
+// An engine that make makes on the first call that needs it (any but
+// languageId and codePage, which are the stand-in's); when make answers null,
+// the stand-in converts instead. make is called once at most.
+std::shared_ptr<const Engine> deferEngine(std::function<std::shared_ptr<const Engine>()> make,
+                                          std::shared_ptr<const Engine> standIn);
 // Where completions go; the default types the bytes into the window as
 // characters and refuses a read-only edit. Returns what it replaces.
 TypedTextSink setTypedTextSink(TypedTextSink sink);

@@ -422,3 +422,40 @@ TEST_F(InputContextTest, TheSystemEnginesCoverJapaneseAndChinese)
   EXPECT_FALSE(edit->Text().empty());
   EXPECT_EQ(ImmGetCompositionStringA(himc, GCS_COMPSTR, nullptr, 0), 0);
 }
+
+TEST_F(InputContextTest, ADeferredEngineIsMadeOnceOnTheFirstKeyItConverts)
+{
+  struct Case {
+    const char* what;
+    bool makeAnswersNull;
+    const char* completed; // after typing KANJI, a conversion and Return
+  };
+  const Case cases[] = {
+      {"the engine made converts", false, "漢字"},
+      {"the stand-in converts when none is made", true, "かんじ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumivox::ime::resetInputMethods();
+    edit->SetText("");
+    int made = 0;
+    lumivox::ime::installEngine(lumivox::ime::deferEngine(
+        [&]() -> std::shared_ptr<const lumivox::ime::Engine> {
+          ++made;
+          if (c.makeAnswersNull)
+            return nullptr;
+          return std::make_shared<lumivox::ime::RomajiTableEngine>(kJapanese);
+        },
+        std::make_shared<lumivox::ime::RomajiTableEngine>(Dictionary{})));
+    EXPECT_EQ(GetKeyboardLayoutList(0, nullptr), 2);
+    ASSERT_NE(ActivateKeyboardLayout(kJapaneseLayout, 0), nullptr);
+    HIMC himc = ImmGetContext(edit->Handle());
+    ASSERT_TRUE(ImmSetOpenStatus(himc, true));
+    EXPECT_EQ(made, 0) << "listing, activating and opening need no engine";
+    sendLetters("KANJI");
+    sendKey(VK_SPACE);
+    sendKey(VK_RETURN);
+    EXPECT_EQ(utf8(edit->Text(), 932), c.completed);
+    EXPECT_EQ(made, 1);
+  }
+}
