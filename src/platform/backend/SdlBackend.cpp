@@ -307,6 +307,10 @@ struct SdlBackend::Impl {
   // The rectangles of what the window shows go onto its surface and to the
   // screen; none means all of it. A surface of another size than the picture
   // (the window manager resized the window) gets the part they share.
+  SDL_Surface* lastSurface = nullptr;
+  int lastWidth = 0;
+  int lastHeight = 0;
+
   void show(const std::vector<TRect>* damage = nullptr)
   {
     if (!window)
@@ -325,11 +329,18 @@ struct SdlBackend::Impl {
     // unused top byte may hold the alpha).
     const Uint32 format = surface->format->format;
     const bool sameLayout = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    // The surface holds the last picture sent, unless SDL made it anew (a
+    // new size): of the damage only what differs from it goes to the
+    // window. Without damage (an expose, a new picture) all of it goes.
+    const bool kept = surface == lastSurface && surface->w == lastWidth && surface->h == lastHeight;
+    lastSurface = surface;
+    lastWidth = surface->w;
+    lastHeight = surface->h;
+    if (!kept)
+      damage = nullptr;
+    const bool compare = damage && sameLayout;
     std::vector<SDL_Rect> rects;
-    auto put = [&](const TRect& wanted) {
-      const TRect r = IntersectRect(wanted, bounds);
-      if (r.IsEmpty())
-        return;
+    auto copy = [&](const TRect& r) {
       const std::uint32_t* from = picture.data() + std::size_t(r.Top) * picture.width() + r.Left;
       auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.Top) * surface->pitch +
                  std::size_t(r.Left) * surface->format->BytesPerPixel;
@@ -342,6 +353,23 @@ struct SdlBackend::Impl {
                           picture.strideBytes(), format, to, surface->pitch);
       }
       rects.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
+    };
+    auto put = [&](const TRect& wanted) {
+      const TRect r = IntersectRect(wanted, bounds);
+      if (r.IsEmpty())
+        return;
+      if (!compare) {
+        copy(r);
+        return;
+      }
+      const auto* at = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface->pixels) + std::size_t(r.Top) * surface->pitch +
+          std::size_t(r.Left) * 4);
+      for (const TRect& band :
+           changedBands(at, surface->pitch / 4,
+                        picture.data() + std::size_t(r.Top) * picture.width() + r.Left,
+                        picture.width(), r.Width(), r.Height()))
+        copy(OffsetRect(band, r.Left, r.Top));
     };
     if (SDL_MUSTLOCK(surface))
       SDL_LockSurface(surface);

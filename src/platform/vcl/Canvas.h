@@ -47,6 +47,12 @@ private:
   std::vector<std::uint32_t> m_pixels;
 };
 
+// The bands of rows that differ between two pictures of w x h pixels (each
+// row `stride` pixels after the one before), each band as wide as its
+// changes; few enough to send one by one, else one rectangle around them.
+std::vector<TRect> changedBands(const std::uint32_t* before, int beforeStride,
+                                const std::uint32_t* after, int afterStride, int w, int h);
+
 // A PDF document being written into memory, one page after the other, every
 // page of the same size. Nothing reaches the disk until the caller writes
 // bytes() out (with writeFileAtomic), so a failed job leaves no half file.

@@ -23,50 +23,6 @@ TRect clientRectOnScreen(const TForm& form)
 // that the forms stand out and nothing there looks like a button.
 constexpr TColor kGround = static_cast<TColor>(0x202020);
 
-// Bands of rows that differ between two pictures of w x h pixels, each row
-// `stride` pixels after the one before.
-std::vector<TRect> changedBands(const std::uint32_t* before, int beforeStride,
-                                const std::uint32_t* after, int afterStride, int w, int h)
-{
-  std::vector<TRect> rects;
-  // A band ends at the first row that did not change.
-  TRect band;
-  bool open = false;
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* a = before + std::size_t(y) * beforeStride;
-    const std::uint32_t* b = after + std::size_t(y) * afterStride;
-    if (std::memcmp(a, b, std::size_t(w) * 4) == 0) {
-      if (open)
-        rects.push_back(band);
-      open = false;
-      continue;
-    }
-    int left = 0;
-    while (a[left] == b[left])
-      ++left;
-    int right = w;
-    while (a[right - 1] == b[right - 1])
-      --right;
-    if (!open)
-      band = Rect(left, y, right, y + 1);
-    else
-      band = Rect(std::min(band.Left, left), band.Top, std::max(band.Right, right), y + 1);
-    open = true;
-  }
-  if (open)
-    rects.push_back(band);
-  // Past a few dozen, one upload of their bounds is cheaper than many small ones.
-  constexpr std::size_t kMost = 32;
-  if (rects.size() > kMost) {
-    TRect all = rects.front();
-    for (const TRect& r : rects)
-      all = Rect(std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
-                 std::max(all.Bottom, r.Bottom));
-    rects.assign(1, all);
-  }
-  return rects;
-}
-
 } // namespace
 
 Compositor::~Compositor()
