@@ -4,12 +4,8 @@
 #include "qw5/Translation.h"
 
 #include "ServerProcess.h"
-#include "TempDir.h"
-#include "platform/backend/HeadlessBackend.h"
+#include "TickingApplication.h"
 #include "platform/net/Mail.h"
-#include "platform/os/Clock.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Timer.h"
 #include "qw5/mail/MailMessage.h"
 #include "qw5/mail/MailSupport.h"
 
@@ -34,18 +30,12 @@ std::string mail(const std::string& Subject, const std::string& Body)
   return "From: a@example.org\r\nTo: alice@example.org\r\nSubject: " + Subject + "\r\n\r\n" + Body;
 }
 
-// An application on the real clock with a 10 ms timer counting its ticks,
-// dovecot on loopback with the messages the test puts there, and a current
-// folder of the test's own.
-class MailFetching : public ::testing::Test {
+// The ticking application with dovecot on loopback holding the messages the
+// test puts there.
+class MailFetching : public TickingApplication {
 protected:
   MailFetching()
-      : m_screen(320, 240), m_app(std::make_unique<TApplication>(m_clock, m_screen)),
-        m_cwd(folder.path())
   {
-    m_timer = new TTimer(m_app.get());
-    m_timer->SetInterval(10);
-    m_timer->OnTimer = [this](TObject*) { ++ticks; };
     context.Settings.Pop3ServerName = "127.0.0.1";
     context.Settings.Pop3ServerUser = kUser;
     context.Settings.Pop3ServerPassword = kPassword;
@@ -140,19 +130,12 @@ protected:
     return M.Subject;
   }
 
-  TempDir folder;
   qw5::FetchContext context;
   std::vector<AnsiString> shown;
-  int ticks = 0;
   int barMax = -1;
   int barSteps = 0;
 
 private:
-  SteadyClock m_clock;
-  backend::HeadlessBackend m_screen;
-  std::unique_ptr<TApplication> m_app;
-  CurrentDir m_cwd;
-  TTimer* m_timer = nullptr;
   std::unique_ptr<ServerProcess> m_server;
   std::unique_ptr<ServerProcess> m_fake;
   int m_fakes = 0;

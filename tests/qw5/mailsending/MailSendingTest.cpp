@@ -1,12 +1,8 @@
 #include "qw5/mail/MailSending.h"
 
 #include "ServerProcess.h"
-#include "TempDir.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/os/Clock.h"
+#include "TickingApplication.h"
 #include "platform/os/CodePage.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Timer.h"
 #include "qw5/SendMailForm.h"
 #include "qw5/Translation.h"
 #include "qw5/mail/MailMessage.h"
@@ -88,19 +84,9 @@ struct FakeDialUp {
   }
 };
 
-// An application on the real clock with a 10 ms timer counting its ticks,
-// aiosmtpd on loopback and a current folder of the test's own.
-class MailSending : public ::testing::Test {
+// The ticking application with aiosmtpd on loopback.
+class MailSending : public TickingApplication {
 protected:
-  MailSending()
-      : m_screen(320, 240), m_app(std::make_unique<TApplication>(m_clock, m_screen)),
-        m_cwd(folder.path())
-  {
-    m_timer = new TTimer(m_app.get());
-    m_timer->SetInterval(10);
-    m_timer->OnTimer = [this](TObject*) { ++ticks; };
-  }
-
   // Starts the SMTP server; the settings point at it.
   void startSmtp(std::vector<std::string> Args = {})
   {
@@ -149,16 +135,9 @@ protected:
     return M;
   }
 
-  TempDir folder;
   MailSettings settings = configured();
-  int ticks = 0;
 
 private:
-  SteadyClock m_clock;
-  backend::HeadlessBackend m_screen;
-  std::unique_ptr<TApplication> m_app;
-  CurrentDir m_cwd;
-  TTimer* m_timer = nullptr;
   std::unique_ptr<ServerProcess> m_server;
   int m_servers = 0;
 };
