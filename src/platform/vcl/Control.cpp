@@ -14,7 +14,7 @@ TControl::~TControl()
   if (FParent) {
     // Where it stood shows what lies under it at the next repaint.
     if (TForm* Form = GetParentForm(this))
-      Form->setNeedsPaint(true);
+      Form->invalidateArea(boundsOnForm(*Form));
     FParent->RemoveControl(this);
   }
   if (Application)
@@ -284,10 +284,14 @@ void TControl::Invalidate()
   }
   // Where the control lies now; a move or a hide invalidates before and
   // after, so both places are painted.
-  const TPoint Parent = FParent->ClientOrigin();
-  const TPoint Client = Form->ClientOrigin();
-  Form->invalidateArea(
-      Bounds(Parent.X - Client.X + FLeft, Parent.Y - Client.Y + FTop, FWidth, FHeight));
+  Form->invalidateArea(boundsOnForm(*Form));
+}
+
+TRect TControl::boundsOnForm(const TForm& Form) const
+{
+  const TPoint Parent = FParent ? FParent->ClientOrigin() : TPoint{};
+  const TPoint Client = Form.ClientOrigin();
+  return Bounds(Parent.X - Client.X + FLeft, Parent.Y - Client.Y + FTop, FWidth, FHeight);
 }
 
 void TControl::invalidatePart(const TRect& R)

@@ -122,6 +122,8 @@ public:
   void Invalidate();
   // Only this part of the client (client coordinates) looks different now.
   void invalidatePart(const TRect& R);
+  // Its bounds in the client coordinates of that form (its own or an outer one).
+  TRect boundsOnForm(const TForm& Form) const;
   // Paints the control's form now when something is pending (and no lock holds).
   void Update();
   void Repaint();
