@@ -622,10 +622,8 @@ void TApplication::paintNow(TForm& Form)
   if (m_lock || !Form.onScreen())
     return;
   // Marks made while it paints are for the next round.
-  std::vector<TRect> Areas;
-  if (!Form.wholeNeedsPaint())
-    Areas = Form.dirtyAreas();
   const bool Whole = Form.wholeNeedsPaint();
+  const std::vector<TRect> Areas = Form.dirtyAreas(); // none when whole
   Form.setNeedsPaint(false);
   guarded([&] { m_compositor->painted(Form, Whole ? nullptr : &Areas); });
 }

@@ -1,5 +1,4 @@
-#include "platform/backend/HeadlessBackend.h"
-
+#include "KeptWindow.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
@@ -17,50 +16,10 @@
 #include <vector>
 
 using lumivox::Image;
-using lumivox::backend::WindowPicture;
+using lumivox::test::KeptWindow;
+using lumivox::test::Swatch;
 
 namespace {
-
-// A screen with a window that keeps what it was sent the way a real one
-// does: a whole picture replaces its pixels, damage updates only those.
-class ShownFrames : public lumivox::backend::HeadlessBackend {
-public:
-  ShownFrames() : HeadlessBackend(800, 600) {}
-
-  bool showsWindow() const override { return true; }
-  void showWindow(const WindowPicture& picture) override
-  {
-    ++frames;
-    lastWhole = picture.whole;
-    lastDamage = picture.damage;
-    const Image& image = *picture.image;
-    if (picture.whole) {
-      shown = image;
-      return;
-    }
-    for (const TRect& r : picture.damage)
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::copy_n(image.data() + std::size_t(y) * image.width() + r.Left, r.Width(),
-                    shown.data() + std::size_t(y) * shown.width() + r.Left);
-  }
-
-  int frames = 0;
-  bool lastWhole = false;
-  std::vector<TRect> lastDamage;
-  Image shown;
-};
-
-class Swatch : public TGraphicControl {
-public:
-  explicit Swatch(TComponent* AOwner) : TGraphicControl(AOwner) {}
-
-protected:
-  void Paint(TCanvas& Canvas) override
-  {
-    Canvas.Brush.Color = Color();
-    Canvas.FillRect(ClientRect());
-  }
-};
 
 bool samePixels(const Image& a, const Image& b)
 {
@@ -88,7 +47,7 @@ protected:
   }
 
   lumivox::ManualClock clock;
-  ShownFrames screen;
+  KeptWindow screen;
   TApplication app;
   TForm* main = nullptr;
   Swatch* swatches[3] = {};
@@ -203,7 +162,7 @@ struct Scene {
   }
 
   lumivox::ManualClock clock;
-  ShownFrames screen;
+  KeptWindow screen;
   TApplication app;
   TForm* form = nullptr;
   Swatch* swatches[3] = {};
@@ -319,7 +278,7 @@ TEST(PartialRepaints, AnEditRepaintsOnlyTheRowsThatShowSomethingElse)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     lumivox::ManualClock clock;
-    ShownFrames screen;
+    KeptWindow screen;
     TApplication app(clock, screen);
     TForm* form = nullptr;
     app.CreateForm(form);

@@ -1,5 +1,4 @@
-#include "platform/backend/HeadlessBackend.h"
-
+#include "KeptWindow.h"
 #include "platform/os/Clock.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
@@ -15,50 +14,10 @@
 #include <vector>
 
 using lumivox::Image;
-using lumivox::backend::WindowPicture;
+using lumivox::test::KeptWindow;
+using lumivox::test::Swatch;
 
 namespace {
-
-// A window that keeps what it was sent: a whole picture replaces its
-// pixels, damage updates only those.
-class KeptWindow : public lumivox::backend::HeadlessBackend {
-public:
-  KeptWindow() : HeadlessBackend(800, 600) {}
-
-  bool showsWindow() const override { return true; }
-  void showWindow(const WindowPicture& picture) override
-  {
-    lastWhole = picture.whole;
-    lastDamage = picture.damage;
-    area = picture.area;
-    const Image& image = *picture.image;
-    if (picture.whole || shown.width() != image.width() || shown.height() != image.height()) {
-      shown = image;
-      return;
-    }
-    for (const TRect& r : picture.damage)
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::copy_n(image.data() + std::size_t(y) * image.width() + r.Left, r.Width(),
-                    shown.data() + std::size_t(y) * shown.width() + r.Left);
-  }
-
-  bool lastWhole = false;
-  std::vector<TRect> lastDamage;
-  TRect area;
-  Image shown;
-};
-
-class Swatch : public TGraphicControl {
-public:
-  explicit Swatch(TComponent* AOwner) : TGraphicControl(AOwner) {}
-
-protected:
-  void Paint(TCanvas& Canvas) override
-  {
-    Canvas.Brush.Color = Color();
-    Canvas.FillRect(ClientRect());
-  }
-};
 
 // The first pixel where two pictures differ, for the failure message.
 std::string firstDifference(const Image& a, const Image& b)

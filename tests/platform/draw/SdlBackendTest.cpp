@@ -9,15 +9,12 @@
 #include "platform/vcl/Compositor.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Keys.h"
-#include "platform/vcl/Render.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <string>
 #include <vector>
 
 using lumivox::backend::InputEvent;
@@ -228,37 +225,6 @@ TEST_F(SdlBackendTest, TheWindowShowsTheMainFormWithDialogsAboveAndMapsThePointe
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, InputKind::CloseRequest);
   EXPECT_EQ(app.compositor().host(), main); // whose close box it is
-}
-
-TEST_F(SdlBackendTest, TheWindowKeepsShowingTheWholeFormAsPartsOfItChange)
-{
-  // Only what differs from the window's last picture is sent; what is sent
-  // must still leave it showing the form as a whole repaint would.
-  lumivox::ManualClock clock;
-  TApplication app(clock, backend);
-  TForm* main = showMainWithSwatch(app);
-  auto* other = new Painted(main);
-  other->SetParent(main);
-  other->SetBounds(100, 50, 80, 60);
-  other->SetColor(clGreen);
-  app.runRound();
-  const std::function<void()> changes[] = {
-      [&] { other->SetColor(clBlue); }, [&] { other->SetBounds(150, 100, 80, 60); },
-      [&] { other->Invalidate(); }, // painted again, the same
-      [&] { main->Invalidate(); },      [&] { other->SetVisible(false); },
-  };
-  int step = 0;
-  for (const auto& change : changes) {
-    SCOPED_TRACE("change " + std::to_string(++step));
-    change();
-    app.runRound();
-    const lumivox::Image whole = lumivox::renderForm(*main);
-    int wrong = 0;
-    for (int y = 0; y < whole.height(); ++y)
-      for (int x = 0; x < whole.width(); ++x)
-        wrong += backend.shownAt(x, y) != whole.at(x, y);
-    EXPECT_EQ(wrong, 0);
-  }
 }
 
 TEST_F(SdlBackendTest, TheClipboardGoesThroughTheRunningWindowBackend)

@@ -45,9 +45,10 @@ int wrongPixels(const SdlBackend& Backend, TForm& Form)
 
 TEST(Window, FrameAfterFrameTheWindowShowsWhatAWholeRepaintWouldShow)
 {
-  // Only what changed goes to the window, and the pictures change places
-  // between frames; whatever the order of changes, the window must hold the
-  // form's whole picture after each round.
+  // Only what was repainted is painted into the kept picture, and of that
+  // only what differs from what the window shows is sent; whatever the order
+  // of changes, the window must hold the form's whole picture after each
+  // round.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   SdlBackend Backend;
   lumivox::ManualClock Clock;
@@ -100,6 +101,8 @@ TEST(Window, FrameAfterFrameTheWindowShowsWhatAWholeRepaintWouldShow)
       {"the dialog goes", [&] { Dialog->Hide(); }},
       {"the key comes back", [&] { Swatches[2]->Show(); }},
       {"nothing changes", [] {}},
+      {"a key is painted again as it was", [&] { Swatches[5]->Invalidate(); }},
+      {"the whole form is painted again as it was", [&] { Main->Invalidate(); }},
       {"the form changes colour", [&] { Main->SetColor(clAqua); }},
   };
   for (const Step& s : steps) {
