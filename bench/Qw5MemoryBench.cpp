@@ -8,6 +8,8 @@
 // anonymous memory (large blocks, thread arenas and stacks), the program's
 // own file, shared libraries, other files (fonts, caches) and shared memory
 // (the X server's picture of the window).
+#include "LoggedChild.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -75,27 +77,7 @@ pid_t spawnChild(const std::vector<std::string>& Argv,
   }
   for (const auto& [Name, Value] : Set)
     Env.push_back(Name + "=" + Value);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-  if (CloseFd >= 0)
-    posix_spawn_file_actions_addclose(&Actions, CloseFd);
-  if (!Cwd.empty())
-    posix_spawn_file_actions_addchdir_np(&Actions, Cwd.c_str());
-  std::vector<char*> A;
-  for (const std::string& S : Argv)
-    A.push_back(const_cast<char*>(S.c_str()));
-  A.push_back(nullptr);
-  std::vector<char*> E;
-  for (const std::string& S : Env)
-    E.push_back(const_cast<char*>(S.c_str()));
-  E.push_back(nullptr);
-  pid_t Pid = -1;
-  const int Rc = posix_spawnp(&Pid, A[0], &Actions, nullptr, A.data(), E.data());
-  posix_spawn_file_actions_destroy(&Actions);
-  return Rc == 0 ? Pid : -1;
+  return lumivox::test::spawnLogged(Argv, Env, Cwd, Log, CloseFd);
 }
 
 // An X server of our own; it picks a free display and tells us its number.
@@ -110,25 +92,8 @@ public:
                         "1280x1024x24", "-nolisten", "tcp"},
                        {}, {}, Log, Pipe[0]);
     ::close(Pipe[1]);
-    std::string Number;
-    const auto End = std::chrono::steady_clock::now() + 20s;
-    while (m_pid > 0 && Number.find('\n') == std::string::npos &&
-           std::chrono::steady_clock::now() < End) {
-      pollfd P{Pipe[0], POLLIN, 0};
-      if (::poll(&P, 1, 200) <= 0)
-        continue;
-      char Buf[32];
-      const ssize_t N = ::read(Pipe[0], Buf, sizeof Buf);
-      if (N <= 0)
-        break;
-      Number.append(Buf, static_cast<std::size_t>(N));
-    }
-    ::close(Pipe[0]);
-    if (const std::size_t Newline = Number.find('\n'); Newline != std::string::npos) {
-      Number.resize(Newline);
-      m_name.assign(1, ':');
-      m_name.append(Number);
-    }
+    if (const std::optional<std::string> Number = lumivox::test::displayNumberFrom(Pipe[0]))
+      m_name = ":" + *Number;
   }
   ~OwnDisplay() { endChild(m_pid); }
   OwnDisplay(const OwnDisplay&) = delete;

@@ -1,5 +1,7 @@
 #include "E2eSession.h"
 
+#include "LoggedChild.h"
+
 #include "platform/vcl/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -77,35 +79,6 @@ std::vector<std::string> childEnvironment(const std::map<std::string, std::strin
   for (const auto& [Name, Value] : Set)
     Env.push_back(Name + "=" + Value);
   return Env;
-}
-
-pid_t spawnProcess(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
-                   const fs::path& Cwd, const fs::path& Log, int KeepFd = -1, int CloseFd = -1)
-{
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-  if (CloseFd >= 0)
-    posix_spawn_file_actions_addclose(&Actions, CloseFd);
-  (void)KeepFd; // inherited: opened without close-on-exec
-  if (!Cwd.empty())
-    posix_spawn_file_actions_addchdir_np(&Actions, Cwd.c_str());
-  std::vector<char*> A;
-  for (const std::string& S : Argv)
-    A.push_back(const_cast<char*>(S.c_str()));
-  A.push_back(nullptr);
-  std::vector<char*> E;
-  for (const std::string& S : Env)
-    E.push_back(const_cast<char*>(S.c_str()));
-  E.push_back(nullptr);
-  pid_t Pid = -1;
-  const int Rc = posix_spawn(&Pid, A[0], &Actions, nullptr, A.data(), E.data());
-  posix_spawn_file_actions_destroy(&Actions);
-  if (Rc != 0)
-    return -1;
-  return Pid;
 }
 
 int exitCode(int WaitStatus)
@@ -262,25 +235,12 @@ void E2eSession::startXvfb()
       *Xvfb,       "-displayfd", std::to_string(Pipe[1]),
       "-screen",   "0",          std::to_string(ScreenW) + "x" + std::to_string(ScreenH) + "x24",
       "-nolisten", "tcp"};
-  m_xvfb = spawnProcess(Argv, childEnvironment({}), {}, m_dir / "xvfb.log", Pipe[1], Pipe[0]);
+  m_xvfb = lumivox::test::spawnLogged(Argv, childEnvironment({}), {}, m_dir / "xvfb.log", Pipe[0]);
   ::close(Pipe[1]);
   ASSERT_GT(m_xvfb, 0) << "Xvfb did not start";
-  std::string Number;
-  const auto End = std::chrono::steady_clock::now() + 20s;
-  while (Number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < End) {
-    pollfd P{Pipe[0], POLLIN, 0};
-    if (::poll(&P, 1, 200) <= 0)
-      continue;
-    char Buf[32];
-    const ssize_t N = ::read(Pipe[0], Buf, sizeof Buf);
-    if (N <= 0)
-      break;
-    Number.append(Buf, static_cast<std::size_t>(N));
-  }
-  ::close(Pipe[0]);
-  ASSERT_NE(Number.find('\n'), std::string::npos)
-      << "Xvfb gave no display: " << readAll(m_dir / "xvfb.log");
-  m_displayNumber = std::stoi(Number);
+  const std::optional<std::string> Number = lumivox::test::displayNumberFrom(Pipe[0]);
+  ASSERT_TRUE(Number) << "Xvfb gave no display: " << readAll(m_dir / "xvfb.log");
+  m_displayNumber = std::stoi(*Number);
   m_display = XOpenDisplay(display().c_str());
   ASSERT_NE(m_display, nullptr) << "cannot open " << display();
   // The program's windows come and go while the screen is looked at: a
@@ -355,7 +315,7 @@ pid_t E2eSession::spawn(Program Which, const std::map<std::string, std::string>&
                                             {"LUMIVOX_PROGRAM_DIR", m_data.string()}};
   for (const auto& [K, V] : Extra)
     Set[K] = V;
-  return spawnProcess({Exe}, childEnvironment(Set), m_data, Log);
+  return lumivox::test::spawnLogged({Exe}, childEnvironment(Set), m_data, Log);
 }
 
 void E2eSession::start(Program Which, const std::map<std::string, std::string>& Extra)
@@ -374,7 +334,8 @@ void E2eSession::startCommand(const std::vector<std::string>& Argv, const fs::pa
                                             {"SDL_AUDIODRIVER", "dummy"}};
   for (const auto& [K, V] : Set)
     All[K] = V;
-  m_pid = spawnProcess(Argv, childEnvironment(All, Unset), Folder, m_dir / "program.log");
+  m_pid =
+      lumivox::test::spawnLogged(Argv, childEnvironment(All, Unset), Folder, m_dir / "program.log");
   m_exit.reset();
   ASSERT_GT(m_pid, 0) << "the command did not start";
 }

@@ -1,9 +1,11 @@
 #include "X11TestSession.h"
 
+#include "LoggedChild.h"
 #include "platform/os/Process.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -101,25 +103,12 @@ X11TestSession::X11TestSession()
                                   "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                                  {}, Error);
   ::close(Pipe[1]);
-  std::string Number;
-  const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (m_xvfb > 0 && Number.find('\n') == std::string::npos &&
-         std::chrono::steady_clock::now() < Until) {
-    pollfd P{Pipe[0], POLLIN, 0};
-    if (::poll(&P, 1, 200) <= 0)
-      continue;
-    char Buf[32];
-    const ssize_t N = ::read(Pipe[0], Buf, sizeof Buf);
-    if (N <= 0)
-      break;
-    Number.append(Buf, static_cast<std::size_t>(N));
-  }
-  ::close(Pipe[0]);
-  if (Number.find('\n') == std::string::npos) {
+  const std::optional<std::string> Number = lumivox::test::displayNumberFrom(Pipe[0]);
+  if (!Number) {
     m_problem = "Xvfb gave no display " + Error;
     return;
   }
-  ::setenv("DISPLAY", (":" + Number.substr(0, Number.find('\n'))).c_str(), 1);
+  ::setenv("DISPLAY", (":" + *Number).c_str(), 1);
 }
 
 X11TestSession::~X11TestSession()
